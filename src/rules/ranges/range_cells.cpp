@@ -15,60 +15,53 @@
 
 namespace {
 
-// The cells whose mark of one kind was set since that kind was last cleared, as bits by cell index, so that a clear
-// touches those and not the whole map, and a walk over the squads reads 512 bytes in place of the 80 KiB grid. Marks
-// are set only by the marking calls of this file, and a new grid starts with none, so every marked cell has its bit
-// (a bit left from an earlier grid clears a cell needlessly, which is harmless). The words that may hold bits are
-// kept as a range, so that clearing a small area reads a few words.
+// The cells whose mark of one kind was set since that kind was last cleared, as a row of bits for each row of the
+// map (bit x of row y), so that a clear touches those cells and not the whole map, and a walk over the squads reads
+// 512 bytes in place of the 80 KiB grid. Marks are set only by the marking calls of this file, and a new grid starts
+// with none, so every marked cell has its bit (a bit left from an earlier grid clears a cell needlessly, which is
+// harmless). The rows that may hold bits are kept as a range, so that clearing a small area reads a few rows.
 class MarkedCells {
 public:
-    void Mark(MapGrid& grid, int32_t index, uint8_t MapCell::*mark) {
-        grid.cells[index].*mark = 1;
-        SetBits(index, index);
+    // (x, y) on the grid.
+    void Mark(MapGrid& grid, int32_t x, int32_t y, uint8_t MapCell::*mark) {
+        grid.cells[x + y * grid.width].*mark = 1;
+        SetBits(y, x, x);
     }
-    // Marks the cells first..last of one row.
-    void MarkRun(MapGrid& grid, int32_t first, int32_t last, uint8_t MapCell::*mark) {
-        MapCell* const cells = grid.cells;
+    // Marks the cells first..last of the row (on the grid).
+    void MarkRun(MapGrid& grid, int32_t row, int32_t first, int32_t last, uint8_t MapCell::*mark) {
+        MapCell* const cells = grid.cells + row * grid.width;
         for (int32_t i = first; i <= last; ++i) cells[i].*mark = 1;
-        SetBits(first, last);
+        SetBits(row, first, last);
     }
     void Clear(MapGrid& grid, uint8_t MapCell::*mark) {
-        MapCell* const cells = grid.cells;
-        for (size_t word = low_; word < high_; ++word) {
-            MapCell* const base = cells + word * 64;
-            const uint64_t bits = bits_[word];
-            if (bits == ~uint64_t{0}) {
-                for (size_t i = 0; i < 64; ++i) base[i].*mark = 0;
-            } else {
-                for (uint64_t left = bits; left != 0; left &= left - 1) base[std::countr_zero(left)].*mark = 0;
+        for (size_t row = low_; row < high_; ++row) {
+            MapCell* const cells = grid.cells + row * grid.width;
+            // Run by run of set bits: an area marks a row in one or two runs.
+            for (uint64_t left = rows_[row]; left != 0;) {
+                const int from = std::countr_zero(left);
+                const int to = from + std::countr_one(left >> from);
+                for (int i = from; i < to; ++i) cells[i].*mark = 0;
+                left = to == 64 ? 0 : left & ~uint64_t{0} << to;
             }
-            bits_[word] = 0;
+            rows_[row] = 0;
         }
-        low_ = bits_.size();
+        low_ = rows_.size();
         high_ = 0;
     }
-    std::span<const uint64_t, kMapMaxCells / 64> Bits() const { return bits_; }
+    std::span<const uint64_t, kMapMaxHeight> Rows() const { return rows_; }
 
 private:
-    // The bits of cells first..last (first <= last).
-    void SetBits(int32_t first, int32_t last) {
-        const auto firstWord = static_cast<size_t>(first) >> 6;
-        const auto lastWord = static_cast<size_t>(last) >> 6;
-        low_ = std::min(low_, firstWord);
-        high_ = std::max(high_, lastWord + 1);
-        const uint64_t from = ~uint64_t{0} << (first & 63);
-        const uint64_t upTo = ~uint64_t{0} >> (63 - (last & 63));
-        if (firstWord == lastWord) {
-            bits_[firstWord] |= from & upTo;
-            return;
-        }
-        bits_[firstWord] |= from;
-        for (size_t word = firstWord + 1; word < lastWord; ++word) bits_[word] = ~uint64_t{0};
-        bits_[lastWord] |= upTo;
+    // The bits of cells first..last of the row (first <= last).
+    void SetBits(int32_t row, int32_t first, int32_t last) {
+        const auto at = static_cast<size_t>(row);
+        low_ = std::min(low_, at);
+        high_ = std::max(high_, at + 1);
+        rows_[at] |= (~uint64_t{0} << first) & (~uint64_t{0} >> (63 - last));
     }
 
-    std::array<uint64_t, kMapMaxCells / 64> bits_{};
-    size_t low_ = kMapMaxCells / 64;  // the words low_..high_ - 1 may hold bits
+    static_assert(kMapMaxWidth <= 64, "a row of the map is one word of bits");
+    std::array<uint64_t, kMapMaxHeight> rows_{};
+    size_t low_ = kMapMaxHeight;  // the rows low_..high_ - 1 may hold bits
     size_t high_ = 0;
 };
 
@@ -106,12 +99,12 @@ public:
     CellMarker(MarkedCells& marked, uint8_t MapCell::*mark, bool highlight)
         : grid_(GetMapGrid()), marked_(marked), mark_(mark), shown_(RangeHighlight()), highlight_(highlight),
           width_(std::clamp<int32_t>(grid_.width, 0, kMapMaxWidth)),
-          height_(std::clamp<int32_t>(grid_.height, 0, kMapMaxHeight)), stride_(grid_.width) {}
+          height_(std::clamp<int32_t>(grid_.height, 0, kMapMaxHeight)) {}
     static constexpr bool kMarksBands = true;
     void Put(int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= kAreaCellCapacity) return;
         ++count_;
-        marked_.Mark(grid_, x + y * stride_, mark_);
+        marked_.Mark(grid_, x, y, mark_);
         // A full highlight takes no more cells, so once one is refused the rest are not offered.
         if (highlight_ && shown_.AddCell(x, y) < 0) highlight_ = false;
     }
@@ -143,7 +136,7 @@ private:
         last = std::min(last, width_ - 1);
         if (first > last) return;
         count_ += last - first + 1;
-        marked_.MarkRun(grid_, row * stride_ + first, row * stride_ + last, mark_);
+        marked_.MarkRun(grid_, row, first, last, mark_);
     }
 
     MapGrid& grid_;
@@ -153,7 +146,6 @@ private:
     bool highlight_;
     int32_t width_;
     int32_t height_;
-    int32_t stride_;
     int32_t count_ = 0;
 };
 
@@ -297,7 +289,7 @@ int32_t GetMapWeaponAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t ma
     return writer.Count();
 }
 
-std::span<const uint64_t, kMapMaxCells / 64> AttackMarkBits() { return g_attackMarked.Bits(); }
+std::span<const uint64_t, kMapMaxHeight> AttackMarkRows() { return g_attackMarked.Rows(); }
 
 void ClearAreaMarks(bool placement) {
     MapGrid& grid = GetMapGrid();
@@ -313,7 +305,7 @@ void MarkCells(std::span<const MapCellXY> cells, bool highlight, MarkedCells& ma
     MapGrid& grid = GetMapGrid();
     MapAreaHighlight& shown = RangeHighlight();
     for (const MapCellXY& cell : cells) {
-        if (grid.Contains(cell.x, cell.y)) marked.Mark(grid, cell.x + cell.y * grid.width, mark);
+        if (grid.Contains(cell.x, cell.y)) marked.Mark(grid, cell.x, cell.y, mark);
         if (highlight && shown.AddCell(cell.x, cell.y) < 0) highlight = false;
     }
 }

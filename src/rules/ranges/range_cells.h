@@ -53,18 +53,18 @@ void MarkAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int
                    int32_t shape, bool highlight, bool placement);
 void MarkCellsAttackRange(std::span<const MapCellXY> cells, bool highlight);
 void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight);
-// The attack-range marks that the marking calls here set since they last cleared them, as bits by cell index
-// (x + y x the grid's width): the grid's attackMark bytes, since nothing else sets them, in 512 bytes instead of
-// 80 KiB, for a walk that tests every squad's cell. Valid until the grid is made again (which leaves no marks).
-std::span<const uint64_t, kMapMaxCells / 64> AttackMarkBits();
-// Whether AttackMarkBits holds the cell (x, y) of a grid width x height; false off the grid.
-inline bool IsAttackMarkBitSet(std::span<const uint64_t, kMapMaxCells / 64> bits, uint32_t width, uint32_t height,
-                               int32_t x, int32_t y) {
+// The attack-range marks that the marking calls here set since they last cleared them, as a word of bits for each
+// row of the map (bit x of row y): the grid's attackMark bytes, since nothing else sets them, in 512 bytes instead of
+// 80 KiB, for a walk that tests every squad's cell. Valid until the grid is made again (which leaves no marks; rows
+// of a larger earlier grid may still hold bits past the new one).
+std::span<const uint64_t, kMapMaxHeight> AttackMarkRows();
+// Whether AttackMarkRows holds the cell (x, y); false off the largest map.
+inline bool IsAttackMarkRowBitSet(std::span<const uint64_t, kMapMaxHeight> rows, int32_t x, int32_t y) {
+    static_assert(kMapMaxWidth <= 64 && kMapMaxHeight <= 64);
     const auto column = static_cast<uint32_t>(x);  // a negative one is past every width
     const auto row = static_cast<uint32_t>(y);
-    if (column >= width || row >= height) return false;
-    const uint32_t index = column + row * width;
-    return ((bits[index >> 6] >> (index & 63)) & 1u) != 0;
+    const bool onRows = (column | row) < 64u;
+    return onRows && ((rows[row % kMapMaxHeight] >> (column % 64u)) & 1u) != 0;
 }
 // Clears the attack-range marks of every cell (and the placement marks with `placement`) and the highlight.
 void ClearAreaMarks(bool placement);

@@ -57,16 +57,14 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
     } else {
         // Whether a squad stands on a marked cell is as likely either way, so it is counted, not branched on. The
-        // marks are read from their bits (the grid's bytes of the cells just marked), which stay in the cache.
-        const MapGrid& grid = GetMapGrid();
-        const auto marks = AttackMarkBits();
-        const auto width = static_cast<uint32_t>(grid.width);
-        const auto height = static_cast<uint32_t>(grid.height);
+        // marks are read from their rows of bits (the grid's bytes of the cells just marked), which stay in the
+        // cache; the reach test below reads the grid for the few squads they pick.
+        const auto marks = AttackMarkRows();
         for (const rask::mt::SquadLead& lead : rask::mt::InPlaySquadLeads()) {
             TagDun* squad = lead.tag;
             Unmark(squad);
             squads[n] = squad;
-            n += IsAttackMarkBitSet(marks, width, height, squad->State().x, squad->State().y) ? 1u : 0u;
+            n += IsAttackMarkRowBitSet(marks, squad->State().x, squad->State().y) ? 1u : 0u;
         }
     }
     MarkedReachTest reaches(tag, unit, slot);

@@ -386,15 +386,16 @@ TEST_F(RangeMarksTest, MarkingAnAreaAsItIsWalkedMatchesMarkingItsList) {
         ASSERT_EQ(walked.shown, listed.shown) << what;
         // The bits say what the grid says.
         const MapGrid& grid = GetMapGrid();
-        const auto bits = AttackMarkBits();
+        const auto rows = AttackMarkRows();
         for (int cy = 0; cy < grid.height; ++cy) {
             for (int cx = 0; cx < grid.width; ++cx) {
-                ASSERT_EQ(IsAttackMarkBitSet(bits, grid.width, grid.height, cx, cy), grid.At(cx, cy)->attackMark != 0)
+                ASSERT_EQ(IsAttackMarkRowBitSet(rows, cx, cy), grid.At(cx, cy)->attackMark != 0)
                     << what << ": cell " << cx << ", " << cy;
             }
         }
-        EXPECT_FALSE(IsAttackMarkBitSet(bits, grid.width, grid.height, -1, 0));
-        EXPECT_FALSE(IsAttackMarkBitSet(bits, grid.width, grid.height, grid.width, 0));
+        for (const auto& [cx, cy] : {std::pair{-1, 0}, {0, -1}, {64, 0}, {0, 64}, {-65536, 3}}) {
+            EXPECT_FALSE(IsAttackMarkRowBitSet(rows, cx, cy)) << what;
+        }
     }
 }
 
