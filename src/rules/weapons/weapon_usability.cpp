@@ -293,8 +293,17 @@ MarkedReachTest::MarkedReachTest(TagDun* tag, Coordinator* unit, int32_t slot)
 
 int32_t MarkedReachTest::Test(TagDun* target, uint32_t* reason) {
     if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;
+    if (!everyone_ && !IsRelatedUnit(tag_, target)) {
+        if (reason != nullptr) *reason |= kWeaponNoTarget;
+        return 0;
+    }
+    return TestHostile(target, reason);
+}
+
+int32_t MarkedReachTest::TestHostile(TagDun* target, uint32_t* reason) {
+    if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;
     const MapCell* cell = GetMapGrid().At(target->State().x, target->State().y);
-    if ((!everyone_ && !IsRelatedUnit(tag_, target)) || cell == nullptr || cell->attackMark == 0) {
+    if (cell == nullptr || cell->attackMark == 0) {
         if (reason != nullptr) *reason |= kWeaponNoTarget;
         return 0;
     }

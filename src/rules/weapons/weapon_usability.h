@@ -54,6 +54,8 @@ public:
     MarkedReachTest(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot);
     // IsTargetInMarkedRange(tag, unit, slot, target, reason).
     int32_t Test(rask::mt::TagDun* target, uint32_t* reason);
+    // The same for a target already found hostile to the squad (IsRelatedUnit).
+    int32_t TestHostile(rask::mt::TagDun* target, uint32_t* reason);
 
 private:
     rask::mt::TagDun* tag_;
