@@ -91,76 +91,25 @@ private:
     size_t count_ = 0;
 };
 
-// A sink of the area walk that marks the cells it is given (and adds each to the highlight until that is full), in
-// place of listing the cells and marking the list: the same cells, marks and highlight, in the same order, and as
-// many as a list of kAreaCellCapacity would hold.
-class CellMarker {
+// The cells an area walk gives the highlight, gathered and handed over in runs; no more are taken once they fill
+// the room the highlight had (none when the walk is not highlighted). It serves the ring walk as a sink too (which
+// gives only cells on the map).
+class HighlightRuns {
 public:
-    CellMarker(MarkedCells& marked, uint8_t MapCell::*mark, bool highlight)
-        : grid_(GetMapGrid()), marked_(marked), mark_(mark), shown_(RangeHighlight()), highlight_(highlight),
-          width_(std::clamp<int32_t>(grid_.width, 0, kMapMaxWidth)),
-          height_(std::clamp<int32_t>(grid_.height, 0, kMapMaxHeight)) {}
-    static constexpr bool kMarksBands = true;
-    void Put(int32_t x, int32_t y) {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= kAreaCellCapacity) return;
-        ++count_;
-        marked_.Mark(grid_, x, y, mark_);
-        // A full highlight takes no more cells, so once one is refused the rest are not offered.
-        if (highlight_ && shown_.AddCell(x, y) < 0) highlight_ = false;
-    }
-    // The highlight while it takes cells; else null.
-    MapAreaHighlight* Highlight() const { return highlight_ ? &shown_ : nullptr; }
-    // Marks every cell at a city-block distance of inner + 1..outer from (x, y), row by row: the cells of the
-    // rings outer..inner + 1 (only the highlight shows their order). These are distinct cells of the map, so
-    // never more than a list holds.
-    void PutBand(int32_t x, int32_t y, int32_t inner, int32_t outer) {
-        for (int32_t row = std::max(y - outer, 0), last = std::min(y + outer, height_ - 1); row <= last; ++row) {
-            const int32_t dy = row < y ? y - row : row - y;
-            const int32_t reach = outer - dy;
-            const int32_t hole = inner - dy;  // cells within it are too near
-            if (hole < 0) {
-                PutRun(row, x - reach, x + reach);
-            } else {
-                PutRun(row, x - reach, x - hole - 1);
-                PutRun(row, x + hole + 1, x + reach);
-            }
-        }
-    }
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
-
-private:
-    // The cells first..last of a row, clipped to the map.
-    void PutRun(int32_t row, int32_t first, int32_t last) {
-        first = std::max(first, 0);
-        last = std::min(last, width_ - 1);
-        if (first > last) return;
-        count_ += last - first + 1;
-        marked_.MarkRun(grid_, row, first, last, mark_);
-    }
-
-    MapGrid& grid_;
-    MarkedCells& marked_;
-    uint8_t MapCell::*mark_;
-    MapAreaHighlight& shown_;
-    bool highlight_;
-    int32_t width_;
-    int32_t height_;
-    int32_t count_ = 0;
-};
-
-// A sink of the ring walk that only highlights, until the highlight is full (the ring walk gives only cells on the
-// map). The cells are gathered and handed over in runs, and no more are gathered once they fill the highlight's
-// room.
-class RingHighlighter {
-public:
-    RingHighlighter(MapAreaHighlight& shown, int32_t width, int32_t height)
-        : shown_(shown), room_(shown.Capacity() - std::min<size_t>(shown.Cells().size(), shown.Capacity())),
+    HighlightRuns(MapAreaHighlight& shown, bool highlight, int32_t width, int32_t height)
+        : shown_(shown),
+          room_(highlight ? shown.Capacity() - std::min<size_t>(shown.Cells().size(), shown.Capacity()) : 0),
           width_(width), height_(height) {}
-    ~RingHighlighter() { Flush(); }
-    RingHighlighter(const RingHighlighter&) = delete;
-    RingHighlighter& operator=(const RingHighlighter&) = delete;
+    ~HighlightRuns() { Flush(); }
+    HighlightRuns(const HighlightRuns&) = delete;
+    HighlightRuns& operator=(const HighlightRuns&) = delete;
 
+    void Put(int32_t x, int32_t y) {
+        if (!Taking()) return;
+        if (count_ == gathered_.size()) Flush();
+        gathered_[count_++] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+        ++total_;
+    }
     // The cells (x + t x dx, y + t x dy) for t = first..last: a side of a ring, so at most a side of the map.
     void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
         const auto n = static_cast<size_t>(std::clamp(last - first + 1, 0, kMapMaxWidth));
@@ -195,6 +144,63 @@ private:
     std::array<MapHighlightCell, 1024> gathered_;
     size_t count_ = 0;
     size_t total_ = 0;
+};
+
+// A sink of the area walk that marks the cells it is given (and adds each to the highlight until that is full), in
+// place of listing the cells and marking the list: the same cells, marks and highlight, in the same order, and as
+// many as a list of kAreaCellCapacity would hold.
+class CellMarker {
+public:
+    CellMarker(MarkedCells& marked, uint8_t MapCell::*mark, bool highlight)
+        : grid_(GetMapGrid()), marked_(marked), mark_(mark),
+          width_(std::clamp<int32_t>(grid_.width, 0, kMapMaxWidth)),
+          height_(std::clamp<int32_t>(grid_.height, 0, kMapMaxHeight)),
+          shown_(RangeHighlight(), highlight, width_, height_) {}
+    static constexpr bool kMarksBands = true;
+    void Put(int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= kAreaCellCapacity) return;
+        ++count_;
+        marked_.Mark(grid_, x, y, mark_);
+        shown_.Put(x, y);
+    }
+    // The highlight's cells while it takes any; else null.
+    HighlightRuns* Highlight() { return shown_.Taking() ? &shown_ : nullptr; }
+    // Marks every cell at a city-block distance of inner + 1..outer from (x, y), row by row: the cells of the
+    // rings outer..inner + 1 (only the highlight shows their order). These are distinct cells of the map, so
+    // never more than a list holds.
+    void PutBand(int32_t x, int32_t y, int32_t inner, int32_t outer) {
+        for (int32_t row = std::max(y - outer, 0), last = std::min(y + outer, height_ - 1); row <= last; ++row) {
+            const int32_t dy = row < y ? y - row : row - y;
+            const int32_t reach = outer - dy;
+            const int32_t hole = inner - dy;  // cells within it are too near
+            if (hole < 0) {
+                PutRun(row, x - reach, x + reach);
+            } else {
+                PutRun(row, x - reach, x - hole - 1);
+                PutRun(row, x + hole + 1, x + reach);
+            }
+        }
+    }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+private:
+    // The cells first..last of a row, clipped to the map.
+    void PutRun(int32_t row, int32_t first, int32_t last) {
+        first = std::max(first, 0);
+        last = std::min(last, width_ - 1);
+        if (first > last) return;
+        count_ += last - first + 1;
+        marked_.MarkRun(grid_, row, first, last, mark_);
+    }
+
+    MapGrid& grid_;
+    MarkedCells& marked_;
+    uint8_t MapCell::*mark_;
+    int32_t width_;
+    int32_t height_;
+    HighlightRuns shown_;
+    int32_t count_ = 0;
 };
 
 // The steps t of 1..r for which start + t x d (d is 1 or -1) lies within 0..length - 1, as {first, last}.
@@ -251,9 +257,8 @@ void WalkArea(Sink& writer, int32_t x, int32_t y, int32_t minRange, int32_t maxR
     if constexpr (Sink::kMarksBands) {
         // The marks row by row; the rings walked for the highlight alone, while it takes cells.
         writer.PutBand(x, y, inner, outer);
-        if (MapAreaHighlight* shown = writer.Highlight()) {
-            RingHighlighter highlighter(*shown, writer.Width(), writer.Height());
-            for (int32_t r = outer; r > inner && highlighter.Taking(); --r) WalkRing(highlighter, x, y, r);
+        if (HighlightRuns* shown = writer.Highlight()) {
+            for (int32_t r = outer; r > inner && shown->Taking(); --r) WalkRing(*shown, x, y, r);
         }
     } else {
         for (int32_t r = outer; r > inner; --r) WalkRing(writer, x, y, r);
