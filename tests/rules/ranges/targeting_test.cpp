@@ -57,6 +57,37 @@ protected:
         return effects.empty() ? -1 : effects.back().second;
     }
 
+    // Every squad lists the targets of its weapons in slots 0..2 (slot 2 a point-area weapon aimed at a random cell),
+    // each `times` times in a row; each list (and with `marks` the candidate mark of every squad after it) folded
+    // into an FNV-1a digest. `found`: the targets listed in all.
+    static uint64_t DigestOfEveryListing(const std::vector<TagDun*>& tags, const std::vector<Coordinator*>& units,
+                                         std::mt19937& rng, int times, bool marks, int32_t& found) {
+        uint64_t hash = 0xCBF29CE484222325ull;
+        auto add = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+        auto indexOf = [&tags](const TagDun* tag) {
+            return static_cast<uint64_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin());
+        };
+        auto cell = [&rng] { return static_cast<int16_t>(rng() % 20); };
+        std::array<TagDun*, kTargetCandidateCapacity> out{};
+        found = 0;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const MapWeaponPoint point{cell(), cell(), true, -1};
+                for (int time = 0; time < times; ++time) {
+                    const int32_t count = slot == 2
+                                              ? ListMapWeaponTargets(tags[i], units[i], slot, &point, out, true)
+                                              : ListWeaponTargets(tags[i], units[i], slot, out, true);
+                    add(static_cast<uint64_t>(count));
+                    found += count;
+                    for (int32_t k = 0; k < count; ++k) add(indexOf(out[static_cast<size_t>(k)]));
+                    if (!marks) continue;
+                    for (TagDun* tag : tags) add((tag->State().stateFlags & kTargetCandidateMark) != 0 ? 1 : 0);
+                }
+            }
+        }
+        return hash;
+    }
+
 };
 
 // Random maps of 40 squads (sides 0, 4 and 12, one in eight off the map, some left with a candidate mark): every
@@ -87,25 +118,8 @@ TEST_F(TargetingTest, RandomMapsListTheTargetsTheyListedBefore) {
             units.push_back(unit);
         }
         MarkUnitGridOutOfDate();
-        uint64_t hash = 0xCBF29CE484222325ull;
-        auto add = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
-        auto indexOf = [&tags](const TagDun* tag) {
-            return static_cast<uint64_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin());
-        };
-        std::array<TagDun*, kTargetCandidateCapacity> out{};
         int32_t found = 0;
-        for (size_t i = 0; i < tags.size(); ++i) {
-            for (int slot = 0; slot < 3; ++slot) {
-                const MapWeaponPoint point{static_cast<int16_t>(pick(20)), static_cast<int16_t>(pick(20)), true, -1};
-                const int32_t count = slot == 2 ? ListMapWeaponTargets(tags[i], units[i], slot, &point, out, true)
-                                                : ListWeaponTargets(tags[i], units[i], slot, out, true);
-                add(static_cast<uint64_t>(count));
-                found += count;
-                for (int32_t k = 0; k < count; ++k) add(indexOf(out[static_cast<size_t>(k)]));
-                for (TagDun* tag : tags) add((tag->State().stateFlags & kTargetCandidateMark) != 0 ? 1 : 0);
-            }
-        }
-        EXPECT_EQ(hash, c.digest) << "seed " << c.seed;
+        EXPECT_EQ(DigestOfEveryListing(tags, units, rng, 1, true, found), c.digest) << "seed " << c.seed;
         EXPECT_GT(found, 600) << "seed " << c.seed;  // 718, 624 and 672 targets in all: the maps list plenty
         for (TagDun* tag : tags) rask::mt::DropTagFromLists(tag);
     }
@@ -152,27 +166,8 @@ TEST_F(TargetingTest, RandomTerrainsListTheTargetsEachWeaponsTerrainRanksAllow) 
             units.push_back(unit);
         }
         MarkUnitGridOutOfDate();
-        uint64_t hash = 0xCBF29CE484222325ull;
-        auto add = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
-        auto indexOf = [&tags](const TagDun* tag) {
-            return static_cast<uint64_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin());
-        };
-        std::array<TagDun*, kTargetCandidateCapacity> out{};
         int32_t found = 0;
-        for (size_t i = 0; i < tags.size(); ++i) {
-            for (int slot = 0; slot < 3; ++slot) {
-                const MapWeaponPoint point{static_cast<int16_t>(pick(20)), static_cast<int16_t>(pick(20)), true, -1};
-                for (int again = 0; again < 2; ++again) {
-                    const int32_t count = slot == 2
-                                              ? ListMapWeaponTargets(tags[i], units[i], slot, &point, out, true)
-                                              : ListWeaponTargets(tags[i], units[i], slot, out, true);
-                    add(static_cast<uint64_t>(count));
-                    found += count;
-                    for (int32_t k = 0; k < count; ++k) add(indexOf(out[static_cast<size_t>(k)]));
-                }
-            }
-        }
-        EXPECT_EQ(hash, c.digest) << "seed " << c.seed;
+        EXPECT_EQ(DigestOfEveryListing(tags, units, rng, 2, false, found), c.digest) << "seed " << c.seed;
         EXPECT_GT(found, 200) << "seed " << c.seed;  // 312, 264 and 278: the maps list plenty
         for (TagDun* tag : tags) rask::mt::DropTagFromLists(tag);
     }
