@@ -212,16 +212,21 @@ std::pair<int32_t, int32_t> StepsWithin(int32_t start, int32_t d, int32_t length
 
 // One city-block ring of radius r: from (x, y - r) r steps each toward the west, south, east and north corners.
 // Only the steps that land on the map are walked, the others listing nothing (a long reach's rings lie mostly off
-// the map).
+// the map); a ring wholly on the map takes every step.
 template <class Sink>
 void WalkRing(Sink& writer, int32_t x, int32_t y, int32_t r) {
     constexpr int32_t kSteps[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    const bool onMap = x - r >= 0 && y - r >= 0 && x + r < writer.Width() && y + r < writer.Height();
     int32_t sx = x;
     int32_t sy = y - r;
     for (const auto& step : kSteps) {
-        const auto [firstX, lastX] = StepsWithin(sx, step[0], writer.Width(), r);
-        const auto [firstY, lastY] = StepsWithin(sy, step[1], writer.Height(), r);
-        writer.PutSteps(sx, sy, step[0], step[1], std::max(firstX, firstY), std::min(lastX, lastY));
+        if (onMap) {
+            writer.PutSteps(sx, sy, step[0], step[1], 1, r);
+        } else {
+            const auto [firstX, lastX] = StepsWithin(sx, step[0], writer.Width(), r);
+            const auto [firstY, lastY] = StepsWithin(sy, step[1], writer.Height(), r);
+            writer.PutSteps(sx, sy, step[0], step[1], std::max(firstX, firstY), std::min(lastX, lastY));
+        }
         sx += r * step[0];
         sy += r * step[1];
     }
