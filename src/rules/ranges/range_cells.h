@@ -58,13 +58,13 @@ void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight);
 // 80 KiB, for a walk that tests every squad's cell. Valid until the grid is made again (which leaves no marks; rows
 // of a larger earlier grid may still hold bits past the new one).
 std::span<const uint64_t, kMapMaxHeight> AttackMarkRows();
-// Whether AttackMarkRows holds the cell (x, y); false off the largest map.
-inline bool IsAttackMarkRowBitSet(std::span<const uint64_t, kMapMaxHeight> rows, int32_t x, int32_t y) {
+// Whether AttackMarkRows holds the cell (x, y) (a squad's cell); false off the largest map.
+inline bool IsAttackMarkRowBitSet(std::span<const uint64_t, kMapMaxHeight> rows, int16_t x, int16_t y) {
     static_assert(kMapMaxWidth <= 64 && kMapMaxHeight <= 64);
-    const auto column = static_cast<uint32_t>(x);  // a negative one is past every width
-    const auto row = static_cast<uint32_t>(y);
-    const bool onRows = (column | row) < 64u;
-    return onRows && ((rows[row % kMapMaxHeight] >> (column % 64u)) & 1u) != 0;
+    // Both halves of one word, so that one test covers both (a negative coordinate is past every map).
+    const uint32_t cell = static_cast<uint16_t>(x) | static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16;
+    if ((cell & 0xFFC0FFC0u) != 0) return false;
+    return ((rows[cell >> 16] >> (cell & 63u)) & 1u) != 0;
 }
 // Clears the attack-range marks of every cell (and the placement marks with `placement`) and the highlight.
 void ClearAreaMarks(bool placement);
