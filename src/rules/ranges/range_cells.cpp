@@ -30,6 +30,8 @@ public:
     // Marks the cells first..last of the row (on the grid).
     void MarkRun(MapGrid& grid, int32_t row, int32_t first, int32_t last, uint8_t MapCell::*mark) {
         MapCell* const cells = grid.cells + row * grid.width;
+        // A large area marks thousands of cells a listing: unrolled, the loop is little besides the stores.
+#pragma GCC unroll 4
         for (int32_t i = first; i <= last; ++i) cells[i].*mark = 1;
         SetBits(row, first, last);
     }
@@ -40,6 +42,7 @@ public:
             for (uint64_t left = rows_[row]; left != 0;) {
                 const int from = std::countr_zero(left);
                 const int to = from + std::countr_one(left >> from);
+#pragma GCC unroll 4
                 for (int i = from; i < to; ++i) cells[i].*mark = 0;
                 left = to == 64 ? 0 : left & ~uint64_t{0} << to;
             }
