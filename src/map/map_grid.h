@@ -89,6 +89,8 @@ public:
     int32_t Clear();
     // -1 when the list is full; else appends the cell and returns 0.
     int32_t AddCell(int32_t x, int32_t y);
+    // Appends the cells in order while there is room: -1 when some did not fit (the list is then full), else 0.
+    int32_t AddCells(std::span<const MapHighlightCell> cells);
     // 0 without change when the cell is listed; -1 when full; else appends and returns 0.
     int32_t AddCellUnique(int32_t x, int32_t y);
     // Colour 1 (and colour 2 when the row has one) from row 0..8 of the colour table; whether colour 2 exists.

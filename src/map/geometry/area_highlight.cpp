@@ -63,6 +63,14 @@ int32_t MapAreaHighlight::AddCell(int32_t x, int32_t y) {
     return 0;
 }
 
+int32_t MapAreaHighlight::AddCells(std::span<const MapHighlightCell> cells) {
+    const size_t room = length_ < capacity_ ? capacity_ - length_ : 0;
+    const size_t taken = std::min(cells.size(), room);
+    std::copy_n(cells.begin(), taken, cells_ + length_);
+    length_ = static_cast<uint16_t>(length_ + taken);
+    return taken < cells.size() ? -1 : 0;
+}
+
 int32_t MapAreaHighlight::AddCellUnique(int32_t x, int32_t y) {
     const MapHighlightCell cell{static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
     for (const MapHighlightCell& listed : Cells()) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "data/squads/tag_dun.h"
@@ -14,67 +15,57 @@
 
 namespace {
 
-// The cells whose mark of one kind was set since that kind was last cleared, so that a clear touches those and not
-// the whole map, and the same marks as bits by cell index, which a walk over the squads reads in place of the grid
-// (512 bytes against 80 KiB). Marks are set only by the marking calls of this file, and a new grid starts with
-// none, so every marked cell is listed (a listed cell of an earlier grid is cleared needlessly, which is
-// harmless). Cells are listed without reading their marks, so a cell marked twice is listed twice; a list that
-// fills up makes its next clear go over the whole map.
+// The cells whose mark of one kind was set since that kind was last cleared, as a row of bits for each row of the
+// map (bit x of row y), so that a clear touches those cells and not the whole map, and a walk over the squads reads
+// 512 bytes in place of the 80 KiB grid. Marks are set only by the marking calls of this file, and a new grid starts
+// with none, so every marked cell has its bit (a bit left from an earlier grid clears a cell needlessly, which is
+// harmless). The rows that may hold bits are kept as a range, so that clearing a small area reads a few rows.
 class MarkedCells {
 public:
-    void Mark(MapGrid& grid, int32_t index, uint8_t MapCell::*mark) {
-        grid.cells[index].*mark = 1;
-        bits_[static_cast<size_t>(index) >> 6] |= uint64_t{1} << (index & 63);
-        if (count_ == cells_.size()) {
-            full_ = true;
-            return;
-        }
-        cells_[count_++] = static_cast<uint16_t>(index);
+    // (x, y) on the grid.
+    void Mark(MapGrid& grid, int32_t x, int32_t y, uint8_t MapCell::*mark) {
+        grid.cells[x + y * grid.width].*mark = 1;
+        SetBits(y, x, x);
     }
-    // Marks the cells first..last of one row, listing as many as there is room for.
-    void MarkRun(MapGrid& grid, int32_t first, int32_t last, uint8_t MapCell::*mark) {
-        MapCell* const cells = grid.cells;
-        uint16_t* const listed = cells_.data() + count_;
-        const auto room = static_cast<int32_t>(cells_.size() - count_);
-        const int32_t n = std::min(last - first + 1, room);
+    // Marks the cells first..last of the row (on the grid).
+    void MarkRun(MapGrid& grid, int32_t row, int32_t first, int32_t last, uint8_t MapCell::*mark) {
+        MapCell* const cells = grid.cells + row * grid.width;
+        // A large area marks thousands of cells a listing: unrolled, the loop is little besides the stores.
+#pragma GCC unroll 4
         for (int32_t i = first; i <= last; ++i) cells[i].*mark = 1;
-        for (int32_t i = 0; i < n; ++i) listed[i] = static_cast<uint16_t>(first + i);
-        count_ += static_cast<size_t>(n);
-        full_ = full_ || n < last - first + 1;
-        SetBits(first, last);
+        SetBits(row, first, last);
     }
     void Clear(MapGrid& grid, uint8_t MapCell::*mark) {
-        MapCell* const cells = grid.cells;
-        if (full_) {
-            const int32_t n = grid.width * grid.height;
-            for (int32_t i = 0; i < n; ++i) cells[i].*mark = 0;
-        } else {
-            const uint16_t* const listed = cells_.data();
-            const size_t n = count_;
-            for (size_t i = 0; i < n; ++i) cells[listed[i]].*mark = 0;
+        for (size_t row = low_; row < high_; ++row) {
+            MapCell* const cells = grid.cells + row * grid.width;
+            // Run by run of set bits: an area marks a row in one or two runs.
+            for (uint64_t left = rows_[row]; left != 0;) {
+                const int from = std::countr_zero(left);
+                const int to = from + std::countr_one(left >> from);
+#pragma GCC unroll 4
+                for (int i = from; i < to; ++i) cells[i].*mark = 0;
+                left = to == 64 ? 0 : left & ~uint64_t{0} << to;
+            }
+            rows_[row] = 0;
         }
-        bits_.fill(0);
-        count_ = 0;
-        full_ = false;
+        low_ = rows_.size();
+        high_ = 0;
     }
-    std::span<const uint64_t, kMapMaxCells / 64> Bits() const { return bits_; }
+    std::span<const uint64_t, kMapMaxHeight> Rows() const { return rows_; }
 
 private:
-    // The bits of cells first..last.
-    void SetBits(int32_t first, int32_t last) {
-        for (int32_t word = first >> 6; word <= last >> 6; ++word) {
-            const int32_t from = std::max(first, word << 6) & 63;
-            const int32_t to = std::min(last, (word << 6) + 63) & 63;
-            const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
-            bits_[static_cast<size_t>(word)] |= upTo & ~((uint64_t{1} << from) - 1);
-        }
+    // The bits of cells first..last of the row (first <= last).
+    void SetBits(int32_t row, int32_t first, int32_t last) {
+        const auto at = static_cast<size_t>(row);
+        low_ = std::min(low_, at);
+        high_ = std::max(high_, at + 1);
+        rows_[at] |= (~uint64_t{0} << first) & (~uint64_t{0} >> (63 - last));
     }
 
-    // Twice the map: an area lists each cell once, and the four directions of a directional area overlap little.
-    std::array<uint16_t, 2 * kMapMaxCells> cells_{};
-    std::array<uint64_t, kMapMaxCells / 64> bits_{};
-    size_t count_ = 0;
-    bool full_ = false;
+    static_assert(kMapMaxWidth <= 64, "a row of the map is one word of bits");
+    std::array<uint64_t, kMapMaxHeight> rows_{};
+    size_t low_ = kMapMaxHeight;  // the rows low_..high_ - 1 may hold bits
+    size_t high_ = 0;
 };
 
 MarkedCells g_attackMarked;
@@ -86,6 +77,10 @@ public:
     void Put(int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= out_.size()) return;
         out_[count_++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    }
+    // The cells (x + t x dx, y + t x dy) for t = first..last.
+    void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
+        for (int32_t t = first; t <= last; ++t) Put(x + t * dx, y + t * dy);
     }
     int32_t Count() const { return static_cast<int32_t>(count_); }
     static constexpr bool kMarksBands = false;
@@ -99,25 +94,80 @@ private:
     size_t count_ = 0;
 };
 
+// The cells an area walk gives the highlight, gathered and handed over in runs; no more are taken once they fill
+// the room the highlight had (none when the walk is not highlighted). It serves the ring walk as a sink too (which
+// gives only cells on the map).
+class HighlightRuns {
+public:
+    HighlightRuns(MapAreaHighlight& shown, bool highlight, int32_t width, int32_t height)
+        : shown_(shown),
+          room_(highlight ? shown.Capacity() - std::min<size_t>(shown.Cells().size(), shown.Capacity()) : 0),
+          width_(width), height_(height) {}
+    ~HighlightRuns() { Flush(); }
+    HighlightRuns(const HighlightRuns&) = delete;
+    HighlightRuns& operator=(const HighlightRuns&) = delete;
+
+    void Put(int32_t x, int32_t y) {
+        if (!Taking()) return;
+        if (count_ == gathered_.size()) Flush();
+        gathered_[count_++] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+        ++total_;
+    }
+    // The cells (x + t x dx, y + t x dy) for t = first..last: a side of a ring, so at most a side of the map.
+    void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
+        const auto n = static_cast<size_t>(std::clamp(last - first + 1, 0, kMapMaxWidth));
+        if (count_ + n > gathered_.size()) Flush();
+        // Through locals: the byte stores could otherwise alias the members.
+        MapHighlightCell* const out = gathered_.data() + count_;
+        auto cx = static_cast<uint8_t>(x + first * dx);
+        auto cy = static_cast<uint8_t>(y + first * dy);
+        for (size_t i = 0; i < n; ++i) {
+            out[i] = {cx, cy};
+            cx = static_cast<uint8_t>(cx + dx);
+            cy = static_cast<uint8_t>(cy + dy);
+        }
+        count_ += n;
+        total_ += n;
+    }
+    bool Taking() const { return total_ < room_; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+private:
+    // Hands the cells gathered to the highlight (which takes what it has room for).
+    void Flush() {
+        shown_.AddCells(std::span(gathered_).first(count_));
+        count_ = 0;
+    }
+
+    MapAreaHighlight& shown_;
+    size_t room_;
+    int32_t width_;
+    int32_t height_;
+    std::array<MapHighlightCell, 1024> gathered_;
+    size_t count_ = 0;
+    size_t total_ = 0;
+};
+
 // A sink of the area walk that marks the cells it is given (and adds each to the highlight until that is full), in
 // place of listing the cells and marking the list: the same cells, marks and highlight, in the same order, and as
 // many as a list of kAreaCellCapacity would hold.
 class CellMarker {
 public:
     CellMarker(MarkedCells& marked, uint8_t MapCell::*mark, bool highlight)
-        : grid_(GetMapGrid()), marked_(marked), mark_(mark), shown_(RangeHighlight()), highlight_(highlight),
+        : grid_(GetMapGrid()), marked_(marked), mark_(mark),
           width_(std::clamp<int32_t>(grid_.width, 0, kMapMaxWidth)),
-          height_(std::clamp<int32_t>(grid_.height, 0, kMapMaxHeight)), stride_(grid_.width) {}
+          height_(std::clamp<int32_t>(grid_.height, 0, kMapMaxHeight)),
+          shown_(RangeHighlight(), highlight, width_, height_) {}
     static constexpr bool kMarksBands = true;
     void Put(int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= kAreaCellCapacity) return;
         ++count_;
-        marked_.Mark(grid_, x + y * stride_, mark_);
-        // A full highlight takes no more cells, so once one is refused the rest are not offered.
-        if (highlight_ && shown_.AddCell(x, y) < 0) highlight_ = false;
+        marked_.Mark(grid_, x, y, mark_);
+        shown_.Put(x, y);
     }
-    // The highlight while it takes cells; else null.
-    MapAreaHighlight* Highlight() const { return highlight_ ? &shown_ : nullptr; }
+    // The highlight's cells while it takes any; else null.
+    HighlightRuns* Highlight() { return shown_.Taking() ? &shown_ : nullptr; }
     // Marks every cell at a city-block distance of inner + 1..outer from (x, y), row by row: the cells of the
     // rings outer..inner + 1 (only the highlight shows their order). These are distinct cells of the map, so
     // never more than a list holds.
@@ -144,38 +194,16 @@ private:
         last = std::min(last, width_ - 1);
         if (first > last) return;
         count_ += last - first + 1;
-        marked_.MarkRun(grid_, row * stride_ + first, row * stride_ + last, mark_);
+        marked_.MarkRun(grid_, row, first, last, mark_);
     }
 
     MapGrid& grid_;
     MarkedCells& marked_;
     uint8_t MapCell::*mark_;
-    MapAreaHighlight& shown_;
-    bool highlight_;
     int32_t width_;
     int32_t height_;
-    int32_t stride_;
+    HighlightRuns shown_;
     int32_t count_ = 0;
-};
-
-// A sink of the ring walk that only highlights, until the highlight is full (the ring walk gives only cells on the
-// map).
-class RingHighlighter {
-public:
-    RingHighlighter(MapAreaHighlight& shown, int32_t width, int32_t height)
-        : shown_(shown), width_(width), height_(height) {}
-    void Put(int32_t x, int32_t y) {
-        if (taking_ && shown_.AddCell(x, y) < 0) taking_ = false;
-    }
-    bool Taking() const { return taking_; }
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
-
-private:
-    MapAreaHighlight& shown_;
-    bool taking_ = true;
-    int32_t width_;
-    int32_t height_;
 };
 
 // The steps t of 1..r for which start + t x d (d is 1 or -1) lies within 0..length - 1, as {first, last}.
@@ -187,17 +215,20 @@ std::pair<int32_t, int32_t> StepsWithin(int32_t start, int32_t d, int32_t length
 
 // One city-block ring of radius r: from (x, y - r) r steps each toward the west, south, east and north corners.
 // Only the steps that land on the map are walked, the others listing nothing (a long reach's rings lie mostly off
-// the map).
+// the map); a ring wholly on the map takes every step.
 template <class Sink>
 void WalkRing(Sink& writer, int32_t x, int32_t y, int32_t r) {
     constexpr int32_t kSteps[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    const bool onMap = x - r >= 0 && y - r >= 0 && x + r < writer.Width() && y + r < writer.Height();
     int32_t sx = x;
     int32_t sy = y - r;
     for (const auto& step : kSteps) {
-        const auto [firstX, lastX] = StepsWithin(sx, step[0], writer.Width(), r);
-        const auto [firstY, lastY] = StepsWithin(sy, step[1], writer.Height(), r);
-        for (int32_t t = std::max(firstX, firstY), last = std::min(lastX, lastY); t <= last; ++t) {
-            writer.Put(sx + t * step[0], sy + t * step[1]);
+        if (onMap) {
+            writer.PutSteps(sx, sy, step[0], step[1], 1, r);
+        } else {
+            const auto [firstX, lastX] = StepsWithin(sx, step[0], writer.Width(), r);
+            const auto [firstY, lastY] = StepsWithin(sy, step[1], writer.Height(), r);
+            writer.PutSteps(sx, sy, step[0], step[1], std::max(firstX, firstY), std::min(lastX, lastY));
         }
         sx += r * step[0];
         sy += r * step[1];
@@ -234,9 +265,8 @@ void WalkArea(Sink& writer, int32_t x, int32_t y, int32_t minRange, int32_t maxR
     if constexpr (Sink::kMarksBands) {
         // The marks row by row; the rings walked for the highlight alone, while it takes cells.
         writer.PutBand(x, y, inner, outer);
-        if (MapAreaHighlight* shown = writer.Highlight()) {
-            RingHighlighter highlighter(*shown, writer.Width(), writer.Height());
-            for (int32_t r = outer; r > inner && highlighter.Taking(); --r) WalkRing(highlighter, x, y, r);
+        if (HighlightRuns* shown = writer.Highlight()) {
+            for (int32_t r = outer; r > inner && shown->Taking(); --r) WalkRing(*shown, x, y, r);
         }
     } else {
         for (int32_t r = outer; r > inner; --r) WalkRing(writer, x, y, r);
@@ -272,7 +302,7 @@ int32_t GetMapWeaponAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t ma
     return writer.Count();
 }
 
-std::span<const uint64_t, kMapMaxCells / 64> AttackMarkBits() { return g_attackMarked.Bits(); }
+std::span<const uint64_t, kMapMaxHeight> AttackMarkRows() { return g_attackMarked.Rows(); }
 
 void ClearAreaMarks(bool placement) {
     MapGrid& grid = GetMapGrid();
@@ -288,7 +318,7 @@ void MarkCells(std::span<const MapCellXY> cells, bool highlight, MarkedCells& ma
     MapGrid& grid = GetMapGrid();
     MapAreaHighlight& shown = RangeHighlight();
     for (const MapCellXY& cell : cells) {
-        if (grid.Contains(cell.x, cell.y)) marked.Mark(grid, cell.x + cell.y * grid.width, mark);
+        if (grid.Contains(cell.x, cell.y)) marked.Mark(grid, cell.x, cell.y, mark);
         if (highlight && shown.AddCell(cell.x, cell.y) < 0) highlight = false;
     }
 }

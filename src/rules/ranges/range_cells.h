@@ -53,18 +53,18 @@ void MarkAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int
                    int32_t shape, bool highlight, bool placement);
 void MarkCellsAttackRange(std::span<const MapCellXY> cells, bool highlight);
 void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight);
-// The attack-range marks that the marking calls here set since they last cleared them, as bits by cell index
-// (x + y x the grid's width): the grid's attackMark bytes, since nothing else sets them, in 512 bytes instead of
-// 80 KiB, for a walk that tests every squad's cell. Valid until the grid is made again (which leaves no marks).
-std::span<const uint64_t, kMapMaxCells / 64> AttackMarkBits();
-// Whether AttackMarkBits holds the cell (x, y) of a grid width x height; false off the grid.
-inline bool IsAttackMarkBitSet(std::span<const uint64_t, kMapMaxCells / 64> bits, uint32_t width, uint32_t height,
-                               int32_t x, int32_t y) {
-    const auto column = static_cast<uint32_t>(x);  // a negative one is past every width
-    const auto row = static_cast<uint32_t>(y);
-    if (column >= width || row >= height) return false;
-    const uint32_t index = column + row * width;
-    return ((bits[index >> 6] >> (index & 63)) & 1u) != 0;
+// The attack-range marks that the marking calls here set since they last cleared them, as a word of bits for each
+// row of the map (bit x of row y): the grid's attackMark bytes, since nothing else sets them, in 512 bytes instead of
+// 80 KiB, for a walk that tests every squad's cell. Valid until the grid is made again (which leaves no marks; rows
+// of a larger earlier grid may still hold bits past the new one).
+std::span<const uint64_t, kMapMaxHeight> AttackMarkRows();
+// Whether AttackMarkRows holds the cell (x, y) (a squad's cell); false off the largest map.
+inline bool IsAttackMarkRowBitSet(std::span<const uint64_t, kMapMaxHeight> rows, int16_t x, int16_t y) {
+    static_assert(kMapMaxWidth <= 64 && kMapMaxHeight <= 64);
+    // Both halves of one word, so that one test covers both (a negative coordinate is past every map).
+    const uint32_t cell = static_cast<uint16_t>(x) | static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16;
+    if ((cell & 0xFFC0FFC0u) != 0) return false;
+    return ((rows[cell >> 16] >> (cell & 63u)) & 1u) != 0;
 }
 // Clears the attack-range marks of every cell (and the placement marks with `placement`) and the highlight.
 void ClearAreaMarks(bool placement);

@@ -42,13 +42,14 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
 
 // The squads in play that a collector takes (`wanted`, `collect`) and that are in the weapon's marked reach, in list
 // order, each marked as a candidate; the candidate marks of the list before are cleared first (ClearTargetMarks).
+// `hostileOnly`: the collector takes only squads hostile to `tag`, so the reach test need not ask again.
 // Off a marked cell the reach test answers 0 whatever else holds, and most squads are off one, so one walk over the
 // squads in play clears their marks and picks those on marked cells (it only touches their marks), and the other
 // tests run over those few. Only with more squads in play than a collector (and ClearTargetMarks) takes could that
 // differ, so then the clear and the collector run as they are.
 template <class Wanted, class Collect>
-int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, Wanted&& wanted, Collect&& collect,
-                          std::span<TagDun*> out) {
+int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, bool hostileOnly, Wanted&& wanted,
+                          Collect&& collect, std::span<TagDun*> out) {
     Squads squads;  // only the first n are read
     size_t n = 0;
     const bool collectorBounded = rask::mt::InPlayTagList().Count() > kMaxCollectedSquads;
@@ -57,23 +58,23 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
     } else {
         // Whether a squad stands on a marked cell is as likely either way, so it is counted, not branched on. The
-        // marks are read from their bits (the grid's bytes of the cells just marked), which stay in the cache.
-        const MapGrid& grid = GetMapGrid();
-        const auto marks = AttackMarkBits();
-        const auto width = static_cast<uint32_t>(grid.width);
-        const auto height = static_cast<uint32_t>(grid.height);
+        // marks are read from their rows of bits (the grid's bytes of the cells just marked), which stay in the
+        // cache; the reach test below reads the grid for the few squads they pick.
+        const auto marks = AttackMarkRows();
         for (const rask::mt::SquadLead& lead : rask::mt::InPlaySquadLeads()) {
             TagDun* squad = lead.tag;
             Unmark(squad);
             squads[n] = squad;
-            n += IsAttackMarkBitSet(marks, width, height, squad->State().x, squad->State().y) ? 1u : 0u;
+            n += IsAttackMarkRowBitSet(marks, squad->State().x, squad->State().y) ? 1u : 0u;
         }
     }
+    MarkedReachTest reaches(tag, unit, slot);
     int32_t count = 0;
     for (TagDun* squad : std::span(squads).first(n)) {
         // The walk took only squads on marked cells; a collector's squads are tested here.
         if (!(collectorBounded ? OnMarkedCell(squad) : wanted(squad))) continue;
-        if (IsTargetInMarkedRange(tag, unit, slot, squad, nullptr) == 1) count = Take(squad, out, count);
+        const int32_t reached = hostileOnly ? reaches.TestHostile(squad, nullptr) : reaches.Test(squad, nullptr);
+        if (reached == 1) count = Take(squad, out, count);
     }
     return count;
 }
@@ -81,7 +82,7 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
 int32_t ListRelatedSearchableInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
                                            std::span<TagDun*> out) {
     return ListInMarkedReach(
-        tag, unit, slot, [&](const TagDun* squad) { return IsRelatedSearchableSquad(tag, squad); },
+        tag, unit, slot, true, [&](const TagDun* squad) { return IsRelatedSearchableSquad(tag, squad); },
         [&](std::span<TagDun*> all) { return CollectRelatedSearchableSquads(tag, all); }, out);
 }
 
@@ -150,7 +151,7 @@ int32_t ListMapWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t s
     BuildWeaponRangeCells(tag, unit, slot, point, highlight);  // the candidate marks are cleared by the walk below
     if (weapon->enemiesOnly == 1) return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);
     return ListInMarkedReach(
-        tag, unit, slot, [](const TagDun* squad) { return IsSearchableSquad(squad); },
+        tag, unit, slot, false, [](const TagDun* squad) { return IsSearchableSquad(squad); },
         [](std::span<TagDun*> all) { return CollectSearchableSquads(all); }, out);
 }
 

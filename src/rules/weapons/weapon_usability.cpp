@@ -247,9 +247,10 @@ int32_t CanUseWeapon(TagDun* tag, Coordinator* unit, int32_t slot, int32_t moved
 
 namespace {
 
-// The terrain test shared by both reach tests: 1 reachable, 0 not (0x10).
-int32_t TerrainReach(Coordinator* unit, const WeaponRecord* weapon, const TagDun* target, bool underUnreachable,
-                     uint32_t* reason) {
+// The terrain test shared by both reach tests: 1 reachable, 0 not (0x10). `rankOn(terrain)` is the weapon's rank
+// on a terrain 0..3.
+template <class RankOn>
+int32_t TerrainReach(const TagDun* target, bool underUnreachable, uint32_t* reason, RankOn&& rankOn) {
     int32_t terrain = 0;
     if (GetTagCellTerrainValue(target) == 2) {
         terrain = 3;
@@ -262,7 +263,7 @@ int32_t TerrainReach(Coordinator* unit, const WeaponRecord* weapon, const TagDun
         }
         terrain = layer <= 2 ? layer : 0;
     }
-    if (GetWeaponTerrainRank(unit, weapon, terrain, kWeaponSourceAll) == 4) {
+    if (rankOn(terrain) == 4) {
         if (reason != nullptr) *reason |= kWeaponTerrain;
         return 0;
     }
@@ -280,19 +281,41 @@ int32_t IsTargetInReach(TagDun* tag, Coordinator* unit, int32_t slot, TagDun* ta
         if (reason != nullptr) *reason |= kWeaponNoTarget;
         return 0;
     }
-    return TerrainReach(unit, weapon, target, false, reason);
+    return TerrainReach(target, false, reason,
+                        [&](int32_t terrain) { return GetWeaponTerrainRank(unit, weapon, terrain, kWeaponSourceAll); });
 }
 
-int32_t IsTargetInMarkedRange(TagDun* tag, Coordinator* unit, int32_t slot, TagDun* target, uint32_t* reason) {
-    const WeaponRecord* weapon = UsableWeapon(unit, slot);
-    if (tag == nullptr || target == nullptr || weapon == nullptr) return 0;
-    const bool everyone = IsMapWeapon(weapon) && weapon->enemiesOnly == 0;
-    const MapCell* cell = GetMapGrid().At(target->State().x, target->State().y);
-    if ((!everyone && !IsRelatedUnit(tag, target)) || cell == nullptr || cell->attackMark == 0) {
+MarkedReachTest::MarkedReachTest(TagDun* tag, Coordinator* unit, int32_t slot)
+    : tag_(tag), unit_(unit), weapon_(UsableWeapon(unit, slot)),
+      everyone_(IsMapWeapon(weapon_) && weapon_->enemiesOnly == 0) {
+    terrainRanks_.fill(-1);
+}
+
+int32_t MarkedReachTest::Test(TagDun* target, uint32_t* reason) {
+    if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;
+    if (!everyone_ && !IsRelatedUnit(tag_, target)) {
         if (reason != nullptr) *reason |= kWeaponNoTarget;
         return 0;
     }
-    return TerrainReach(unit, weapon, target, true, reason);
+    return TestHostile(target, reason);
+}
+
+int32_t MarkedReachTest::TestHostile(TagDun* target, uint32_t* reason) {
+    if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;
+    const MapCell* cell = GetMapGrid().At(target->State().x, target->State().y);
+    if (cell == nullptr || cell->attackMark == 0) {
+        if (reason != nullptr) *reason |= kWeaponNoTarget;
+        return 0;
+    }
+    return TerrainReach(target, true, reason, [this](int32_t terrain) {
+        int8_t& rank = terrainRanks_[static_cast<size_t>(terrain)];
+        if (rank < 0) rank = static_cast<int8_t>(GetWeaponTerrainRank(unit_, weapon_, terrain, kWeaponSourceAll));
+        return rank;
+    });
+}
+
+int32_t IsTargetInMarkedRange(TagDun* tag, Coordinator* unit, int32_t slot, TagDun* target, uint32_t* reason) {
+    return MarkedReachTest(tag, unit, slot).Test(target, reason);
 }
 
 int32_t CanUseWeaponOnAnyTarget(TagDun* tag, Coordinator* unit, int32_t slot, int32_t moved, int32_t useKind,
@@ -303,11 +326,12 @@ int32_t CanUseWeaponOnAnyTarget(TagDun* tag, Coordinator* unit, int32_t slot, in
     BuildWeaponRangeCells(tag, unit, slot, nullptr, false);
     std::array<TagDun*, kMaxCollectedSquads> targets{};
     const int32_t n = CollectRelatedSearchableSquads(tag, targets);
+    MarkedReachTest reaches(tag, unit, slot);
     bool found = false;
     bool terrainFailed = false;
     for (int32_t i = 0; i < n && !found; ++i) {
         uint32_t reason = 0;
-        found = IsTargetInMarkedRange(tag, unit, slot, targets[static_cast<size_t>(i)], &reason) == 1;
+        found = reaches.Test(targets[static_cast<size_t>(i)], &reason) == 1;
         terrainFailed = terrainFailed || (reason & kWeaponTerrain) != 0;
     }
     if (!found) bits |= terrainFailed ? kWeaponTerrain : kWeaponNoTarget;

@@ -46,6 +46,24 @@ int32_t IsTargetInReach(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int3
 // The same against the attack-range marks of the map (BuildWeaponRangeCells first).
 int32_t IsTargetInMarkedRange(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
                               rask::mt::TagDun* target, uint32_t* reason);
+// IsTargetInMarkedRange of one squad's weapon against many targets: the weapon's rank on each of the four terrains
+// is asked the first time a target needs it and kept, so one test serves while the unit's weapon values stay as
+// they are (one listing of targets), and no longer.
+class MarkedReachTest {
+public:
+    MarkedReachTest(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot);
+    // IsTargetInMarkedRange(tag, unit, slot, target, reason).
+    int32_t Test(rask::mt::TagDun* target, uint32_t* reason);
+    // The same for a target already found hostile to the squad (IsRelatedUnit).
+    int32_t TestHostile(rask::mt::TagDun* target, uint32_t* reason);
+
+private:
+    rask::mt::TagDun* tag_;
+    vela::mt::Coordinator* unit_;
+    const WeaponRecord* weapon_;
+    bool everyone_;                         // a map weapon that hits every side
+    std::array<int8_t, 4> terrainRanks_{};  // -1 not asked yet
+};
 // 1 usable with a hostile searchable squad in marked reach; 0 usable but none; else CanUseWeapon's answer.
 int32_t CanUseWeaponOnAnyTarget(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, int32_t moved,
                                 int32_t useKind, uint32_t* reasons);

@@ -138,6 +138,16 @@ TEST_F(MapGeometryTest, HighlightListsRefuseWhenFullAndKeepCellsOnce) {
     EXPECT_EQ(markers.AddCellUnique(5, 5), 0);
     EXPECT_EQ(markers.AddCellUnique(5, 5), 0);
     EXPECT_EQ(markers.Cells().size(), 1u);
+    // A run of cells goes in while there is room, in order; the call says when some did not fit.
+    const MapHighlightCell run[] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
+    EXPECT_EQ(markers.AddCells(run), 0);
+    EXPECT_EQ(markers.AddCells(run), -1);
+    EXPECT_EQ(markers.AddCells({}), 0);
+    EXPECT_EQ(markers.AddCells(run), -1);
+    ASSERT_EQ(markers.Cells().size(), 8u);
+    EXPECT_EQ(markers.Cells()[5].x, 9);  // the whole first run after (5, 5)
+    EXPECT_EQ(markers.Cells()[6].x, 1);  // then the first two of the second
+    EXPECT_EQ(markers.Cells()[7].y, 4);
     EXPECT_EQ(RangeHighlight().Capacity(), 1024);
     EXPECT_EQ(GetMapAreaHighlight(1).Capacity(), 128);
     EXPECT_EQ(GetMapAreaHighlight(2).Capacity(), 64);

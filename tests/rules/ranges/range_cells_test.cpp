@@ -386,15 +386,18 @@ TEST_F(RangeMarksTest, MarkingAnAreaAsItIsWalkedMatchesMarkingItsList) {
         ASSERT_EQ(walked.shown, listed.shown) << what;
         // The bits say what the grid says.
         const MapGrid& grid = GetMapGrid();
-        const auto bits = AttackMarkBits();
+        const auto rows = AttackMarkRows();
         for (int cy = 0; cy < grid.height; ++cy) {
             for (int cx = 0; cx < grid.width; ++cx) {
-                ASSERT_EQ(IsAttackMarkBitSet(bits, grid.width, grid.height, cx, cy), grid.At(cx, cy)->attackMark != 0)
+                ASSERT_EQ(IsAttackMarkRowBitSet(rows, static_cast<int16_t>(cx), static_cast<int16_t>(cy)),
+                          grid.At(cx, cy)->attackMark != 0)
                     << what << ": cell " << cx << ", " << cy;
             }
         }
-        EXPECT_FALSE(IsAttackMarkBitSet(bits, grid.width, grid.height, -1, 0));
-        EXPECT_FALSE(IsAttackMarkBitSet(bits, grid.width, grid.height, grid.width, 0));
+        for (const auto& [cx, cy] : {std::pair<int16_t, int16_t>{-1, 0}, {0, -1}, {64, 0}, {0, 64}, {-32768, 3},
+                                     {3, 32767}, {-64, -64}}) {
+            EXPECT_FALSE(IsAttackMarkRowBitSet(rows, cx, cy)) << what;
+        }
     }
 }
 

@@ -57,6 +57,37 @@ protected:
         return effects.empty() ? -1 : effects.back().second;
     }
 
+    // Every squad lists the targets of its weapons in slots 0..2 (slot 2 a point-area weapon aimed at a random cell),
+    // each `times` times in a row; each list (and with `marks` the candidate mark of every squad after it) folded
+    // into an FNV-1a digest. `found`: the targets listed in all.
+    static uint64_t DigestOfEveryListing(const std::vector<TagDun*>& tags, const std::vector<Coordinator*>& units,
+                                         std::mt19937& rng, int times, bool marks, int32_t& found) {
+        uint64_t hash = 0xCBF29CE484222325ull;
+        auto add = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+        auto indexOf = [&tags](const TagDun* tag) {
+            return static_cast<uint64_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin());
+        };
+        auto cell = [&rng] { return static_cast<int16_t>(rng() % 20); };
+        std::array<TagDun*, kTargetCandidateCapacity> out{};
+        found = 0;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const MapWeaponPoint point{cell(), cell(), true, -1};
+                for (int time = 0; time < times; ++time) {
+                    const int32_t count = slot == 2
+                                              ? ListMapWeaponTargets(tags[i], units[i], slot, &point, out, true)
+                                              : ListWeaponTargets(tags[i], units[i], slot, out, true);
+                    add(static_cast<uint64_t>(count));
+                    found += count;
+                    for (int32_t k = 0; k < count; ++k) add(indexOf(out[static_cast<size_t>(k)]));
+                    if (!marks) continue;
+                    for (TagDun* tag : tags) add((tag->State().stateFlags & kTargetCandidateMark) != 0 ? 1 : 0);
+                }
+            }
+        }
+        return hash;
+    }
+
 };
 
 // Random maps of 40 squads (sides 0, 4 and 12, one in eight off the map, some left with a candidate mark): every
@@ -87,26 +118,57 @@ TEST_F(TargetingTest, RandomMapsListTheTargetsTheyListedBefore) {
             units.push_back(unit);
         }
         MarkUnitGridOutOfDate();
-        uint64_t hash = 0xCBF29CE484222325ull;
-        auto add = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
-        auto indexOf = [&tags](const TagDun* tag) {
-            return static_cast<uint64_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin());
-        };
-        std::array<TagDun*, kTargetCandidateCapacity> out{};
         int32_t found = 0;
-        for (size_t i = 0; i < tags.size(); ++i) {
-            for (int slot = 0; slot < 3; ++slot) {
-                const MapWeaponPoint point{static_cast<int16_t>(pick(20)), static_cast<int16_t>(pick(20)), true, -1};
-                const int32_t count = slot == 2 ? ListMapWeaponTargets(tags[i], units[i], slot, &point, out, true)
-                                                : ListWeaponTargets(tags[i], units[i], slot, out, true);
-                add(static_cast<uint64_t>(count));
-                found += count;
-                for (int32_t k = 0; k < count; ++k) add(indexOf(out[static_cast<size_t>(k)]));
-                for (TagDun* tag : tags) add((tag->State().stateFlags & kTargetCandidateMark) != 0 ? 1 : 0);
-            }
-        }
-        EXPECT_EQ(hash, c.digest) << "seed " << c.seed;
+        EXPECT_EQ(DigestOfEveryListing(tags, units, rng, 1, true, found), c.digest) << "seed " << c.seed;
         EXPECT_GT(found, 600) << "seed " << c.seed;  // 718, 624 and 672 targets in all: the maps list plenty
+        for (TagDun* tag : tags) rask::mt::DropTagFromLists(tag);
+    }
+}
+
+// Random maps of plain, sea and space cells whose 36 squads stand on every layer, each unit's weapons with their own
+// terrain ranks (4: out of reach there) and one robot in four with the custom bonus that opens a terrain: every
+// squad lists the targets of two ring weapons of different ranks and of a point-area weapon that takes every side,
+// each listed twice in a row (the second listing must not see the first one's terrain answers), folded into a digest
+// per seed recorded before the listings kept the terrain answers per listing.
+TEST_F(TargetingTest, RandomTerrainsListTheTargetsEachWeaponsTerrainRanksAllow) {
+    struct Case {
+        uint32_t seed;
+        uint64_t digest;
+    };
+    const Case cases[] = {{7, 2112593987919883543ull}, {8, 2235701853978770081ull}, {9, 8241941838840618493ull}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        auto pick = [&rng](uint32_t n) { return static_cast<int>(rng() % n); };
+        constexpr ruletest::TerrainKind kTerrains[] = {ruletest::kTerrainPlain, ruletest::kTerrainSea,
+                                                       ruletest::kTerrainSpace};
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) SetTerrain(x, y, kTerrains[pick(3)]);
+        }
+        std::vector<TagDun*> tags;
+        std::vector<Coordinator*> units;
+        for (int i = 0; i < 36; ++i) {
+            Coordinator* unit = Make();
+            for (int slot = 0; slot < 3; ++slot) {
+                WeaponRecord& weapon =
+                    slot == 2 ? Arm(unit, slot, {.minRange = 1, .maxRange = 5, .mapKind = 2})
+                              : Arm(unit, slot, {.minRange = 1, .maxRange = static_cast<uint8_t>(3 + pick(6))});
+                if (slot == 2) {
+                    weapon.pointRadius = 3;
+                    weapon.enemiesOnly = 0;
+                }
+                for (uint8_t& rank : weapon.terrainRanks) rank = static_cast<uint8_t>(pick(3) == 0 ? 4 : pick(4));
+            }
+            if (pick(4) == 0) unit->robot->data->upgrades[3] = static_cast<uint8_t>(1 + pick(4));
+            const auto x = static_cast<int16_t>(pick(20));
+            TagDun* tag = Place(unit, i % 2 == 0 ? 0 : 4, x, static_cast<int16_t>(pick(20)));
+            tag->State().layer = static_cast<uint8_t>(pick(4));
+            tags.push_back(tag);
+            units.push_back(unit);
+        }
+        MarkUnitGridOutOfDate();
+        int32_t found = 0;
+        EXPECT_EQ(DigestOfEveryListing(tags, units, rng, 2, false, found), c.digest) << "seed " << c.seed;
+        EXPECT_GT(found, 200) << "seed " << c.seed;  // 312, 264 and 278: the maps list plenty
         for (TagDun* tag : tags) rask::mt::DropTagFromLists(tag);
     }
 }
