@@ -160,6 +160,13 @@ constexpr DemoSpirit kDemoSpirits[35] = {
     {"Renewal", "Restores half of the HP, cures ailments and brings luck and insight.", 0, 3, 0},
 };
 
+// The hero's commands, all learned from level 1: one of each target class the demo rows have (self, the area around
+// the caster, one ally, all allies, one enemy, the caster's squad), within the SP of a new pilot.
+constexpr SpiritSlot kDemoHeroSpirits[6] = {
+    {kDemoHeroSpiritCodes[0], 1, 12, {}}, {kDemoHeroSpiritCodes[1], 1, 20, {}}, {kDemoHeroSpiritCodes[2], 1, 15, {}},
+    {kDemoHeroSpiritCodes[3], 1, 30, {}}, {kDemoHeroSpiritCodes[4], 1, 10, {}}, {kDemoHeroSpiritCodes[5], 1, 25, {}},
+};
+
 // A weapon row of a robot's weapon set by slot number.
 WeaponRecord& DemoWeapon(MasterDataSet& set, int32_t robotId, int32_t slot) {
     for (const WeaponSet& weapons : set.weaponSets) {
@@ -307,7 +314,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     set.Text(languageFolder);  // string 1
 
     int n = 0;
-    FillPilotStats(set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST"), n++);
+    PilotDefinition& hero = set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST");
+    FillPilotStats(hero, n++);
+    for (int k = 0; k < 6; ++k) hero.spirits[k] = kDemoHeroSpirits[k];
     PilotDefinition& mira = set.AddPilot(kDemoFixedPilotId, 0x80000, "Mira Holt", "PL_FIXED");
     FillPilotStats(mira, n++);
     mira.sex = 0;

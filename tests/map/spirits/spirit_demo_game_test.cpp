@@ -1,0 +1,145 @@
+// A spirit command of the hero's own in the demo game, as a player gives it: a new game into the first stage's player
+// phase on the demo content set as the build makes it (the demo skin loaded as start-up loads it, the plates' effects
+// from the demo effect archive). The map-menu button over the hero's squad opens its unit menu; "Down" brings the
+// cursor to the spirit command and "Ok" opens the spirit window on the hero's own commands (the demo set's, learned
+// from level 1); "Special1" marks the first, Soul (12 SP), and "Ok" executes the plan: the hero's plate plays the
+// command's effect, the SP is paid once, the command's flag is set and the unit menu takes the player's input again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/input/input_actions.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "draw2d/skin/skin.h"
+#include "map/map_camera.h"
+#include "map/plates/map_plates.h"
+#include "map/plates/tag_animations.h"
+#include "map/sequence/map_sequence.h"
+#include "map/spirit_window.h"
+#include "map/spirits/map_list_cache.h"
+#include "map/spirits/spirit_codes.h"
+#include "map/windows/map_anim_waits.h"
+#include "map/windows/map_window_input.h"
+#include "rules/spirits/spirit_kinds.h"
+#include "support/demo_game_world.h"
+#include "support/scripted_services.h"
+#include "ui/command_menu_row.h"
+#include "ui/menus/command_menu.h"
+#include "ui/task_manager.h"
+
+namespace {
+
+constexpr std::chrono::seconds kGameHangLimit{240};
+constexpr int32_t kSpiritMenuItem = 21;
+constexpr int32_t kSoul = 2;
+
+class SpiritDemoGameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(world_.Start(DUN_DEMO_DATA_DIR, 160, 90, error)) << error;
+        LoadSkin();
+    }
+    void TearDown() override {
+        InitSkinManager();
+        GetSkinManager()->Unload();
+    }
+
+    static void Frame() { testsupport::DemoGameWorld::Frame(); }
+    // Four frames at least, and the camera settled: the windows take the next press.
+    static void Settle() {
+        for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
+    }
+    static void Press(int action) {
+        Settle();
+        testsupport::Trigger(action);
+        Frame();
+    }
+    // From the title's menu, new game with the first mode and the protagonist's defaults, up to the first player
+    // phase; map dialogues are read on with "Ok" every fourth frame.
+    static bool ReachPlayerControl() {
+        testsupport::ReachTitleMenu();
+        testsupport::Scripted().gameModeAnswer = 0;
+        testsupport::Scripted().pumpFileLayer = true;
+        testsupport::Trigger(kActionBitOk);
+        const auto deadline = std::chrono::steady_clock::now() + kGameHangLimit;
+        for (int frame = 0; std::chrono::steady_clock::now() < deadline; ++frame) {
+            if (GetMainSequence() == kSeqMapLoop && GetMapSequenceState() == kMapSeqPlayerControl) return true;
+            testsupport::TriggerProtagonistEntryStart();
+            if (frame % 4 == 3 && GetMainSequence() == kSeqMapLoop) testsupport::Trigger(kActionBitOk);
+            Frame();
+        }
+        return false;
+    }
+    static KZT_CommandMenuMng* UnitMenu() {
+        return dynamic_cast<KZT_CommandMenuMng*>(GetMapTaskMng().FindTaskByKind(
+            kCommandMenuTask, +[](KZT_UITask* task) { return GetCommandMenuRow(task) == kFreeCursorMenuRow; }));
+    }
+
+    testsupport::DemoGameWorld world_;
+};
+
+TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) {
+    ASSERT_TRUE(ReachPlayerControl());
+    rask::mt::TagDun* hero = nullptr;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (hero == nullptr && tag->State().side == 0) hero = tag;
+    }
+    ASSERT_NE(hero, nullptr);
+    PilotObject* pilot = hero->Unit()->pilot;
+    ASSERT_EQ(vela::mt::Coordinator::GetPilotId(hero->Unit()), contentkit::kDemoFirstPilotId);
+    ASSERT_EQ(pilot->data->learnedSpiritMask, 0x3F) << "the hero's six commands are learned at the start";
+    const int32_t sp = pilot->data->sp;
+    ASSERT_GE(sp, 12);
+    const MapCameraCtrl* camera = GetMapCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->cursorCellX, hero->State().x);
+    ASSERT_EQ(camera->cursorCellY, hero->State().y);
+
+    Press(kActionOpenMapMenu);
+    KZT_CommandMenuMng* menu = UnitMenu();
+    ASSERT_NE(menu, nullptr);
+    for (int n = 0; n < 30 && KZT_CommandMenuMng::GetCursorItem(menu) != kSpiritMenuItem; ++n) Press(kActionDown);
+    ASSERT_EQ(KZT_CommandMenuMng::GetCursorItem(menu), kSpiritMenuItem);
+    Press(kActionOk);
+    auto* window = dynamic_cast<KZT_UIT_Com_Spirit*>(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parent, menu);
+    EXPECT_EQ(GetSpiritEntryCode(window->unitIndex, window->crewPage, 0), kSoul);
+
+    Press(kActionSpecial1);
+    EXPECT_TRUE(IsSpiritMarked(window->unitIndex, window->crewPage, -1));
+    EXPECT_EQ(GetCrewPlanSp(window->unitIndex, window->crewPage), sp - 12);
+    EXPECT_EQ(pilot->data->sp, sp) << "a plan pays nothing";
+    Press(kActionOk);
+    ASSERT_NE(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
+
+    bool plate = false;
+    bool effectPlayed = false;
+    const auto deadline = std::chrono::steady_clock::now() + kGameHangLimit;
+    while (GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask) != nullptr &&
+           std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        if (const MapPlateState* state = GetMapPlateState(); state != nullptr && state->record != nullptr) {
+            plate = plate || (state->tag->squad == hero && state->record->effectId == SpiritEffectId(kSoul));
+            effectPlayed = effectPlayed || state->effectHandle >= 0;
+        }
+    }
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
+    EXPECT_TRUE(plate) << "the hero's plate with the command's animation";
+    EXPECT_TRUE(effectPlayed) << "the animation from the demo effect archive";
+    EXPECT_EQ(pilot->data->sp, sp - 12);
+    EXPECT_TRUE(TestSpiritFlag(pilot->data->activeSpiritFlags, kSoul));
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask), nullptr);
+    EXPECT_EQ(UnitMenu(), menu) << "the unit menu is back";
+    Settle();
+    EXPECT_FALSE(menu->IsSuspended());
+}
+
+}  // namespace
