@@ -112,6 +112,12 @@ TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) 
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->parent, menu);
     EXPECT_EQ(GetSpiritEntryCode(window->unitIndex, window->crewPage, 0), kSoul);
+    // The demo skin's row template (40 of 1080 pixels a line) and cells.
+    Settle();
+    EXPECT_NEAR(window->rowPitch, 2.0f / 1080.0f * 40.0f, 1e-5f) << "rows one line apart";
+    EXPECT_NEAR(window->smallCell[0], 0.46f, 1e-5f);
+    EXPECT_NEAR(window->smallCell[1], 0.7f, 1e-5f);
+    EXPECT_NEAR(window->largeCell[0], 0.9f, 1e-5f);
 
     Press(kActionSpecial1);
     EXPECT_TRUE(IsSpiritMarked(window->unitIndex, window->crewPage, -1));
