@@ -1,9 +1,9 @@
-// A spirit command of the hero's own in the demo game, as a player gives it: a new game into the first stage's player
-// phase on the demo content set as the build makes it (the demo skin loaded as start-up loads it, the plates' effects
-// from the demo effect archive). The map-menu button over the hero's squad opens its unit menu; "Down" brings the
-// cursor to the spirit command and "Ok" opens the spirit window on the hero's own commands (the demo set's, learned
-// from level 1); "Special1" marks the first, Soul (12 SP), and "Ok" executes the plan: the hero's plate plays the
-// command's effect, the SP is paid once, the command's flag is set and the unit menu takes the player's input again.
+// Spirit commands of the hero's own in the demo game, as a player gives them: a new game into the first stage's
+// player phase on the demo content set as the build makes it (the demo skin loaded as start-up loads it, the plates'
+// effects from the demo effect archive). The map-menu button over the hero's squad opens its unit menu; "Down" brings
+// the cursor to the spirit command and "Ok" opens the spirit window on the hero's own commands (the demo set's,
+// learned from level 1). A marked command is executed with the plan; a command on one enemy goes through the target
+// selection and the spirit target list.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +26,9 @@
 #include "map/spirits/spirit_codes.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/map_window_input.h"
+#include "map/select_map_target.h"
+#include "rules/pilots/pilot_values.h"
+#include "unitdev/lists/list_window.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "support/demo_game_world.h"
 #include "support/scripted_services.h"
@@ -82,15 +85,36 @@ protected:
             kCommandMenuTask, +[](KZT_UITask* task) { return GetCommandMenuRow(task) == kFreeCursorMenuRow; }));
     }
 
+    static rask::mt::TagDun* FirstSquadOfSide(uint8_t side) {
+        for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+            if (tag->State().side == side) return tag;
+        }
+        return nullptr;
+    }
+    // The unit menu over the squad under the cursor, its cursor brought to the spirit command, "Ok": the spirit window.
+    static KZT_UIT_Com_Spirit* OpenSpiritWindow(KZT_CommandMenuMng*& menu) {
+        Press(kActionOpenMapMenu);
+        menu = UnitMenu();
+        if (menu == nullptr) return nullptr;
+        for (int n = 0; n < 30 && KZT_CommandMenuMng::GetCursorItem(menu) != kSpiritMenuItem; ++n) Press(kActionDown);
+        if (KZT_CommandMenuMng::GetCursorItem(menu) != kSpiritMenuItem) return nullptr;
+        Press(kActionOk);
+        return dynamic_cast<KZT_UIT_Com_Spirit*>(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask));
+    }
+    static bool RunUntilGone(int kind) {
+        const auto deadline = std::chrono::steady_clock::now() + kGameHangLimit;
+        while (GetMapTaskMng().FindTaskByKind(kind) != nullptr && std::chrono::steady_clock::now() < deadline) Frame();
+        return GetMapTaskMng().FindTaskByKind(kind) == nullptr;
+    }
+
     testsupport::DemoGameWorld world_;
 };
 
+// "Special1" marks the first command, Soul (12 SP), and "Ok" executes the plan: the hero's plate plays the command's
+// effect, the SP is paid once, the command's flag is set and the unit menu takes the player's input again.
 TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) {
     ASSERT_TRUE(ReachPlayerControl());
-    rask::mt::TagDun* hero = nullptr;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        if (hero == nullptr && tag->State().side == 0) hero = tag;
-    }
+    rask::mt::TagDun* hero = FirstSquadOfSide(0);
     ASSERT_NE(hero, nullptr);
     PilotObject* pilot = hero->Unit()->pilot;
     ASSERT_EQ(vela::mt::Coordinator::GetPilotId(hero->Unit()), contentkit::kDemoFirstPilotId);
@@ -102,13 +126,8 @@ TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) 
     ASSERT_EQ(camera->cursorCellX, hero->State().x);
     ASSERT_EQ(camera->cursorCellY, hero->State().y);
 
-    Press(kActionOpenMapMenu);
-    KZT_CommandMenuMng* menu = UnitMenu();
-    ASSERT_NE(menu, nullptr);
-    for (int n = 0; n < 30 && KZT_CommandMenuMng::GetCursorItem(menu) != kSpiritMenuItem; ++n) Press(kActionDown);
-    ASSERT_EQ(KZT_CommandMenuMng::GetCursorItem(menu), kSpiritMenuItem);
-    Press(kActionOk);
-    auto* window = dynamic_cast<KZT_UIT_Com_Spirit*>(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask));
+    KZT_CommandMenuMng* menu = nullptr;
+    KZT_UIT_Com_Spirit* window = OpenSpiritWindow(menu);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->parent, menu);
     EXPECT_EQ(GetSpiritEntryCode(window->unitIndex, window->crewPage, 0), kSoul);
@@ -146,6 +165,46 @@ TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) 
     EXPECT_EQ(UnitMenu(), menu) << "the unit menu is back";
     Settle();
     EXPECT_FALSE(menu->IsSuspended());
+}
+
+// A command on one enemy through the target list: the hero's Dread (10 SP, the fifth row) opens the map's target
+// selection over the enemy squads; "Special2" opens the spirit target list over them, which carries the command and
+// its caster for its caster pane and draws on the demo skin; "Ok" in the list casts on the squad at its cursor, whose
+// crew loses 10 Will, and the hero pays 10 SP once.
+TEST_F(SpiritDemoGameTest, TheHeroCastsOnAnEnemyChosenInTheTargetList) {
+    constexpr int32_t kDread = 23;
+    ASSERT_TRUE(ReachPlayerControl());
+    rask::mt::TagDun* hero = FirstSquadOfSide(0);
+    ASSERT_NE(hero, nullptr);
+    PilotObject* pilot = hero->Unit()->pilot;
+    const int32_t sp = pilot->data->sp;
+    KZT_CommandMenuMng* menu = nullptr;
+    KZT_UIT_Com_Spirit* window = OpenSpiritWindow(menu);
+    ASSERT_NE(window, nullptr);
+    for (int n = 0; n < 4; ++n) Press(kActionDown);
+    ASSERT_EQ(GetSpiritEntryCode(window->unitIndex, window->crewPage, window->row), kDread);
+    Press(kActionOk);
+    auto* selection = GetMapTaskMng().FindTaskByKind(kSelectMapTagTask);
+    ASSERT_NE(selection, nullptr);
+
+    Press(kActionSpecial2);
+    auto* list = dynamic_cast<KZT_UIT_SPTargetList*>(GetMapTaskMng().FindTaskByKind(kSpiritTargetListTask));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->spiritCode, kDread);
+    EXPECT_EQ(list->caster, hero->Unit());
+    rask::mt::TagDun* target = list->GetCurrentTag();
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(target->State().side, 0) << "an enemy squad";
+    const int32_t will = GetPilotWill(target->Unit()->pilot);
+    Settle();  // the list draws its frame, rows and caster pane on the demo skin
+    Press(kActionOk);
+    ASSERT_NE(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
+    EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask));
+    EXPECT_EQ(pilot->data->sp, sp - 10);
+    EXPECT_EQ(GetPilotWill(target->Unit()->pilot), will - 10);
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritTargetListTask), nullptr);
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask), nullptr);
+    EXPECT_EQ(UnitMenu(), menu) << "the unit menu is back";
 }
 
 }  // namespace
