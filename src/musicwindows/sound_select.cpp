@@ -49,7 +49,7 @@ SoundSelectServices* g_services = &g_defaultServices;
 std::unique_ptr<Manager> g_manager;
 std::unique_ptr<Work> g_work;
 // The trace names the screen's opening, each state as it is entered, each frame that takes input after one that did
-// not, each track started and the end (the end-to-end test steers the screen by them).
+// not, each track started and the end with the music as it leaves it (the end-to-end test steers the screen by them).
 int32_t g_tracedState = -1;
 bool g_inputTraced = false;
 
@@ -202,10 +202,12 @@ bool TearDown(Manager& manager, Work& work) {
     for (int32_t state : manager.effectStates) {
         if (state != 0) return false;
     }
-    if (manager.resumeBgm >= 0) Services().PlayBgm(manager.resumeBgm);
+    const int32_t resumed = manager.resumeBgm;
+    const bool stopped = Services().IsBgmStopped();
+    if (resumed >= 0) Services().PlayBgm(resumed);
     Free();
     StopScreenFade();
-    DebugTrace("SOUND SELECT END");
+    DebugTraceF("SOUND SELECT END %s RESUMES %d", stopped ? "STOPPED" : "PLAYING", resumed);
     return true;
 }
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/backlog/back_log.h"
 #include "dialogue/backlog/recent_lines.h"
+#include "dialogue/demo_stage_scenes.h"
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/engine/event_func.h"
@@ -51,17 +50,7 @@ protected:
         WriteDemoStages(folder_.Path());
     }
     // The demo's stage archive and the Lua utility the scenes' set-up reads, written into the data folder.
-    static void WriteDemoStages(const std::string& dataFolder) {
-        const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
-        std::string error;
-        std::vector<contentkit::StageSource> stages;
-        ASSERT_TRUE(contentkit::ReadDemoStages(demo, stages, error)) << error;
-        ASSERT_TRUE(testsupport::WriteStageArchive(dataFolder, stages));
-        const std::filesystem::path utility = dataFolder + "/CommonData/MtData/lua_pool/Rask1_Utility.lua";
-        std::filesystem::create_directories(utility.parent_path());
-        std::ofstream(utility, std::ios::binary) << ReadFile(demo + "/lua_pool/Rask1_Utility.lua");
-        ASSERT_TRUE(std::filesystem::file_size(utility) > 0);
-    }
+    static void WriteDemoStages(const std::string& dataFolder) { testsupport::WriteDemoStagesAndUtility(dataFolder); }
     void TearDown() override { Reset(); }
     static void Reset() {
         ResetSceneEngineState();
@@ -73,15 +62,6 @@ protected:
         rask::mt::WrapFace::DestroyInstance();
         DestroyStagePackages();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-    }
-    static std::string ReadFile(const std::string& path) {
-        std::string text;
-        if (FILE* file = std::fopen(path.c_str(), "rb")) {
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-            std::fclose(file);
-        }
-        return text;
     }
     // The scenario executor's first step for dialogue 1 of the demo stage loads the stage's "dlgev" chunk; the scene
     // then loads the dialogue, which the Lua set-up builds from the chunk.

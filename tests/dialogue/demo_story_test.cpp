@@ -3,12 +3,9 @@
 // game flag of the option chosen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <span>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +21,7 @@
 #include "dialogue/script_engines.h"
 #include "dialogue/speaker_scene_reset.h"
 #include "dialogue/backgrounds/bg_drawer.h"
+#include "dialogue/demo_stage_scenes.h"
 #include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
@@ -63,27 +61,15 @@ class DemoStoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
         ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
-        const std::filesystem::path utility = world_.DataPath() + "/CommonData/MtData/lua_pool/Rask1_Utility.lua";
-        std::filesystem::create_directories(utility.parent_path());
-        std::ifstream in(demo + "/lua_pool/Rask1_Utility.lua", std::ios::binary);
-        std::ofstream(utility, std::ios::binary) << in.rdbuf();
+        ASSERT_NO_FATAL_FAILURE(testsupport::CopyDemoLuaUtility(world_.DataPath()));
         SetBackgroundPictures(&pictures_);
     }
     void TearDown() override {
         Reset();
         SetBackgroundPictures(nullptr);
     }
-    static void Reset() {
-        rask::mt::DestroyScenarioExecutor();
-        ResetSceneEngineState();
-        testsupport::ResetSpeakerScene();
-        nox1::mt::CacheIdInfo::DestroyInstance();
-        CEvSrcDataManager::DestroyInstance();
-        vela::mt::DataSetupByLuaCsFile::DestroyInstance();
-        DestroyStagePackages();
-    }
+    static void Reset() { testsupport::ResetDemoScene(); }
 
     testsupport::World world_;
     InstantPictures pictures_;

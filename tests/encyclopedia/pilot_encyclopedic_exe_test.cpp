@@ -6,6 +6,8 @@
 #include "app/files/file_loader.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
+#include "app/sound/sound_manager.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/encyclopedia_content.h"
 #include "data/master/id_cache.h"
@@ -13,6 +15,7 @@
 #include "data/master/data_from_file.h"
 #include "encyclopedia/character_name_runtime_info.h"
 #include "dialogue/broadcaster.h"
+#include "dialogue/sound/message_sound.h"
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/keywords/message_keyword_exec.h"
 #include "encyclopedia/encyclopedia_director.h"
@@ -24,6 +27,7 @@
 #include "encyclopedia/page_data.h"
 #include "encyclopedia/page_object.h"
 #include "support/master_data_fixture.h"
+#include "support/se_requests.h"
 #include "support/world_fixture.h"
 
 namespace pilot_exe_test {
@@ -170,7 +174,7 @@ TEST_F(PilotExeTest, TheSelectionOpensTheCharactersOnScreenAndCancelClosesThem) 
     EXPECT_EQ(MtA::Ency::Director::Instance()->page, nullptr);
 }
 
-TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndRetried) {
+TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndTheNextStepOpens) {
     PilotEncyclopedicExe& exe = *PilotEncyclopedicExe::Instance();
     Run(Key(kActionBacklog));
     ASSERT_EQ(exe.Row(), 8);
@@ -182,6 +186,99 @@ TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndRetried) {
     rask::mt::BroadCaster* broadcaster = rask::mt::BroadCaster::Instance();
     EXPECT_TRUE(broadcaster->Subscribe(18, EncyclopediaEmptyHandler)) << "the failed start's subscription was dropped";
     broadcaster->Unsubscribe(18, EncyclopediaEmptyHandler);
+
+    // The names are back on screen: the next step's open succeeds.
+    for (const auto* command : {&first_, &fixed_}) {
+        ASSERT_TRUE(CharacterNameRuntimeInfo::Instance()->SetNameCommand(command, 1));
+    }
+    EXPECT_EQ(Run(Key(kActionBacklog)), 2);
+    EXPECT_EQ(exe.Row(), 14);
+    EXPECT_TRUE(exe.WasPageOpened());
+    EXPECT_EQ(GetEncyclopediaOpenKind(), 4);
+    EXPECT_NE(MtA::Ency::Director::Instance()->page, nullptr);
+}
+
+// Names on screen as the message layer leaves them: the table made anew with these commands.
+void ShowNames(std::initializer_list<const vela::mt::ScriptCommandRecord*> commands) {
+    CharacterNameRuntimeInfo::DestroyInstance();
+    for (const auto* command : commands) ASSERT_TRUE(CharacterNameRuntimeInfo::Instance()->SetNameCommand(command, 1));
+}
+
+// One name opens at once on the key; with three names a click opens the name the control found under the pointer,
+// without the selection.
+TEST_F(PilotExeTest, OneNameOpensAtOnceAndAClickOpensTheClickedOneOfThree) {
+    PilotEncyclopedicExe& exe = *PilotEncyclopedicExe::Instance();
+    ShowNames({&first_});
+    EXPECT_EQ(Run(Key(kActionBacklog)), 2);
+    EXPECT_EQ(exe.Row(), 2) << "one name: no selection";
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(exe.Row(), 13);
+    EXPECT_TRUE(exe.WasPageOpened());
+    EXPECT_EQ(exe.GetStateByte3(), 0);
+    EXPECT_EQ(MtA::Ency::IndicesListOfRuntimeMake::Instance()->GetStartPosition(), 0u);
+    CloseEncyclopedia();
+    Reset();
+
+    char thirdCode[9] = "PL_FIRST";
+    const vela::mt::ScriptCommandRecord third = SpeakerLine(thirdCode);
+    ShowNames({&first_, &fixed_, &third});
+    PilotEncyclopedicExe& clicked = *PilotEncyclopedicExe::Instance();
+    ASSERT_EQ(clicked.GetLinkCount(), 3);
+    clicked.SetStateByte3(2);  // the control's hit test found the third name
+    MouseState& mouse = GetMouseState();
+    mouse.enabled = 1;
+    mouse.buttonsClicked = 1u;
+    EXPECT_EQ(Run(), 2);
+    mouse.buttonsClicked = 0;
+    mouse.enabled = 0;
+    EXPECT_EQ(clicked.Row(), 2) << "a click opens at once";
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(clicked.Row(), 13);
+    EXPECT_EQ(MtA::Ency::IndicesListOfRuntimeMake::Instance()->GetStartPosition(), 2u) << "on the clicked name";
+}
+
+// A selection left with one name neither moves nor sounds; the page's steps move the selection over no names to 0
+// and then, backwards, to -1.
+TEST_F(PilotExeTest, OneNameDoesNotMoveAndThePagesStepsOverNoNamesWrapToZeroAndMinusOne) {
+    PilotEncyclopedicExe& exe = *PilotEncyclopedicExe::Instance();
+    ASSERT_EQ(Run(Key(kActionBacklog)), 2);
+    ASSERT_EQ(exe.Row(), 8);
+    ShowNames({&first_});
+    GetSoundManager().Shutdown();
+    OpenSoundGate();
+    EXPECT_EQ(Run(Key(kActionRight)), 2);
+    EXPECT_EQ(exe.GetStateByte3(), 0);
+    EXPECT_TRUE(testsupport::RequestedSeCues().empty()) << "no move, no sound";
+    Run(Key(kActionRight));
+    EXPECT_EQ(exe.GetStateByte3(), 0);
+
+    ShowNames({});
+    ASSERT_EQ(exe.GetLinkCount(), 0);
+    PilotEncyclopedicExe::OnEvent12();
+    EXPECT_EQ(exe.GetStateByte3(), 0);
+    PilotEncyclopedicExe::OnEvent13();
+    EXPECT_EQ(exe.GetStateByte3(), -1) << "a signed byte";
+    GetSoundManager().Shutdown();
+}
+
+// While drawing is off the page is not stepped: its entry's description, which page steps take in within 50 steps,
+// stays pending over 100 steps and arrives once drawing is on again.
+TEST_F(PilotExeTest, APageStepWithDrawingOffDoesNotStepTheEncyclopedia) {
+    PilotEncyclopedicExe& exe = *PilotEncyclopedicExe::Instance();
+    Run(Key(kActionBacklog));
+    ASSERT_EQ(Run(Key(kActionBacklog)), 2);
+    ASSERT_EQ(exe.Row(), 14);
+    MtA::Ency::Object* page = MtA::Ency::Director::Instance()->page;
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 20 && page->PageData()->descriptionPending == 0; ++i) Run();
+    ASSERT_NE(page->PageData()->descriptionPending, 0) << "the entry was asked for";
+    exe.SetStateByte1();
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(Run(), 2);
+    EXPECT_NE(page->PageData()->descriptionPending, 0) << "no page step took it in";
+    EXPECT_TRUE(exe.IsPageShown());
+    exe.ClearStateByte1();
+    for (int i = 0; i < 50 && page->PageData()->descriptionPending != 0; ++i) Run();
+    EXPECT_EQ(page->PageData()->descriptionPending, 0);
 }
 
 // The game's path: the message layer's run steps the link control, which finds only names linked and hands the key

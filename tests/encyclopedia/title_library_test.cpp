@@ -1,6 +1,6 @@
 // The title's library over the demo content, frame by frame as the main sequence runs it: the robots' dictionary
 // opens on its index, an entry opens and its description arrives, back to the index, the page closes with its fade
-// and the library's menu comes back with the encyclopedia released.
+// and the library's menu comes back with the encyclopedia released; its cancel closes it and the title's menu is back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -80,7 +80,7 @@ protected:
     testsupport::DataFolder folder_;
 };
 
-TEST_F(TitleLibraryTest, TheRobotsIndexOpensAnEntryGoesBackAndClosesToTheLibrary) {
+TEST_F(TitleLibraryTest, TheRobotsIndexOpensAnEntryGoesBackAndClosesThroughTheLibraryToTheTitle) {
     testsupport::ReachTitleMenu();
     while (GetTitleState().item != kTitleLibrary) {
         Scripted().repeated.set(kActionBitRight);
@@ -114,6 +114,14 @@ TEST_F(TitleLibraryTest, TheRobotsIndexOpensAnEntryGoesBackAndClosesToTheLibrary
     RunFrame(kTitleFrame);
     ASSERT_TRUE(RunUntilMenu(10, 300)) << "the close fade ran and the library came back";
     EXPECT_EQ(Page(), nullptr) << "the encyclopedia was closed";
+    EXPECT_EQ(GetEncyclopediaOpenKind(), 1) << "kept until the next start";
+
+    Trigger(kActionBitCancel);
+    RunFrame(kTitleFrame);
+    EXPECT_EQ(GetTitleState().menuState, 11) << "the library's menu closes";
+    ASSERT_TRUE(RunUntilMenu(4, 100)) << "the title's menu is back";
+    EXPECT_EQ(GetTitleState().item, kTitleLibrary) << "on the library's item";
+    EXPECT_EQ(Page(), nullptr);
 }
 
 }  // namespace

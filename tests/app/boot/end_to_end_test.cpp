@@ -334,7 +334,8 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
 
 // The library's sound select, by keys from the title: the third item to the right of the first is the library, its
 // fifth row the sound select. Ok plays the first track of the list; Cancel leaves the screen, which ends once its
-// effects are idle, and the title's library takes input again; Cancel there goes back to the title's menu.
+// effects are idle and the track has stopped, with no music of its own to resume, and the title's library takes input
+// again; Cancel there goes back to the title's menu.
 TEST_F(EndToEndTest, TheSoundSelectOfTheLibraryPlaysATrackAndLeaves) {
     ASSERT_TRUE(copied_) << copyError_;
     const std::string game = *folder_ / "dun";
@@ -366,6 +367,10 @@ TEST_F(EndToEndTest, TheSoundSelectOfTheLibraryPlaysATrackAndLeaves) {
     keys.Press("Escape");
     for (const char* line : {"SOUND SELECT STATE 4", "SOUND SELECT STATE 5", "SOUND SELECT END", "TITLE MENU 10"}) {
         ASSERT_TRUE(process.ReadUntil(line, lines, kTitleTimeoutMs)) << line << "\n" << LastLines(lines, 20);
+        // Opened from the title, the screen has no music to go back to: it ends once the track has stopped.
+        if (std::string(line) == "SOUND SELECT END") {
+            EXPECT_EQ(lines.back(), "SOUND SELECT END STOPPED RESUMES -1");
+        }
     }
     keys.Press("Escape");
     ASSERT_TRUE(process.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs)) << LastLines(lines, 20);

@@ -9,6 +9,7 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "intermission/seams/tac_state.h"
 #include "rules/parts/parts_stock.h"
+#include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
 #include "support/fresh_progress.h"
@@ -200,6 +201,51 @@ TEST_F(PaymentGiftsTest, TheBeginnerBonusIsADialogOfItsOwnBeforeTheUnitBonuses) 
     EXPECT_THAT(money, ElementsAre(0, 0));
     EXPECT_EQ(GetMoney(), 30000 + 30000);
     testsupport::SetScenarioTable({});
+}
+
+// The demo's gift pilots in the player's squads at a stage end: the president (no kill rank: half the chips), the scavenger and the sponsor
+// with 60 kills each, counted as battles count them (the kill rank comes at 60, the kills count for the stage too);
+// the crystal options 4 (a twentieth of the damage dealt in credits) and 5 (10 chips for each kill of the stage).
+// The three unit gifts share one dialog of nine lines with the master data's names; the crystals follow alone.
+TEST_F(PaymentGiftsTest, TheDemoGiftPilotsPayEveryGiftAtTheStageEnd) {
+    std::vector<vela::mt::Coordinator*> units;
+    for (const contentkit::DemoRosterUnit& gift : contentkit::kDemoGiftUnits) {
+        vela::mt::Coordinator* unit = world_.MakeUnit(gift.robotId, gift.pilotId);
+        ASSERT_NE(unit, nullptr) << std::hex << gift.pilotId;
+        GetMainUnitList().Append(unit);
+        vela::mt::GetUnitListOnMap().Append(unit);
+        // Each in a squad of the player's roster, as a sortie places it.
+        ASSERT_NE(world_.PutInSquad(unit, 1, static_cast<int32_t>(units.size()) + 1), nullptr);
+        units.push_back(unit);
+    }
+    AddKillCount(units[1]->pilot, 60, 1);
+    AddKillCount(units[2]->pilot, 60, 1);
+    ASSERT_EQ(units[1]->pilot->data->killRank, 1);
+    ASSERT_EQ(units[2]->pilot->data->killRank, 1);
+    GetTacState().obtained[4] = 1;
+    GetTacState().obtained[5] = 1;
+    AddTacDamageTotal(24680);
+    const int32_t partsBefore = GetPartStockCount(54);
+
+    ASSERT_TRUE(StartPaymentGifts(true));
+    EXPECT_EQ(GetChips(), 50 + 1200) << "the skill's and the crystal's chips come at once";
+    EXPECT_EQ(GetPartStockCount(54), partsBefore + 1);
+    std::vector<int32_t> money;
+    const std::vector<Shown> shown = RunToEnd(&money);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].id, kGeneralDialogIds[kDialogClearReport] + 2) << "three groups: the third row";
+    EXPECT_THAT(shown[0].lines,
+                ElementsAre("The president's skill earned 50 chips", "(50 chips added).", "", "Bram Tolley found",
+                            "the part \"" + std::string(GetPartName(54)) + "\",", "now in the stock.",
+                            "Lena Quist raised funds:", "30000 credits,", "paid with the reward."));
+    EXPECT_EQ(shown[1].id, kGeneralDialogIds[kDialogClearReport] + 1);
+    EXPECT_THAT(shown[1].lines,
+                ElementsAre("The crystal converted the damage dealt", "into credits:", "Credits: \u3000\u3000１２３４",
+                            "The crystal converted the enemies shot down", "into chips:",
+                            "Chips: \u3000\u3000１２００"));
+    EXPECT_THAT(money, ElementsAre(0, 0));
+    EXPECT_EQ(GetMoney(), 30000 + 1234);
+    EXPECT_EQ(GetChips(), 1250);
 }
 
 TEST_F(PaymentGiftsTest, WithoutWaitingEverythingIsAddedAndNothingShown) {

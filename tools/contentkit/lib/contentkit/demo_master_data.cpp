@@ -349,6 +349,10 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     }
     // The demo stage's enemy pilot.
     FillPilotStats(set.AddPilot(kDemoRaiderPilotId, 0, "Kai Voss", "PL_RAIDER"), n++);
+    // The pilots whose stage end pays a gift.
+    FillPilotStats(set.AddPilot(kDemoPresidentPilotId, 0, "Odile Marsh", "PL_PRESIDENT"), n++);
+    FillPilotStats(set.AddPilot(kDemoScavengerPilotId, 0, "Bram Tolley", "PL_SCAVENGER"), n++);
+    FillPilotStats(set.AddPilot(kDemoSponsorPilotId, 0, "Lena Quist", "PL_SPONSOR"), n++);
 
     int r = 0;
     FillRobotStats(set.AddRobot(kDemoFirstRobotId, 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);

@@ -105,6 +105,18 @@ inline constexpr DemoRosterUnit kDemoExchangeCouple[] = {
     {kDemoExchangeRobotB, kDemoExchangePilotB, 0},
 };
 
+// The pilots whose stage end pays a gift (the payout families are the id's high half): the president's skill
+// pays chips (more with a kill rank), the scavenger finds a part and the sponsor raises funds once they have a kill
+// rank. They fly the first robot (each unit its own).
+inline constexpr int32_t kDemoPresidentPilotId = static_cast<int32_t>(0xBBC0001Au);
+inline constexpr int32_t kDemoScavengerPilotId = static_cast<int32_t>(0xC650001Au);
+inline constexpr int32_t kDemoSponsorPilotId = static_cast<int32_t>(0xA860001Au);
+inline constexpr DemoRosterUnit kDemoGiftUnits[] = {
+    {kDemoFirstRobotId, kDemoPresidentPilotId, 0},
+    {kDemoFirstRobotId, kDemoScavengerPilotId, 0},
+    {kDemoFirstRobotId, kDemoSponsorPilotId, 0},
+};
+
 // The demo set. Master text 0 is empty (what zero text fields read) and text 1 the language folder's name, so a
 // test sees which text file was loaded.
 MasterDataSet BuildDemoMasterData(std::string_view languageFolder);
