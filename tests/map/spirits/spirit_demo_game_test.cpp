@@ -16,6 +16,7 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/skin/skin.h"
 #include "map/map_camera.h"
 #include "map/plates/map_plates.h"
@@ -204,6 +205,48 @@ TEST_F(SpiritDemoGameTest, TheHeroCastsOnAnEnemyChosenInTheTargetList) {
     EXPECT_EQ(GetPilotWill(target->Unit()->pilot), will - 10);
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritTargetListTask), nullptr);
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask), nullptr);
+    EXPECT_EQ(UnitMenu(), menu) << "the unit menu is back";
+}
+
+// A command on all enemies: the hero's Curse (18 SP, the sixth row) opens no target selection; one map effect, the
+// command's animation from the demo archive, plays at the hero's squad, then every enemy squad's pilot carries the
+// command and the hero has paid once.
+TEST_F(SpiritDemoGameTest, TheHerosCommandOnAllEnemiesPlaysOneMapEffect) {
+    constexpr int32_t kCurse = 31;
+    ASSERT_TRUE(ReachPlayerControl());
+    rask::mt::TagDun* hero = FirstSquadOfSide(0);
+    ASSERT_NE(hero, nullptr);
+    PilotObject* pilot = hero->Unit()->pilot;
+    const int32_t sp = pilot->data->sp;
+    KZT_CommandMenuMng* menu = nullptr;
+    KZT_UIT_Com_Spirit* window = OpenSpiritWindow(menu);
+    ASSERT_NE(window, nullptr);
+    for (int n = 0; n < 5; ++n) Press(kActionDown);
+    ASSERT_EQ(GetSpiritEntryCode(window->unitIndex, window->crewPage, window->row), kCurse);
+    Press(kActionOk);
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask), nullptr);
+    ASSERT_NE(GetMapTaskMng().FindTaskByKind(kAnimEndWaitTask), nullptr);
+    bool played = false;
+    const auto deadline = std::chrono::steady_clock::now() + kGameHangLimit;
+    while (GetMapTaskMng().FindTaskByKind(kAnimEndWaitTask) != nullptr && std::chrono::steady_clock::now() < deadline) {
+        played = played || FindEffectSlotById(SpiritEffectId(kCurse)) >= 0;
+        Frame();
+    }
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kAnimEndWaitTask), nullptr);
+    EXPECT_TRUE(played) << "the command's animation";
+    EXPECT_EQ(pilot->data->sp, sp - 18);
+    int enemies = 0;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->State().side != 4 || tag->Unit() == nullptr || tag->Unit()->pilot == nullptr) continue;
+        ++enemies;
+        EXPECT_TRUE(TestSpiritFlag(tag->Unit()->pilot->data->activeSpiritFlags, kCurse));
+    }
+    EXPECT_EQ(enemies, 4) << "the raiders placed at the start (side 4)";
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->State().side == 0) {
+            EXPECT_FALSE(TestSpiritFlag(tag->Unit()->pilot->data->activeSpiritFlags, kCurse));
+        }
+    }
     EXPECT_EQ(UnitMenu(), menu) << "the unit menu is back";
 }
 
