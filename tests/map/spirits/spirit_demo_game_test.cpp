@@ -108,29 +108,43 @@ protected:
         return GetMapTaskMng().FindTaskByKind(kind) == nullptr;
     }
 
+    // A new game's first player phase; the hero's spirit window opened from his unit menu, its cursor on `row`.
+    void OpenHeroWindowAt(int32_t row) {
+        ASSERT_TRUE(ReachPlayerControl());
+        hero_ = FirstSquadOfSide(0);
+        ASSERT_NE(hero_, nullptr);
+        pilot_ = hero_->Unit()->pilot;
+        sp_ = pilot_->data->sp;
+        window_ = OpenSpiritWindow(menu_);
+        ASSERT_NE(window_, nullptr);
+        for (int32_t n = 0; n < row; ++n) Press(kActionDown);
+        ASSERT_EQ(window_->row, row);
+    }
+
     testsupport::DemoGameWorld world_;
+    rask::mt::TagDun* hero_ = nullptr;
+    PilotObject* pilot_ = nullptr;
+    int32_t sp_ = 0;
+    KZT_CommandMenuMng* menu_ = nullptr;
+    KZT_UIT_Com_Spirit* window_ = nullptr;
 };
 
 // "Special1" marks the first command, Soul (12 SP), and "Ok" executes the plan: the hero's plate plays the command's
 // effect, the SP is paid once, the command's flag is set and the unit menu takes the player's input again.
 TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) {
-    ASSERT_TRUE(ReachPlayerControl());
-    rask::mt::TagDun* hero = FirstSquadOfSide(0);
-    ASSERT_NE(hero, nullptr);
-    PilotObject* pilot = hero->Unit()->pilot;
+    ASSERT_NO_FATAL_FAILURE(OpenHeroWindowAt(0));
+    rask::mt::TagDun* hero = hero_;
+    PilotObject* pilot = pilot_;
+    const int32_t sp = sp_;
+    KZT_UIT_Com_Spirit* window = window_;
     ASSERT_EQ(vela::mt::Coordinator::GetPilotId(hero->Unit()), contentkit::kDemoFirstPilotId);
     ASSERT_EQ(pilot->data->learnedSpiritMask, 0x3F) << "the hero's six commands are learned at the start";
-    const int32_t sp = pilot->data->sp;
     ASSERT_GE(sp, 12);
     const MapCameraCtrl* camera = GetMapCamera();
     ASSERT_NE(camera, nullptr);
-    ASSERT_EQ(camera->cursorCellX, hero->State().x);
-    ASSERT_EQ(camera->cursorCellY, hero->State().y);
-
-    KZT_CommandMenuMng* menu = nullptr;
-    KZT_UIT_Com_Spirit* window = OpenSpiritWindow(menu);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->parent, menu);
+    EXPECT_EQ(camera->cursorCellX, hero->State().x);
+    EXPECT_EQ(camera->cursorCellY, hero->State().y);
+    EXPECT_EQ(window->parent, menu_);
     EXPECT_EQ(GetSpiritEntryCode(window->unitIndex, window->crewPage, 0), kSoul);
     // The demo skin's row template (40 of 1080 pixels a line) and cells.
     Settle();
@@ -163,9 +177,9 @@ TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) 
     EXPECT_EQ(pilot->data->sp, sp - 12);
     EXPECT_TRUE(TestSpiritFlag(pilot->data->activeSpiritFlags, kSoul));
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask), nullptr);
-    EXPECT_EQ(UnitMenu(), menu) << "the unit menu is back";
+    EXPECT_EQ(UnitMenu(), menu_) << "the unit menu is back";
     Settle();
-    EXPECT_FALSE(menu->IsSuspended());
+    EXPECT_FALSE(menu_->IsSuspended());
 }
 
 // A command on one enemy through the target list: the hero's Dread (10 SP, the fifth row) opens the map's target
@@ -174,16 +188,8 @@ TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) 
 // crew loses 10 Will, and the hero pays 10 SP once.
 TEST_F(SpiritDemoGameTest, TheHeroCastsOnAnEnemyChosenInTheTargetList) {
     constexpr int32_t kDread = 23;
-    ASSERT_TRUE(ReachPlayerControl());
-    rask::mt::TagDun* hero = FirstSquadOfSide(0);
-    ASSERT_NE(hero, nullptr);
-    PilotObject* pilot = hero->Unit()->pilot;
-    const int32_t sp = pilot->data->sp;
-    KZT_CommandMenuMng* menu = nullptr;
-    KZT_UIT_Com_Spirit* window = OpenSpiritWindow(menu);
-    ASSERT_NE(window, nullptr);
-    for (int n = 0; n < 4; ++n) Press(kActionDown);
-    ASSERT_EQ(GetSpiritEntryCode(window->unitIndex, window->crewPage, window->row), kDread);
+    ASSERT_NO_FATAL_FAILURE(OpenHeroWindowAt(4));
+    ASSERT_EQ(GetSpiritEntryCode(window_->unitIndex, window_->crewPage, window_->row), kDread);
     Press(kActionOk);
     auto* selection = GetMapTaskMng().FindTaskByKind(kSelectMapTagTask);
     ASSERT_NE(selection, nullptr);
@@ -192,7 +198,7 @@ TEST_F(SpiritDemoGameTest, TheHeroCastsOnAnEnemyChosenInTheTargetList) {
     auto* list = dynamic_cast<KZT_UIT_SPTargetList*>(GetMapTaskMng().FindTaskByKind(kSpiritTargetListTask));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->spiritCode, kDread);
-    EXPECT_EQ(list->caster, hero->Unit());
+    EXPECT_EQ(list->caster, hero_->Unit());
     rask::mt::TagDun* target = list->GetCurrentTag();
     ASSERT_NE(target, nullptr);
     EXPECT_NE(target->State().side, 0) << "an enemy squad";
@@ -201,11 +207,11 @@ TEST_F(SpiritDemoGameTest, TheHeroCastsOnAnEnemyChosenInTheTargetList) {
     Press(kActionOk);
     ASSERT_NE(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
     EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask));
-    EXPECT_EQ(pilot->data->sp, sp - 10);
+    EXPECT_EQ(pilot_->data->sp, sp_ - 10);
     EXPECT_EQ(GetPilotWill(target->Unit()->pilot), will - 10);
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritTargetListTask), nullptr);
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask), nullptr);
-    EXPECT_EQ(UnitMenu(), menu) << "the unit menu is back";
+    EXPECT_EQ(UnitMenu(), menu_) << "the unit menu is back";
 }
 
 // A command on all enemies: the hero's Curse (18 SP, the sixth row) opens no target selection; one map effect, the
@@ -213,16 +219,8 @@ TEST_F(SpiritDemoGameTest, TheHeroCastsOnAnEnemyChosenInTheTargetList) {
 // command and the hero has paid once.
 TEST_F(SpiritDemoGameTest, TheHerosCommandOnAllEnemiesPlaysOneMapEffect) {
     constexpr int32_t kCurse = 31;
-    ASSERT_TRUE(ReachPlayerControl());
-    rask::mt::TagDun* hero = FirstSquadOfSide(0);
-    ASSERT_NE(hero, nullptr);
-    PilotObject* pilot = hero->Unit()->pilot;
-    const int32_t sp = pilot->data->sp;
-    KZT_CommandMenuMng* menu = nullptr;
-    KZT_UIT_Com_Spirit* window = OpenSpiritWindow(menu);
-    ASSERT_NE(window, nullptr);
-    for (int n = 0; n < 5; ++n) Press(kActionDown);
-    ASSERT_EQ(GetSpiritEntryCode(window->unitIndex, window->crewPage, window->row), kCurse);
+    ASSERT_NO_FATAL_FAILURE(OpenHeroWindowAt(5));
+    ASSERT_EQ(GetSpiritEntryCode(window_->unitIndex, window_->crewPage, window_->row), kCurse);
     Press(kActionOk);
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask), nullptr);
     ASSERT_NE(GetMapTaskMng().FindTaskByKind(kAnimEndWaitTask), nullptr);
@@ -234,7 +232,7 @@ TEST_F(SpiritDemoGameTest, TheHerosCommandOnAllEnemiesPlaysOneMapEffect) {
     }
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kAnimEndWaitTask), nullptr);
     EXPECT_TRUE(played) << "the command's animation";
-    EXPECT_EQ(pilot->data->sp, sp - 18);
+    EXPECT_EQ(pilot_->data->sp, sp_ - 18);
     int enemies = 0;
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         if (tag->State().side != 4 || tag->Unit() == nullptr || tag->Unit()->pilot == nullptr) continue;
@@ -247,7 +245,7 @@ TEST_F(SpiritDemoGameTest, TheHerosCommandOnAllEnemiesPlaysOneMapEffect) {
             EXPECT_FALSE(TestSpiritFlag(tag->Unit()->pilot->data->activeSpiritFlags, kCurse));
         }
     }
-    EXPECT_EQ(UnitMenu(), menu) << "the unit menu is back";
+    EXPECT_EQ(UnitMenu(), menu_) << "the unit menu is back";
 }
 
 }  // namespace
