@@ -1,5 +1,6 @@
 #include "map/spirits/spirit_target_draw.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/input/input_actions.h"
@@ -43,10 +44,21 @@ CasterFacts FactsOf(const KZT_UIT_SelectMapTarget& task) {
     facts.caster = task.preselected;
     facts.pilot = facts.caster != nullptr ? facts.caster->pilot : nullptr;
     facts.code = static_cast<int32_t>(task.classWords[kSpiritCodeWord]);
-    facts.cost = GetPilotSpiritCost(facts.pilot, facts.code, false);
-    facts.sp = facts.pilot != nullptr && facts.pilot->data != nullptr ? facts.pilot->data->sp : 0;
+    const SpiritCasterFigures figures = GetSpiritCasterFigures(facts.caster, facts.code, 0);
+    facts.cost = figures.cost;
+    facts.sp = figures.sp;
     facts.selected = CountSelectedCastTargets(0);
     return facts;
+}
+
+// Number #1 of a caster box or pane: the SP left, in its colour while below the SP.
+void DrawSpLeft(KZT_Skin& skin, SkinRecord part, const SpiritCasterFigures& figures, const DrawParam* param) {
+    DrawParam number = *param;
+    if (figures.leftColor != 0) {
+        number.colorOverride = figures.leftColor;
+        number.flags |= drawflag::kColorOverride;
+    }
+    skin.DrawNumberSubPart(figures.left, part, 1, &number);
 }
 
 void Guide(SkinRecord record, DrawParam* param) {
@@ -90,18 +102,13 @@ void CasterBox(SkinRecord record, DrawParam* param) {
     skin->DrawSubPart21WithData(facts.caster, 0, part, 0, param);
     const char* name = GetPilotName(facts.pilot);
     skin->DrawTextSubPart(name != nullptr ? name : "", part, 0, param, 0);
-    skin->DrawNumberSubPart(facts.cost, part, 0, param);
-    skin->DrawNumberSubPart(facts.pilot != nullptr && facts.pilot->data != nullptr ? facts.pilot->data->maxSp : 0,
-                            part, 2, param);
+    // Commands on the caster's squad or the area around it are paid once, whatever their targets.
     const SpiritRow* row = GetSpiritKindRow(facts.code);
     const bool once = row != nullptr && (row->targetScope == 1 || row->targetScope == 2);
-    const int32_t left = facts.sp - facts.cost * (once ? 1 : facts.selected);
-    DrawParam number = *param;
-    if (const uint32_t color = SpiritSpLeftColor(left, facts.sp, facts.cost); color != 0) {
-        number.colorOverride = color;
-        number.flags |= drawflag::kColorOverride;
-    }
-    skin->DrawNumberSubPart(left, part, 1, &number);
+    const SpiritCasterFigures figures = GetSpiritCasterFigures(facts.caster, facts.code, once ? 1 : facts.selected);
+    skin->DrawNumberSubPart(figures.cost, part, 0, param);
+    skin->DrawNumberSubPart(figures.maxSp, part, 2, param);
+    DrawSpLeft(*skin, part, figures, param);
 }
 
 // The command help over the spirit window's cursor command (the task's parent).
@@ -128,6 +135,30 @@ constexpr SkinCallback kFrameParts[] = {nullptr, CasterBox};
 SkinCallbacks SpiritTargetWindowParts() { return kTargetWindowParts; }
 SkinCallbacks SpiritAreaWindowParts() { return kAreaWindowParts; }
 SkinCallbacks SpiritTargetFrameParts() { return kFrameParts; }
+
+SpiritCasterFigures GetSpiritCasterFigures(const vela::mt::Coordinator* caster, int32_t code, int32_t paid) {
+    SpiritCasterFigures figures;
+    const PilotObject* pilot = caster != nullptr ? caster->pilot : nullptr;
+    figures.cost = std::max(GetPilotSpiritCost(pilot, code, false), 0);  // -1: the pilot lacks the command
+    if (pilot != nullptr && pilot->data != nullptr) {
+        figures.sp = pilot->data->sp;
+        figures.maxSp = pilot->data->maxSp;
+    }
+    figures.left = figures.sp - figures.cost * paid;
+    figures.leftColor = SpiritSpLeftColor(figures.left, figures.sp, figures.cost);
+    return figures;
+}
+
+void DrawSpiritCasterPane(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* caster, int32_t code,
+                          DrawParam* param) {
+    if (part == nullptr || param == nullptr) return;
+    skin.DrawTextSubPart(SpiritName(code), part, 0, param, 0);
+    skin.DrawSubPart21WithData(caster, 0, part, 0, param);
+    const SpiritCasterFigures figures = GetSpiritCasterFigures(caster, code, CountSelectedCastTargets(0));
+    skin.DrawNumberSubPart(figures.cost, part, 0, param);
+    skin.DrawNumberSubPart(figures.maxSp, part, 2, param);
+    DrawSpLeft(skin, part, figures, param);
+}
 
 std::string SpiritCommandHelpText(const char* name) { return GuideTextWithName("BTKW_COMMANDHELP_SPACTION", name); }
 

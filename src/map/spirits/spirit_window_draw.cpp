@@ -362,12 +362,9 @@ void DrawSpiritWindow(KZT_UIT_Com_Spirit& window) {
     ResetShadersIfChanged(0, 0);
     KZT_Skin* skin = SpiritSkin();
     if (skin == nullptr) return;
-    // The list rows advance by the list template's text height.
+    // The list rows advance by the list template's text height (already in normalised units).
     const float height = skin->GetTextHeightByName("KZFK_SpiritCommand_Single", 0, 0, 0);
-    int32_t screenWidth = 0;
-    int32_t screenHeight = 0;
-    skin->GetScreenSize(screenWidth, screenHeight);
-    if (height > 0.0f && screenHeight > 0) window.rowPitch = height * 2.0f / static_cast<float>(screenHeight);
+    if (height > 0.0f) window.rowPitch = height;
     DrawParam param;
     InitDrawParam(param);
     param.userData = &window;

@@ -20,7 +20,7 @@ constexpr SkinCallback kTeamSquadMain[] = {nullptr, DrawTeamListFrame, DrawSquad
 constexpr SkinCallback kSortieMain[] = {nullptr, DrawSortieListHeader, DrawSortieListRows, DrawListCursorBar};
 constexpr SkinCallback kMotherShipMain[] = {nullptr, DrawMothershipListRows, DrawMothershipListPane,
                                             DrawListCursorBar};
-constexpr SkinCallback kSpiritTargetMain[] = {nullptr, nullptr, DrawSpiritTargetRows, DrawListCursorBar,
+constexpr SkinCallback kSpiritTargetMain[] = {nullptr, DrawSpiritTargetPane, DrawSpiritTargetRows, DrawListCursorBar,
                                               DrawSpiritTargetListKey};
 constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTargetTagRows, DrawListCursorBar,
                                            DrawListFrame};

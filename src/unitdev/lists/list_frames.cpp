@@ -5,6 +5,7 @@
 #include "rules/robots/robot_values.h"
 #include "ui/sys_text.h"
 #include "draw2d/skin/skin_programs.h"
+#include "map/spirits/spirit_target_draw.h"
 #include "unitdev/lists/compare_panels.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
@@ -49,6 +50,14 @@ void TargetListTitle(SkinRecord cell, DrawParam* param) {
     const char* title = GetTargetListTitle(ListOf(param));
     if (part == nullptr || title == nullptr) return;
     Text(*GetSystemSkin(), part, 0, title, param);
+}
+
+// Image 3 of the spirit target list's frame: the caster pane of the command the list was opened for.
+void SpiritCasterImage(SkinRecord cell, DrawParam* param) {
+    auto* window = dynamic_cast<KZT_UIT_SPTargetList*>(ListOf(param));
+    KZT_Skin* skin = GetSystemSkin();
+    if (window == nullptr || skin == nullptr) return;
+    DrawSpiritCasterPane(*skin, ListCellPart(cell), window->caster, window->spiritCode, param);
 }
 
 // Image 3 of the team list frames: the part drawn with the window's side group as value.
@@ -194,6 +203,9 @@ void DrawKillListFrame(SkinRecord cell, DrawParam* param) {
 }
 void DrawTargetUnitPane(SkinRecord cell, DrawParam* param) {
     DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, TargetListTitle});
+}
+void DrawSpiritTargetPane(SkinRecord cell, DrawParam* param) {
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane, SpiritCasterImage});
 }
 void DrawTargetTagPane(SkinRecord cell, DrawParam* param) {
     DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane, TargetListTitle});

@@ -80,6 +80,9 @@ void DrawKillListFrame(SkinRecord cell, DrawParam* param);
 // unit in the squad list) and, in image 3, the title a target list window was opened with.
 void DrawTargetUnitPane(SkinRecord cell, DrawParam* param);
 void DrawTargetTagPane(SkinRecord cell, DrawParam* param);
+// The spirit target list's frame: the page, the tabs, the sort-row labels, the squad at the cursor and, in image 3,
+// the caster pane of the command (map/spirits/spirit_target_draw.h).
+void DrawSpiritTargetPane(SkinRecord cell, DrawParam* param);
 // The target lists' frame: the skin's first textured quad with a colour per corner.
 void DrawListFrame(SkinRecord cell, DrawParam* param);
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param);

@@ -223,8 +223,12 @@ void PresortUnitListForDefinition(CoordinatorListMng& list, const char* layoutKe
 
 // The spirit-command target list of the map (task kind 25): the list window's Open and Update; its Close only ends
 // the effect-screen override and empties its own unit list, leaving the lists it was given.
+// Its opener gives it the spirit code and the caster of the selection it was opened from, for its caster pane.
 class KZT_UIT_SPTargetList : public KZT_UIT_SF_ListWindow {
 public:
     void Close(int unused) override;
+
+    int32_t spiritCode = 0;
+    vela::mt::Coordinator* caster = nullptr;
 };
 inline constexpr int kSpiritTargetListTask = 25;

@@ -7,6 +7,7 @@
 #include "map/spirits/map_list_cache.h"
 #include "map/select_map_target.h"
 #include "map/spirits/spirit_execution.h"
+#include "map/spirits/spirit_target_draw.h"
 #include "map/windows/map_window_input.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
@@ -40,9 +41,12 @@ int SpiritTarget_OnOpenList(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32
     params.definitionIndex = -1;
     params.tags = task->squadList;  // the candidates as they stand now; the selection outlives the list
     params.listMode = 1;
-    auto* list = AsListWindow(OpenUITask(MapWindowManager(task), kSpiritTargetListTask, &params, &task->link));
+    auto* list = dynamic_cast<KZT_UIT_SPTargetList*>(
+        AsListWindow(OpenUITask(MapWindowManager(task), kSpiritTargetListTask, &params, &task->link)));
     if (list == nullptr) return 0;
     list->parent = task;
+    list->spiritCode = static_cast<int32_t>(task->classWords[kSpiritCodeWord]);
+    list->caster = task->preselected;
     list->keyHelpKey = "KHKW_SPIRIT_TARGET_UNIT";
     dialoginput::PlayCue(dialoginput::kCueDecide);
     task->SetStateFlags(kTaskSuspended);

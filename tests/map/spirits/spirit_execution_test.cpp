@@ -16,6 +16,7 @@
 #include "map/spirits/spirit_codes.h"
 #include "map/spirits/spirit_execution.h"
 #include "map/spirits/spirit_others_confirm.h"
+#include "map/spirits/spirit_target_draw.h"
 #include "map/spirits/spirit_window_world.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
@@ -239,6 +240,10 @@ TEST_F(SpiritExecutionTest, Special2OpensTheTargetListWhoseOkCastsOnTheSquadAtIt
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parent, task);
     EXPECT_STREQ(list->keyHelpKey, "KHKW_SPIRIT_TARGET_UNIT");
+    auto* targets = dynamic_cast<KZT_UIT_SPTargetList*>(list);
+    ASSERT_NE(targets, nullptr);
+    EXPECT_EQ(targets->spiritCode, kPatch) << "the caster pane's command";
+    EXPECT_EQ(targets->caster, caster->Unit());
     EXPECT_EQ(list->tags, task->squadList) << "the selection's candidate squads";
     ASSERT_NE(list->tags, nullptr);
     EXPECT_EQ(list->tags->Count(), 2);
@@ -255,6 +260,34 @@ TEST_F(SpiritExecutionTest, Special2OpensTheTargetListWhoseOkCastsOnTheSquadAtIt
     ASSERT_NE(wait, nullptr);
     ASSERT_EQ(wait->count, 1);
     EXPECT_EQ(wait->animations[0].squad, first);
+}
+
+// The caster box and the target list's caster pane: a Patch of 30 SP from 100, paid for each selected target. The
+// SP left keeps the number's colour while nothing is paid, turns 0xFFFF80FF while another Patch can still be paid
+// and 0xFF8080FF below one.
+TEST_F(SpiritExecutionTest, TheCasterFiguresPayTheCostOncePerTarget) {
+    TagDun* caster = Squad(0, 2, 2);
+    GiveSlots(caster, 100, {{kPhaseStep, 10}, {kPatch, 30}});
+    struct Case {
+        int32_t paid;
+        int32_t left;
+        uint32_t color;
+    };
+    for (const Case& c : {Case{0, 100, 0}, Case{1, 70, 0xFFFF80FFu}, Case{2, 40, 0xFFFF80FFu},
+                          Case{3, 10, 0xFF8080FFu}}) {
+        SCOPED_TRACE(c.paid);
+        const SpiritCasterFigures figures = GetSpiritCasterFigures(caster->Unit(), kPatch, c.paid);
+        EXPECT_EQ(figures.cost, 30);
+        EXPECT_EQ(figures.sp, 100);
+        EXPECT_EQ(figures.maxSp, 200);
+        EXPECT_EQ(figures.left, c.left);
+        EXPECT_EQ(figures.leftColor, c.color);
+    }
+    // A command the pilot lacks costs nothing; without a caster every figure is 0.
+    EXPECT_EQ(GetSpiritCasterFigures(caster->Unit(), kMend, 2).left, 100);
+    const SpiritCasterFigures none = GetSpiritCasterFigures(nullptr, kPatch, 2);
+    EXPECT_EQ(none.cost + none.sp + none.maxSp + none.left, 0);
+    EXPECT_EQ(none.leftColor, 0u);
 }
 
 TEST_F(SpiritExecutionTest, NothingToAnimateOpensNothing) {

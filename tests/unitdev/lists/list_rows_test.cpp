@@ -133,6 +133,21 @@ end
 named KZFK_TEST_TARGET_PANE
   sub 0 0 group TARGET_PANE callback=1
 end
+program P3 id=36 param=3
+end
+group CASTER
+  sub 0 0 program P3
+end
+group SPIRIT_PANE
+  sub 0 0 program Q2
+  sub 0 0 group LABELS
+  sub 0 0 group LABELS
+  sub 0.5 0.25 group PANEL
+  sub 0.2 0.6 group CASTER
+end
+named KZFK_TEST_SPIRIT_PANE
+  sub 0 0 group SPIRIT_PANE callback=1
+end
 named KZFK_TEST_ROWS
   sub 0 0 group ROWS callback=1
 end
@@ -354,6 +369,39 @@ TEST_F(ListRowsTest, TheSquadTargetPaneShowsTheFirstUnitOfTheSquadAtTheCursor) {
         EXPECT_EQ(panel[0].data, made[2]);
         EXPECT_NEAR(panel[0].y, 0.25f, 1e-5f);
     }
+    tags.Clear();
+}
+
+// The spirit target list's frame shows the page and the squad at the cursor as the squad target list does, and in
+// its fourth image the caster pane with the caster the list was opened for; another list window has no caster pane.
+TEST_F(ListRowsTest, TheSpiritTargetFrameShowsTheCasterInItsFourthImage) {
+    TagListMng tags;
+    OpenOverSquads(3, tags);
+    KZT_UIT_SPTargetList list;
+    ListOpenParams params{nullptr, 13, -1, nullptr, &tags, 1, kListOpenKeepOrder};
+    list.Open(&params, nullptr);
+    list.borrowFlags |= kListBorrowedLists;
+    list.cursor.SetIndex(1);
+    list.caster = made[2];
+    list.spiritCode = 12;
+    static const SkinCallback pane[] = {nullptr, DrawSpiritTargetPane};
+    Draw("KZFK_TEST_SPIRIT_PANE", pane, &list);
+    const std::vector<Probe> pages = ProbesOf(12);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].record[0], 1);
+    EXPECT_EQ(pages[0].record[1], 1);
+    ASSERT_EQ(ProbesOf(0).size(), 1u);
+    EXPECT_EQ(ProbesOf(0)[0].data, made[1]) << "the squad at the cursor";
+    const std::vector<Probe> caster = ProbesOf(3);
+    ASSERT_EQ(caster.size(), 1u);
+    EXPECT_EQ(caster[0].data, made[2]);
+    EXPECT_NEAR(caster[0].y, 0.6f, 1e-5f);
+
+    Probes().clear();
+    Draw("KZFK_TEST_SPIRIT_PANE", pane, &window);
+    EXPECT_TRUE(ProbesOf(3).empty());
+    EXPECT_EQ(ProbesOf(0).size(), 1u);
+    list.Close(0);
     tags.Clear();
 }
 

@@ -153,11 +153,18 @@ constexpr DemoSpirit kDemoSpirits[35] = {
     {"Bounty", "Doubles the money an ally earns next.", 1, 0, 4},
     {"Insight", "Doubles the experience of the next battle.", 0, 0, 0},
     {"Study", "Doubles the experience an ally earns next.", 1, 0, 4},
-    {"Curse", "An enemy takes more damage and deals less until its phase ends.", 2, 0, 0},
+    {"Curse", "Every enemy takes more damage and deals less until its phase ends.", 2, 2, 0},
     {"Field Repair", "Restores up to 5000 HP of every ally.", 1, 2, 5},
     {"Refresh", "Restores 30 SP of an ally's pilot.", 1, 0, 4},
     {"Mirage", "An ally dodges the next enemy attack.", 1, 0, 4},
     {"Renewal", "Restores half of the HP, cures ailments and brings luck and insight.", 0, 3, 0},
+};
+
+// The hero's commands, all learned from level 1: one of each target class (self, the area around the caster, one
+// ally, all allies, one enemy, all enemies), each within the SP a new game starts him with (21).
+constexpr SpiritSlot kDemoHeroSpirits[6] = {
+    {kDemoHeroSpiritCodes[0], 1, 12, {}}, {kDemoHeroSpiritCodes[1], 1, 20, {}}, {kDemoHeroSpiritCodes[2], 1, 15, {}},
+    {kDemoHeroSpiritCodes[3], 1, 20, {}}, {kDemoHeroSpiritCodes[4], 1, 10, {}}, {kDemoHeroSpiritCodes[5], 1, 18, {}},
 };
 
 // A weapon row of a robot's weapon set by slot number.
@@ -307,7 +314,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     set.Text(languageFolder);  // string 1
 
     int n = 0;
-    FillPilotStats(set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST"), n++);
+    PilotDefinition& hero = set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST");
+    FillPilotStats(hero, n++);
+    for (int k = 0; k < 6; ++k) hero.spirits[k] = kDemoHeroSpirits[k];
     PilotDefinition& mira = set.AddPilot(kDemoFixedPilotId, 0x80000, "Mira Holt", "PL_FIXED");
     FillPilotStats(mira, n++);
     mira.sex = 0;

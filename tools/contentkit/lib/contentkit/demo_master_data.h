@@ -18,6 +18,10 @@ inline constexpr int kDemoKeywordCount = 6;
 inline constexpr int32_t kDemoFirstPilotId = static_cast<int32_t>(0x8010001Au);
 inline constexpr int32_t kDemoFirstRobotId = 0x0110001A;
 inline constexpr int32_t kDemoFixedPilotId = static_cast<int32_t>(0x8020001Au);
+// The first pilot's spirit commands, slots 0 to 5, all learned from level 1 (costs 12, 20, 15, 20, 10 and 18 SP):
+// Soul (self), Mend (the area around the caster), Patch (one ally), Field Repair (all allies), Dread (one enemy),
+// Curse (all enemies).
+inline constexpr uint8_t kDemoHeroSpiritCodes[6] = {2, 14, 12, 32, 23, 31};
 // The pilot of the demo stage's enemy squad.
 inline constexpr int32_t kDemoRaiderPilotId = static_cast<int32_t>(0x8070001Au);
 inline constexpr int32_t kDemoFixedRobotId = 0x0120001A;
