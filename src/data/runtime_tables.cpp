@@ -12,6 +12,17 @@ bool Table32(ProductNameRow*& begin, ProductNameRow*& end) {
 
 }  // namespace
 
+const BoostPartRow* GetRuntimeTableRow(int32_t index) {
+    BoostPartRow* begin = nullptr;
+    BoostPartRow* end = nullptr;
+    if (index < 0 || !rask::mt::DataOfRuntimeBuild::Instance()->GetBoostPartTable(begin, end) || begin == nullptr) {
+        return nullptr;
+    }
+    return index < end - begin ? begin + index : nullptr;
+}
+
+const char* RuntimeRowName(const BoostPartRow& row) { return MasterText(row.texts[0]); }
+
 int32_t GetRuntimeTableCount32() {
     ProductNameRow* begin = nullptr;
     ProductNameRow* end = nullptr;

@@ -170,7 +170,8 @@ void RawData::RobotDone(RawData& raw) {
     }
 }
 
-bool RawData::PicturePoll(RawData&) { return RobotPicture::Instance()->GetState() == 1; }
+// Any answer but "loading" ends the stage: a picture that is missing or cannot be drawn must not hold the entry.
+bool RawData::PicturePoll(RawData&) { return RobotPicture::Instance()->GetState() != 0; }
 
 void RawData::WorkDone(RawData& raw) {
     const bool read = ReadWorkEntry(raw.work, LoadedEntry());

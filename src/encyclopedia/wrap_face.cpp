@@ -33,7 +33,9 @@ int WrapFace::RequestFace(int32_t pilotId, int32_t face, const FaceStyle& style)
     return 3;
 }
 
-// The line on screen is a message command; its speaker's face in the style the line gives it.
+// The message layer's current message record is the record after the line on screen: when it is a message line,
+// its speaker's face is asked for in the style that line shows it with, so that the coming bust is loaded before it
+// shows (the bust on screen is asked for by its person on every draw).
 void WrapFace::RequestSpeakerFace(uint8_t variant) {
     const vela::mt::ScriptCommandRecord* command = GetCurrentMessageRecord();
     if (command == nullptr) return;

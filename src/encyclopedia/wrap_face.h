@@ -27,7 +27,7 @@ struct FaceStyle {
 using FaceParams = std::array<float, 9>;
 
 // One face load and its state (the list windows' singleton; each bust handle of the dialogue owns one too), with
-// the face of the speaker of the message on screen kept loaded beside it.
+// the face of the dialogue's coming speaker kept loaded beside it.
 class WrapFace {
 public:
     // Created on first use.
@@ -43,8 +43,9 @@ public:
     static constexpr int32_t kFaceLimit = 40;
 
     // Asks for the face of a pilot in the style's image style -> 1 ready, 2 loading, 3 failed, 4 bad arguments
-    // (pilot -1, a face outside 0..39; the record is left idle without a pilot). While a message line is on
-    // screen its speaker's face is asked for too, in the style the line shows it with.
+    // (pilot -1, a face outside 0..39; the record is left idle without a pilot). While a dialogue runs, the
+    // speaker's face of its current message record (the line after the one on screen) is asked for too, in the
+    // style that line shows it with.
     int RequestFace(int32_t pilotId, int32_t face, const FaceStyle& style);
     // The load of the last request, asking again in `imageStyle` while it loads -> 1 ready, 2 loading, 3 idle or
     // failed.

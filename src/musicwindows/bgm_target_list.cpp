@@ -90,7 +90,7 @@ void DrawUnitRow(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit, D
     if (unit->owner != nullptr) {
         vela::mt::Coordinator* carrier = rask::mt::GetCarrierUnitOfTag(unit->owner);
         if (carrier != nullptr && carrier != GetTagSlotUnit(unit->owner, 0)) {
-            listdraw::UnitElement(skin, part, 2, carrier, param);
+            DrawUnitSubPart(carrier, skin.FindSubPart(part, skinfmt::kTableProgramPart, 2), param);
         }
     }
 }

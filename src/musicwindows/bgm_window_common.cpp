@@ -3,6 +3,7 @@
 #include "ui/window_layout.h"
 
 #include "app/input/input_actions.h"
+#include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin_programs.h"
 #include "intermission/topmenu/im_resources.h"
@@ -33,6 +34,21 @@ KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list
     dialog->yes = yes;
     window.AddStateFlags(kTaskInputOff);
     return dialog;
+}
+
+float MeasureBgmRowPitch(const char* layoutKey) {
+    constexpr int kImageSubPart = 4;
+    constexpr int kDefaultPixels = 40;
+    constexpr std::size_t kLineSpacing = 37;  // the text record's line spacing byte
+    const KZT_Skin* skin = GetSystemSkin();
+    int32_t width = 0, height = 0;
+    SkinRecord text = nullptr;
+    if (skin != nullptr) {
+        skin->GetScreenSize(width, height);
+        text = skin->FindTextInGroupByName(layoutKey, kImageSubPart, skinfmt::kTableText, 0, nullptr, nullptr);
+    }
+    const int pixels = text != nullptr ? text[kLineSpacing] : kDefaultPixels;
+    return PixelsToNormalizedX(pixels, width > 0 ? width : 1920);
 }
 
 void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks) {

@@ -1,5 +1,6 @@
 // What the BGM settings windows share: the highest BGM id a preview plays, NotifyParent's finish, the cursor pulse
-// timer, the yes/no question and the frame of the windows, the window behind a skin callback, a part's text sub-part and the reference to a unit's robot definition that the slot operations take.
+// timer, the yes/no question, the row pitch and the frame of the windows, the window behind a skin callback, a
+// part's text sub-part and the reference to a unit's robot definition that the slot operations take.
 #pragma once
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
@@ -32,6 +33,10 @@ Window* DrawnTask(const DrawParam* param) {
 // A yes/no question (kind 40) of the system texts' first lines, linked and parented to the window, with its yes
 // callback; the window's input waits for the answer. Null when no dialog could be opened (the window stays active).
 KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list<const char*> keys, DialogCallback yes);
+
+// The row pitch of the theme and preset windows' layouts: the line spacing of the first text in the layout part's
+// fifth part group, 40 design pixels without one, in normalised units of the skin's design width.
+float MeasureBgmRowPitch(const char* layoutKey);
 
 // The window's frame: the intermission background, then its layout with its skin callbacks at the slide offset,
 // the window as the callbacks' user data.

@@ -36,7 +36,6 @@ constexpr int32_t kPresetSelectionKind = 2;
 constexpr int32_t kSortModes = 3;
 constexpr const char* kPresetLayoutKey = "KZFK_List_Sys_BGM_Target_Oki";
 constexpr float kPresetPointerArea[4] = {-0.95f, -0.58f, 2.0f, 0.113f};
-constexpr int kPresetRowPitchPixels = 40;
 
 // The texts compared byte by byte (unsigned); a missing text compares equal to anything.
 bool TextBefore(const char* a, const char* b) {
@@ -166,9 +165,7 @@ int KZT_UIT_ReplacePresetBGM::Open(void* parameters, const KZT_TagCoordSet* open
     const int32_t count = BuildRows();
     cursor.Init(0, count, kPresetRowsPerPage, 0, 0);
     SortRows();
-    int32_t width = 0, height = 0;
-    if (const KZT_Skin* skin = GetSystemSkin()) skin->GetScreenSize(width, height);
-    rowPitch = PixelsToNormalizedX(kPresetRowPitchPixels, width > 0 ? width : 1920);
+    rowPitch = MeasureBgmRowPitch(kPresetLayoutKey);
     KZT_UITask_Wnd::StartSlide(*this, 1, 0.0f, -0.1f, 0.0f, 0.0f, 0);
     return 0;
 }

@@ -37,7 +37,6 @@ using namespace bgmwindows;
 
 constexpr const char* kLayoutKey = "KZFK_DL_Select_Sys_BGM_Theme";
 constexpr float kPointerArea[4] = {-0.95f, -0.58f, 1.0f, 0.113f};
-constexpr int kDefaultRowPitchPixels = 40;
 constexpr int kPartnerPulseTimer = 2;  // the combination partners' icons
 // A weapon name of more than 34 bytes, in text sub-part 0, takes the text record with its spacing capped at 21.
 constexpr int kWeaponNameLimit = 17;
@@ -141,9 +140,7 @@ constexpr SkinCallback kThemeCallbacks[] = {nullptr, DrawThemeRows, DrawThemeHea
 
 int KZT_UIT_RobotBGMSelect::Open(void* parameters, const KZT_TagCoordSet* openLink) {
     TakeOpenLink(openLink);
-    int32_t height = 0, width = 0;
-    if (const KZT_Skin* skin = GetSystemSkin()) skin->GetScreenSize(width, height);
-    rowPitch = PixelsToNormalizedX(kDefaultRowPitchPixels, width > 0 ? width : 1920);
+    rowPitch = MeasureBgmRowPitch(kLayoutKey);
     rowCount = 0;
     changed = 0;
     secondChanged = 0;

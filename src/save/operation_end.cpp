@@ -5,8 +5,6 @@
 #include "script/operation_display.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
-#include "ui/task_factory.h"
-#include "ui/task_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +31,7 @@ OperationNotice g_notice;
 
 const SkinCallback kNoticePanes[2] = {nullptr, OperationEndPane};
 
-void DestroyNoticeButton() {
-    if (g_notice.okButton == nullptr) return;
-    g_notice.okButton->Close(0);
-    DeleteUITask(g_notice.okButton);
-    g_notice.okButton = nullptr;
-}
+void DestroyNoticeButton() { DestroyOkButtonWindow(g_notice.okButton); }
 
 // One objective list into text sub-part m, a line-height lower for each shown entry.
 void DrawObjectiveList(KZT_Skin& skin, SkinRecord part, int m, std::span<const ObjectiveLine> lines,
@@ -102,11 +95,8 @@ void OperationEndPane(SkinRecord subPart, DrawParam* param) {
 void OpenOperationEndNotice() {
     KZT_UITask_Wnd::StartSlide(g_notice.window, 1, 0.0f, kFadeStep, 0.0f, 0.0f, 0);
     DestroyNoticeButton();
-    g_notice.okButton = static_cast<KZT_UIT_OkButton*>(CreateUITask(kOkButtonTask));
-    if (g_notice.okButton != nullptr) {
-        int32_t mode = kButtonMode;
-        g_notice.okButton->Open(&mode, nullptr);
-    }
+    // The notice is a static record that outlives a soft reset's release: its button leaves the registry too.
+    g_notice.okButton = CreateOkButtonWindow(kButtonMode, 0.0f);
     g_notice.open = true;
 }
 

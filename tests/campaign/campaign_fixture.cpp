@@ -43,6 +43,12 @@ void PrintTo(const StateMark& mark, std::ostream* out) {
     *out << mark.machine << mark.state << "@" << mark.frame;
 }
 
+std::vector<std::pair<char, int32_t>> MarksWithoutFrames(const std::vector<StateMark>& marks) {
+    std::vector<std::pair<char, int32_t>> states;
+    for (const StateMark& mark : marks) states.emplace_back(mark.machine, mark.state);
+    return states;
+}
+
 void StateRecorder::Note(int64_t frame) {
     const auto main = static_cast<int32_t>(GetMainSequence());
     // The map sequence's state counts while the map loop runs it.

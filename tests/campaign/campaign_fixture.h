@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KZT_CommandMenuMng;
@@ -28,6 +29,9 @@ struct StateMark {
     bool operator==(const StateMark&) const = default;
 };
 void PrintTo(const StateMark& mark, std::ostream* out);
+// The marks without their frames: which machine entered which state, in order (what two plays of a road share when
+// their frames follow the machine's speed).
+std::vector<std::pair<char, int32_t>> MarksWithoutFrames(const std::vector<StateMark>& marks);
 
 // Notes each change of either state after a frame.
 class StateRecorder {
@@ -67,9 +71,11 @@ protected:
     void Frame();
     // `action` triggered for the next frame, and that frame.
     void Press(int action);
-    // Frames until `done` (true), or the hang limit or `limit` frames have passed (false).
+    // Frames until `done` (true), or the hang limit or `limit` frames have passed (false). The default is a step
+    // that waits on a thread (a stage package's load, a music start): each frame sleeps 1 ms in the file layer's
+    // pump, so it is at least 20 s.
     template <typename Done>
-    bool FramesUntil(Done done, int64_t limit = 1'000'000) {
+    bool FramesUntil(Done done, int64_t limit = 20'000) {
         const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
         for (int64_t n = 0; !done(); ++n) {
             if (n >= limit || std::chrono::steady_clock::now() >= deadline) return false;

@@ -1,6 +1,7 @@
 // The campaign's first map played from the title as a player plays it, in this process on the demo content set:
 // new game, the protagonist entry, the stage-start dialogue and its choice, the player's phases (select, move,
-// attack, spirit command, wait) and the enemy's, the third turn's reinforcements and the stage clear. The road is
+// attack, spirit command, wait) and the enemy's, the third turn's reinforcements and the stage clear. The hero's first
+// attack is shown by the animated battle scene, every other battle by the simplified display. The road is
 // played twice from a fresh world: the same input gives the same states on the same frames.
 #include "campaign/campaign_fixture.h"
 
@@ -96,7 +97,7 @@ std::vector<UnitSnapshot> SnapshotPlayerUnits() {
 // What one play of the road showed.
 struct RoadRecord {
     std::vector<StateMark> marks;
-    FrameProbe title, dialogue, map, battle;
+    FrameProbe title, dialogue, map, battle, battleScene;
     bool transformOffered = false;
     int32_t spiritSpBefore = -1;
     int32_t spiritSpAfter = -1;
@@ -116,8 +117,10 @@ class FirstMapRoadTest : public CampaignFixture {
 protected:
     // One player squad's turn: the cursor to it and its unit menu; a spirit command on `spiritTarget` when given;
     // then a move to the reachable cell nearest the nearest enemy (never its own), and from there an attack on that
-    // enemy with the first weapon that strikes one squad, else wait.
-    void ActWith(TagDun* squad, TagDun* spiritTarget, RoadRecord& record) {
+    // enemy with the first weapon that strikes one squad, else wait. The attack is shown by the animated battle
+    // scene when `animated`, else by the simplified display: the preparation window's scene switch changes the
+    // choice, which the game keeps for the battles after it.
+    void ActWith(TagDun* squad, TagDun* spiritTarget, RoadRecord& record, bool animated = false) {
         ASSERT_TRUE(WalkCursorTo(squad->State().x, squad->State().y));
         PressSettled(kActionOpenMapMenu);
         ASSERT_NE(MenuOfRow(kFreeCursorMenuRow), nullptr);
@@ -184,13 +187,25 @@ protected:
         ASSERT_TRUE(WalkCursorTo(tx, ty));
         PressSettled(kActionOk);
         ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kBattlePrepareTask) != nullptr; }, 120));
+        const auto* prepare =
+            dynamic_cast<KZT_UIT_BattlePrepare*>(GetMapTaskMng().FindTaskByKind(kBattlePrepareTask));
+        ASSERT_NE(prepare, nullptr);
+        if ((prepare->params.easyDisplay == 0) != animated) PressSettled(kActionDemoSwitch);
+        ASSERT_EQ(prepare->params.easyDisplay == 0, animated);
         // The preparation window starts the battle on "Ok" after its countdown.
         for (int n = 0; n < 4 && GetMapSequenceState() == kMapSeqPlayerControl; ++n) {
             PressSettled(kActionOk);
             FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);
         }
-        ASSERT_EQ(GetMapSequenceState(), kMapSeqEasyBattle) << "the simplified battle display";
-        if (record.battle.total == 0) {
+        if (animated) {
+            // The map hands the battle to the main sequence's battle scene, which plays it out and hands back.
+            ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqBattleAnim; }, 120)) << "no battle scene";
+            for (int n = 0; n < 60; ++n) Frame();
+            record.battleScene = ProbeFrame();
+        } else {
+            ASSERT_EQ(GetMapSequenceState(), kMapSeqEasyBattle) << "the simplified battle display";
+        }
+        if (!animated && record.battle.total == 0) {
             // The first battle's display once its plates are up (each record starts on a fade from black).
             for (int n = 0; n < 30; ++n) Frame();
             for (int n = 0; n < 60 && record.battle.lit == 0; ++n) record.battle = ProbeFrame();
@@ -240,12 +255,12 @@ protected:
                 enemiesPlaced += inPlay - enemiesAfterPhase;
                 if (record.reinforcementTurn < 0) record.reinforcementTurn = turn;
             }
-            // The hero attacks on the first turn and holds back after it; the gunner (its cannon breaks a raider)
-            // and the Shift act every turn.
+            // The hero attacks on the first turn (shown by the animated battle scene) and holds back after it; the
+            // gunner (its cannon breaks a raider) and the Shift act every turn.
             for (TagDun* squad : {turn == 1 ? hero : nullptr, gunner, shift}) {
                 if (squad == nullptr || GetMainSequence() != kSeqMapLoop || SquadsOfSide(false).empty()) continue;
                 if ((squad->State().stateFlags & kActionsLeft) == 0 || squad->State().onMap == 0) continue;
-                ActWith(squad, turn == 1 && squad == gunner ? hero : nullptr, record);
+                ActWith(squad, turn == 1 && squad == gunner ? hero : nullptr, record, squad == hero);
                 if (HasFatalFailure()) return;
             }
             if (!PlayerControl()) break;
@@ -308,8 +323,12 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     EXPECT_EQ(StatesOf(first.marks, 'M'),
               (std::vector<int32_t>{kSeqShowWindow, kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection,
                                     kSeqProtagonistEntryCreate, kSeqProtagonistEntry, kSeqFirstScenarioStart,
-                                    kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop, kSeqSoftReset}));
+                                    kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop, kSeqBattleAnimRequest,
+                                    kSeqBattleAnimCreate, kSeqBattleAnim, kSeqBattleAnimEnding, kSeqMapLoop,
+                                    kSeqSoftReset}));
     const int64_t mapLoop = FirstFrameOf(first.marks, 'M', kSeqMapLoop);
+    // The hero's attack of the first turn is handed to the battle scene and back to the map.
+    EXPECT_EQ(FirstFrameOf(first.marks, 'm', kMapSeqBattleHandOver) + 1, FirstFrameOf(first.marks, 'M', kSeqBattleAnimRequest));
     const int64_t clear = FirstFrameOf(first.marks, 'M', kSeqSoftReset);
     EXPECT_LT(FirstFrameOf(first.marks, 'M', kSeqTitle), FirstFrameOf(first.marks, 'M', kSeqModeSelectionOpen));
     EXPECT_LT(FirstFrameOf(first.marks, 'M', kSeqProtagonistEntry), mapLoop);
@@ -349,9 +368,10 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
                                                        "PL_GUNNER 2914/3250 exp 512 level 2",
                                                        "PL_SHIFT 5370/5750 exp 20 level 1",
                                                        "PL_FIXED 3500/3500 exp 0 level 1"}));
-    // Every screen drew something: the title, the dialogue, the map, the battle.
+    // Every screen drew something: the title, the dialogue, the map, both battle displays.
     const std::pair<const char*, const FrameProbe*> probes[] = {
-        {"title", &first.title}, {"dialogue", &first.dialogue}, {"map", &first.map}, {"battle", &first.battle}};
+        {"title", &first.title},   {"dialogue", &first.dialogue},        {"map", &first.map},
+        {"battle", &first.battle}, {"battle scene", &first.battleScene}};
     for (const auto& [screen, probe] : probes) {
         EXPECT_EQ(probe->total, int64_t{kClientWidth} * kClientHeight) << screen;
         EXPECT_GT(probe->lit, 0) << screen;
@@ -365,12 +385,7 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     // The same states in the same order, the title and the new game up to the scenario's load on the same frames.
     // (The stage package loads on the file layer's thread and the stage's events wait for their music, which starts
     // on the audio thread: from the load on, frames follow the machine's speed.)
-    const auto statesOf = [](const std::vector<StateMark>& marks) {
-        std::vector<std::pair<char, int32_t>> states;
-        for (const StateMark& mark : marks) states.emplace_back(mark.machine, mark.state);
-        return states;
-    };
-    EXPECT_EQ(statesOf(second.marks), statesOf(first.marks));
+    EXPECT_EQ(MarksWithoutFrames(second.marks), MarksWithoutFrames(first.marks));
     const auto beforeStage = [](const std::vector<StateMark>& marks) {
         std::vector<StateMark> early;
         for (const StateMark& mark : marks) {

@@ -28,4 +28,24 @@ TEST(RuntimeTablesTest, TheThirtyTwoByteTable) {
     rask::mt::DataOfRuntimeBuild::Destroy();
 }
 
+// The part table's rows by index, with the icon index from byte 96; nothing for a negative index, past the last row
+// or while the table is not loaded.
+TEST(RuntimeTablesTest, ThePartTableRowsAndTheirIconIndex) {
+    rask::mt::DataOfRuntimeBuild::Destroy();
+    EXPECT_EQ(GetRuntimeTableRow(0), nullptr) << "not loaded";
+
+    std::array<BoostPartRow, 3> rows{};
+    rows[1].displayValue = 4;
+    rows[2].displayValue = 2;
+    auto* db = rask::mt::DataOfRuntimeBuild::Instance();
+    ASSERT_TRUE(db->SetTable(rask::mt::MasterTable::kBoostPart, reinterpret_cast<const uint8_t*>(rows.data()), 3));
+    for (int32_t index : {-1, 3, 100}) EXPECT_EQ(GetRuntimeTableRow(index), nullptr) << index;
+    ASSERT_NE(GetRuntimeTableRow(1), nullptr);
+    EXPECT_EQ(RuntimeRowIconIndex(*GetRuntimeTableRow(1)), 4);
+    EXPECT_EQ(RuntimeRowIconIndex(*GetRuntimeTableRow(2)), 2);
+    EXPECT_EQ(GetRuntimeTableRow(2) - GetRuntimeTableRow(0), 2);
+    EXPECT_EQ(RuntimeRowName(*GetRuntimeTableRow(1)), nullptr) << "a zero text: no name";
+    rask::mt::DataOfRuntimeBuild::Destroy();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +33,15 @@
 #include "dialogue/state/run_state.h"
 #include "app/files/file_loader.h"
 #include "encyclopedia/wrap_face.h"
+#include "data/services/face_images.h"
+#include "intermission/pictures/image_record_pool.h"
+#include "intermission/pictures/status_pictures.h"
 #include "script/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
+#include "support/fake_picture_files.h"
 #include "support/scripted_face_images.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
@@ -154,6 +159,34 @@ protected:
     bool Waiting() {
         IEventFuncBase* eventFunc = briefing_->GetEventFunc();
         return eventFunc->State() == IEventFuncBase::kStateComplete && eventFunc->IsWindowBusy();
+    }
+    // The lines the opening dialogue shows in the state the tests start from (the game progress cleared).
+    static std::vector<std::string> OpeningLinesShown() {
+        return {"Mira「Units, move out.」", "Mira「Keep the formation tight.」", "Mira「Take the bridge first.」",
+                "Mira「Follow me closely.」", "Advance now?"};
+    }
+    // The opening dialogue (map dialogue 1) started in the map-dialogue engine and read under an "Ok" every fourth
+    // frame for at most 2000 frames, `eachFrame` run first in each: the lines in the order shown; `ended` whether the
+    // scene reached its end.
+    std::vector<std::string> ReadOpeningDialogue(bool& ended, const std::function<void()>& eachFrame = {}) {
+        std::vector<std::string> read;
+        ended = false;
+        EXPECT_TRUE(LoadDialogue());
+        MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
+        CPseudoTimer::Create(10);
+        CScriptEngine_DlgEv engine(CEvSrcDataManager::Instance());
+        EXPECT_EQ(engine.Step(), kStepGoOn);
+        for (int n = 0; n < 2000 && !ended; ++n) {
+            if (eachFrame) eachFrame();
+            const EvSrcRecord* current = engine.Source()->Current();
+            if (current != nullptr && current->text != nullptr && (read.empty() || read.back() != current->text)) {
+                read.emplace_back(current->text);
+            }
+            testsupport::PressActions(n % 4 == 3 ? testsupport::ActionBit(kActionOk) : 0);
+            ended = engine.Update(&context_);
+            testsupport::PressActions(0);
+        }
+        return read;
     }
     testsupport::World world_;  // the demo's pilots behind the person codes, in a data folder of its own
     std::unique_ptr<CScriptEngine_DlgEv> briefing_;
@@ -304,27 +337,36 @@ TEST_F(DemoScenePlayTest, AutoAdvanceReadsTheBriefingToItsEndWithoutInput) {
 // line the game state selects. Its second line stood at a position a map dialogue has no window for, and the scene
 // waited on it for good.
 TEST_F(DemoScenePlayTest, TheOpeningDialogueReadWithOkPressesReachesItsEnd) {
-    ASSERT_TRUE(LoadDialogue());
-    MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
-    CPseudoTimer::Create(10);
-    CScriptEngine_DlgEv engine(CEvSrcDataManager::Instance());
-    ASSERT_EQ(engine.Step(), kStepGoOn);
-    vela::mt::PersonDrawContext context;
-    std::vector<std::string> read;
     bool ended = false;
-    for (int n = 0; n < 2000 && !ended; ++n) {
-        const EvSrcRecord* current = engine.Source()->Current();
-        if (current != nullptr && current->text != nullptr && (read.empty() || read.back() != current->text)) {
-            read.emplace_back(current->text);
-        }
-        testsupport::PressActions(n % 4 == 3 ? testsupport::ActionBit(kActionOk) : 0);
-        ended = engine.Update(&context);
-        testsupport::PressActions(0);
-    }
+    const std::vector<std::string> read = ReadOpeningDialogue(ended);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(read, (std::vector<std::string>{"Mira「Units, move out.」", "Mira「Keep the formation tight.」",
-                                              "Mira「Take the bridge first.」", "Mira「Follow me closely.」",
-                                              "Advance now?"}));
+    EXPECT_EQ(read, OpeningLinesShown());
+}
+
+// The same dialogue with the game's status pictures behind the busts and no picture file at all: each speaker's
+// picture load ends failed, the bust draws nothing, and the lines still show and advance under "Ok" presses to the
+// end; standard error names the missing file once.
+TEST_F(DemoScenePlayTest, LinesWhoseSpeakersPictureFileIsMissingAdvanceUnderOkPresses) {
+    testsupport::FakePictureFiles noPictures;
+    const FaceImageCalls previous = GetFaceImageCalls();
+    SetFaceImageCalls({RequestPilotPictureState, DrawPilotPicture, SetPictureTint, ResetPictureTint});
+    std::vector<int32_t> speakers;
+    bool ended = false;
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> read = ReadOpeningDialogue(ended, [&speakers] {
+        UpdateImagePools();
+        const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
+        if (speaker != nullptr && speakers.empty()) speakers.push_back(speaker->PersonId());
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetFaceImageCalls(previous);
+    EXPECT_TRUE(ended) << "stopped at " << (read.empty() ? "nothing" : read.back());
+    EXPECT_EQ(read, OpeningLinesShown());
+    EXPECT_EQ(speakers, std::vector<int32_t>{contentkit::kDemoFixedPilotId}) << "the speaker showed";
+    EXPECT_FALSE(noPictures.missing.empty()) << "the pictures were asked for";
+    const std::string name = "FB00.cpk ID00000.DDS is missing";
+    ASSERT_NE(said.find(name), std::string::npos) << said;
+    EXPECT_EQ(said.find(name, said.find(name) + 1), std::string::npos) << "named once: " << said;
 }
 
 // A map dialogue has windows for positions 0 to 2 only: a line at 3 cannot show and passes, the scene goes on.

@@ -12,6 +12,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "music/bgm_display.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,19 @@ protected:
         window.Update(0);
         return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
     }
+    // The test unit alone in the list with `weapon` as its only weapon (in the weapon's slot), and the theme window
+    // opened on it.
+    void OpenThemeOnOneWeapon(KZT_UIT_RobotBGMSelect& window, WeaponRecord& weapon) {
+        weaponTable = WeaponTable{};
+        weaponTable.weapons[weapon.slotNumber] = &weapon;
+        weaponTable.gauges[weapon.slotNumber] = &weaponGauge;
+        robot.weapons = &weaponTable;
+        list.ownUnits.Clear();
+        Fill(1, 0);
+        themeParams = {&list.ownUnits, &unit};
+        KZT_TagCoordSet link;
+        window.Open(&themeParams, &link);
+    }
     SkinCallbacks Callbacks() {
         KZT_UIT_BGMTargetList opened;
         opened.Open(nullptr, nullptr);
@@ -164,6 +179,9 @@ protected:
     RobotDefinition definition{};
     RobotData data{};
     RobotObject robot{};
+    WeaponTable weaponTable{};
+    uint16_t weaponGauge = 0;
+    UnitThemeOpenParams themeParams;
 };
 ck::MasterDataSet* BgmTargetRowsTest::set_ = nullptr;
 
@@ -199,18 +217,10 @@ TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLab
     const char* name = MasterText(weapon.displayName);
     ASSERT_NE(name, nullptr);
     weapon.bgmNumber = 9;
-    uint16_t gauge = 0;
-    WeaponTable table{};
-    table.weapons[0] = &weapon;
-    table.gauges[0] = &gauge;
-    robot.weapons = &table;
     SetRobotThemeBgmId(&definition, 25);
     SetWeaponBgmId(&weapon, kBgmValueMainTheme);
-    Fill(1, 0);
-    UnitThemeOpenParams params{&list.ownUnits, &unit};
-    KZT_TagCoordSet link;
     KZT_UIT_RobotBGMSelect window;
-    window.Open(&params, &link);
+    OpenThemeOnOneWeapon(window, weapon);
     ASSERT_EQ(window.rowCount, 2);
     // The main row: its label, the theme's title and mark; the weapon row: its name, the main-theme label as its
     // title and the mark.
@@ -253,6 +263,125 @@ TEST_F(BgmTargetRowsTest, TheCursorBarMovesDownOneRowPitchARow) {
     EXPECT_NE(top[1], top[0]);
     EXPECT_NEAR(top[2] - top[0], 2.0f * (top[1] - top[0]), 0.01f);
     window.Close(0);
+}
+
+// A weapon row's marks: probes in the theme row's kind-21 sub-parts note the robot id each partner sub-part
+// (element 2) is handed and whether it is drawn pulsed (element 1 is the unit's own); probes in the four states of the
+// weapon-type image (20/1: elements 10 to 13, groups in a row) note the states drawn.
+struct WeaponMarkDraw {
+    uint16_t element;
+    int32_t robotId;
+    bool pulsed;
+};
+std::vector<WeaponMarkDraw>& WeaponMarkDraws() {
+    static std::vector<WeaponMarkDraw> draws;
+    return draws;
+}
+void WeaponMarkProbe(KZT_Skin&, SkinRecord part, DrawParam* param) {
+    const uint16_t element = skinfmt::Read<uint16_t>(part, 10);
+    const bool partner = element == 2 && param->userData != nullptr;
+    WeaponMarkDraws().push_back({element, partner ? *static_cast<const int32_t*>(param->userData) : 0,
+                                 (param->flags & drawflag::kAlpha) != 0});
+}
+
+constexpr char kWeaponMarkSkin[] = R"(
+design 1920 1080
+font 24 24 32 32 28 32 24 32
+text ICON_ROW_TEXT -0.5 0 font=0 spacing=0,40 "" "" "" ""
+program UNIT_ICON id=36 param=1
+end
+program PARTNER_ICON id=36 param=2
+end
+program TYPE_0 id=36 param=10
+end
+program TYPE_1 id=36 param=11
+end
+program TYPE_2 id=36 param=12
+end
+program TYPE_3 id=36 param=13
+end
+group WEAPON_KIND
+end
+group WEAPON_TYPE_0
+  sub 0 0 program TYPE_0
+end
+group WEAPON_TYPE_1
+  sub 0 0 program TYPE_1
+end
+group WEAPON_TYPE_2
+  sub 0 0 program TYPE_2
+end
+group WEAPON_TYPE_3
+  sub 0 0 program TYPE_3
+end
+group ICON_ROWS
+  sub 0 0 text ICON_ROW_TEXT
+  sub 0 0 text ICON_ROW_TEXT
+  sub 0 0 text ICON_ROW_TEXT
+  sub 0 0 text ICON_ROW_TEXT
+  sub 0 0 program UNIT_ICON
+  sub 0 0 program PARTNER_ICON
+  sub 0 0 program PARTNER_ICON
+  sub 0 0 group WEAPON_KIND
+  sub 0 0 group WEAPON_TYPE_0
+end
+named KZFK_DL_Select_Sys_BGM_Theme
+  sub 0 0 group ICON_ROWS callback=1
+end
+)";
+
+TEST_F(BgmTargetRowsTest, AWeaponRowMarksMapWeaponsAndShowsACombinationsPartnersPulsed) {
+    const SkinProgram saved = GetSkinProgram(36);
+    RegisterSkinProgram(36, &WeaponMarkProbe);
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kWeaponMarkSkin, error)) << error;
+    struct Mark {
+        int32_t state;
+        bool pulsed;
+        bool operator==(const Mark&) const = default;
+    };
+    const struct {
+        int32_t robotId;
+        uint8_t slot;
+        uint8_t attributes;
+        uint8_t mapWeaponKind;
+        std::vector<Mark> marks;
+        std::vector<int32_t> partners;
+    } cases[] = {
+        {0x0830010E, 5, 0x10, 0, {{0, false}, {3, true}}, {0x0820060E}},              // a combination of two robots
+        {0x0CB00011, 4, 0x10, 0, {{0, false}, {3, true}}, {0x19900011, 0x0CC00011}},  // of three: the two others
+        {0x0CC00011, 4, 0x10, 0, {{0, false}, {3, true}}, {0x19900011, 0x0CB00011}},
+        {0x0CC00011, 3, 0x10, 0, {{0, false}}, {}},  // the same robot's weapon that no combination lists
+        {0x0CC00011, 3, 0x00, 2, {{1, false}}, {}},  // a map weapon
+        {0x0CC00011, 3, 0x00, 0, {{0, false}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.robotId << " slot " << int{c.slot} << " map "
+                                        << int{c.mapWeaponKind});
+        definition.robotId = c.robotId;
+        WeaponRecord weapon{};
+        weapon.slotNumber = c.slot;
+        weapon.basePower = 1000;
+        weapon.attributes = c.attributes;
+        weapon.mapWeaponKind = c.mapWeaponKind;
+        KZT_UIT_RobotBGMSelect window;
+        OpenThemeOnOneWeapon(window, weapon);
+        ASSERT_EQ(window.rowCount, 2);
+        WeaponMarkDraws().clear();
+        DrawTheme(window);
+        std::vector<int32_t> partners;
+        std::vector<Mark> marks;
+        for (const WeaponMarkDraw& draw : WeaponMarkDraws()) {
+            if (draw.element >= 10) marks.push_back({draw.element - 10, draw.pulsed});
+            if (draw.element != 2) continue;
+            partners.push_back(draw.robotId);
+            EXPECT_TRUE(draw.pulsed);
+        }
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(partners, c.partners);
+        robot.weapons = nullptr;
+    }
+    RegisterSkinProgram(36, saved);
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "data/game_manager.h"
 #include "data/roster/change_record.h"
 #include "data/windows/bgm_numbers.h"
+#include "dialogue/text/demo_skin.h"
 #include "music/bgm_display.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_select_window.h"
 #include "music/bgm_slots.h"
 #include "music/bgm_table.h"
+#include "musicwindows/preset_bgm_window.h"
 #include "support/bgm_table_fixture.h"
+#include "support/skin_source_fixture.h"
 #include "support/world_fixture.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_fixture.h"
@@ -23,6 +26,7 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -253,6 +257,118 @@ TEST_F(UnitThemeWindowTest, TheTargetListOpensTheWindowAndTakesBackTheUnitShownL
     EXPECT_EQ(Frame(window, kCancel), kTaskFinished);
     EXPECT_EQ(list->cursor.Index(), 2) << "op 33 put the cursor back on the unit";
     EXPECT_EQ(list->stateFlags & kTaskSuspended, 0);
+}
+
+// The theme layout's fifth part group holds a text of 30-pixel lines; the preset layout has no fifth group. (The
+// demo layouts' fifth groups hold the rows' text of 32-pixel lines.)
+constexpr char kPitchSkin[] = R"(
+design 1920 1080
+font 24 24 32 32 28 32 24 32
+text PITCH_LINE 0 0 font=0 spacing=0,30 "" "" "" ""
+group FILLER
+  quad -0.9 -0.5 0.9 -0.45 fill=FFFFFFFF
+end
+group LINES
+  sub 0 0 text PITCH_LINE
+end
+named KZFK_DL_Select_Sys_BGM_Theme
+  sub 0 0 group FILLER
+  sub 0 0 group FILLER
+  sub 0 0 group FILLER
+  sub 0 0 group FILLER
+  sub 0 0 group LINES
+end
+named KZFK_List_Sys_BGM_Target_Oki
+  sub 0 0 group FILLER
+  sub 0 0 group LINES
+end
+)";
+
+TEST_F(UnitThemeWindowTest, TheRowPitchIsTheLineSpacingOfTheLayoutsFifthPartGroupOr40Pixels) {
+    const struct {
+        const char* skin;  // null: the demo skin
+        float theme, preset;  // design pixels
+    } cases[] = {{kPitchSkin, 30.0f, 40.0f}, {nullptr, 32.0f, 32.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skin != nullptr ? "fixture" : "demo");
+        std::string error;
+        ASSERT_TRUE(c.skin != nullptr ? testsupport::UseSkinSource(c.skin, error) : messagetexttest::UseDemoSkin(error))
+            << error;
+        KZT_UIT_RobotBGMSelect* window = OpenWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FLOAT_EQ(window->rowPitch, 2.0f * c.theme / 1920.0f);
+        int32_t intermission = kBgmOpenInIntermission;
+        auto* preset =
+            dynamic_cast<KZT_UIT_ReplacePresetBGM*>(OpenUITask(manager, kPresetBgmWindowKind, &intermission, nullptr));
+        ASSERT_NE(preset, nullptr);
+        EXPECT_FLOAT_EQ(preset->rowPitch, 2.0f * c.preset / 1920.0f);
+        manager.CloseAll();
+    }
+}
+
+// The demo's pair of robots sharing theme 26 and the carrier, each without pilot (the fixture's unit has the fixed
+// pilot), beside the fixture's unit.
+std::vector<vela::mt::Coordinator*> RegisterThemePair(testsupport::World& world) {
+    std::vector<vela::mt::Coordinator*> made;
+    for (const contentkit::DemoRosterUnit& member : contentkit::kDemoBgmRoster) {
+        made.push_back(world.RegisterRosterUnit(member.robotId, -1, 0));
+    }
+    return made;
+}
+
+TEST_F(UnitThemeWindowTest, ApplyToSameRobotsReachesTheWeaponsOfTheOtherRobotOfTheThemeOnly) {
+    const std::vector<vela::mt::Coordinator*> made = RegisterThemePair(world);
+    ASSERT_THAT(made, testing::Each(testing::NotNull()));
+    vela::mt::Coordinator* first = made[0];
+    vela::mt::Coordinator* second = made[1];
+    vela::mt::Coordinator* carrier = made[2];
+    const WeaponRecord* carrierWeapon = carrier->robot->weapons->weapons[0];
+    ASSERT_NE(carrierWeapon, nullptr);
+    const int32_t carrierValue = GetWeaponBgmId(carrierWeapon);
+    const int32_t carrierTheme = GetRobotThemeBgmId(&carrier->robot->definition);
+
+    params = {&units, first};
+    KZT_TagCoordSet link;
+    KZT_TagCoordSet::SetUnit(link, first);
+    auto* window = static_cast<KZT_UIT_RobotBGMSelect*>(OpenUITask(manager, kUnitThemeWindowKind, &params, &link));
+    ASSERT_NE(window, nullptr);
+    window->cursor.SetIndex(1);
+    SetWeaponBgmId(window->WeaponRowAt(1)->weapon, 17);
+    ASSERT_TRUE(window->ApplyToSameRobots());
+
+    EXPECT_EQ(GetRobotThemeBgmId(&second->robot->definition), 17) << "the shared theme slot";
+    int written = 0;
+    for (const WeaponRecord* weapon : second->robot->weapons->weapons) {
+        if (weapon == nullptr) continue;
+        EXPECT_EQ(GetWeaponBgmId(weapon), 17);
+        ++written;
+    }
+    EXPECT_EQ(written, 2) << "both weapons of the other robot";
+    EXPECT_EQ(GetWeaponBgmId(carrierWeapon), carrierValue) << "another theme's robot keeps its weapons";
+    EXPECT_EQ(GetRobotThemeBgmId(&carrier->robot->definition), carrierTheme);
+}
+
+// Previous and Next walk the caller's unit list, wrapping; leaving puts the list's cursor on the unit shown last.
+TEST_F(UnitThemeWindowTest, TheListTakesBackTheUnitTheWindowSteppedTo) {
+    ASSERT_THAT(RegisterThemePair(world), testing::Each(testing::NotNull()));
+    for (const int action : {kActionNext, kActionPrevious}) {
+        SCOPED_TRACE(action);
+        word = kBgmOpenInIntermission;
+        auto* list = static_cast<KZT_UIT_BGMTargetList*>(OpenUITask(manager, kBgmTargetListKind, &word, nullptr));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->cursor.itemCount, 2 + 4) << "the fixture's unit and the three of the pair and carrier";
+        const int32_t last = 2 + 3;
+        list->cursor.SetIndex(last);
+        Frame(list, kOk);
+        auto* window = dynamic_cast<KZT_UIT_RobotBGMSelect*>(manager.FindTaskByKind(kUnitThemeWindowKind));
+        ASSERT_NE(window, nullptr);
+        Frame(window, action);
+        const int32_t shown = action == kActionNext ? 2 : last - 1;  // Next wraps to the first unit
+        EXPECT_EQ(window->unit, list->UnitAtRow(shown));
+        EXPECT_EQ(Frame(window, kCancel), kTaskFinished);
+        EXPECT_EQ(list->cursor.Index(), shown);
+        manager.CloseAll();
+    }
 }
 
 }  // namespace

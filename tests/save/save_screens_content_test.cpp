@@ -2,6 +2,7 @@
 // and their groups hold the sub-parts those routines draw into. The screens draw over it without input.
 #include "save/operation_end.h"
 #include "save/slot_screens.h"
+#include "base/memory.h"
 #include "ui/dialogs/dialog_fixture.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,22 @@ TEST_F(SaveScreensContentTest, TheScreensDrawOverTheDemoSkinWithoutInput) {
     EXPECT_EQ(UpdateOperationEndNotice(), 0) << "cancel closes it too";
     EXPECT_FALSE(IsOperationEndNoticeOpen());
     ResetOperationEndNotice();
+}
+
+TEST_F(SaveScreensContentTest, TheOperationNoticesButtonOutlivesASoftResetsRelease) {
+    // The notice is a static record: a soft reset's release of every registered block must not free its OK button,
+    // which the next open or the reset of the notice deletes (a freed one was deleted again there).
+    const int registered = CountRegisteredAllocations();
+    OpenOperationEndNotice();
+    EXPECT_EQ(CountRegisteredAllocations(), registered) << "the button is the notice's, not the registry's";
+    RequestReleaseAll();
+    FreeAllRegisteredAllocations();
+    ClearInput();
+    DrawOperationEndNotice();
+    EXPECT_EQ(UpdateOperationEndNotice(), 1);
+    OpenOperationEndNotice();
+    ResetOperationEndNotice();
+    EXPECT_FALSE(IsOperationEndNoticeOpen());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "draw2d/frame2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/state2d.h"
+#include "encyclopedia/seen_bits.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
 #include "map/spirits/map_list_cache.h"
@@ -28,6 +29,8 @@
 #include "support/scripted_services.h"
 #include "ui/task_manager.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 bool DemoGameWorld::Start(const std::string& folder, int32_t clientWidth, int32_t clientHeight, std::string& error) {
@@ -38,6 +41,9 @@ bool DemoGameWorld::Start(const std::string& folder, int32_t clientWidth, int32_
     savedHeight_ = GetGameOptions().clientHeight;
     started_ = true;
     ResetMainSequenceWorld();
+    // The keyword seen bits outlive start-up's values of the system record (only a load writes them): a world
+    // starts with none seen, as the program does.
+    std::ranges::fill(seen_bits::KeywordBits(), uint8_t{0});
     data_.emplace(folder);
     draw2dtest::gfx::Impl::GraphicsContextImpl* context = draw2dtest::DrawingContext();
     if (context == nullptr) {

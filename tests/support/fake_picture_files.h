@@ -35,7 +35,7 @@ public:
     int texturesMade = 0;
     int texturesReleased = 0;
     std::vector<std::string> started;  // "archive|entry" of every load, in order
-    std::vector<std::string> missing;  // loads of entries nobody put
+    std::vector<std::string> missing;  // loads of entries nobody put (they arrive without bytes)
     int BuffersHeld() const { return static_cast<int>(buffers_.size()); }
     // Releases every record of the three pools (their textures and kept bytes) and empties the picture caches.
     void ReleaseAll();
@@ -57,8 +57,8 @@ private:
     std::map<const TextureGroup*, std::pair<int32_t, int32_t>> sizes_;
 };
 
-// Installs, for the rest of the program, a fake that holds no entries (each status picture and lookup file
-// arrives empty), for tests that run the intermission hooks without status-picture archives.
+// Installs, for the rest of the program, a fake that holds no entries (each lookup file arrives empty and each
+// status picture's load fails as missing), for tests that run the intermission hooks without status-picture archives.
 void UseEmptyPictureFiles();
 
 }  // namespace testsupport

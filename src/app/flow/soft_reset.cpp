@@ -13,6 +13,9 @@
 #include "app/flow/scenario_start.h"
 #include "battle/easy_battle.h"
 #include "battleanim/battle_animation.h"
+#include "data/game_manager.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "data/tag_lists.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/renderer2d.h"
@@ -124,8 +127,31 @@ void TearDownForSoftReset() {
     ClearMotionExecution();
 }
 
+void RestoreRepeatPointSnapshot() { RestoreProgressSnapshot(GetStageState()); }
+
+// Whether the re-entry writes saved units back into the unit slots: a repeat point holding units after a stage end
+// or a game over (through the game's own restore), or a loaded image waiting to be applied.
+bool GoesOnFromSavedUnits(uint32_t reason) {
+    if (reason == kResetGameClear || reason == kResetGameOver) {
+        if (GetProgressionServices().restoreProgressSnapshot != &RestoreRepeatPointSnapshot) return false;
+        for (const StagePilotEntry& entry : GetStageState().pilots) {
+            if (entry.pilotId != -1 && entry.pilotId != 0) return true;
+        }
+        return false;
+    }
+    return reason == kResetLoadedImage && GetPendingImageApplyState() == 1;
+}
+
 void ReEnterAfterSoftReset(uint32_t reason) {
     g_softResetLock = 0;
+    // The teardown destroyed the data model with the master data the unit slots point into. Where the game goes on
+    // from the repeat point or a loaded image, it is made anew first: its making empties the squad lists, which the
+    // player's squads are built into next, and the repeat point or the image is then written into slots and squads.
+    if (GoesOnFromSavedUnits(reason)) {
+        GameManager::Instance();
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        rask::mt::TagManagerDun::DestroyInstance();  // squads left from before are dropped: the roster is built anew
+    }
     BuildPlayerTagsForward();
     switch (reason) {
     case kResetGameClear:
@@ -248,7 +274,7 @@ void ResetSoftResetForStart() {
     progression.restoreStageBackupInto = &RestoreStageBackup;
     progression.playBgmFromStart = [](int id) { PlayBgmByIdAt(id, 0, 0); };
     progression.takeProgressSnapshot = [] { TakeProgressSnapshot(GetStageState()); };
-    progression.restoreProgressSnapshot = [] { RestoreProgressSnapshot(GetStageState()); };
+    progression.restoreProgressSnapshot = &RestoreRepeatPointSnapshot;
     progression.backUpFlaggedUnits = [] { BackupFlaggedCoordinators(FlaggedUnitsCopy()); };
     progression.restoreFlaggedUnits = [] { RestoreFlaggedCoordinators(FlaggedUnitsCopy()); };
     progression.clearIntermissionFlag = &ClearImFlag;

@@ -19,6 +19,9 @@ public:
     bool Request(int32_t id, int32_t subId, const rask::mt::FaceStyle* style);
     // Whether the face loader reports the load done, asking in image style `value` while it loads.
     bool IsLoaded(int32_t value);
+    // After a request: the face loader holds no load, neither under way nor ready (the request was refused or the
+    // picture failed to load). Nothing will arrive; waiting on it would wait forever.
+    bool LoadFailed() const { return loader_.State() == rask::mt::WrapFace::kIdle; }
     const rask::mt::WrapFace& Loader() const { return loader_; }
     // The one shared bust-image area the person classes draw from.
     static void* GetSharedImage();

@@ -78,9 +78,16 @@ bool PoolRawBustData::LoadCurrentBust() {
 bool PoolRawBustData::StepBustLoading() {
     if (cursor_ >= kEntryCount) return true;
     const Entry& entry = entries_[static_cast<std::size_t>(cursor_)];
-    if (entry.bust != nullptr && !entry.bust->IsLoaded(entry.frameId)) return false;
-    ++cursor_;
-    return !LoadCurrentBust();
+    // A picture that failed (or whose request was refused) is not waited for: its person shows without it.
+    if (entry.bust != nullptr && !entry.bust->IsLoaded(entry.frameId) && !entry.bust->LoadFailed()) return false;
+    // The next registered entry; one whose request is refused is passed over, so that every later entry still gets
+    // its handle (a person looks for its handle in the pool and waits until it is there).
+    for (++cursor_; cursor_ < kEntryCount; ++cursor_) {
+        const Entry& next = entries_[static_cast<std::size_t>(cursor_)];
+        if (next.personId == -1 || next.faceId < 0) return true;
+        if (LoadCurrentBust()) return false;
+    }
+    return true;
 }
 
 vela::mt::RawBustData* PoolRawBustData::FindBust(int32_t personId, int32_t faceId) const {

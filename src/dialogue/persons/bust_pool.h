@@ -28,7 +28,7 @@ public:
     void StartBustLoading();
     // Requests the picture of the entry under the cursor -> true when the face loader accepted it.
     bool LoadCurrentBust();
-    // Polled by the engine's wait: true once every entry is loaded.
+    // Polled by the engine's wait: true once every entry is loaded or has failed.
     bool StepBustLoading();
     vela::mt::RawBustData* FindBust(int32_t personId, int32_t faceId) const;
 

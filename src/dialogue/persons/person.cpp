@@ -138,14 +138,17 @@ int32_t Person::RequestPicture() {
     int32_t frameId = 0;
     if (!GetFrameId(positionCode_, frameId, kind, kindFlags_)) return kStepRetry;
     const rask::mt::FaceStyle style{frameId, static_cast<uint8_t>(kind)};
-    return bust_->Request(personId_, faceId_, &style) ? kStepNextFrame : kStepRetry;
+    // A refused or failed request goes on as well: the wait sees that nothing will arrive, the line shows without
+    // its picture (asking again on every frame would hold it forever).
+    bust_->Request(personId_, faceId_, &style);
+    return kStepNextFrame;
 }
 
 int32_t Person::WaitPicture() {
     if (personId_ == kNoPerson || MtA::PoolRawBustData::IsPoolActive()) return kStepNextNow;
     int32_t channel = 0;
     if (!GetPortraitChannel(place_, channel)) return 3;  // no channel: the action is abandoned
-    return bust_->IsLoaded(channel) ? kStepNextNow : kStepStay;
+    return bust_->IsLoaded(channel) || bust_->LoadFailed() ? kStepNextNow : kStepStay;
 }
 
 int32_t Person::Pass() { return kStepNextNow; }

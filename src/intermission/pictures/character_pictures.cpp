@@ -377,7 +377,7 @@ int RequestPilotPictureState(int32_t pilotId, int32_t variant, uint32_t flags) {
     DrawConfig request;
     SetPictureRequest(request, GetPilotPictureNumber(pilotId), variant, flags, 0, 0, 0, 1, 1, 1);
     const PictureSlot* slot = AcquireCharacterPictureSlot(request);
-    if (slot == nullptr) return -1;
+    if (slot == nullptr || Pool().IsFailed(slot->record)) return -1;
     return slot->loaded != 0 ? 0 : 1;
 }
 

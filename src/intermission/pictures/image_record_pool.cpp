@@ -4,6 +4,9 @@
 #include "intermission/scenekit/render_state_scope.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,8 +39,29 @@ GameImagePoolBackend g_gameBackend;
 ImagePoolBackend* g_backend = &g_gameBackend;
 
 constexpr int kIdleFramesBeforeRelease = 3;
+// A texture that cannot be made is tried this often (once a frame) before its load fails.
+constexpr uint8_t kTextureTries = 3;
+
+// The files whose failure standard error has named (each once, however many records ask for them).
+std::vector<std::string> g_reportedFailures;
 
 bool LoadRunning(const LoadResult& result) { return result.done == 0; }
+
+// The record keeps only its place and idle count: no bytes, no texture, nothing drawn.
+void FailRecord(ImageRecord& record, const char* reason) {
+    g_backend->ReleaseTexture(&record.texture);
+    record.texture = TextureGroup{};
+    g_backend->FreeFile(&record.image);
+    g_backend->FreeFile(&record.dif);
+    record.config.flags = rs::kInUse | rs::kFailed | (record.config.flags & rs::kReleaseRequested);
+    record.config.words[pf::kIdleCount] = 0;
+    const std::string source(record.source.data());
+    for (const std::string& reported : g_reportedFailures) {
+        if (reported == source) return;
+    }
+    g_reportedFailures.push_back(source);
+    std::fprintf(stderr, "image pool: the picture %s %s; it is not drawn\n", source.c_str(), reason);
+}
 
 // One pass of a record's quad.
 void DrawQuadPass(const DrawConfig& c, int32_t colourOperation) {
@@ -147,6 +171,9 @@ int ImageRecordPool::StartRequest(const char* archive, int32_t n, ImagePreproces
     record.config = DrawConfig{};
     record.texture = TextureGroup{};
     record.hook = hook;
+    record.textureTries = 0;
+    FormatPictureEntryName(entry, n, false);
+    std::snprintf(record.source.data(), record.source.size(), "%s %s", archive, entry);
     record.config.flags = rs::kInUse | rs::kLoading | (withDif ? rs::kDifPending : 0u);
     return i;
 }
@@ -201,8 +228,13 @@ bool ImageRecordPool::IsReady(int i) const {
     return record != nullptr && (record->config.flags & rs::kReady) != 0;
 }
 
+bool ImageRecordPool::IsFailed(int i) const {
+    const ImageRecord* record = Used(i);
+    return record != nullptr && (record->config.flags & rs::kFailed) != 0;
+}
+
 bool ImageRecordPool::IsIdle(int i) const {
-    return IsReady(i) && Used(i)->config.words[pf::kIdleCount] > kIdleFramesBeforeRelease;
+    return (IsReady(i) || IsFailed(i)) && Used(i)->config.words[pf::kIdleCount] > kIdleFramesBeforeRelease;
 }
 
 const LoadResult* ImageRecordPool::GetLoadedFile(int i) const { return IsReady(i) ? &Used(i)->image : nullptr; }
@@ -338,6 +370,7 @@ int ImageRecordPool::Draw(int i, int texture) {
     if (record == nullptr) return -1;
     DrawConfig& c = record->config;
     c.flags |= rs::kDrawn;
+    if ((c.flags & rs::kFailed) != 0) return -1;
     if ((c.flags & rs::kReady) == 0) return 1;
     if ((c.flags & (rs::kQuadFromTexture | rs::kSourceFromTexture)) != 0) {
         int32_t w = 0;
@@ -408,13 +441,20 @@ void ImageRecordPool::Update() {
                 Clear(record, true);
                 continue;
             }
-            uint32_t size = record.image.buffer != nullptr ? record.image.size : 0;
-            if (record.hook != nullptr && record.image.buffer != nullptr) record.hook(record.image.buffer, size);
+            if (record.image.buffer == nullptr || record.image.size == 0) {
+                FailRecord(record, "is missing (no bytes arrived)");
+                continue;
+            }
+            uint32_t size = record.image.size;
+            if (record.hook != nullptr) record.hook(record.image.buffer, size);
             if (size > record.image.size) size = record.image.size;
             if (backend.MakeTexture(std::span<const uint8_t>(record.image.buffer, size), &record.texture) != 0) {
                 backend.ReleaseTexture(&record.texture);
                 record.texture = TextureGroup{};
-                continue;  // tried again next frame
+                // Tried again next frame, a few times: the bytes do not change, so a picture that is not readable
+                // fails rather than keep its owner waiting.
+                if (++record.textureTries >= kTextureTries) FailRecord(record, "is not readable (no texture made of it)");
+                continue;
             }
             int32_t w = 0;
             int32_t h = 0;
@@ -470,6 +510,7 @@ void UpdateImagePools() {
 }
 
 void ResetImagePools() {
+    g_reportedFailures.clear();
     g_statusPicturePool.ResetAll();
     g_nameEntryPool.ResetAll();
     g_fixedImagePool.ResetAll();

@@ -1,6 +1,8 @@
 // Image record pools: a fixed number of textures loaded on demand from "ID%05d.DDS" entries of archives, each with
 // its own draw configuration. A per-frame pump turns finished loads into textures, steps the records' animations,
-// counts idle frames and frees released records more than 3 frames after their last draw attempt.
+// counts idle frames and frees released records more than 3 frames after their last draw attempt. A load that brings
+// no bytes, or whose bytes make no texture in 3 tries, ends failed: the record stays taken (so that the picture is
+// not asked for again and again while it is wanted), draws nothing, and standard error names the file once.
 // Three pools live for the program: the status pictures (64 records), the name-entry scenes (8) and the fixed images
 // of FM00.cpk (8). Main thread only; files arrive through the file layer's threads.
 #pragma once
@@ -8,6 +10,7 @@
 #include "draw2d/texture_group.h"
 #include "intermission/scenekit/draw_config.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,6 +54,7 @@ inline constexpr uint32_t kSourceFromTexture = 0x40;
 inline constexpr uint32_t kReleaseRequested = 0x80;
 inline constexpr uint32_t kPlainDraw = 0x100;
 inline constexpr uint32_t kDifPending = 0x200;
+inline constexpr uint32_t kFailed = 0x400;  // the load ended without a texture
 inline constexpr uint32_t kKeepFileData = 0x2000000;
 }  // namespace recordstate
 
@@ -76,6 +80,8 @@ struct ImageRecord {
     LoadResult dif{};
     TextureGroup texture{};
     ImagePreprocessHook hook = nullptr;
+    std::array<char, 96> source{};  // "archive entry", for the failure message
+    uint8_t textureTries = 0;
 };
 
 class ImageRecordPool {
@@ -104,7 +110,9 @@ public:
     int GetIdleFrames(int i) const;
     bool IsInUse(int i) const;
     bool IsReady(int i) const;
-    bool IsIdle(int i) const;  // ready and idle for more than 3 frames
+    // The load ended without a texture (no bytes, or none could be made of them).
+    bool IsFailed(int i) const;
+    bool IsIdle(int i) const;  // ready or failed, and idle for more than 3 frames
     // The loads of a ready record, else null.
     const LoadResult* GetLoadedFile(int i) const;
     const LoadResult* GetDifFile(int i) const;
@@ -126,7 +134,7 @@ public:
 
     // 0 drawn; -1 when not drawn (index out of range, free or not ready). Any used record counts as drawn.
     int DrawWithConfig(int i, const pelk::DrawConfig& config, int texture = 0);
-    // 0 drawn, 1 in use but not ready, -1 out of range or free.
+    // 0 drawn, 1 in use but not ready, -1 out of range, free or failed.
     int Draw(int i, int texture = 0);
 
     int RequestRelease(int i);

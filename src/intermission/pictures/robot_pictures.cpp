@@ -108,7 +108,7 @@ PictureSlot* AcquireRobotPictureSlot(int32_t n) { return AcquireRobotSlot(n, 0);
 
 int DrawRobotPicture(int32_t n, float x, float y, float depth, float scale, float alpha, float colour, bool mirror) {
     const PictureSlot* slot = AcquireRobotPictureSlot(n);
-    if (slot == nullptr) return -1;
+    if (slot == nullptr || RobotRecords().IsFailed(slot->record)) return -1;
     if (slot->loaded == 0) return 1;
     const int record = slot->record;
     const float offsetX = static_cast<float>(slot->dif.values[difvalue::kOffsetX]);
@@ -160,7 +160,7 @@ int DrawRobotPictureScaled(int32_t n, float x, float y, float depth, float width
 
 int IsRobotPictureNumberLoading(int32_t n) {
     const PictureSlot* slot = AcquireRobotPictureSlot(n);
-    if (slot == nullptr) return -1;
+    if (slot == nullptr || RobotRecords().IsFailed(slot->record)) return -1;
     return slot->loaded != 0 ? 0 : 1;
 }
 

@@ -1,7 +1,8 @@
 // Status pictures: the large pictures of characters (whole picture, face, close-up, in numbered variants) and robots
 // that scenes, status screens and skins draw. A caller describes what it wants in a picture request every frame; the
 // request finds its picture in a small cache of slots or starts loading it through the status-picture pool, and
-// draws once the texture exists (until then nothing is drawn and the draw says so). Whole pictures and close-ups
+// draws once the texture exists (until then nothing is drawn and the draw says so; a picture whose load failed is
+// never drawn). Whole pictures and close-ups
 // nobody asks for are released after 10 idle frames; faces stay until their slot is needed. Character pictures may be
 // composed off screen with a backdrop and the layout's decorations and drawn with one alpha and tint.
 // Positions are 1920 x 1080 pixels for character pictures and 1280 x 720 for robot pictures unless said otherwise.
@@ -70,7 +71,8 @@ int DrawPilotPicture(int32_t pilotId, int32_t variant, uint32_t flags, float x, 
                      float alpha, float brightness);
 int PrefetchPicture(int32_t picture, int32_t variant, uint32_t flags);
 int PrefetchPilotPicture(int32_t pilotId, int32_t variant, uint32_t flags);
-// Asks for the picture as PrefetchPilotPicture does -> 0 ready to draw, 1 loading, -1 when no slot can be had.
+// Asks for the picture as PrefetchPilotPicture does -> 0 ready to draw, 1 loading, -1 when no slot can be had or
+// the picture's load failed (its file missing or not readable; the slot keeps the failure while it is asked for).
 int RequestPilotPictureState(int32_t pilotId, int32_t variant, uint32_t flags);
 // Where ApplyPictureLayout puts a request of these flags, and 512 x 512.
 void GetPictureLayoutOrigin(uint32_t flags, float& x, float& y, float& w, float& h);
@@ -91,7 +93,7 @@ PictureSlot* AcquireCharacterPictureSlot(pelk::DrawConfig& request);
 int DrawPictureComposited(int record, const pelk::DrawConfig& config);
 
 // ---- robot pictures ----
-// -1 no slot, 1 not loaded yet, else the pool's draw result.
+// -1 no slot or a failed load (file missing or not readable), 1 not loaded yet, else the pool's draw result.
 int DrawRobotPicture(int32_t n, float x, float y, float depth, float scale, float alpha, float colour, bool mirror);
 int DrawRobotPictureByFlags(int32_t n, uint32_t flags, float x, float y, float depth, float scale, float alpha,
                             float colour, bool mirror);
@@ -99,7 +101,7 @@ int DrawRobotPictureByFlags(int32_t n, uint32_t flags, float x, float y, float d
 int DrawStatusImage(const RobotObject* robot, uint32_t flags, float x, float y, float depth, float scale, float alpha,
                     float colour);
 int DrawRobotPictureScaled(int32_t n, float x, float y, float depth, float width, float alpha, bool mirror);
-// -2 no robot, -1 no slot, 1 loading, 0 loaded; asking starts the load.
+// -2 no robot, -1 no slot or a failed load, 1 loading, 0 loaded; asking starts the load.
 int IsRobotPictureLoading(const RobotObject* robot);
 int IsRobotPictureNumberLoading(int32_t n);
 PictureSlot* AcquireRobotPictureSlot(int32_t n);

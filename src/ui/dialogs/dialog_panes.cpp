@@ -433,8 +433,9 @@ void TacSituationPane(SkinRecord subPart, DrawParam* param) {
     for (int i = 0; i < KZT_UIT_TacSituation::kRowCount && window->rows[i].count > 0; ++i) {
         const KZT_UIT_TacSituation::CounterRow& row = window->rows[i];
         DrawParam at = RowParam(*param, i, pitch);
-        DrawImagePattern(part, 0, (row.row != nullptr ? row.row->iconIndex : 0) + 1, &at);
-        skin->DrawTextSubPart(row.row != nullptr && row.row->name != nullptr ? row.row->name : "", part, 2, &at, 0);
+        const char* name = row.row != nullptr ? RuntimeRowName(*row.row) : nullptr;
+        DrawImagePattern(part, 0, (row.row != nullptr ? RuntimeRowIconIndex(*row.row) : 0) + 1, &at);
+        skin->DrawTextSubPart(name != nullptr ? name : "", part, 2, &at, 0);
         skin->DrawNumberSubPart(row.count, part, 10, &at);
         skin->DrawTextSubPart("", part, 3, &at, 0);
     }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/disp_dialog.h"
 
 #include "base/design_screen.h"
+#include "base/memory.h"
 #include "save/operation_end.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
@@ -120,6 +121,10 @@ int KZT_UIT_OkButton::Open(void* parameters, const KZT_TagCoordSet* source) {
 KZT_UIT_OkButton* CreateOkButtonWindow(int32_t mode, float offset) {
     auto* button = static_cast<KZT_UIT_OkButton*>(CreateUITask(kOkButtonTask));
     if (button == nullptr) return nullptr;
+    // The factory enters every task in the allocation registry, whose release at a soft reset frees what it holds.
+    // A button belongs to the window that made it, which deletes it (the general dialog windows live on past the
+    // release and delete theirs at their next Open): it leaves the registry.
+    UnregisterAllocation(button);
     button->Open(&mode, nullptr);
     button->verticalOffset = offset;
     return button;
@@ -171,12 +176,7 @@ void KZT_UIT_OkButton::Draw(KZT_UIT_OkButton* button) {
 
 KZT_UIT_DispDialog::~KZT_UIT_DispDialog() { DestroyOkButton(); }
 
-void KZT_UIT_DispDialog::DestroyOkButton() {
-    if (okButton == nullptr) return;
-    okButton->Close(0);
-    DeleteUITask(okButton);
-    okButton = nullptr;
-}
+void KZT_UIT_DispDialog::DestroyOkButton() { DestroyOkButtonWindow(okButton); }
 
 void KZT_UIT_DispDialog::OpenRow(void* parameters, const KZT_TagCoordSet* source, bool withButton) {
     TakeOpenLink(source);
@@ -193,14 +193,7 @@ void KZT_UIT_DispDialog::OpenRow(void* parameters, const KZT_TagCoordSet* source
         if (row != nullptr && row->open != nullptr) row->open(this, id);
         if (withButton) {
             DestroyOkButton();
-            if (row != nullptr) {
-                okButton = static_cast<KZT_UIT_OkButton*>(CreateUITask(kOkButtonTask));
-                if (okButton != nullptr) {
-                    int32_t mode = row->buttonMode;
-                    okButton->Open(&mode, nullptr);
-                    okButton->verticalOffset = row->buttonOffset;
-                }
-            }
+            if (row != nullptr) okButton = CreateOkButtonWindow(row->buttonMode, row->buttonOffset);
         }
     }
     StartSlide(*this, 1, 0.0f, -0.1f, 0.0f, 0.0f, 0);

@@ -55,7 +55,8 @@ public:
 };
 
 // An OK button window of the mode (see KZT_UIT_OkButton), made by the task factory without a manager and drawn
-// `offset` (normalised screen height) lower; null when none could be made.
+// `offset` (normalised screen height) lower; null when none could be made. It is not in the allocation registry:
+// the window that holds it deletes it (DestroyOkButtonWindow), a soft reset's release does not.
 KZT_UIT_OkButton* CreateOkButtonWindow(int32_t mode, float offset);
 // Closes and deletes the button and nulls the pointer; nothing for null.
 void DestroyOkButtonWindow(KZT_UIT_OkButton*& button);

@@ -11,7 +11,7 @@ class KZT_UIT_TacSituation : public KZT_UIT_DispDialog {
 public:
     // A counter still open: its runtime row and how many are missing.
     struct CounterRow {
-        const RuntimeTableRow* row = nullptr;
+        const BoostPartRow* row = nullptr;
         int32_t count = 0;
     };
     static constexpr int kRowCount = 13;

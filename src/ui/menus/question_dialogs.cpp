@@ -98,11 +98,11 @@ void ClearDataPane(SkinRecord subPart, DrawParam* param) {
     const float pitch = GetLayoutLinePitch(skin->FindSubPart(part, skinfmt::kTableText, 6));
     for (int32_t i = 0; i < count; ++i) {
         const RoundBonusPlace& place = places[static_cast<std::size_t>(i)];
-        const RuntimeTableRow* row = GetRuntimeTableRow(place.row);
+        const BoostPartRow* row = GetRuntimeTableRow(place.row);
         DrawParam at = *param;
         at.y += static_cast<float>(place.line) * pitch;
-        skin->DrawImageSubPart(row->iconIndex + 1, part, place.column, &at);
-        skin->DrawTextSubPart(row->name, part, place.column + 6, &at, 0);
+        skin->DrawImageSubPart(RuntimeRowIconIndex(*row) + 1, part, place.column, &at);
+        skin->DrawTextSubPart(RuntimeRowName(*row), part, place.column + 6, &at, 0);
     }
 }
 
@@ -266,8 +266,8 @@ int32_t PlaceRoundBonusRows(const int32_t* rows, std::span<RoundBonusPlace> out)
     int32_t placed = 0;
     int32_t seen = 0;
     for (const int32_t* index = rows; index != nullptr && *index != 0; ++index, ++seen) {
-        const RuntimeTableRow* row = GetRuntimeTableRow(*index);
-        if (row == nullptr || row->name == nullptr) continue;
+        const BoostPartRow* row = GetRuntimeTableRow(*index);
+        if (row == nullptr || RuntimeRowName(*row) == nullptr) continue;
         if (static_cast<std::size_t>(placed) >= out.size()) break;
         const int32_t column = seen < kRowsInFirstColumn ? 0 : 1;
         out[static_cast<std::size_t>(placed++)] = {*index, column,

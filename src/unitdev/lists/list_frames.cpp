@@ -242,8 +242,8 @@ void EnhancePartNames(SkinRecord cell, DrawParam* param) {
     PartSlotValues(unit, slots);
     for (int32_t slot = 0; slot < 4; ++slot) {
         if (slots[static_cast<std::size_t>(slot)] != 2) continue;
-        const RuntimeTableRow* row = GetRuntimeTableRow(GetUnitRobotSlotByte(unit, slot));
-        if (row != nullptr && row->name != nullptr) Text(skin, part, slot, row->name, param);
+        const BoostPartRow* row = GetRuntimeTableRow(GetUnitRobotSlotByte(unit, slot));
+        if (const char* name = row != nullptr ? RuntimeRowName(*row) : nullptr) Text(skin, part, slot, name, param);
     }
 }
 

@@ -109,17 +109,17 @@ void DrawEmptySeat(KZT_Skin& skin, SkinRecord part, const UnitStatSnapshot& reco
     param->alpha = kEmptySeatAlpha;
     const char* name = GetSysText("BTKW_DISPNAME_NOPILOT", 0);
     skin.DrawTextSubPart(name != nullptr ? name : "", part, 0, param, 0);
-    DrawParam zero = *param;
-    zero.flags |= drawflag::kDashes;
-    skin.DrawSubPart21WithData(AsValue(0), 0, part, 0, &zero);
+    // The zero style stays on, with the half alpha, up to the record's own values.
+    param->flags |= drawflag::kDashes;
+    skin.DrawSubPart21WithData(AsValue(0), 0, part, 0, param);
     RankChip none{{kNoTerrainRank, kNoTerrainRank, kNoTerrainRank, kNoTerrainRank}, kAllTerrains};
     skin.DrawSubPart21WithData(none.ranks, 0, part, 1, param);
     param->flags |= kRankChipOverlay;
     skin.DrawSubPart21WithData(&none, 0, part, 2, param);
     param->flags &= ~kRankChipOverlay;
     const int32_t values[4] = {record.level, record.will, record.sp, record.zeroValue};
-    for (int i = 0; i < 4; ++i) skin.DrawNumberSubPart(values[i], part, i, &zero);
-    for (int i = 0; i < 6; ++i) skin.DrawNumberSubPart(record.pilotStats[i], part, 4 + i, &zero);
+    for (int i = 0; i < 4; ++i) skin.DrawNumberSubPart(values[i], part, i, param);
+    for (int i = 0; i < 6; ++i) skin.DrawNumberSubPart(record.pilotStats[i], part, 4 + i, param);
     param->alpha = kOpaqueAlpha;
     param->flags &= ~(drawflag::kAlpha | drawflag::kDashes);
     uint8_t movement = record.movement;

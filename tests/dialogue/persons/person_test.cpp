@@ -441,6 +441,41 @@ TEST_F(PersonTest, TheIncomingPersonIsRefusedWhileLoadingAndTakesItsPredecessors
     EXPECT_EQ(Set().ReadyStep(), Person::kUpdateIdle) << "the swapped-out person is idle";
 }
 
+// A picture that will not arrive does not hold the line: a request refused or failed at once, or a load that fails
+// while it is polled, ends the action like a loaded picture; the person shows and its draw still asks for the face.
+TEST_F(PersonTest, APictureThatFailsOrIsRefusedDoesNotHoldTheLine) {
+    struct Case {
+        const char* what;
+        int32_t face;
+        int requestAnswer, pollAnswer;
+    };
+    const Case cases[] = {
+        {"failed at the request", 3, -1, -1},
+        {"failed while polled", 3, 1, -1},
+        {"refused: face 40", 40, 0, 0},
+    };
+    const vela::mt::PersonDrawContext context;
+    int32_t pilot = 70;
+    for (const Case& c : cases) {
+        faces.answer = c.requestAnswer;
+        ASSERT_TRUE(Set().SetSpeakerSlot(0, ++pilot, c.face, 1)) << c.what;
+        EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning) << c.what;
+        faces.answer = c.pollAnswer;
+        int frames = 1;
+        while (Set().ReadyStep() == Person::kUpdateRunning && frames < 20) ++frames;
+        EXPECT_EQ(frames, 1) << c.what << ": the second frame ends the action";
+        Set().CommitVisibility();
+        ASSERT_NE(Set().Get(0), nullptr) << c.what;
+        Person& person = *Set().Get(0);
+        EXPECT_EQ(person.PersonId(), pilot) << c.what;
+        EXPECT_TRUE(person.Has(Person::kVisible)) << c.what;
+        faces.Clear();
+        person.Draw(&context);
+        ASSERT_EQ(faces.draws.size(), 1u) << c.what;
+        EXPECT_EQ(faces.draws[0].pilotId, pilot) << c.what;
+    }
+}
+
 TEST_F(PersonTest, SetWideOperationsAndTheDrawLatch) {
     EXPECT_EQ(Set().UpdateAndDrawPersons(nullptr), 2) << "nobody";
     Set().ClearDrawLatch();
@@ -618,6 +653,25 @@ TEST_F(PersonTest, BustPoolRegistersEachPairOnceAndLoadsInOrder) {
     pool.ClearPool();
     EXPECT_FALSE(MtA::PoolRawBustData::IsPoolActive());
     EXPECT_EQ(pool.FindBust(6, 2), nullptr);
+}
+
+// Pictures that fail are not waited for: the loading passes over them to the entries after, each of which gets its
+// handle, so that the persons find theirs.
+TEST_F(PersonTest, BustPoolLoadingPassesOverPicturesThatFail) {
+    MtA::PoolRawBustData& pool = *MtA::PoolRawBustData::Instance();
+    for (int32_t person = 1; person <= 4; ++person) ASSERT_TRUE(pool.RegisterBust(person, 0, 2, 0));
+    faces.answer = -1;
+    pool.StartBustLoading();  // person 1 refused at once
+    ASSERT_TRUE(MtA::PoolRawBustData::IsPoolActive());
+    faces.answer = 1;
+    EXPECT_FALSE(pool.StepBustLoading()) << "person 1 passed over, person 2 requested and loading";
+    EXPECT_EQ(pool.Cursor(), 1);
+    EXPECT_EQ(faces.Last().pilotId, 2);
+    faces.answer = -1;
+    EXPECT_TRUE(pool.StepBustLoading()) << "person 2 failed while polled, persons 3 and 4 refused: done";
+    for (int32_t person = 1; person <= 4; ++person) EXPECT_NE(pool.FindBust(person, 0), nullptr) << person;
+    EXPECT_LT(ShowLine(0, 4, 0, 1), 20);
+    EXPECT_EQ(Set().Get(0)->PersonId(), 4);
 }
 
 TEST(PersonFaceDrawsTest, ForwardersPickTheDrawAndNeedTheirInputs) {

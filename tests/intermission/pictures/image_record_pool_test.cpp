@@ -1,5 +1,5 @@
 // The image record pools over files and textures served by a fake: the record states from request to release, the
-// request refusals, texture retries, the fade-in and the idle count that decides when a released texture goes.
+// request refusals, texture retries and failed loads, the fade-in and the idle count that decides when a released texture goes.
 #include "intermission/pictures/image_record_pool.h"
 
 #include "contentkit/dds_writer.h"
@@ -93,6 +93,51 @@ TEST_F(ImageRecordPoolTest, AFailedTextureIsMadeAgainNextFrame) {
     pool.Update();
     EXPECT_TRUE(pool.IsReady(i));
     EXPECT_EQ(files.texturesMade, 1);
+}
+
+// A load that brings no bytes, or whose bytes make no texture in three tries, ends failed: nothing drawn, the bytes
+// freed, the record kept (so the picture is not loaded again while it is asked for) until it idles and is evicted or
+// released, and standard error names the file once however many records load it.
+TEST_F(ImageRecordPoolTest, AMissingOrUnreadablePictureEndsFailedAndIsNamedOnce) {
+    testing::internal::CaptureStderr();
+    const int missing = pool.Request(kArchive, 8, nullptr);
+    const int again = pool.Request(kArchive, 8, nullptr);
+    pool.Update();
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const int i : {missing, again}) {
+        EXPECT_EQ(State(i), rs::kInUse | rs::kFailed) << i;
+        EXPECT_TRUE(pool.IsFailed(i));
+        EXPECT_FALSE(pool.IsReady(i));
+        EXPECT_EQ(pool.Draw(i), -1) << "a failed record draws nothing and says so";
+        EXPECT_EQ(pool.DrawWithConfig(i, pool.Record(i)->config), -1);
+    }
+    const std::string name = std::string(kArchive) + " ID00008.DDS is missing";
+    ASSERT_NE(said.find(name), std::string::npos) << said;
+    EXPECT_EQ(said.find(name, said.find(name) + 1), std::string::npos) << "named once: " << said;
+    EXPECT_EQ(files.texturesMade, 0);
+    EXPECT_FALSE(pool.IsIdle(missing));
+    for (int frame = 0; frame < 4; ++frame) pool.Update();  // the draw attempts above count as draws
+    EXPECT_FALSE(pool.IsIdle(missing));
+    pool.Update();
+    EXPECT_TRUE(pool.IsIdle(missing)) << "an idle failed record may be evicted";
+    EXPECT_EQ(pool.Release(missing), 0);
+    EXPECT_FALSE(pool.IsInUse(missing));
+
+    // Bytes that make no texture: tried on three frames, then failed with their bytes freed.
+    files.failTextures = 5;
+    testing::internal::CaptureStderr();
+    const int unreadable = pool.Request(kArchive, 7, nullptr);
+    ASSERT_GE(unreadable, 0);
+    for (int frame = 1; frame <= 2; ++frame) {
+        pool.Update();
+        EXPECT_EQ(State(unreadable), rs::kInUse | rs::kLoading) << "try " << frame;
+    }
+    pool.Update();
+    EXPECT_EQ(State(unreadable), rs::kInUse | rs::kFailed);
+    EXPECT_EQ(files.failTextures, 2) << "three tries";
+    EXPECT_EQ(files.BuffersHeld(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string(kArchive) + " ID00007.DDS is not readable"),
+              std::string::npos);
 }
 
 TEST_F(ImageRecordPoolTest, AReleasedRecordGoesMoreThanThreeFramesAfterTheLastDrawAttempt) {

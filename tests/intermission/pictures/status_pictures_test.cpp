@@ -428,6 +428,31 @@ TEST_F(StatusPicturesTest, APilotPicturesStateIsLoadingUntilItsTextureExists) {
     EXPECT_EQ(RequestPilotPictureState(-20, 0, pic::kPlainPath), -1) << "no kind: no slot";
 }
 
+// A pilot's picture whose file is missing: loading until its load ends, then failed, and failed again when asked
+// again without another load; it draws nothing.
+TEST_F(StatusPicturesTest, APilotPictureWhoseFileIsMissingAnswersFailedWithoutLoadingAgain) {
+    contentkit::MasterDataSet set;
+    set.AddPilot(-20, 0, "pilot");
+    set.pilotNames.back().sortValue = 5;
+    testsupport::LoadMasterDataInMemory(set);
+    LoadSets({{5, -1, 0, {{50, 0}}, {}}});  // FA.cpk holds no image 50
+    files.holdLoads = true;
+    EXPECT_EQ(RequestPilotPictureState(-20, 0, pic::kFace), 1);
+    UpdateImagePools();
+    EXPECT_EQ(RequestPilotPictureState(-20, 0, pic::kFace), 1) << "the load has not ended";
+    testing::internal::CaptureStderr();
+    files.Deliver();
+    UpdateImagePools();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("FA.cpk " + contentkit::PictureEntryName(50, false)), std::string::npos) << said;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(RequestPilotPictureState(-20, 0, pic::kFace), -1);
+        EXPECT_EQ(DrawPilotPicture(-20, 0, pic::kFace, 0, 0, 0, 1, 1, 1), -1);
+        UpdateImagePools();
+    }
+    EXPECT_EQ(files.started.size(), 1u) << "not loaded again";
+}
+
 TEST_F(StatusPicturesTest, RequestsWithoutFlagsOrKindDrawNothing) {
     LoadSets({{5, -1, 0, {{50, 0}}, {}}});
     DrawConfig none = Request(5, 0, 0);
@@ -530,6 +555,20 @@ TEST_F(RobotPicturesTest, ALoadedRobotPictureTakesItsDifAndFadesIn) {
     EXPECT_EQ(c.Value(DrawConfig::kX), 10 + 1 + 4 + 1280 - 8) << "mirrored";
     EXPECT_EQ(c.Value(DrawConfig::kY), 20 + 1 + 6);
     EXPECT_EQ(c.Value(DrawConfig::kWidth), -100);
+}
+
+// A robot picture whose file is missing is loading until its load ends, then answers as one that cannot be had
+// (and draws nothing) instead of loading for ever.
+TEST_F(RobotPicturesTest, ARobotPictureWhoseFileIsMissingAnswersAsNone) {
+    LoadTable({{1, 3, -1, "RB.cpk"}});  // RB.cpk holds no image 3
+    EXPECT_EQ(DrawRobotPicture(3, 0, 0, 0, 1, 1, 1, false), 1) << "loading";
+    EXPECT_EQ(IsRobotPictureNumberLoading(3), 1);
+    testing::internal::CaptureStderr();
+    UpdateImagePools();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("RB.cpk ID00003.DDS is missing"), std::string::npos);
+    EXPECT_EQ(IsRobotPictureNumberLoading(3), -1);
+    EXPECT_EQ(DrawRobotPicture(3, 0, 0, 0, 1, 1, 1, false), -1);
+    EXPECT_EQ(files.started.size(), 2u) << "the DDS and DIF once, not loaded again";
 }
 
 TEST_F(RobotPicturesTest, FourBusySlotsRefuseAndAnIdleOneIsEvicted) {

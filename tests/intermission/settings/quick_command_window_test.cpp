@@ -40,6 +40,7 @@ protected:
     template <typename Window>
     static Window& Open(int kind, int32_t word = 0) {
         KZT_UI_TaskMng& aux = GetAuxTaskMng();
+        aux.CloseAll();  // the window of an earlier case: a reset alone would drop it undeleted
         aux.Reset();
         KZT_UITask* task = OpenUITask(aux, kind, &word, nullptr);
         EXPECT_NE(task, nullptr);

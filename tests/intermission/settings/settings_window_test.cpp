@@ -55,6 +55,7 @@ protected:
     // Opens the window in the auxiliary manager with the open parameter word.
     static KZT_UIT_SystemWindow_Map& Open(int32_t word) {
         KZT_UI_TaskMng& aux = GetAuxTaskMng();
+        aux.CloseAll();  // the window of an earlier case: a reset alone would drop it undeleted
         aux.Reset();
         KZT_UITask* task = OpenUITask(aux, kSystemWindowMapTask, &word, nullptr);
         EXPECT_NE(task, nullptr);

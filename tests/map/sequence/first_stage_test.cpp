@@ -16,6 +16,9 @@
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
 #include "rules/parts/parts_stock.h"
+#include "rules/parts/part_use.h"
+#include "rules/roster/unit_parts.h"
+#include "rules/squads/squad_tension.h"
 #include "data/window_queries.h"
 #include "rules/script_rules/name_lookups.h"
 #include "app/flow/title_screen.h"
@@ -56,6 +59,8 @@
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/map_window_input.h"
 #include "map/windows/unit_move_task.h"
+#include "map/windows/use_parts_window.h"
+#include "map/select_map_target.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_table.h"
 #include "rules/robots/robot_values.h"
@@ -154,6 +159,14 @@ protected:
             Frame();
         }
         return done();
+    }
+
+    // A press once the camera has settled, a few frames after the last: a window takes input once it has opened and
+    // the camera is still.
+    static void Press(int action) {
+        for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
+        testsupport::Trigger(action);
+        Frame();
     }
 
     // The phase end from the map's command menu (its first item), confirmed on "yes" (where the cursor starts):
@@ -482,13 +495,6 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     ASSERT_EQ(camera->cursorCellX, 3);
     ASSERT_EQ(camera->cursorCellY, 12);
     const int32_t en = GetEn(hero->Unit());
-    // A press once the camera has settled, a few frames after the last: a window takes input once it has opened and
-    // the camera is still.
-    auto press = [](int action) {
-        for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
-        testsupport::Trigger(action);
-        Frame();
-    };
     auto menuOfRow = [](int32_t row) -> KZT_CommandMenuMng* {
         bool (*const ofRow)(KZT_UITask*) = row == kAfterMoveMenuRow
                                                ? +[](KZT_UITask* t) { return GetCommandMenuRow(t) == kAfterMoveMenuRow; }
@@ -496,12 +502,12 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
         return dynamic_cast<KZT_CommandMenuMng*>(GetMapTaskMng().FindTaskByKind(kCommandMenuTask, ofRow));
     };
 
-    press(kActionOpenMapMenu);
+    Press(kActionOpenMapMenu);
     KZT_CommandMenuMng* unitMenu = menuOfRow(kFreeCursorMenuRow);
     ASSERT_NE(unitMenu, nullptr) << "the hero's unit menu";
     EXPECT_EQ(unitMenu->link.tag, hero);
     EXPECT_EQ(KZT_CommandMenuMng::GetCursorItem(unitMenu), kMoveItem);
-    press(kActionOk);
+    Press(kActionOk);
     auto* move = dynamic_cast<KZT_UIT_UnitMove*>(FindMapTaskByKind(kUnitMoveTask));
     ASSERT_NE(move, nullptr) << "the move window";
     EXPECT_EQ(move->parent, unitMenu);
@@ -514,7 +520,7 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     GetInputManager().held = 0;
     ASSERT_EQ(camera->cursorCellX, 5);
     EXPECT_EQ(camera->cursorCellY, 12);
-    press(kActionOk);
+    Press(kActionOk);
     EXPECT_EQ(move->state, KZT_UIT_UnitMove::kMoving);
     EXPECT_EQ(move->enCost, 0) << "a walker pays no EN on land";
     EXPECT_EQ(GetEn(hero->Unit()), en - move->enCost);
@@ -529,13 +535,13 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     EXPECT_EQ(hero->State().y, 12);
 
     // The after-move menu's cancel: choosing again from the start cell, the move's EN given back.
-    press(kActionCancel);
+    Press(kActionCancel);
     EXPECT_EQ(menuOfRow(kAfterMoveMenuRow), nullptr);
     for (int frame = 0; frame < 4; ++frame) Frame();
     EXPECT_EQ(move->state, KZT_UIT_UnitMove::kChoose);
     EXPECT_EQ(GetEn(hero->Unit()), en);
     // The move window's cancel puts the squad back and wakes the unit menu; the unit menu's cancel the free cursor.
-    press(kActionCancel);
+    Press(kActionCancel);
     Frame();
     EXPECT_EQ(FindMapTaskByKind(kUnitMoveTask), nullptr);
     EXPECT_EQ(hero->State().x, 3);
@@ -543,15 +549,15 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     EXPECT_EQ(GetEn(hero->Unit()), en);
     ASSERT_EQ(menuOfRow(kFreeCursorMenuRow), unitMenu);
     EXPECT_FALSE(unitMenu->IsSuspended());
-    press(kActionCancel);
+    Press(kActionCancel);
     Frame();
     EXPECT_EQ(FindMapTaskByKind(kCommandMenuTask), nullptr);
     EXPECT_TRUE(IsFreeCursorActive());
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
     // The free cursor takes the player's input again: the button opens the unit menu once more.
-    press(kActionOpenMapMenu);
+    Press(kActionOpenMapMenu);
     EXPECT_NE(menuOfRow(kFreeCursorMenuRow), nullptr);
-    press(kActionCancel);
+    Press(kActionCancel);
     Frame();
     EXPECT_TRUE(IsFreeCursorActive());
 
@@ -794,6 +800,75 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     const auto [mx, my] = screenPoint(x, height, z);
     EXPECT_GT(change(shadowed, withMarker, mx, my).Changed(), 100) << "the marker drew";
     EXPECT_EQ(change(shadowed, markerHidden, mx, my).Changed(), 0);
+}
+
+// A part used from the hero's unit menu on the demo map. The hero's robot carries a battle flag (part 50, which
+// raises the squad's battle counter by 5), equipped as the intermission's parts screen puts a part into a free slot.
+// The map-menu button opens the unit menu, "Down" walks its cursor to the parts item and "Ok" opens the parts
+// window; "Ok" on the part opens the map's target window (the hero has the part-range skill), where "Ok" on his own
+// squad plays its plate (effect 60 of the demo set, with the part's name) over the hero's squad,
+// and afterwards the squad's counter is up by 5, the part is marked used, and the unit menu, rebuilt, takes input
+// again with nothing left to use.
+TEST_F(FirstStageTest, APartIsUsedFromTheHerosUnitMenuItsPlatePlaysAndThePartIsMarkedUsed) {
+    constexpr int32_t kTensionFlag = 50;
+    constexpr int32_t kPartsItem = 13;
+    const DemoSkinLoaded skinLoaded;
+    ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    const std::vector<rask::mt::TagDun*> squads = HeroAndGateRaider();
+    ASSERT_EQ(squads.size(), 2u);
+    rask::mt::TagDun* hero = squads[0];
+    vela::mt::Coordinator* unit = hero->Unit();
+    int32_t slot = -1;
+    ASSERT_TRUE(PutPartInFirstFreeSlot(unit->robot, kTensionFlag, slot));
+    ASSERT_FALSE(IsPartSlotUsed(unit, slot));
+    const int32_t tension = GetTagTension(hero);
+    ASSERT_LT(tension, 10) << "the part has something to do";
+
+    Press(kActionOpenMapMenu);
+    auto* menu = dynamic_cast<KZT_CommandMenuMng*>(FindMapTaskByKind(kCommandMenuTask));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->link.tag, hero);
+    ASSERT_NE(menu->selectable >> kPartsItem & 1u, 0u) << "the parts item is offered";
+    for (int step = 0; step < 16 && KZT_CommandMenuMng::GetCursorItem(menu) != kPartsItem; ++step) {
+        Press(kActionDown);
+    }
+    ASSERT_EQ(KZT_CommandMenuMng::GetCursorItem(menu), kPartsItem);
+    Press(kActionOk);
+    auto* parts = dynamic_cast<KZT_UIT_Cmd_UseParts*>(FindMapTaskByKind(kUsePartsTask));
+    ASSERT_NE(parts, nullptr) << "the parts window";
+    ASSERT_EQ(parts->partCount, 1);
+    EXPECT_EQ(parts->partRows[0].state, 1);
+    // The hero has the part-range skill: the part goes to a squad chosen on the map, the cursor on his own.
+    Press(kActionOk);
+    ASSERT_NE(FindMapTaskByKind(kSelectMapTagTask), nullptr) << "the map target window";
+    Press(kActionOk);
+    ASSERT_NE(FindMapTaskByKind(kTagAnimationWaitTask), nullptr) << "the part's plate";
+
+    std::vector<std::string> plates;
+    bool effectPlayed = false;
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    while (FindMapTaskByKind(kTagAnimationWaitTask) != nullptr && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        if (const MapPlateState* state = GetMapPlateState()) {
+            if (state->tag != nullptr) {
+                EXPECT_EQ(state->tag->squad, hero);
+            }
+            if (plates.empty() || plates.back() != state->record->name) plates.emplace_back(state->record->name);
+            effectPlayed = effectPlayed || (state->effectHandle >= 0 && state->record->effectId == 60);
+        }
+    }
+    EXPECT_EQ(plates, (std::vector<std::string>{"Battle Flag"}));
+    EXPECT_TRUE(effectPlayed) << "effect 60 of the demo set";
+    EXPECT_EQ(GetTagTension(hero), tension + 5);
+    EXPECT_TRUE(IsPartSlotUsed(unit, slot));
+    for (int frame = 0; frame < 8; ++frame) Frame();
+    EXPECT_EQ(FindMapTaskByKind(kUsePartsTask), nullptr);
+    EXPECT_EQ(FindMapTaskByKind(kSelectMapTagTask), nullptr);
+    ASSERT_EQ(FindMapTaskByKind(kCommandMenuTask), menu) << "back to the unit menu";
+    EXPECT_FALSE(menu->IsSuspended());
+    EXPECT_EQ(menu->selectable >> kPartsItem & 1u, 0u) << "rebuilt: the used part leaves nothing to use";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
 }
 
 }  // namespace

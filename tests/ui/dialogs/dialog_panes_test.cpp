@@ -16,6 +16,8 @@
 #include "data/coordinator.h"
 #include "data/pilot_names.h"
 #include "data/records/pilot_data.h"
+#include "data/runtime_tables.h"
+#include "support/master_data_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -368,11 +370,17 @@ TEST_F(DialogPaneTest, TheTacticalSituationListsItsRowsUntilAnEmptyOne) {
     window.secondListCount = 2;
     window.unitCounts[0] = 3;
     window.unitCounts[1] = 4;
-    RuntimeTableRow first{0, "ab"}, second{1, "cd"};
-    window.rows[0] = {&first, 5};
-    window.rows[1] = {&second, 6};
-    window.rows[3] = {&first, 9};  // after an empty row: not drawn
+    contentkit::MasterDataSet set;  // a part table of two named rows
+    set.boostParts.resize(2);
+    set.boostParts[0].texts[0] = set.Text("ab");
+    set.boostParts[1].texts[0] = set.Text("cd");
+    set.boostParts[1].displayValue = 1;
+    testsupport::LoadMasterDataInMemory(set);
+    window.rows[0] = {GetRuntimeTableRow(0), 5};
+    window.rows[1] = {GetRuntimeTableRow(1), 6};
+    window.rows[3] = {GetRuntimeTableRow(0), 9};  // after an empty row: not drawn
     const std::u32string drawn = Draw("SITUATION_PANE", kTacSituationPaneTable, &window);
+    testsupport::ResetMasterData();
     EXPECT_TRUE(drawn.ends_with(U"349999992ab5cd6")) << drawn.size();
 }
 

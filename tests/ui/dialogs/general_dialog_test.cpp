@@ -2,6 +2,7 @@
 // under scripted input, the OK button and the side choice of the map's information windows.
 #include "ui/dialogs/general_dialog.h"
 
+#include "base/memory.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_text_block.h"
@@ -214,6 +215,25 @@ TEST_F(GeneralDialogTest, AClickOnTheSingleOkButtonConfirmsAReport) {
     Point(960, 810, true);
     EXPECT_EQ(Frame(), 0);
     EXPECT_EQ(Text().choice, 0);
+}
+
+TEST_F(GeneralDialogTest, TheOkButtonOutlivesASoftResetsReleaseOfRegisteredBlocks) {
+    // A general dialog window lives on past a soft reset and deletes its OK button at its next Open or Close: the
+    // reset's release of every registered block at the end of its teardown frame must not free that button first
+    // (a freed one was deleted again there).
+    ASSERT_NE(BindSkin(kOkButtonSkin), nullptr);
+    const int registered = CountRegisteredAllocations();
+    Open(kDialogReport, "Cleared.");
+    ASSERT_NE(GetGeneralDialogWindow(0)->okButton, nullptr);
+    EXPECT_EQ(CountRegisteredAllocations(), registered) << "the button is its window's, not the registry's";
+    RequestReleaseAll();
+    FreeAllRegisteredAllocations();
+    // The button still answers a click, and the next Open and the close delete it.
+    Point(960, 810, true);
+    EXPECT_EQ(Frame(), 0);
+    Open(kDialogReport, "Again.");
+    ResetGeneralDialogs();
+    EXPECT_EQ(GetGeneralDialogWindow(0)->okButton, nullptr);
 }
 
 TEST_F(GeneralDialogTest, TheOkButtonModesPickTheirSlots) {

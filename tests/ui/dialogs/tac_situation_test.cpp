@@ -3,7 +3,7 @@
 #include "ui/dialogs/tac_situation.h"
 
 #include "app/progress/game_progress.h"
-#include "data/runtime_tables_standin.h"
+#include "data/runtime_tables.h"
 #include "data/squads/tag_registry.h"
 #include "rules/tac_situation_sources_standin.h"
 #include "ui/dialogs/dialog_fixture.h"
@@ -29,7 +29,6 @@ protected:
         DialogFixture::SetUp();
         InitUnitListNodePool();
         standin::ResetSituationSources();
-        standin::ClearRuntimeTableRows();
         GetGameProgress().eventCounter = 0;
         parent = TaskFixture::Open("P");
         parent->AddStateFlags(kTaskSuspended);
@@ -37,7 +36,6 @@ protected:
     void TearDown() override {
         manager.CloseAll();
         standin::ResetSituationSources();
-        standin::ClearRuntimeTableRows();
         GetGameProgress().eventCounter = 0;
         DialogFixture::TearDown();
     }
@@ -60,7 +58,7 @@ protected:
 };
 
 TEST_F(TacSituationTest, RowsAreTheCountersStillOpenAtMostThirteen) {
-    standin::SetRuntimeTableRow(2, 7, "second");
+    testsupport::World world;  // the demo's part table: rows 0 to 86, row n named "Part n text 1"
     SetCounter(0, 0, 3);   // done 1: 2 open
     SetCounter(1, 0, 1);
     SetCounter(0, 1, 2);   // done 2: nothing open
@@ -72,11 +70,13 @@ TEST_F(TacSituationTest, RowsAreTheCountersStillOpenAtMostThirteen) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->content, window);
     EXPECT_EQ(window->rows[0].count, 2);
-    EXPECT_EQ(window->rows[0].row, nullptr);  // no runtime row for index 0
+    ASSERT_NE(window->rows[0].row, nullptr);
+    EXPECT_STREQ(RuntimeRowName(*window->rows[0].row), "Part 0 text 1");
     EXPECT_EQ(window->rows[1].count, 4);
     ASSERT_NE(window->rows[1].row, nullptr);
-    EXPECT_STREQ(window->rows[1].row->name, "second");
+    EXPECT_STREQ(RuntimeRowName(*window->rows[1].row), "Part 2 text 1");
     for (int i = 2; i < KZT_UIT_TacSituation::kRowCount; ++i) EXPECT_EQ(window->rows[i].count, 1) << i;
+    manager.CloseAll();  // before the world's allocations go
 }
 
 TEST_F(TacSituationTest, TheSelectedListAndSwitchingBetweenThem) {

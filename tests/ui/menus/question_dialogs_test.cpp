@@ -2,7 +2,8 @@
 // question's keys and the clear-data notice's two columns.
 #include "ui/menus/question_dialogs.h"
 
-#include "data/runtime_tables_standin.h"
+#include "data/runtime_tables.h"
+#include "support/world_fixture.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/language_variant_choice.h"
 #include "ui/menus/menu_fixture.h"
@@ -17,10 +18,6 @@ using namespace dialoginput;
 
 class QuestionDialogsTest : public MenuFixture {
 protected:
-    void TearDown() override {
-        standin::ClearRuntimeTableRows();
-        MenuFixture::TearDown();
-    }
     // A click on item n of a one-line select dialog.
     static void ClickItem(int n) { Point(960.0f, (1.0f + 0.1f + 0.14f * static_cast<float>(n) + 0.07f) * 540.0f, true); }
     static int Step() {
@@ -77,7 +74,7 @@ TEST_F(QuestionDialogsTest, TheBonusPackQuestionMovesWithWrapAndAnswersTheCursor
 }
 
 TEST_F(QuestionDialogsTest, TheClearDataNoticePutsThreeRowsInTheFirstColumnAndTheRestInTheSecond) {
-    for (int32_t index = 1; index <= 5; ++index) standin::SetRuntimeTableRow(index * 10, index, "row");
+    testsupport::World world;  // the demo's part table: rows 0 to 86, each with a name
     const int32_t rows[] = {10, 20, 30, 40, 50, 0, 60};
     std::array<RoundBonusPlace, 8> places{};
     ASSERT_EQ(PlaceRoundBonusRows(rows, places), 5);
@@ -88,8 +85,8 @@ TEST_F(QuestionDialogsTest, TheClearDataNoticePutsThreeRowsInTheFirstColumnAndTh
         EXPECT_EQ(places[i].line, expected[i][2]);
     }
     // A row that does not exist or has no name is not drawn.
-    standin::SetRuntimeTableRow(20, 2, nullptr);
-    const int32_t gaps[] = {10, 20, 77, 30, 0};
+    const_cast<BoostPartRow*>(GetRuntimeTableRow(20))->texts[0] = 0;
+    const int32_t gaps[] = {10, 20, 200, 30, 0};
     ASSERT_EQ(PlaceRoundBonusRows(gaps, places), 2);
     EXPECT_EQ(places[1].row, 30);
     DrawClearDataNotice(rows);  // no skin: nothing drawn, nothing read past the list

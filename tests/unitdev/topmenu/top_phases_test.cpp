@@ -23,6 +23,8 @@
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/topmenu/status_requests.h"
 #include "unitdev/topmenu/sub_order.h"
+#include "intermission/settings/settings_window.h"
+#include "unitdev/library/library_window.h"
 #include "unitdev/search/unit_search_task.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
@@ -283,6 +285,39 @@ TEST_F(TopPhasesTest, TheSystemWindowPhasesWaitForTheirWindowAndGoBack) {
     ASSERT_EQ(scene.currentPhase, kPhaseSystemLibrary);
     if (scene.pendingPhase == -1) Frame(-1);
     EXPECT_EQ(scene.pendingPhase, kImPhaseMenu);
+}
+
+// The menu's system item, its sub-menu's second entry: phase 20 opens the intermission's system window on its
+// library page (the real window), and its Cancel brings the menu back.
+TEST_F(TopPhasesTest, TheSystemSubMenusSecondEntryOpensTheLibraryPage) {
+    ImTopSceneState& scene = ImTopScene::State();
+    InitUITaskSystem();
+    RegisterLibraryWindowClass();
+    ASSERT_EQ(ImTopScene::ChangePhase(kImPhaseMenu, 0, true, true), 0);
+    scene.cursor.state[0] = 11;  // the system item opens its sub-menu
+    ImTopScene::ConfirmItem();
+    ASSERT_EQ(scene.cursor.state[1], 2);
+    Press(kActionDown);
+    ImTopScene::SystemMenuInput();
+    EXPECT_EQ(scene.cursor.page, 1);
+    Press(kActionOk);
+    ImTopScene::SystemMenuInput();
+    Press(-1);
+    EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+    for (int i = 0; i < 20 && scene.currentPhase != kPhaseSystemLibrary; ++i) ImTopScene::Frame();
+    ASSERT_EQ(scene.currentPhase, kPhaseSystemLibrary);
+    auto* window = dynamic_cast<KZT_UIT_SystemWindow_IM*>(GetAuxTaskMng().FindTaskByKind(kSystemWindowImTask));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->page, 1) << "the library page";
+
+    Frame(-1);  // a new task sits out its first frame
+    Frame(kActionCancel);
+    Frame(-1);
+    EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(kSystemWindowImTask), nullptr);
+    EXPECT_EQ(scene.pendingPhase, kImPhaseMenu) << "back, after the delay";
+    for (int i = 0; i < 20 && scene.currentPhase != kImPhaseMenu; ++i) ImTopScene::Frame();
+    EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
+    RegisterUITaskKind(kSystemWindowImTask, nullptr, 0);
 }
 
 // The route window and the program scene need the dialogs' services and the pictures of the display record.

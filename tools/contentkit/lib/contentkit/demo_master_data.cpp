@@ -353,8 +353,11 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         std::vector<int32_t> slots{0, 1};
         if (static_cast<int32_t>(id) == kDemoComboRobotA) slots = {0, 1, 8};
         if (static_cast<int32_t>(id) == kDemoBgm6RobotId) slots = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+        const auto robotId = static_cast<int32_t>(id);
+        const bool player = robotId == kDemoThemeRobotA || robotId == kDemoThemeRobotB;
+        const uint64_t flags = player ? uint64_t{1} << 36 | 0x2 : 0x2;
         RobotDefinition& robot =
-            set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), DemoStageRobotCode(id), slots);
+            set.AddRobot(static_cast<int32_t>(id), flags, "Frame " + std::to_string(r), DemoStageRobotCode(id), slots);
         FillRobotStats(robot, r);
         if (robot.robotId == kDemoExchangeRobotA) robot.robotClass = kDemoExchangeRobotClassA;
         if (robot.robotId == kDemoExchangeRobotB) robot.robotClass = kDemoExchangeRobotClassB;

@@ -101,6 +101,20 @@ inline constexpr DemoRosterUnit kDemoExchangeCouple[] = {
     {kDemoExchangeRobotB, kDemoExchangePilotB, 0},
 };
 
+// The units of the BGM settings windows, kept apart from the roster: robots 26 ("Frame 26") and 46 ("Frame 46") of the
+// table share theme 26 (robot 46, later in the table, leaves its default BGM 46 in the shared slot), and the carrier
+// ("Harbour"), whose theme is its own. Their robots carry the player's robot flag (definition flag bit 36), so that
+// the intermission lists them; the first flies with the fixed pilot, the other two stand without pilot.
+inline constexpr int32_t kDemoThemeRobotA = 0x05B0010B;
+inline constexpr int32_t kDemoThemeRobotB = 0x23F00203;
+inline constexpr int16_t kDemoSharedTheme = DemoRobotTheme(26);
+static_assert(DemoRobotTheme(46) == kDemoSharedTheme && DemoRobotTheme(2) != kDemoSharedTheme);
+inline constexpr DemoRosterUnit kDemoBgmRoster[] = {
+    {kDemoThemeRobotA, kDemoFixedPilotId, 0},
+    {kDemoThemeRobotB, -1, 0},
+    {kDemoCarrierRobotId, -1, 0},
+};
+
 // The pilots whose stage end pays a gift (the payout families are the id's high half): the president's skill
 // pays chips (more with a kill rank), the scavenger finds a part and the sponsor raises funds once they have a kill
 // rank. They fly the first robot (each unit its own).

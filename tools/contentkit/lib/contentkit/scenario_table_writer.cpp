@@ -52,6 +52,7 @@ std::vector<ScenarioTableEntry> DemoScenarioTable() {
     add("000p", 1, 0, 10, "First Light");
     add("001a", 11, 1, 0, "Departure");
     add("002a", 21, 2, 0, "Crossing");
+    table.back().flagWord = 2;  // mode 1: the intermission after it opens the factory, with no pilot introductions
     add("003a", 31, 3, 0, "The Long Night");
     add("003b", 32, -1, 0, "Night Watch");
     add("004a", 41, 4, 7, "Last Stand");

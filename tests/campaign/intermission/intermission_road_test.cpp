@@ -1,0 +1,413 @@
+// The campaign road from the first map's stage clear to the second map's first player phase, in this process on the
+// demo content set as the build makes it, frame by frame through the main sequence with scripted input. A new game
+// is played into the first stage's player phase (its opening dialogue read on, which names encyclopedia keywords 3
+// and 4), and the stage is cleared the way a stage script clears it: the credits, chips and the factory product won,
+// the next stage named, the plain stage clear. Then the intermission: its top menu, an upgrade of the hero's robot
+// paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to the title
+// and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start event runs
+// to its first player phase. The road is played twice from a fresh world: the same states, the same stage image.
+#include "campaign/campaign_fixture.h"
+
+#include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/title_screen.h"
+#include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/squads/tag_registry.h"
+#include "encyclopedia/seen_entries.h"
+#include "intermission/topmenu/effect_backdrop.h"
+#include "intermission/topmenu/top_scene.h"
+#include "map/sequence/map_sequence.h"
+#include "rules/parts/parts_stock.h"
+#include "rules/unit_container.h"
+#include "save/save_images.h"
+#include "save/save_load_session.h"
+#include "script/event_manager.h"
+#include "script/events/event_mng.h"
+#include "script/script_map_view.h"
+#include "support/save_slots.h"
+#include "support/scripted_services.h"
+#include "ui/task_manager.h"
+#include "unitdev/rules/upgrade_levels.h"
+#include "unitdev/scenes/upgrade_scene.h"
+#include "unitdev/shop/factory_shop.h"
+#include "unitdev/shop/shop_entries.h"
+#include "unitdev/topmenu/top_phases.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The frames one step of the road may take (a step that never ends fails there).
+constexpr int64_t kStepLimit = 3000;
+// The frames a music start may keep a screen waiting (each frame pumps the file layer after a 1 ms sleep).
+constexpr int64_t kMusicStartLimit = 20000;
+// The top menu's items on its 3 x 6 grid (item = row + 5 x column).
+constexpr int32_t kItemUpgrade = 6;     // column 1, row 1
+constexpr int32_t kItemFactory = 3;     // column 0, row 3
+constexpr int32_t kItemSave = 13;       // column 2, row 3
+constexpr int32_t kPhaseUpgradeList = 6;
+constexpr int32_t kPhaseUpgradeScene = 34;
+constexpr int32_t kPhaseFactoryBuy = 23;
+// The stage clear of the first stage as its script would run it: 3000 credits and 1000 chips won, the factory's
+// first product (part 61 for 800 chips, met flag 956) made available, stage 003a next, the plain stage clear.
+constexpr const char* kFirstStageClear =
+    "SC_MONEY_ADD(3000)\n"
+    "SC_ZCHIP_ADD(1000)\n"
+    "SC_GFLAG_SET(956, 1)\n"
+    "SC_PROCESS_SET_NEXT_STAGE(\"003a\")\n"
+    "SC_PROCESS_STAGE_CLEAR(0)\n";
+// The play-time counter of the progress record (its section starts at 1088 in "STAGE.BIN"): the clock runs between
+// the save and the rebuild after the load, so the digests leave it (and the checksum over it) out.
+constexpr std::size_t kStagePlayTimeAt = 1088 + 344;
+constexpr std::size_t kStagePlayTimeSize = 8;
+
+// FNV-1a over the stage image with its main checksum (bytes 0 and 1) and the play time taken as zero.
+uint64_t StageImageDigest(std::span<const uint8_t> image) {
+    uint64_t hash = 14695981039346656037ull;
+    for (std::size_t at = 0; at < image.size(); ++at) {
+        const bool skipped = at < 2 || (at >= kStagePlayTimeAt && at < kStagePlayTimeAt + kStagePlayTimeSize);
+        hash = (hash ^ (skipped ? 0u : image[at])) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// What one run of the road shows, for the assertions and for the comparison of two runs.
+struct RoadRecord {
+    std::vector<MainSeq> clearToTopScene;  // main states from the stage clear to the top scene
+    std::vector<int32_t> clearFrames;      // the frame (counted from the stage clear) each of them began
+    bool keywordSeenBefore = true;
+    bool keywordSeenOnMap = false;
+    int32_t moneyAtTopScene = 0;
+    int32_t chipsAtTopScene = 0;
+    campaign::FrameProbe menu;
+    int32_t upgradeListPhase = -1;
+    int32_t hpLevelAfter = -1;
+    int32_t moneyAfterUpgrade = 0;
+    int32_t chipsAfterPurchase = 0;
+    int32_t partStockAfter = 0;
+    bool productBought = false;
+    std::string saveQuestion;
+    int32_t savedSlotEntry = -1;
+    std::size_t savedSize = 0;
+    uint64_t savedDigest = 0;
+    std::vector<MainSeq> softResetToTitle;
+    int32_t titleItem = -1;
+    std::vector<MainSeq> loadToTopScene;
+    int32_t moneyAtTitle = -1;
+    uint64_t loadedDigest = 0;
+    int32_t moneyAfterLoad = 0;
+    int32_t chipsAfterLoad = 0;
+    int32_t hpLevelAfterLoad = -1;
+    bool keywordSeenAfterLoad = false;
+    std::vector<MainSeq> leaveToSecondMap;
+    std::string secondStageId;
+    std::vector<int32_t> secondMapStates;
+    std::vector<std::string> secondMapSquads;
+    int32_t secondMapNumber = -1;
+    int32_t secondTurn = -1;
+    std::vector<campaign::StateMark> marks;  // every main and map state from the title on
+    bool secondLocalFlag = false;
+};
+
+class IntermissionRoadTest : public campaign::CampaignFixture {
+protected:
+    void TearDown() override {
+        // What the intermission holds beside the world: the save session, the top scene and its screens.
+        CloseAllUITasks();
+        ReleaseSaveLoadSession();
+        ImTopScene::ResetAll();
+        ResetUpgradeScene();
+        CloseFactoryShop();
+        ResetFactoryShop();
+        EffectBackdrop::Reset();
+        CampaignFixture::TearDown();
+    }
+
+    // An action as a key press gives it (with the any-input bit), then `count` frames.
+    void PressFor(int action, int count) {
+        testsupport::Trigger(action);
+        testsupport::Trigger(kActionBitAnyInput);
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    // Frames until `done`, "Ok" pressed every fourth frame while a map dialogue waits; every main state met is
+    // appended to `states` (when given) and its first frame, counted from `from`, to `at`. False after `limit` frames.
+    template <typename Done>
+    bool RunUntil(Done done, int64_t limit, std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr,
+                  int64_t from = 0) {
+        if (states != nullptr && states->empty()) states->push_back(GetMainSequence());
+        int n = 0;
+        return FramesUntil(
+            [&] {
+                if (states != nullptr && GetMainSequence() != states->back()) {
+                    states->push_back(GetMainSequence());
+                    if (at != nullptr) at->push_back(static_cast<int32_t>(FrameCount() - from));
+                }
+                if (done()) return true;
+                if (n++ % 4 == 3 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
+                return false;
+            },
+            limit);
+    }
+    // The top menu's cursor moved to an item from wherever it stands (a few presses at most); false when it did
+    // not get there.
+    bool MoveMenuCursorTo(int32_t item) {
+        const int32_t column = item / 5;
+        const int32_t row = item % 5;
+        const pelk::CursorBase& cursor = ImTopScene::State().cursor;
+        for (int i = 0; i < 12 && (cursor.x != column || cursor.y != row); ++i) {
+            if (cursor.x != column) {
+                PressFor(cursor.x > column ? kActionBitLeft : kActionBitRight, 4);
+            } else {
+                PressFor(cursor.y > row ? kActionBitUp : kActionBitDown, 4);
+            }
+        }
+        return cursor.state[0] == item;
+    }
+    // Cancel pressed until the top menu and its window take the input again (at most ten times); false when they
+    // did not. A screen refuses Cancel while its music's start is pending (the audio thread starts it in real
+    // time): the press waits for it, as a player presses again.
+    bool BackToMenu() {
+        constexpr int32_t kMenuWindow = 1;
+        const auto atMenu = [] {
+            return ImTopScene::State().currentPhase == kImPhaseMenu &&
+                   ImTopScene::State().windows.Current() == kMenuWindow;
+        };
+        for (int i = 0; i < 10 && !atMenu(); ++i) {
+            if (!FramesUntil([] { return GetSoundManager().IsBgmPlayIdle() != 0; }, kMusicStartLimit)) return false;
+            PressFor(kActionBitCancel, 20);
+        }
+        for (int i = 0; i < 20; ++i) Frame();  // a sub-menu's window pops out
+        return atMenu();
+    }
+    static bool SessionIn(int32_t state) {
+        const SaveLoadSession* session = GetSaveLoadSession();
+        return session != nullptr && session->state == state;
+    }
+    // The hero's unit in the roster: the unit of the first pilot.
+    static vela::mt::Coordinator* TheHero() {
+        CoordinatorListMng units;
+        CollectContainerUnits(units);
+        for (int32_t i = 0; i < units.Count(); ++i) {
+            auto* unit = static_cast<vela::mt::Coordinator*>(units.GetAt(i));
+            if (vela::mt::Coordinator::GetPilotId(unit) == contentkit::kDemoFirstPilotId) return unit;
+        }
+        return nullptr;
+    }
+    // The whole road into `road`; a test failure where it cannot go on (the record holds what was reached).
+    void PlayRoad(RoadRecord& road);
+};
+
+void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
+    // The new game into the first stage's player phase.
+    road.keywordSeenBefore = IsSeenBit256(3);
+    ASSERT_TRUE(ReachTitleMenu());
+    ASSERT_TRUE(StartNewGame());
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map";
+    road.keywordSeenOnMap = IsSeenBit256(3);
+
+    // The stage clear, through the soft reset into the intermission.
+    lua_State* lua = GetEventLuaState();
+    ASSERT_NE(lua, nullptr);
+    ASSERT_EQ(luaL_dostring(lua, kFirstStageClear), 0) << "the stage clear did not run: " << lua_tostring(lua, -1);
+    const int64_t clearFrame = FrameCount();
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kStepLimit, &road.clearToTopScene,
+                         &road.clearFrames, clearFrame))
+        << "no top scene";
+    road.moneyAtTopScene = GetGameProgress().money;
+    road.chipsAtTopScene = GetChips();
+
+    // The menu after its fade in: the intermission's frame is drawn.
+    for (int i = 0; i < 60; ++i) Frame();
+    road.menu = ProbeFrame();
+
+    // Unit development: the upgrade item opens the upgrade robot list. The list takes the army (units of kind-4
+    // squads), which holds nobody on this road; the upgrade scene is opened for the hero's robot as the list's
+    // choice opens it, HP goes up two levels and Ok pays for them.
+    ASSERT_TRUE(MoveMenuCursorTo(kItemUpgrade));
+    PressFor(kActionBitOk, 20);
+    road.upgradeListPhase = ImTopScene::State().currentPhase;
+    vela::mt::Coordinator* hero = TheHero();
+    ASSERT_NE(hero, nullptr) << "the hero's unit is not in the roster";
+    ImTopScene::PushHistory(kPhaseUpgradeList);
+    ASSERT_EQ(ImTopScene::ChangePhase(kPhaseUpgradeScene, 0, true, false), 0);
+    SetupUpgradeScene(hero, &ImTopList1(), false);
+    Frame();
+    PressFor(kActionBitRight, 4);
+    PressFor(kActionBitRight, 4);
+    PressFor(kActionBitOk, 20);
+    road.hpLevelAfter = GetUnitUpgradeLevel(hero, 0);
+    road.moneyAfterUpgrade = GetGameProgress().money;
+    ASSERT_TRUE(BackToMenu()) << "the upgrade scene was not left";
+
+    // The shop: the factory's buy entry, the first product, yes to the question, the notice closed.
+    ASSERT_TRUE(MoveMenuCursorTo(kItemFactory));
+    PressFor(kActionBitOk, 20);  // the factory's sub-menu
+    PressFor(kActionBitOk, 60);  // its buy entry: the opening events, then the shop
+    ASSERT_EQ(ImTopScene::State().currentPhase, kPhaseFactoryBuy);
+    const ShopEntry* product = GetFactoryShopState().selected;
+    PressFor(kActionBitOk, 20);  // the question
+    PressFor(kActionBitOk, 20);  // yes
+    PressFor(kActionBitOk, 20);  // the notice
+    road.productBought = product != nullptr && product->bought != 0;
+    road.chipsAfterPurchase = GetChips();
+    road.partStockAfter = GetPartStockCount(61);
+    ASSERT_TRUE(BackToMenu()) << "the shop was not left, phase " << ImTopScene::State().currentPhase;
+
+    // The save: the save item's slot list, slot 2, yes to the new save, the notice closed.
+    ASSERT_TRUE(MoveMenuCursorTo(kItemSave));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return SessionIn(kSessionList); }, kStepLimit));
+    PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 4);
+    if (const SaveLoadSession* session = GetSaveLoadSession()) {
+        road.saveQuestion = session->questionKey != nullptr ? session->questionKey : "";
+        road.savedSlotEntry = session->chosen;
+    }
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
+                         kStepLimit));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return ImTopScene::State().currentPhase == kImPhaseMenu; }, kStepLimit));
+    const std::vector<uint8_t> saved = testsupport::ReadSaveSlotFile("SLOT02", "STAGE.BIN");
+    road.savedSize = saved.size();
+    road.savedDigest = StageImageDigest(saved);
+
+    // The soft reset to the title, the title's menu, its load item, slot 2.
+    testsupport::Trigger(kActionBitSoftReset);
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTitle; }, kStepLimit, &road.softResetToTitle));
+    road.moneyAtTitle = GetGameProgress().money;
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600));
+    for (int i = 0; i < 8 && GetTitleState().item != kTitleLoad; ++i) PressFor(kActionBitDown, 4);
+    road.titleItem = GetTitleState().item;
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return SessionIn(kSessionList); }, kStepLimit));
+    PressFor(kActionBitDown, 4);
+    testsupport::Trigger(kActionBitOk);
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kStepLimit, &road.loadToTopScene))
+        << "the load did not reach the top scene";
+    road.moneyAfterLoad = GetGameProgress().money;
+    road.chipsAfterLoad = GetChips();
+    road.keywordSeenAfterLoad = IsSeenBit256(3);
+    if (vela::mt::Coordinator* loaded = TheHero()) road.hpLevelAfterLoad = GetUnitUpgradeLevel(loaded, 0);
+    std::array<uint8_t, kStageImageSize> image{};
+    BuildStageImage(image, true);
+    road.loadedDigest = StageImageDigest(image);
+
+    // The way out: Cancel puts the cursor on the last item, Ok leaves (once the backdrop is ready) for the next
+    // scenario, whose start event and map start run up to the player phase.
+    ASSERT_TRUE(RunUntil([] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; }, kStepLimit));
+    for (int i = 0; i < 60; ++i) Frame();
+    PressFor(kActionBitCancel, 4);
+    testsupport::Trigger(kActionBitOk);
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqMapLoop; }, kStepLimit, &road.leaveToSecondMap))
+        << "the intermission was not left for the second map";
+    road.secondStageId = GetEventManager() != nullptr ? GetEventManager()->stageId() : "";
+    road.secondMapStates.push_back(GetMapSequenceState());
+    ASSERT_TRUE(RunUntil(
+        [&road] {
+            if (GetMapSequenceState() != road.secondMapStates.back()) {
+                road.secondMapStates.push_back(GetMapSequenceState());
+            }
+            return road.secondMapStates.size() > 1 && GetMapSequenceState() == kMapSeqPlayerControl;
+        },
+        kStepLimit))
+        << "no player phase on the second map";
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        const TagMapState& state = tag->State();
+        road.secondMapSquads.push_back("kind " + std::to_string(state.kind) + " side " + std::to_string(state.side) +
+                                       " at " + std::to_string(state.x) + "," + std::to_string(state.y));
+    }
+    road.secondMapNumber = GetScriptMapViewState().mapNumber;
+    road.secondTurn = GetGameProgress().stageTurn;
+    road.marks = Recorder().Marks();
+}
+
+TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSecondMapTheSameWayTwice) {
+    RoadRecord road;
+    PlayRoad(road);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(road.keywordSeenBefore);
+    EXPECT_TRUE(road.keywordSeenOnMap) << "the first map's opening dialogue names keywords 3 and 4";
+
+    // The stage end goes through the soft reset (the data model made anew from the repeat point) to the bonus
+    // check and the intermission, with what the stage won.
+    EXPECT_EQ(road.clearToTopScene, (std::vector<MainSeq>{kSeqMapLoop, kSeqSoftReset, kSeqBonusCheckReset,
+                                                          kSeqBonusCheck, kSeqIntermissionPrepare,
+                                                          kSeqIntermissionWait, kSeqTopScene}));
+    EXPECT_EQ(road.moneyAtTopScene, 500 + 3000) << "the map start's gift and the stage clear's credits";
+    EXPECT_EQ(road.chipsAtTopScene, 1000);
+
+    // The intermission's frame is drawn: not the cleared black.
+    EXPECT_EQ(road.menu.total, int64_t{kClientWidth} * kClientHeight);
+    EXPECT_GT(road.menu.lit, road.menu.total / 4) << road.menu.lit;
+
+    // Unit development: HP from level 0 to 2 costs 600 (the HP row of the upgrade cost table: 600 to reach 2).
+    EXPECT_EQ(road.upgradeListPhase, kPhaseUpgradeList);
+    EXPECT_EQ(road.hpLevelAfter, 2);
+    EXPECT_EQ(road.moneyAfterUpgrade, 3500 - 600);
+
+    // The shop: part 61 for 800 chips.
+    EXPECT_TRUE(road.productBought);
+    EXPECT_EQ(road.chipsAfterPurchase, 1000 - 800);
+    EXPECT_EQ(road.partStockAfter, 1);
+
+    // The save into slot 2 (list entry 3) as a new save; the stage image written whole.
+    EXPECT_EQ(road.saveQuestion, "PLAX_IM_STAGE_SAVE_NEWDATA");
+    EXPECT_EQ(road.savedSlotEntry, 3);
+    EXPECT_EQ(road.savedSize, kStageImageSize);
+
+    // The soft reset to the title clears the progress; the load of slot 2 applies the image and enters the
+    // intermission again, with the state that was saved.
+    EXPECT_EQ(road.softResetToTitle,
+              (std::vector<MainSeq>{kSeqTopScene, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
+    EXPECT_EQ(road.moneyAtTitle, 0);
+    EXPECT_EQ(road.titleItem, kTitleLoad);
+    EXPECT_EQ(road.loadToTopScene,
+              (std::vector<MainSeq>{kSeqTitleLoad, kSeqSoftReset, kSeqImageApply, kSeqBonusCheckReset, kSeqBonusCheck,
+                                    kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
+    EXPECT_EQ(road.moneyAfterLoad, 2900);
+    EXPECT_EQ(road.chipsAfterLoad, 200);
+    EXPECT_TRUE(road.keywordSeenAfterLoad);
+    EXPECT_EQ(road.loadedDigest, road.savedDigest) << "the state after the load is the state saved";
+
+    // The second scenario: its start event and map start set up map 1 with the hero's squad and two raiders, and
+    // the first turn's player phase begins.
+    EXPECT_EQ(road.leaveToSecondMap, (std::vector<MainSeq>{kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad,
+                                                           kSeqEnterGame, kSeqMapLoop}));
+    EXPECT_EQ(road.secondStageId, "003a");
+    EXPECT_EQ(road.secondMapStates.back(), kMapSeqPlayerControl);
+    EXPECT_EQ(road.secondMapNumber, 1);
+    EXPECT_EQ(road.secondTurn, 0) << "the turn counter starts at the first player phase's end";
+    EXPECT_EQ(road.secondMapSquads,
+              (std::vector<std::string>{"kind 1 side 0 at 4,14", "kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8"}));
+
+    // The same input from a fresh world: the game's random numbers come from the new game, not the clock, so the
+    // same states are passed and the same stage image is saved and loaded. (Frames are not compared: the stage
+    // package loads on the file layer's thread and the music starts on the audio thread, in real time.)
+    RestartWorld();
+    RoadRecord again;
+    PlayRoad(again);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(campaign::MarksWithoutFrames(again.marks), campaign::MarksWithoutFrames(road.marks));
+    EXPECT_EQ(again.savedDigest, road.savedDigest) << "the same stage image saved";
+    EXPECT_EQ(again.loadedDigest, road.loadedDigest);
+    EXPECT_EQ(again.moneyAfterLoad, road.moneyAfterLoad);
+    EXPECT_EQ(again.secondMapSquads, road.secondMapSquads);
+}
+
+}  // namespace
