@@ -147,7 +147,7 @@ TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWa
     // On into the map loop with her first stage; the records stay as committed.
     std::vector<uint8_t> committed(sizeof progress.protagonists);
     std::memcpy(committed.data(), progress.protagonists, committed.size());
-    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }, 2000));
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }));
     const std::vector<int32_t> states = Recorder().States('M');
     ASSERT_GE(states.size(), 5u);
     EXPECT_EQ(std::vector<int32_t>(states.end() - 5, states.end()),
