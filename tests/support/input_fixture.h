@@ -12,25 +12,58 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace testsupport {
+
+// The input devices made fresh on SDL's event subsystem, fed by the fake pads and by synthetic SDL events
+// (SDL_PushEvent runs the input layer's event watch); false with SDL's error when the subsystem does not start.
+inline bool StartSyntheticInput(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    ResetInputDevices();
+    ResetFakePads();
+    GetXInputPadSet().getState = FakeXInputGetState;
+    GetPS4PadSet().api = FakePs4DriverApi();
+    InitInputDevices(nullptr);
+    return true;
+}
+
+// The devices and the pads taken down, the events still queued dropped, the subsystem released.
+inline void StopSyntheticInput() {
+    ResetInputDevices();
+    ResetFakePads();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+inline void PushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    SDL_PushEvent(&e);
+}
+
+// Committed text, as the input method or the keyboard layout sends it.
+inline void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
 
 class InputFixture : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        ResetInputDevices();
-        ResetFakePads();
-        GetXInputPadSet().getState = FakeXInputGetState;
-        GetPS4PadSet().api = FakePs4DriverApi();
-        InitInputDevices(nullptr);
+        std::string error;
+        ASSERT_TRUE(StartSyntheticInput(error)) << error;
     }
 
-    void TearDown() override {
-        ResetInputDevices();
-        ResetFakePads();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    }
+    void TearDown() override { StopSyntheticInput(); }
 
     // One frame of `dt` seconds.
     void Frame(double dt = 1.0 / 60.0) {
@@ -38,14 +71,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    static void Key(SDL_Scancode scancode, bool down, bool repeat = false) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.repeat = repeat ? 1 : 0;
-        e.key.keysym.scancode = scancode;
-        SDL_PushEvent(&e);
-    }
+    static void Key(SDL_Scancode scancode, bool down, bool repeat = false) { PushKey(scancode, down, repeat); }
 
     static void MouseButton(uint8_t button, bool down) {
         SDL_Event e{};
@@ -63,12 +89,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    static void Text(const char* utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
-        SDL_PushEvent(&e);
-    }
+    static void Text(const char* utf8) { PushText(utf8); }
 
     static void Editing(const char* utf8, int32_t cursor) {
         SDL_Event e{};

@@ -201,7 +201,8 @@ int32_t ProtagonistName::NameMenuDraw() {
         } else if (cursor.y == kItemNickname) {
             slot.nickname = text;
         }
-        SetEnabledB(kNameMenuEntry, true);
+        // The menu's input comes back with the next frame (the idle branch below enables it): run now, it would
+        // take the "Ok" that decided the text as a new choice and open the same field again.
     } else if (r == kInputClosed) {
         if (birthdayPanel != 0) {
             return 0;

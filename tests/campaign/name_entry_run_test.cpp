@@ -1,0 +1,163 @@
+// A new game from the title with a name the player types, in this process on the demo content set with its skin:
+// the mode selection, the protagonist chosen, the family name's text input opened from the name menu, its start
+// value taken out with Backspace and a new name typed as SDL text events (through the input layer's event watch
+// into the keyboard device), decided with "Ok" in the general dialog of the text input, then "GAME START!" and on
+// into the map loop, where the progress record holds the typed name beside the protagonist's other defaults.
+#include "campaign/campaign_fixture.h"
+
+#include "app/flow/main_sequence.h"
+#include "app/input/input_actions.h"
+#include "app/input/input_devices.h"
+#include "app/progress/game_progress.h"
+#include "data/game_manager.h"
+#include "intermission/nameentry/protagonist_entry.h"
+#include "intermission/protagonist_entry.h"
+#include "intermission/nameentry/text_input.h"
+#include "script/events/event_mng.h"
+#include "support/input_fixture.h"
+#include "support/scripted_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace campaign {
+namespace {
+
+// Every byte of a fixed text field, and the bytes expected in it: `text`, then zeros to the field's end.
+template <std::size_t N>
+std::string FieldBytes(const char (&field)[N]) {
+    return std::string(field, N);
+}
+template <std::size_t N>
+std::string PaddedText(const char (&)[N], const std::string& text) {
+    std::string bytes(text);
+    bytes.resize(N, '\0');
+    return bytes;
+}
+
+class NameEntryRunTest : public CampaignFixture {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(testsupport::StartSyntheticInput(error)) << error;
+        inputStarted_ = true;
+        CampaignFixture::SetUp();
+        // Start-up reads the protagonists' default names from the master data.
+        GameManager::Instance();
+        InitProtagonistRecords();
+    }
+
+    void TearDown() override {
+        // A run stopped midway leaves the entry standing: it goes before the registered blocks it lives in.
+        ReleaseNameEntryScenes();
+        CampaignFixture::TearDown();
+        InitProtagonistRecords();  // without master data: the empty names again
+        if (inputStarted_) testsupport::StopSyntheticInput();
+    }
+
+    // A frame as the game's frame pass runs it: the devices take the events pushed since the last frame, then
+    // `action` (none when negative) is triggered for the frame.
+    void InputFrame(int action = -1) {
+        UpdateInput(1.0 / 60.0);
+        if (action >= 0) testsupport::Trigger(action);
+        Frame();
+    }
+
+    static NameEntry::ProtagonistName* NameScene() {
+        NameEntry::ProtagonistEntry* entry = NameEntry::GetProtagonistEntry();
+        return entry != nullptr && NameEntry::GetEntryStage() == 1 ? &entry->name : nullptr;
+    }
+
+private:
+    bool inputStarted_ = false;
+};
+
+TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWayToTheMap) {
+    // The entry hands over to the first scenario's start (43), which goes on through its load (44) and the entry
+    // into the game (51) to the map loop (58).
+    static_assert(kSeqProtagonistEntry == 57 && kSeqFirstScenarioStart == 43 && kSeqFirstScenarioLoad == 44 &&
+                  kSeqEnterGame == 51 && kSeqMapLoop == 58);
+    ASSERT_TRUE(ReachTitleMenu());
+    testsupport::Scripted().gameModeAnswer = 0;
+    testsupport::Scripted().pumpFileLayer = true;  // the stage package loads through the file layer
+    // Both flags set before, so that their clearing by the commit shows.
+    GameFlagSet(2);
+    GameFlagSet(67);
+    InputFrame(kActionBitOk);  // new game
+
+    // The female protagonist chosen; the name menu opens with its cursor on the family name.
+    ASSERT_TRUE(FramesUntil([] {
+        if (NameScene() != nullptr) return true;
+        testsupport::TriggerProtagonistEntryStart();
+        return false;
+    }, 600));
+    NameEntry::ProtagonistName& scene = *NameScene();
+    ASSERT_EQ(scene.cursor.y, NameEntry::kItemFamilyName);
+    InputFrame(kActionBitOk);
+    ASSERT_EQ(scene.input.state, NameEntry::kInputOpen);
+    // Her defaults are the demo pilot "Heroine 0"'s name texts.
+    EXPECT_STREQ(scene.input.text.data(), "Heroine 0 (surname)");
+
+    // Backspace, one press a frame, until the start value is gone.
+    for (int n = 0; n < 40 && scene.input.text[0] != '\0'; ++n) {
+        testsupport::PushKey(SDL_SCANCODE_BACKSPACE, true);
+        testsupport::PushKey(SDL_SCANCODE_BACKSPACE, false);
+        InputFrame();
+    }
+    ASSERT_STREQ(scene.input.text.data(), "");
+    testsupport::PushText("Vale");
+    InputFrame();
+    ASSERT_STREQ(scene.input.text.data(), "Vale");
+    EXPECT_EQ(scene.input.state, NameEntry::kInputOpen);
+
+    // "Ok" decides in the text input's dialog (it may take a few frames to open); the name menu takes the name.
+    for (int n = 0; n < 60 && scene.input.state == NameEntry::kInputOpen; ++n) {
+        InputFrame(n % 4 == 3 ? kActionBitOk : -1);
+    }
+    ASSERT_EQ(scene.input.state, NameEntry::kInputClosed) << "the dialog never answered";
+    EXPECT_EQ(scene.Selected().familyName, "Vale");
+
+    // The cursor up to "GAME START!" and "Ok": the names are committed and the first scenario starts.
+    ASSERT_TRUE(FramesUntil([] {
+        testsupport::TriggerProtagonistEntryStart();
+        return GetMainSequence() != kSeqProtagonistEntry;
+    }, 600));
+    ASSERT_EQ(GetMainSequence(), kSeqFirstScenarioStart);
+    const GameProgress& progress = GetGameProgress();
+    EXPECT_EQ(progress.protagonistKey, 0);
+    EXPECT_EQ(progress.protagonistVariant, 1);
+    EXPECT_EQ(GameFlagGet(67), 0) << "the female protagonist was chosen";
+    EXPECT_EQ(GameFlagGet(2), 0) << "a name differs from her defaults";
+    const ProtagonistNameRecord& record = progress.protagonists[0];
+    // The typed name is copied with its terminating zero over her default, whose tail stays behind it.
+    EXPECT_EQ(FieldBytes(record.secondText), PaddedText(record.secondText, std::string("Vale\0ne 0 (surname)", 19)));
+    EXPECT_EQ(FieldBytes(record.thirdText), PaddedText(record.thirdText, "Heroine 0 (given name)"));
+    EXPECT_EQ(FieldBytes(record.name), PaddedText(record.name, "Heroine 0"));
+    EXPECT_EQ(record.flag, 0);
+    // Her birthday (4 February) and blood type (3) as the protagonist table gives them.
+    EXPECT_EQ(record.birthdayDay, 4);
+    EXPECT_EQ(record.birthdayMonth, 2);
+    EXPECT_EQ(record.profile, 3);
+    // The other protagonist's record is left empty.
+    EXPECT_EQ(FieldBytes(progress.protagonists[1].secondText), std::string(sizeof record.secondText, '\0'));
+
+    // On into the map loop with her first stage; the records stay as committed.
+    std::vector<uint8_t> committed(sizeof progress.protagonists);
+    std::memcpy(committed.data(), progress.protagonists, committed.size());
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }));
+    const std::vector<int32_t> states = Recorder().States('M');
+    ASSERT_GE(states.size(), 5u);
+    EXPECT_EQ(std::vector<int32_t>(states.end() - 5, states.end()),
+              (std::vector<int32_t>{kSeqProtagonistEntry, kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame,
+                                    kSeqMapLoop}));
+    EXPECT_STREQ(GetEventManager()->stageId(), "002a");
+    EXPECT_EQ(std::memcmp(committed.data(), progress.protagonists, committed.size()), 0);
+    EXPECT_EQ(progress.protagonistKey, 0);
+    EXPECT_EQ(GameFlagGet(2), 0);
+}
+
+}  // namespace
+}  // namespace campaign
