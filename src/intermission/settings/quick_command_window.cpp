@@ -88,7 +88,8 @@ int CloseScreenSizeOnReport(KZT_UITask* report) {
     return 1;
 }
 
-// Element 1 of the quick window: the description of the current list's choice and every choice label.
+// Element 1 of the quick window: the description of the current list's choice (its system text) and every choice
+// label (texts 1..9 of the option-label part, drawn with the skin's own strings).
 void DrawQuickChoices(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const auto* window = param != nullptr ? dynamic_cast<const KZT_UIT_SystemWindow_Quick*>(
@@ -115,9 +116,8 @@ void DrawQuickChoices(SkinRecord element, DrawParam* param) {
                 label.flags |= drawflag::kAlpha;
                 label.alpha = kQuickGreyed;
             }
-            if (const char* text = GetSysTextLine(kQuickKeys[list][j], 0)) {
-                skin->DrawTextSubPart(text, labels != nullptr ? labels : part, n, &label, 0);
-            }
+            // The label is the option-label part's own text; the key only gives the description.
+            if (labels != nullptr) skin->DrawTextSubPart(nullptr, labels, n, &label, 0);
         }
     }
 }

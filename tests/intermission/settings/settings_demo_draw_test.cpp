@@ -1,8 +1,9 @@
 // The settings, quick command and screen size windows drawn over the demo skin with the demo's English system
 // texts, on the recording context: the page rows and the description of the row under the cursor, the cursor bar one
-// measured row pitch lower per row, the gauges filled to the level, the video values, the quick command labels with
-// the current choice highlighted and the frame of the current list, the screen size's gauge, step and text. And every
-// system text these windows ask for exists in every language the demo ships.
+// measured row pitch lower per row, the gauges filled to the level, the video values, the quick command labels (the
+// skin's own texts) with the current choice highlighted, its description and the frame of the current list, the
+// screen size's gauge, step and text. And every system text these windows ask for exists in every language the demo
+// ships.
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "app/progress/option_settings.h"
@@ -160,11 +161,13 @@ TEST_F(SettingsDemoDrawTest, TheQuickCommandsShowBothListsWithTheCurrentChoiceAn
     SetOptionByte(OptionByte::QuickCommandUnit, 1);  // choice 2, ability
     auto& window = Open<KZT_UIT_SystemWindow_Quick>(kQuickCommandTask, 0);
     Step();
-    for (const char* text : {"Quick commands", "Map", "Unit", "End the phase", "Team list", "Quick save", "None",
+    for (const char* text : {"Quick commands", "Map", "Unit", "End phase", "Team list", "Quick save", "None",
                              "Transform", "Spirit", "Ability"}) {
         EXPECT_TRUE(Drew(text)) << text << " in " << Text();
     }
-    EXPECT_EQ(Text(kSystemHighlight), "Search") << "the map list's choice";
+    EXPECT_EQ(Text(kSystemHighlight), "Search") << "the map list's choice: its label, not its description";
+    EXPECT_TRUE(Drew("The map's quick button searches for a unit.")) << "the current choice's description";
+    EXPECT_FALSE(Drew("The map's quick button ends the phase.")) << "no other choice's description";
     testsupport::FillBounds frame = Fill(kQuickFrame);
     ASSERT_EQ(frame.draws, 1);
     EXPECT_LT(frame.maxX, 0.0f) << "the map list's frame";
@@ -173,6 +176,8 @@ TEST_F(SettingsDemoDrawTest, TheQuickCommandsShowBothListsWithTheCurrentChoiceAn
     Step();
     EXPECT_EQ(window.CurrentList(), 1);
     EXPECT_EQ(Text(kSystemHighlight), "Ability");
+    EXPECT_TRUE(Drew("The unit's quick button shows its abilities."));
+    EXPECT_FALSE(Drew("The map's quick button searches for a unit.")) << "the description follows the current list";
     frame = Fill(kQuickFrame);
     ASSERT_EQ(frame.draws, 1);
     EXPECT_GT(frame.minX, 0.0f) << "the unit list's frame";
