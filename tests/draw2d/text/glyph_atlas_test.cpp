@@ -7,6 +7,7 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/le_bytes.h"
+#include "contentkit/skin_content.h"
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
 #include "base/utf8.h"
@@ -374,7 +375,9 @@ TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
     ASSERT_NE(root, nullptr);
     const contentkit::DemoOptions options{std::string(root) + "/content/demo", data_.Dir().Path()};
     std::string error;
-    ASSERT_TRUE(contentkit::WriteDemoFontInfo(options, error)) << error;
+    contentkit::SkinBuilder skin;
+    ASSERT_TRUE(contentkit::ReadDemoSkinSource(options, skin, error)) << error;
+    ASSERT_TRUE(contentkit::WriteDemoFontInfo(options, skin, error)) << error;
     testsupport::DataFolder::RestartFileLayer();
     for (int language = 0; language < kUiLanguageCount; ++language) {
         SCOPED_TRACE(language);
@@ -398,6 +401,42 @@ TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
         }
         EXPECT_EQ(missing, 0);
         EXPECT_NE(GetFontManager().FindGlyph(2, 0x2026), nullptr);
+    }
+}
+
+// A character that only a skin text element uses is in the atlas of each language whose column holds it, and only
+// there: Korean and Chinese texts of the skin draw from their own atlases (Hong Kong reads the Taiwan column).
+TEST_F(FontInfoTest, TheDemoAtlasesHoldTheGlyphsOfEachLanguagesSkinTexts) {
+    testsupport::TempDir source;
+    for (const char* language : contentkit::kSysTextLanguageFolders) {
+        for (const char* file : {"main", "words", "scene", "extra"}) {
+            ASSERT_TRUE(source.WriteFile(std::string("systext/") + language + "/" + file + ".txt", "[OK]\nOK\n"));
+        }
+    }
+    ASSERT_TRUE(source.WriteFile("skin/skin.txt", "design 1920 1080\n"
+                                                   "font 24 24 32 32 28 32 24 32\n"
+                                                   "text TITLE 0 0 font=0 \"辞典\" \"Glossary\" \"김\" \"鑑\"\n"));
+    const contentkit::DemoOptions options{source.Path(), data_.Dir().Path()};
+    std::string error;
+    contentkit::SkinBuilder skin;
+    ASSERT_TRUE(contentkit::ReadDemoSkinSource(options, skin, error)) << error;
+    ASSERT_TRUE(contentkit::WriteDemoFontInfo(options, skin, error)) << error;
+    testsupport::DataFolder::RestartFileLayer();
+    struct Case {
+        int language;
+        char32_t present;
+        char32_t absent;
+    };
+    for (const Case& c : {Case{0, U'辞', U'김'}, Case{1, U'G', U'辞'}, Case{2, U'김', U'鑑'}, Case{3, U'鑑', U'김'},
+                          Case{4, U'鑑', U'辞'}}) {
+        SCOPED_TRACE(c.language);
+        GetSystemProgress().language = static_cast<int8_t>(c.language);
+        LoadPrebuiltAtlasFromFontInfo();
+        const GlyphCell* present = GetFontManager().FindGlyph(2, c.present);
+        ASSERT_NE(present, nullptr);
+        EXPECT_EQ(present->code, c.present);
+        const GlyphCell* absent = GetFontManager().FindGlyph(2, c.absent);
+        EXPECT_TRUE(absent == nullptr || absent->code != c.absent);
     }
 }
 

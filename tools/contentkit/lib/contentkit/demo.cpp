@@ -49,14 +49,16 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSysText(options, error)) return false;
     if (!WriteDemoSceneTexts(options, error)) return false;
     if (!WriteDemoExtraTexts(options, error)) return false;
-    if (!WriteDemoFontInfo(options, error)) return false;
+    SkinBuilder skin;
+    if (!ReadDemoSkinSource(options, skin, error)) return false;
+    if (!WriteDemoFontInfo(options, skin, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoStatusPictures(options, error)) return false;
     if (!WriteDemoNameEntryPictures(options, error)) return false;
     if (!WriteDemoScenarioContent(options, error)) return false;
     if (!WriteDemoEncyclopediaPacks(options, error)) return false;
     if (!WriteDemoStageDataPacks(options, error)) return false;
-    if (!WriteDemoSkins(options, error)) return false;
+    if (!WriteDemoSkins(options, skin, error)) return false;
     if (!WriteDemoPrologues(options, error)) return false;
     if (!WriteDemoLuaPool(options, error)) return false;
     if (!WriteDemoLuaChunkPack(options, error)) return false;

@@ -2,6 +2,7 @@
 
 #include "contentkit/archive_writer.h"
 #include "contentkit/le_bytes.h"
+#include "contentkit/skin_writer.h"
 #include "contentkit/startup_content.h"
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
@@ -255,15 +256,32 @@ std::vector<uint8_t> BuildFontSheetEntry(const std::vector<FontSheetGlyph>& glyp
     return out;
 }
 
-bool WriteDemoFontInfo(const DemoOptions& options, std::string& error) {
+namespace {
+
+// The code points of every text the demo shows in a language: its system texts and its column of the skin's text
+// elements.
+bool CollectDemoLanguageCodes(const std::string& sourceDir, int language, const SkinBuilder& skin,
+                              std::set<char32_t>& codes, std::string& error) {
+    const std::size_t index = static_cast<std::size_t>(language);
+    const std::string folder = sourceDir + "/systext/" + kSysTextLanguageFolders[index];
+    for (const char* file : {"/main.txt", "/words.txt", "/scene.txt", "/extra.txt"}) {
+        if (!CollectSourceCodes(folder + file, codes, error)) return false;
+    }
+    const auto column = static_cast<std::size_t>(kLanguageSkinTextColumn[index]);
+    for (const std::array<std::string, 4>& text : skin.TextColumns()) CollectCodePoints(text[column], codes);
+    return true;
+}
+
+}  // namespace
+
+bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std::string& error) {
     // The texts of each language; the two traditional-Chinese variants share font index 2, and a switch between
     // them keeps the atlas, so each of their atlases holds both variants' glyphs.
     std::array<std::set<char32_t>, kUiLanguageCount> texts;
     for (int language = 0; language < kUiLanguageCount; ++language) {
-        const std::string folder =
-            options.sourceDir + "/systext/" + kSysTextLanguageFolders[static_cast<std::size_t>(language)];
-        for (const char* file : {"/main.txt", "/words.txt", "/scene.txt", "/extra.txt"}) {
-            if (!CollectSourceCodes(folder + file, texts[static_cast<std::size_t>(language)], error)) return false;
+        if (!CollectDemoLanguageCodes(options.sourceDir, language, skin, texts[static_cast<std::size_t>(language)],
+                                      error)) {
+            return false;
         }
     }
     for (int language = 0; language < kUiLanguageCount; ++language) {

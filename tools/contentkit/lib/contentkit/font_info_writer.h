@@ -1,9 +1,10 @@
 // The glyph entries of a language's "FontInfo.cpk" (draw2d/text/font_info.h): the prebuilt atlas (entries 3 and
 // 4) rasterised from the installed fonts, the preload texts (entries 1 and 2) and, for tests, the bitmap glyph sheet
-// (entry 0). The demo writes one archive per language whose atlas holds the glyphs of the language's demo texts,
-// printable ASCII and the preload fallback text.
+// (entry 0). The demo writes one archive per language whose atlas holds the glyphs of the language's demo texts (its
+// system texts and its column of the skin's text elements), printable ASCII and the preload fallback text.
 #pragma once
 #include "contentkit/demo.h"
+#include "contentkit/skin_writer.h"
 
 #include <cstdint>
 #include <set>
@@ -58,6 +59,7 @@ std::vector<uint8_t> BuildFontSheetEntry(const std::vector<FontSheetGlyph>& glyp
                                          uint16_t boxHeight, uint32_t perRow,
                                          uint8_t (*fill)(std::size_t glyph, uint32_t x, uint32_t y));
 
-bool WriteDemoFontInfo(const DemoOptions& options, std::string& error);
+// `skin`: the demo's skin source as read (skin_content.h), whose text elements the atlases take too.
+bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std::string& error);
 
 }  // namespace contentkit

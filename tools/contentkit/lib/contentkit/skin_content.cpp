@@ -85,9 +85,11 @@ std::vector<uint8_t> DemoSkinImage(int sheet, int texture) {
     return WriteDdsRgba8(width, height, rgba);
 }
 
-bool WriteDemoSkins(const DemoOptions& options, std::string& error) {
-    SkinBuilder skin;
-    if (!ReadSkinSourceFile(options.sourceDir + "/skin/skin.txt", skin, error)) return false;
+bool ReadDemoSkinSource(const DemoOptions& options, SkinBuilder& skin, std::string& error) {
+    return ReadSkinSourceFile(options.sourceDir + "/skin/skin.txt", skin, error);
+}
+
+bool WriteDemoSkins(const DemoOptions& options, const SkinBuilder& skin, std::string& error) {
     const std::vector<uint8_t> layout = skin.BuildLayout();
     const std::vector<uint8_t> style = skin.BuildStyle();
     for (int language = 0; language < kUiLanguageCount; ++language) {

@@ -91,6 +91,7 @@ uint16_t SkinBuilder::Chip(uint16_t pointPair, uint16_t programId, uint16_t para
 uint16_t SkinBuilder::Text(const SkinTextParams& params) {
     std::vector<uint8_t> r = {params.flags, 0, 0, 0};
     for (const std::string& column : params.columns) PutU32(r, PoolString(column));
+    textColumns_.push_back(params.columns);
     PutF32(r, params.x);
     PutF32(r, params.y);
     PutU32(r, params.color);

@@ -92,6 +92,8 @@ public:
     uint16_t Raw(int table, const std::vector<uint8_t>& record);
 
     uint16_t Count(int table) const;
+    // The columns of every text record added, in order (what the font atlases must hold).
+    const std::vector<std::array<std::string, 4>>& TextColumns() const { return textColumns_; }
     std::vector<uint8_t> BuildLayout() const;
     std::vector<uint8_t> BuildStyle() const;
 
@@ -99,6 +101,7 @@ private:
     uint32_t PoolString(const std::string& text);
     std::array<std::vector<uint8_t>, 24> tables_;
     std::vector<uint8_t> textPool_;
+    std::vector<std::array<std::string, 4>> textColumns_;
     std::array<std::vector<std::pair<std::string, uint32_t>>, 3> names_;
 };
 
