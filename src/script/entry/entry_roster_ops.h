@@ -27,7 +27,6 @@ void UpdateCombinationState(vela::mt::Coordinator* unit);
 void ClearEntryRecordMarks(uint32_t flags);
 void MarkLinkedUnitsHandled(vela::mt::Coordinator* unit);
 bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate);
-void ApplyEntryValues(const UnitEntryRecord& entry);
 void ApplySpecialEntryPairing();
 bool ResetPilotTraining(int32_t pilotId);
 // Whether the unit's robot definition has its sub-unit byte set.

@@ -1,6 +1,6 @@
 // Stand-ins for the roster operations of the unit entry that the data model and the unit rules do not offer yet:
 // version-up marks are kept in a small table of their own; no form variant, no weapon refresh, no linked robots or
-// combination states, no entry values applied, no motions, no training, no sub-unit robots, no squad entry marks;
+// combination states, no motions, no training, no sub-unit robots, no squad entry marks;
 // the rest do nothing.
 #include "script/entry/entry_roster_ops.h"
 
@@ -48,7 +48,6 @@ void UpdateCombinationState(vela::mt::Coordinator*) {}
 void ClearEntryRecordMarks(uint32_t) {}
 void MarkLinkedUnitsHandled(vela::mt::Coordinator*) {}
 bool UpdateAddedUnitLayers(const EntryUnitList&, bool) { return false; }
-void ApplyEntryValues(const UnitEntryRecord&) {}
 void ApplySpecialEntryPairing() {}
 bool ResetPilotTraining(int32_t) { return false; }
 bool HasRobotSubUnitByte(vela::mt::Coordinator*) { return false; }

@@ -1,6 +1,9 @@
 // The game's unit entry model: the executor's calls run on the data model's roster and the unit rules.
 #include "script/entry/unit_entry_model.h"
 
+#include <algorithm>
+#include <span>
+
 #include "data/coordinator.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/director/group_records.h"
@@ -23,6 +26,7 @@
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
+#include "rules/roster/unit_parts.h"
 #include "rules/script_rules/rule_hooks.h"
 #include "rules/unit_container.h"
 #include "app/progress/game_progress.h"
@@ -184,7 +188,14 @@ public:
     bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate) override {
         return ::UpdateAddedUnitLayers(added, animate);
     }
-    void ApplyEntryValues(const UnitEntryRecord& entry) override { ::ApplyEntryValues(entry); }
+    // The parts go into the unit's slots (PutPartsInSlots); a record without part values leaves the slots alone.
+    void ApplyEntryValues(const UnitEntryRecord& entry) override {
+        const std::span<const uint16_t, kEntryPartCount> parts(entry.parts);
+        if (std::ranges::all_of(parts, [](uint16_t part) { return part == 0; })) return;
+        CoordinatorListMng units;
+        CollectContainerUnits(units);
+        PutPartsInSlots(CoordinatorFinder(&units).FindByRobotAndPilotId(entry.robotId, entry.pilotId), parts);
+    }
     void ApplySpecialEntryPairing() override { ::ApplySpecialEntryPairing(); }
     bool HasMotionExecution() override { return ::HasMotionExecution(); }
     void TriggerMotionsForUnits(const EntryUnitList& units) override { ::TriggerMotionsForUnits(units); }

@@ -17,7 +17,7 @@
 #include "data/squads/tag_registry.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/parts/part_use.h"
-#include "rules/roster/unit_parts.h"
+#include "data/records/robot_data.h"
 #include "rules/squads/squad_tension.h"
 #include "data/window_queries.h"
 #include "rules/script_rules/name_lookups.h"
@@ -803,7 +803,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
 }
 
 // A part used from the hero's unit menu on the demo map. The hero's robot carries a battle flag (part 50, which
-// raises the squad's battle counter by 5), equipped as the intermission's parts screen puts a part into a free slot.
+// raises the squad's battle counter by 5), given with the hero's entry in the stage's unit entry table.
 // The map-menu button opens the unit menu, "Down" walks its cursor to the parts item and "Ok" opens the parts
 // window; "Ok" on the part opens the map's target window (the hero has the part-range skill), where "Ok" on his own
 // squad plays its plate (effect 60 of the demo set, with the part's name) over the hero's squad,
@@ -819,8 +819,9 @@ TEST_F(FirstStageTest, APartIsUsedFromTheHerosUnitMenuItsPlatePlaysAndThePartIsM
     ASSERT_EQ(squads.size(), 2u);
     rask::mt::TagDun* hero = squads[0];
     vela::mt::Coordinator* unit = hero->Unit();
-    int32_t slot = -1;
-    ASSERT_TRUE(PutPartInFirstFreeSlot(unit->robot, kTensionFlag, slot));
+    // The stage's entry table put the part into the robot's first slot.
+    constexpr int32_t slot = 0;
+    ASSERT_EQ(unit->robot->data->parts[slot].kind, kTensionFlag);
     ASSERT_FALSE(IsPartSlotUsed(unit, slot));
     const int32_t tension = GetTagTension(hero);
     ASSERT_LT(tension, 10) << "the part has something to do";

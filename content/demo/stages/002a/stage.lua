@@ -172,7 +172,7 @@ CURPOS_TBL = {"100",
 -- and its value, then the kind's values.
 ENTRY_TBL = {"100", 0, 8, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "RB_FIRST", "PL_FIRST", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    -1, 0, "RB_FIRST", "PL_FIRST", 0, 0, 0, 0, 0, 0, 50, 0, 0, 0,  -- a battle flag (part 50) in a slot
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_01", "RB_FIRST", "PL_FIRST",
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
