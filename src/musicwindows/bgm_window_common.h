@@ -8,6 +8,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/ui_task.h"
+#include "unitdev/lists/list_rows.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -42,22 +43,14 @@ float MeasureBgmRowPitch(const char* layoutKey);
 // the window as the callbacks' user data.
 void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks);
 
-inline constexpr int kCursorPulseTimer = 6;
-
 // The cursor row of a window with a paged cursor and a row pitch (skin callback 3 of the theme and preset windows):
-// the sub-part's part, one row pitch lower for each row above the cursor's, pulsed by timer 6.
+// the list windows' cursor bar, the sub-part's part one row pitch lower for each row above the cursor's, pulsed by
+// timer 6.
 template <typename Window>
 void DrawPulsedCursorRow(SkinRecord subPart, DrawParam* param) {
-    KZT_Skin* skin = GetSystemSkin();
-    const Window* window = DrawnTask<Window>(param);
-    SkinRecord part = skin != nullptr && subPart != nullptr ? skin->GetSubPartTarget(subPart) : nullptr;
-    if (window == nullptr || part == nullptr) return;
-    const float y = param->y;
-    param->y += static_cast<float>(window->cursor.row) * window->rowPitch;
-    DrawParam::PushPulse(param, kCursorPulseTimer, false, false, false, 256, 0);
-    skin->RunPart(part, param);
-    DrawParam::PopPulse(param, false);
-    param->y = y;
+    if (const Window* window = DrawnTask<Window>(param)) {
+        DrawListImageShifted(subPart, param, window->cursor.row, window->rowPitch);
+    }
 }
 
 // Element n of a part run with the key item {1, 1, code, 1} as the draw parameters' second user data (the button

@@ -1,7 +1,7 @@
 // Windows drawn over the demo skin in English and read back from the recording 2D context: a fixture that binds
 // the demo skin (its English column), a fake atlas of printable ASCII and the demo's English system texts; the
-// glyphs drawn as a string (all, or those of about one colour); the box of the shapes drawn in one fill colour; and
-// the demo's system texts of any language.
+// glyphs drawn as a string (all, or those of about one colour); the box of the shapes drawn in one fill colour; the
+// demo's system texts of any language; and the auxiliary manager's windows opened and stepped as the tests drive them.
 #pragma once
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
@@ -14,7 +14,10 @@
 #include "draw2d/text/text_style.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
+#include "support/scripted_services.h"
 #include "ui/sys_text.h"
+#include "ui/task_manager.h"
+#include "unitdev/records/records_input.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,7 @@ struct FillBounds {
     float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
     float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
     int draws = 0;
+    float CentreX() const { return (minX + maxX) / 2; }
     float CentreY() const { return (minY + maxY) / 2; }
 };
 inline FillBounds FillBoundsOf(const RecordingGraphicsContext2D& recorder, uint32_t colour) {
@@ -106,6 +110,40 @@ inline std::vector<contentkit::TextBlockEntry> DemoMainTexts(const char* languag
                                                entries, error))
         << error;
     return entries;
+}
+
+// The auxiliary manager's windows as the window tests drive them: scripted services and a fresh task system before
+// (the test registers its window classes), every window closed, the input cleared and the default main-sequence
+// services after.
+inline void StartAuxWindows() {
+    InstallScriptedServices();
+    InitUITaskSystem();
+    recordstest::ClearInput();
+}
+inline void EndAuxWindows() {
+    GetAuxTaskMng().CloseAll();
+    GetAuxTaskMng().Reset();
+    recordstest::ClearInput();
+    SetMainSequenceServices(DefaultMainSequenceServices());
+}
+// One frame of the auxiliary manager after the key (none for -1), the input cleared; the manager's result.
+inline int AuxFrame(int key = -1) {
+    if (key >= 0) recordstest::Press(key);
+    const int result = GetAuxTaskMng().Update();
+    recordstest::ClearInput();
+    return result;
+}
+// Opens the task of the kind in the auxiliary manager, runs `frames` frames (its slide in) and drops the cues heard.
+template <typename Window>
+Window& OpenAuxWindow(int kind, int32_t word, int frames) {
+    KZT_UI_TaskMng& aux = GetAuxTaskMng();
+    aux.CloseAll();  // the window of an earlier case: a reset alone would drop it undeleted
+    aux.Reset();
+    KZT_UITask* task = OpenUITask(aux, kind, &word, nullptr);
+    EXPECT_NE(task, nullptr);
+    for (int i = 0; i < frames; ++i) AuxFrame();
+    recordstest::Cues();
+    return *static_cast<Window*>(task);
 }
 
 // The demo skin, the ASCII atlas and the English system texts bound for each test; keyboard input, no pointer.

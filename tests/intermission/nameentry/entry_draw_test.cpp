@@ -5,38 +5,28 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/input/keyboard_device.h"
-#include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
 #include "contentkit/dds_writer.h"
-#include "dialogue/text/demo_skin.h"
-#include "draw2d/draw2d_fixture.h"
-#include "draw2d/text/text_fixture.h"
-#include "draw2d/text/text_style.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/scenekit/text_table.h"
+#include "support/demo_draw_fixture.h"
 #include "support/fake_picture_files.h"
 #include "support/master_data_fixture.h"
-#include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace NameEntry;
-
-const std::u32string kDrawCodes =
-    U"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .[]/!";
 
 // The demo skin's fills as the recorder sees them (the colour's bytes reversed, alpha left out).
 constexpr uint32_t kTagFill = 0x20C0F0u;           // F0C02060
@@ -54,26 +44,11 @@ std::vector<uint8_t> SolidPicture() {
     return contentkit::WriteDdsRgba8(8, 8, rgba);
 }
 
-// The bounds of every vertex drawn in one fill colour.
-struct Bounds {
-    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
-    int draws = 0;
-    float CentreX() const { return (minX + maxX) / 2; }
-    float CentreY() const { return (minY + maxY) / 2; }
-};
-
-class EntryDrawTest : public draw2dtest::Draw2DTest {
+// The demo skin and its English scene texts, two pilots and their pictures, the entry created.
+class EntryDrawTest : public testsupport::DemoSkinDrawTest {
 protected:
-    static void SetUpTestSuite() { DestroyGLibInstance(); }
-
     void SetUp() override {
-        Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(kDrawCodes);
-        ResetTextStyle();
-        GetTextStyle().Reset();
-        std::string error;
-        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        DemoSkinDrawTest::SetUp();
         testsupport::SetDemoSceneTexts();
         files.realTextures = true;
         for (int i = 0; i < 4; ++i) {
@@ -83,12 +58,8 @@ protected:
             {{kDrawMalePilot, {"Kai", "Aoba", "Kaito"}, 1}, {kDrawFemalePilot, {"Rin", "Mori", "Rina"}, 0}});
         InitProtagonistRecords();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-        GetSystemProgress().language = 1;
         SetMainSequence(kSeqProtagonistEntry);
-        InputManager& input = GetInputManager();
-        input.activeFamily = InputDeviceFamily::KeyboardMouse;
-        input.enabled = 1;
-        GetMouseState().enabled = 0;
+        GetInputManager().enabled = 1;
         CreateProtagonistEntry();
         UpdateImagePools();
     }
@@ -100,10 +71,7 @@ protected:
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
         GetInputManager().triggered = GetInputManager().repeated = 0;
         TextTable::Clear();
-        messagetexttest::DropSkin();
-        ResetTextStyle();
-        GetTextStyle().Reset();
-        Draw2DTest::TearDown();
+        DemoSkinDrawTest::TearDown();
     }
 
     // One frame of the entry with these actions triggered; what it drew is in the recorder.
@@ -117,54 +85,33 @@ protected:
         recorder.Clear();
         RunProtagonistEntry(nullptr);
     }
-    std::u32string Text() const { return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kDrawCodes)); }
-    Bounds Fill(uint32_t colour) const {
-        Bounds b;
-        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
-            if (draw.fragmentProgram == 17 || draw.vertices.empty() || (draw.vertices[0].color & 0xFFFFFFu) != colour) {
-                continue;
-            }
-            ++b.draws;
-            for (const Vertex2D& v : draw.vertices) {
-                b.minX = std::min(b.minX, v.x);
-                b.maxX = std::max(b.maxX, v.x);
-                b.minY = std::min(b.minY, v.y);
-                b.maxY = std::max(b.maxY, v.y);
-            }
-        }
-        return b;
-    }
-    static std::u32string KeyCap(int code) {
+    static std::string KeyCap(int code) {
         char name[64] = {};
         GetKeyboardDevice().GetKeyName(code, name);
-        const std::string text = "[" + std::string(name).substr(0, 9) + "]";
-        return std::u32string(text.begin(), text.end());
+        return "[" + std::string(name).substr(0, 9) + "]";
     }
     static ProtagonistName& Names() { return GetProtagonistEntry()->name; }
-    static bool Contains(const std::u32string& text, const std::u32string& part) {
-        return text.find(part) != std::u32string::npos;
-    }
+    static bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     testsupport::FakePictureFiles files;
-    testsupport::RecordingGraphicsContext2D recorder;
 };
 
 TEST_F(EntryDrawTest, TheSelectionShowsTheTextsOfTheProtagonistUnderTheCursor) {
     Step();
-    std::u32string text = Text();
-    EXPECT_TRUE(Contains(text, U"Male protagonist")) << std::string(text.begin(), text.end());
-    EXPECT_TRUE(Contains(text, U"A young commander of a mercenary unit."));
-    EXPECT_TRUE(Contains(text, U"He leads his comrades with a cool head."));
-    EXPECT_FALSE(Contains(text, U"Female"));
+    std::string text = Text();
+    EXPECT_TRUE(Contains(text, "Male protagonist")) << text;
+    EXPECT_TRUE(Contains(text, "A young commander of a mercenary unit."));
+    EXPECT_TRUE(Contains(text, "He leads his comrades with a cool head."));
+    EXPECT_FALSE(Contains(text, "Female"));
     EXPECT_GT(Fill(kSelectionBack).draws, 0);
     EXPECT_GT(Fill(kSelectionFrame).draws, 0);
 
     Step({kActionLeft});  // input after the draw: the female texts from the next frame on
     Step();
     text = Text();
-    EXPECT_TRUE(Contains(text, U"Female protagonist"));
-    EXPECT_TRUE(Contains(text, U"She leads her comrades with keen instinct."));
-    EXPECT_FALSE(Contains(text, U"cool head"));
+    EXPECT_TRUE(Contains(text, "Female protagonist"));
+    EXPECT_TRUE(Contains(text, "She leads her comrades with keen instinct."));
+    EXPECT_FALSE(Contains(text, "cool head"));
 }
 
 TEST_F(EntryDrawTest, TheSelectionWaitsForItsPictures) {
@@ -179,7 +126,7 @@ TEST_F(EntryDrawTest, TheSelectionWaitsForItsPictures) {
     UpdateImagePools();
     Step();
     EXPECT_GT(Fill(kSelectionBack).draws, 0);
-    EXPECT_TRUE(Contains(Text(), U"Male protagonist"));
+    EXPECT_TRUE(Contains(Text(), "Male protagonist"));
 }
 
 TEST_F(EntryDrawTest, TheMenuTagFollowsTheCursorRowWithTheStartKeyBesideTheFullName) {
@@ -187,13 +134,13 @@ TEST_F(EntryDrawTest, TheMenuTagFollowsTheCursorRowWithTheStartKeyBesideTheFullN
     ASSERT_EQ(GetEntryStage(), 1);
     Step();
     // Row 0 at (1920, 251): the tag's box -0.52..-0.02 x -0.08..0.02 moved to (1, 251 / 540 - 1).
-    Bounds tag = Fill(kTagFill);
+    testsupport::FillBounds tag = Fill(kTagFill);
     ASSERT_GT(tag.draws, 0);
     EXPECT_NEAR(tag.CentreX(), 0.73f, 0.01f);
     const float row0 = tag.CentreY();
     EXPECT_NEAR(std::abs(row0), 0.565f, 0.01f);
-    const std::u32string text = Text();
-    EXPECT_TRUE(Contains(text, KeyCap(input_binding_names::KSpace))) << std::string(text.begin(), text.end());
+    const std::string text = Text();
+    EXPECT_TRUE(Contains(text, KeyCap(input_binding_names::KSpace))) << text;
     EXPECT_EQ(Fill(kBloodArrows).draws, 0);
 
     // Rows 2 (473) and 4 (753); the blood-type arrows only on item 4.
@@ -220,18 +167,18 @@ TEST_F(EntryDrawTest, TheBirthdayPanelShowsThePageKeysAndTheDayCursorAtTheEdited
     Step({kActionOk});
     ASSERT_EQ(Names().birthdayPanel, 1);
     Step();
-    const std::u32string text = Text();
+    const std::string text = Text();
     const std::size_t previous = text.find(KeyCap(input_binding_names::KQ));
     const std::size_t next = text.find(KeyCap(input_binding_names::KE));
-    ASSERT_NE(previous, std::u32string::npos) << std::string(text.begin(), text.end());
-    ASSERT_NE(next, std::u32string::npos);
+    ASSERT_NE(previous, std::string::npos) << text;
+    ASSERT_NE(next, std::string::npos);
     EXPECT_LT(previous, next);  // sub-part 0 Previous, then sub-part 1 Next
 
     // December 13 (d = 12): column 5, row 1; the cursor box 0..0.103 x 0..0.111 at
     // (0.16770834 * 5 - 0.56145835, 0.12777779 - 0.055555556).
     const ProtagonistSlot& slot = Names().slots[1];
     ASSERT_EQ(slot.dayEdit, 12);
-    const Bounds cursor = Fill(kDayCursor);
+    const testsupport::FillBounds cursor = Fill(kDayCursor);
     ASSERT_GT(cursor.draws, 0);
     EXPECT_NEAR(cursor.CentreX(), 0.27708335f + 0.0515f, 0.01f);
     EXPECT_NEAR(std::abs(cursor.CentreY()), 0.07222223f + 0.0555f, 0.01f);

@@ -5,7 +5,7 @@
 #include "app/progress/game_progress.h"
 #include "app/progress/option_settings.h"
 #include "intermission/settings/settings_window.h"
-#include "support/scripted_services.h"
+#include "support/demo_draw_fixture.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
@@ -25,35 +25,16 @@ using namespace dialoginput;
 class SmallSettingsWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        testsupport::InstallScriptedServices();
-        InitUITaskSystem();
+        testsupport::StartAuxWindows();
         RegisterSettingsTaskClasses();
         GetGameProgress() = GameProgress{};
-        ClearInput();
     }
-    void TearDown() override {
-        GetAuxTaskMng().CloseAll();
-        GetAuxTaskMng().Reset();
-        ClearInput();
-        SetMainSequenceServices(DefaultMainSequenceServices());
-    }
+    void TearDown() override { testsupport::EndAuxWindows(); }
     template <typename Window>
     static Window& Open(int kind, int32_t word = 0) {
-        KZT_UI_TaskMng& aux = GetAuxTaskMng();
-        aux.CloseAll();  // the window of an earlier case: a reset alone would drop it undeleted
-        aux.Reset();
-        KZT_UITask* task = OpenUITask(aux, kind, &word, nullptr);
-        EXPECT_NE(task, nullptr);
-        Frame();
-        Cues();
-        return *static_cast<Window*>(task);
+        return testsupport::OpenAuxWindow<Window>(kind, word, 1);
     }
-    static int Frame(int key = -1) {
-        if (key >= 0) Press(key);
-        const int result = GetAuxTaskMng().Update();
-        ClearInput();
-        return result;
-    }
+    static int Frame(int key = -1) { return testsupport::AuxFrame(key); }
 };
 
 TEST_F(SmallSettingsWindowTest, QuickChoicesWrapAndAreStoredReversed) {

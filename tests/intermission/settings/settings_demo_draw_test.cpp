@@ -12,10 +12,7 @@
 #include "intermission/settings/quick_command_window.h"
 #include "intermission/settings/settings_window.h"
 #include "support/demo_draw_fixture.h"
-#include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
-#include "ui/task_manager.h"
-#include "unitdev/records/records_input.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +23,6 @@
 namespace settingsdrawtest {
 namespace {
 
-using recordstest::ClearInput;
-using recordstest::Cues;
-using recordstest::Press;
 using namespace dialoginput;
 using testsupport::kSystemCursorBar;
 using testsupport::kSystemGaugeOff;
@@ -43,17 +37,12 @@ class SettingsDemoDrawTest : public testsupport::DemoSkinDrawTest {
 protected:
     void SetUp() override {
         DemoSkinDrawTest::SetUp();
-        testsupport::InstallScriptedServices();
+        testsupport::StartAuxWindows();
         ResetGameOptions();
-        InitUITaskSystem();
         RegisterSettingsTaskClasses();
-        ClearInput();
     }
     void TearDown() override {
-        GetAuxTaskMng().CloseAll();
-        GetAuxTaskMng().Reset();
-        ClearInput();
-        SetMainSequenceServices(DefaultMainSequenceServices());
+        testsupport::EndAuxWindows();
         ResetGameOptions();
         DemoSkinDrawTest::TearDown();
     }
@@ -61,25 +50,12 @@ protected:
     // Opens the task in the auxiliary manager and lets its slide in end.
     template <typename Window>
     static Window& Open(int kind, int32_t word) {
-        KZT_UI_TaskMng& aux = GetAuxTaskMng();
-        aux.CloseAll();  // the window of an earlier case: a reset alone would drop it undeleted
-        aux.Reset();
-        KZT_UITask* task = OpenUITask(aux, kind, &word, nullptr);
-        EXPECT_NE(task, nullptr);
-        for (int i = 0; i < 40; ++i) Frame();
-        Cues();
-        return *static_cast<Window*>(task);
+        return testsupport::OpenAuxWindow<Window>(kind, word, 40);
     }
     // One frame after the key; what it drew is in the recorder.
     void Step(int key = -1) {
         recorder.Clear();
-        Frame(key);
-    }
-    static int Frame(int key = -1) {
-        if (key >= 0) Press(key);
-        const int result = GetAuxTaskMng().Update();
-        ClearInput();
-        return result;
+        testsupport::AuxFrame(key);
     }
 };
 

@@ -7,7 +7,6 @@
 #include "draw2d/screen_fade.h"
 #include "intermission/settings/settings_window.h"
 #include "support/demo_draw_fixture.h"
-#include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
 #include "unitdev/library/library_window.h"
@@ -38,17 +37,12 @@ class LibraryDemoDrawTest : public testsupport::DemoSkinDrawTest {
 protected:
     void SetUp() override {
         DemoSkinDrawTest::SetUp();
-        testsupport::InstallScriptedServices();
-        InitUITaskSystem();
+        testsupport::StartAuxWindows();
         RegisterLibraryWindowClass();
-        ClearInput();
     }
     void TearDown() override {
-        GetAuxTaskMng().CloseAll();
-        GetAuxTaskMng().Reset();
+        testsupport::EndAuxWindows();
         StopScreenFade();
-        ClearInput();
-        SetMainSequenceServices(DefaultMainSequenceServices());
         DemoSkinDrawTest::TearDown();
     }
 
