@@ -412,7 +412,7 @@ bool KZT_UIT_CustomBGMSelect::HandleBuiltInListMouse() {
     return false;
 }
 
-// One decide cue for the choice, whether or not a result was written.
+// The decide cue for the choice, and once more when a result is written.
 void KZT_UIT_CustomBGMSelect::WriteBuiltInChoice() {
     PlayCue(kCueDecide);
     const CustomBgmRow* row = CursorRow();
@@ -421,6 +421,7 @@ void KZT_UIT_CustomBGMSelect::WriteBuiltInChoice() {
         result->userFile = 0;
         result->value = row->value;
         result->record = nullptr;
+        PlayCue(kCueDecide);
     }
     if (parent != nullptr) parent->OnMessage(0, kBgmChoiceWrittenOp, nullptr);
 }

@@ -125,10 +125,10 @@ TEST_F(ChooserBuiltInTest, OkWritesTheRowsValueAndTellsTheOpener) {
     EXPECT_EQ(result.slotFlag, 1);
     EXPECT_EQ(result.weaponNumber, 3);
     EXPECT_THAT(ParentOps(), ElementsAre(kBgmChoiceWrittenOp));
-    EXPECT_THAT(Cues(), ElementsAre(kCueDecide)) << "the decide cue plays once";
+    EXPECT_THAT(Cues(), ElementsAre(kCueDecide, kCueDecide)) << "the choice, then the written result";
 }
 
-TEST_F(ChooserBuiltInTest, OkWithoutAResultStillDecidesOnceAndTellsTheOpener) {
+TEST_F(ChooserBuiltInTest, OkWithoutAResultDecidesOnceAndStillTellsTheOpener) {
     request.currentValue = 14;
     KZT_UIT_CustomBGMSelect* w = OpenChooser();
     ASSERT_NE(w, nullptr);
@@ -179,7 +179,7 @@ TEST_F(ChooserBuiltInTest, AClickOnACaptionKeepsTheCursorAndARowClickChoosesIt) 
     Point(x, (-0.07f + 1.0f) * 540.0f, true);
     EXPECT_EQ(Frame(w), 1);
     EXPECT_EQ(result.value, 2) << "row 3 is BGM 2";
-    EXPECT_THAT(Cues(), ElementsAre(kCueDecide)) << "a clicked choice decides once";
+    EXPECT_THAT(Cues(), ElementsAre(kCueDecide, kCueDecide)) << "a clicked choice writes its result too";
 }
 
 TEST_F(ChooserBuiltInTest, OneWorkRowAndTheDemoTableBuildWithinTheirArray) {
