@@ -1,7 +1,10 @@
 // The key-glyph callbacks of the BGM windows and the robot list: which elements of the part run, and the input
-// action each one's key item names, against a skin whose probe program notes the second user data.
+// action each one's key item names, against a skin whose probe program notes the second user data; and the BGM
+// windows' pulsed cursor row, placed by the window's cursor row and row pitch.
 #include "music/robot_list_callbacks.h"
 #include "musicwindows/bgm_window_common.h"
+#include "musicwindows/preset_bgm_window.h"
+#include "musicwindows/unit_theme_window.h"
 
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
@@ -59,7 +62,21 @@ end
 named KZFK_TEST_KEYS
   sub 0 0 group KEYS callback=1
 end
+group ROW
+  sub 0 0 program K0
+end
+named KZFK_TEST_CURSOR_ROW
+  sub 0 0 group ROW callback=3
+end
 )";
+
+// The y offset each probe run saw.
+std::vector<float>& ProbedRowYs() {
+    static std::vector<float> ys;
+    return ys;
+}
+
+void RowProbe(KZT_Skin&, SkinRecord, DrawParam* param) { ProbedRowYs().push_back(param->y); }
 
 class FramedElementsTest : public testing::Test {
 protected:
@@ -105,6 +122,39 @@ TEST_F(FramedElementsTest, EachCallbackRunsItsElementsWithTheirKeyGlyphs) {
         EXPECT_EQ(param.userData2, nullptr) << c.name << ": the second user data is put back";
         EXPECT_EQ(param.userData, &data) << c.name << ": the window's data stays";
     }
+}
+
+// The cursor row is drawn one row pitch lower for each row above the cursor's; the caller's parameters stay as they
+// were; a draw whose user data is no window of that kind draws nothing.
+TEST_F(FramedElementsTest, PulsedCursorRowFollowsTheCursorRowAndPitch) {
+    RegisterSkinProgram(kKeyProbeId, &RowProbe);
+    ProbedRowYs().clear();
+    KZT_UIT_ReplacePresetBGM window;
+    window.rowPitch = 0.125f;
+    const SkinCallback callbacks[] = {nullptr, nullptr, nullptr,
+                                      bgmwindows::DrawPulsedCursorRow<KZT_UIT_ReplacePresetBGM>};
+    for (const int32_t row : {0, 3}) {
+        window.cursor.row = row;
+        DrawParam param;
+        InitDrawParam(param);
+        param.y = 0.25f;
+        param.userData = static_cast<KZT_UITask*>(&window);
+        GetSystemSkin()->DrawPartByName("KZFK_TEST_CURSOR_ROW", &param, callbacks);
+        EXPECT_FLOAT_EQ(param.y, 0.25f) << row;
+        EXPECT_EQ(param.alpha, 256) << row;
+        EXPECT_EQ(param.userData, static_cast<KZT_UITask*>(&window)) << row;
+    }
+    ASSERT_EQ(ProbedRowYs().size(), 2u);
+    EXPECT_FLOAT_EQ(ProbedRowYs()[0], 0.25f);
+    EXPECT_FLOAT_EQ(ProbedRowYs()[1], 0.25f + 3 * 0.125f);
+
+    KZT_UIT_RobotBGMSelect other;
+    DrawParam param;
+    InitDrawParam(param);
+    param.userData = static_cast<KZT_UITask*>(&other);
+    GetSystemSkin()->DrawPartByName("KZFK_TEST_CURSOR_ROW", &param, callbacks);
+    EXPECT_EQ(ProbedRowYs().size(), 2u);
+    ProbedRowYs().clear();
 }
 
 // Without a part (a sub-part of another kind, or no skin data) nothing runs.

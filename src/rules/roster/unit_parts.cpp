@@ -84,9 +84,8 @@ bool PutPartsInSlots(Coordinator* unit, std::span<const uint16_t, 4> kinds) {
     if (unit == nullptr) return false;
     Coordinator* target = PartTargetOf(unit);
     if (target->robot == nullptr || target->robot->data == nullptr) return false;
-    if (target == unit) {
-        for (PartSlot& part : target->robot->data->parts) part = PartSlot{0, 0, 0, part.byte3};
-    }
+    // The unit's own slots are emptied first; the copies they claimed go back to the stock (kept, not lost).
+    if (target == unit) TakeOffParts(target->robot, true);
     bool placed = false;
     for (uint16_t kind : kinds) {
         int32_t slot = 0;

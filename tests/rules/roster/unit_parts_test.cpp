@@ -141,6 +141,26 @@ TEST_F(UnitPartsTest, PutPartsInSlotsEmptiesTheUnitsSlotsFirst) {
     EXPECT_FALSE(PutPartsInSlots(world.MakeUnit(-1, kPartsPilot), kinds));
 }
 
+TEST_F(UnitPartsTest, PutPartsInSlotsGivesTheEmptiedSlotsCopiesBack) {
+    // Equipped from the stock: a permanent copy of A in slot 0, a temporary copy of B in slot 1.
+    Coordinator* unit = Robot(kPartsRobot, -1, 2);
+    Equip(unit, 0, kPartA);
+    AddPartStockBoth(kPartB, 1);
+    EquipPartInSlot(unit, 1, kPartB);
+    ASSERT_EQ(GetFreePartCount(kPartA), 0);
+    ASSERT_EQ(GetEquippedTemporaryPartCount(kPartB), 1);
+    const std::array<uint16_t, 4> kinds = {static_cast<uint16_t>(kPartC), 0, 0, 0};
+    EXPECT_TRUE(PutPartsInSlots(unit, kinds));
+    EXPECT_EQ(Kind(unit, 0), kPartC);
+    EXPECT_EQ(Kind(unit, 1), 0);
+    // Both copies are free again, each in its own pool; the owned counts are kept.
+    EXPECT_EQ(GetPartStockCount(kPartA), 1);
+    EXPECT_EQ(GetFreePartCount(kPartA), 1);
+    EXPECT_EQ(GetPartStockCount(kPartB), 1);
+    EXPECT_EQ(GetEquippedTemporaryPartCount(kPartB), 0);
+    EXPECT_EQ(GetFreePartCount(kPartB), 1);
+}
+
 TEST_F(UnitPartsTest, PutPartsInSlotsOfAShapeChangeRobotGoToItsLinkedUnit) {
     // The demo roster's form triple, placed in the main list with its relations.
     std::vector<Coordinator*> forms;
