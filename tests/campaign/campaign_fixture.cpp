@@ -78,7 +78,7 @@ int64_t StateRecorder::FirstFrame(char machine, int32_t state) const {
 void CampaignFixture::SetUp() {
     world_.emplace();
     std::string error;
-    ASSERT_TRUE(world_->Start(DUN_DEMO_DATA_DIR, kClientWidth, kClientHeight, error)) << error;
+    ASSERT_TRUE(world_->Start(DUN_DEMO_DATA_DIR, clientWidth_, clientHeight_, error)) << error;
     // The windows draw with the demo set's skin, as start-up loads it.
     LoadSkin();
     skinLoaded_ = true;
@@ -112,13 +112,18 @@ void CampaignFixture::Press(int action) {
     Frame();
 }
 
-FrameProbe CampaignFixture::ProbeFrame() {
+std::vector<draw2dtest::Pixel> CampaignFixture::ReadFrame() {
     CreateGLibInstance().BeginFrame();
     testsupport::RunFrame();
-    const std::vector<draw2dtest::Pixel> pixels = draw2dtest::ReadTexture(GetOffScreenTexture(0));
+    std::vector<draw2dtest::Pixel> pixels = draw2dtest::ReadTexture(GetOffScreenTexture(0));
     EndFrame2DScaled();
     ++frame_;
     recorder_.Note(frame_);
+    return pixels;
+}
+
+FrameProbe CampaignFixture::ProbeFrame() {
+    const std::vector<draw2dtest::Pixel> pixels = ReadFrame();
     FrameProbe probe;
     probe.total = static_cast<int64_t>(pixels.size());
     for (const draw2dtest::Pixel& p : pixels) probe.lit += p[0] > 8 || p[1] > 8 || p[2] > 8;

@@ -3,6 +3,7 @@
 // probe of the composed frame and a recorder of the main-sequence and map-sequence states with the frame each was
 // entered on. Both halves of the road (the first map, the intermission and the second map) build on it.
 #pragma once
+#include "draw2d/draw2d_fixture.h"
 #include "support/demo_game_world.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,8 @@ protected:
     }
     // One frame whose composed target is read back.
     FrameProbe ProbeFrame();
+    // One frame and the composed target's pixels (row by row, the client size wide).
+    std::vector<draw2dtest::Pixel> ReadFrame();
 
     // The map's input as a player gives it. A press waits until the windows can take it: four frames since the last
     // and the camera settled.
@@ -121,6 +124,11 @@ protected:
     // of the road in the same test.
     void RestartWorld();
     const StateRecorder& Recorder() const { return recorder_; }
+
+    // The client size SetUp starts the world with; a test that reads small features (text) sets a larger one in its
+    // constructor.
+    int32_t clientWidth_ = kClientWidth;
+    int32_t clientHeight_ = kClientHeight;
 
 private:
     std::optional<testsupport::DemoGameWorld> world_;
