@@ -38,6 +38,8 @@ struct PixelRect {
 // The spirit list's frame in the demo skin at this size, and the first row's command name in it.
 constexpr PixelRect kSpiritList{25, 39, 455, 350};
 constexpr PixelRect kFirstCommandName{60, 130, 130, 148};
+// The unit menu's rows in the demo skin at this size (the right of the screen, from its first row down).
+constexpr PixelRect kUnitMenuRows{690, 130, 900, 270};
 
 bool PixelsDiffer(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b) {
     for (std::size_t c = 0; c < 3; ++c) {
@@ -125,6 +127,33 @@ TEST_F(MapWindowTextTest, SpiritWindowTextsDrawGlyphPixelsInsideItsList) {
         << "the command names and SP figures drew no glyphs inside the list";
     EXPECT_GT(CountGlyphPixels(with, without, withAgain, &kFirstCommandName), 30)
         << "the first command's name drew no glyphs in its row";
+}
+
+// The hero's unit menu draws its rows' labels: a menu whose skin layout is missing draws nothing while its task runs.
+TEST_F(MapWindowTextTest, UnitMenuDrawsItsRowLabels) {
+    ASSERT_TRUE(ReachTitleMenu());
+    ASSERT_TRUE(StartNewGame());
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
+    rask::mt::TagDun* hero = nullptr;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->State().side == 0 && hero == nullptr) hero = tag;
+    }
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(WalkCursorTo(hero->State().x, hero->State().y));
+    PressSettled(kActionOpenMapMenu);
+    ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kCommandMenuTask) != nullptr; }, 120));
+    Settle();
+    for (int n = 0; n < 30; ++n) Frame();  // past the menu's opening slide
+
+    const std::vector<draw2dtest::Pixel> with = ReadFrame();
+    GetFontManager().atlases[2].Release();
+    const std::vector<draw2dtest::Pixel> without = ReadFrame();
+    LoadPrebuiltAtlasFromFontInfo();
+    const std::vector<draw2dtest::Pixel> withAgain = ReadFrame();
+    ASSERT_EQ(with.size(), std::size_t{kShotWidth} * kShotHeight);
+
+    EXPECT_GT(CountGlyphPixels(with, without, withAgain, &kUnitMenuRows), 200)
+        << "the unit menu's row labels drew no glyphs inside the menu";
 }
 
 }  // namespace
