@@ -94,66 +94,68 @@ protected:
         CampaignFixture::TearDown();
     }
 
+    // The new game's first map reached as a player reaches it, and the hero's unit menu opened on his cell.
+    void OpenHeroUnitMenu() {
+        ASSERT_TRUE(ReachTitleMenu());
+        ASSERT_TRUE(StartNewGame());
+        ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
+        rask::mt::TagDun* hero = nullptr;
+        for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+            if (tag->State().side == 0 && hero == nullptr) hero = tag;
+        }
+        ASSERT_NE(hero, nullptr);
+        ASSERT_TRUE(WalkCursorTo(hero->State().x, hero->State().y));
+        PressSettled(kActionOpenMapMenu);
+    }
+
+    // Until a task of `kind` runs, then past its opening slide.
+    void WaitForWindow(int kind) {
+        ASSERT_TRUE(FramesUntil([kind] { return GetMapTaskMng().FindTaskByKind(kind) != nullptr; }, 120));
+        Settle();
+        for (int n = 0; n < 30; ++n) Frame();
+    }
+
+    // The same screen drawn with the prebuilt atlas, without it, and with it loaded again.
+    struct AtlasFrames {
+        std::vector<draw2dtest::Pixel> with, without, withAgain;
+        int64_t GlyphPixels(const PixelRect* rect) const { return CountGlyphPixels(with, without, withAgain, rect); }
+    };
+    AtlasFrames ReadFramesAroundEmptyAtlas() {
+        AtlasFrames frames;
+        frames.with = ReadFrame();
+        GetFontManager().atlases[2].Release();
+        frames.without = ReadFrame();
+        LoadPrebuiltAtlasFromFontInfo();
+        frames.withAgain = ReadFrame();
+        return frames;
+    }
+
 private:
     int32_t savedTextColumn_ = 0;
     bool textsLoaded_ = false;
 };
 
 TEST_F(MapWindowTextTest, SpiritWindowTextsDrawGlyphPixelsInsideItsList) {
-    ASSERT_TRUE(ReachTitleMenu());
-    ASSERT_TRUE(StartNewGame());
-    ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
-    rask::mt::TagDun* hero = nullptr;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        if (tag->State().side == 0 && hero == nullptr) hero = tag;
-    }
-    ASSERT_NE(hero, nullptr);
-    ASSERT_TRUE(WalkCursorTo(hero->State().x, hero->State().y));
-    PressSettled(kActionOpenMapMenu);
+    ASSERT_NO_FATAL_FAILURE(OpenHeroUnitMenu());
     ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kSpiritCommandItem));
-    ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kSpiritWindowTask) != nullptr; }, 120));
-    Settle();
-    for (int n = 0; n < 30; ++n) Frame();  // past the window's opening slide
+    ASSERT_NO_FATAL_FAILURE(WaitForWindow(kSpiritWindowTask));
+    const AtlasFrames frames = ReadFramesAroundEmptyAtlas();
+    ASSERT_EQ(frames.with.size(), std::size_t{kShotWidth} * kShotHeight);
 
-    const std::vector<draw2dtest::Pixel> with = ReadFrame();
-    GetFontManager().atlases[2].Release();
-    const std::vector<draw2dtest::Pixel> without = ReadFrame();
-    LoadPrebuiltAtlasFromFontInfo();
-    const std::vector<draw2dtest::Pixel> withAgain = ReadFrame();
-    ASSERT_EQ(with.size(), std::size_t{kShotWidth} * kShotHeight);
-
-    EXPECT_GT(CountGlyphPixels(with, without, withAgain, nullptr), 1000) << "the window's texts drew no glyphs";
-    EXPECT_GT(CountGlyphPixels(with, without, withAgain, &kSpiritList), 400)
+    EXPECT_GT(frames.GlyphPixels(nullptr), 1000) << "the window's texts drew no glyphs";
+    EXPECT_GT(frames.GlyphPixels(&kSpiritList), 400)
         << "the command names and SP figures drew no glyphs inside the list";
-    EXPECT_GT(CountGlyphPixels(with, without, withAgain, &kFirstCommandName), 30)
-        << "the first command's name drew no glyphs in its row";
+    EXPECT_GT(frames.GlyphPixels(&kFirstCommandName), 30) << "the first command's name drew no glyphs in its row";
 }
 
 // The hero's unit menu draws its rows' labels: a menu whose skin layout is missing draws nothing while its task runs.
 TEST_F(MapWindowTextTest, UnitMenuDrawsItsRowLabels) {
-    ASSERT_TRUE(ReachTitleMenu());
-    ASSERT_TRUE(StartNewGame());
-    ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
-    rask::mt::TagDun* hero = nullptr;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        if (tag->State().side == 0 && hero == nullptr) hero = tag;
-    }
-    ASSERT_NE(hero, nullptr);
-    ASSERT_TRUE(WalkCursorTo(hero->State().x, hero->State().y));
-    PressSettled(kActionOpenMapMenu);
-    ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kCommandMenuTask) != nullptr; }, 120));
-    Settle();
-    for (int n = 0; n < 30; ++n) Frame();  // past the menu's opening slide
+    ASSERT_NO_FATAL_FAILURE(OpenHeroUnitMenu());
+    ASSERT_NO_FATAL_FAILURE(WaitForWindow(kCommandMenuTask));
+    const AtlasFrames frames = ReadFramesAroundEmptyAtlas();
+    ASSERT_EQ(frames.with.size(), std::size_t{kShotWidth} * kShotHeight);
 
-    const std::vector<draw2dtest::Pixel> with = ReadFrame();
-    GetFontManager().atlases[2].Release();
-    const std::vector<draw2dtest::Pixel> without = ReadFrame();
-    LoadPrebuiltAtlasFromFontInfo();
-    const std::vector<draw2dtest::Pixel> withAgain = ReadFrame();
-    ASSERT_EQ(with.size(), std::size_t{kShotWidth} * kShotHeight);
-
-    EXPECT_GT(CountGlyphPixels(with, without, withAgain, &kUnitMenuRows), 200)
-        << "the unit menu's row labels drew no glyphs inside the menu";
+    EXPECT_GT(frames.GlyphPixels(&kUnitMenuRows), 200) << "the unit menu's row labels drew no glyphs inside the menu";
 }
 
 }  // namespace
