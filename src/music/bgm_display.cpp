@@ -168,6 +168,10 @@ const char* GetBgmGroupName(int32_t group) {
     return MasterText(row.texts[0]);
 }
 
+bool IsBgmGroupInTable(int32_t group) {
+    return group >= 0 && group < GetRuntimeTableCount32() && GetRuntimeTableFirst32() != nullptr;
+}
+
 bool IsSameUserMusicFile(const BgmSettingsRecord* record, const char* file) {
     if (record == nullptr || file == nullptr) return record == nullptr && file == nullptr;
     return std::strncmp(record->path, file, sizeof record->path) == 0;

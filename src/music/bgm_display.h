@@ -77,6 +77,8 @@ bool ApplyReplacedMarkColour(bool custom, int32_t value, DrawParam* param);
 int32_t MapBgmToVariant(int32_t id);
 // The name (first text) of row g of the group table; row 0 for g outside the table; null while it is empty.
 const char* GetBgmGroupName(int32_t group);
+// Whether g is a row of the group table (false while it is empty).
+bool IsBgmGroupInTable(int32_t group);
 // Both absent: true; one absent: false; else whether the record's file name is the file.
 bool IsSameUserMusicFile(const BgmSettingsRecord* record, const char* file);
 // Copies at most capacity - 1 bytes of whole characters of the source and a terminating zero (nothing for a

@@ -132,6 +132,10 @@ void DrawTargetDetail(SkinRecord cell, DrawParam* param) {
             listdraw::Image(*skin, detail, 0, 0, param);
             listdraw::Image(*skin, detail, 1, 0, param);
             listdraw::Text(*skin, detail, 0, GetUnitPilotName(unit), param);
+            const RobotDefinition* robot = unit->robot != nullptr ? unit->robot->definition : nullptr;
+            if (robot != nullptr && IsBgmGroupInTable(robot->bgmGroup)) {
+                listdraw::Text(*skin, detail, 1, GetBgmGroupName(robot->bgmGroup), param);
+            }
             int32_t robotId = GetUnitRobotId(unit);
             DrawParam picture = *param;
             skin->DrawSubPart21WithData(&robotId, 0, detail, 0, &picture);

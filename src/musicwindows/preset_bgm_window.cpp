@@ -127,7 +127,9 @@ void DrawPresetPanes(SkinRecord cell, DrawParam* param) {
             listdraw::Text(*skin, pane, 1, GetSysTextLine("BTKW_REPBGM_RESET_DESC", 0), param);
         } else if (row != nullptr) {
             listdraw::Image(*skin, pane, 0, 0, param);
-            if (const char* group = GetBgmGroupName(row->row->group)) listdraw::Text(*skin, pane, 0, group, param);
+            if (IsBgmGroupInTable(row->row->group)) {
+                listdraw::Text(*skin, pane, 0, GetBgmGroupName(row->row->group), param);
+            }
         }
     }
     if (SkinRecord tabs = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 1))) {

@@ -1,9 +1,10 @@
 // The BGM assignment slots over the demo master data and the demo BGM table.
 //
 // Demo data (contentkit/demo_master_data.h): robot n of the table has default BGM n and theme n for n 1..40,
-// theme n - 20 for n 41..61 (shared with robot n - 20), theme 160 for robot 62 and none for robot 0. Weapon k of the
-// table (134 weapons) has default BGM (k + 40) % 131 and BGM number 601 and 602 for k 1 and 2 (robot 0's), 730 for
-// the last, 1 + (k - 3) % 60 for the others. BGM table: rows 1..11 name their alternates 69..73 and 88..93.
+// theme n - 20 for n 41..61 (shared with robot n - 20), theme 160 for robot 62, n - 20 for robots 63 and 64 and none
+// for robot 0. Weapon k of the table (139 weapons) has default BGM (k + 40) % 131 and BGM number 601 and 602 for k 1
+// and 2 (robot 0's), 730 for the last, 1 + (k - 3) % 60 for the others. BGM table: rows 1..11 name their alternates
+// 69..73 and 88..93.
 #include "music/bgm_requests.h"
 #include "music/bgm_settings.h"
 #include "music/bgm_slots.h"
@@ -55,13 +56,13 @@ protected:
         ResetBgmSettings();
         RobotDefinition* end = nullptr;
         ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetRobotTable(robots_, end));
-        ASSERT_EQ(end - robots_, 63);
+        ASSERT_EQ(end - robots_, 65);
         WeaponSet* sets = nullptr;
         WeaponSet* setsEnd = nullptr;
         ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetWeaponOneTable(sets, setsEnd));
         int weapons = 0;
         for (WeaponSet* s = sets; s != setsEnd; ++s) weapons += s->count;
-        ASSERT_EQ(weapons, 134);
+        ASSERT_EQ(weapons, 139);
     }
     void TearDown() override {
         GetPlatformInfo().contentVariant = 0;
@@ -104,13 +105,14 @@ TEST_F(BgmSlotsTest, TheResetState) {
         {41, 60},    // theme 40: robots 40 and 60
         {42, 61},    // theme 41: robot 61 alone
         {43, 0},     // theme 42: nobody's
+        {44, 63},    // theme 43: robot 63
         {161, 62},   // theme 160: robot 62
         {162, 32},   // weapon number 1: weapons 3, 63 and 123, the last wins: 163 % 131
         {221, 31},   // number 60: weapons 62 and 122: 162 % 131
         {222, 0},    // number 61: nobody's
         {762, 0},    // 601: weapon 1 of robot 0, which has no theme
         {763, 0},    // 602
-        {891, 42},   // 730: weapon 133: 173 % 131
+        {891, 47},   // 730: weapon 138: 178 % 131
         {500, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(SlotId(c.slot), c.id) << c.slot;

@@ -6,6 +6,7 @@
 
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
+#include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "data/records/unit_objects.h"
 #include "draw2d/draw2d_fixture.h"
@@ -265,6 +266,69 @@ TEST_F(BgmTargetRowsTest, TheCursorBarMovesDownOneRowPitchARow) {
     window.Close(0);
 }
 
+// The detail of the unit under the cursor: the pilot's name in 20/0's text 0, the robot's BGM group name in its
+// text 1 (at the right half).
+constexpr char kDetailSkin[] = R"(
+design 1920 1080
+color 0 FFFFFFFF
+font 24 24 32 32 28 32 24 32
+text DETAIL_PILOT -0.9 0 font=0 "" "" "" ""
+text DETAIL_GROUP 0.5 0 font=0 "" "" "" ""
+group DETAIL_UNIT
+  sub 0 0 text DETAIL_PILOT
+  sub 0 0 text DETAIL_GROUP
+end
+group DETAIL_MARKS
+end
+group DETAIL_FIXED
+  sub 0 0 text DETAIL_PILOT
+end
+group DETAIL
+  sub 0 0 group DETAIL_UNIT
+  sub 0 0 group DETAIL_MARKS
+  sub 0 0 group DETAIL_FIXED
+end
+named KZFK_List_Sys_BGM_Target
+  sub 0 0 group DETAIL callback=2
+end
+)";
+
+TEST_F(BgmTargetRowsTest, TheDetailNamesTheRobotsBgmGroupOnlyWhenTheGroupTableHasIt) {
+    SkinCallbacks callbacks = Callbacks();
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kDetailSkin, error)) << error;
+    // The demo robots' groups as the content gives them, then fixture groups at the table's edge (27 rows).
+    const struct {
+        int32_t robotId;  // 0: the fixture definition with `group`
+        uint8_t group;
+        std::u32string shown;
+    } cases[] = {
+        {ck::kDemoFirstRobotId, 0, U"Group 0"},
+        {ck::kDemoThemeRobotA, 0, U"Group 26"},
+        {ck::kDemoThemeRobotB, 0, U""},  // its group lies outside the table
+        {0, 26, U"Group 26"},
+        {0, 27, U""},
+        {0, 255, U""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.robotId << std::dec << " group " << int{c.group});
+        if (c.robotId != 0) {
+            const RobotDefinition* demo = FindRobotMasterRecord(c.robotId);
+            ASSERT_NE(demo, nullptr);
+            definition = *demo;
+        } else {
+            definition = RobotDefinition{};
+            definition.bgmGroup = c.group;
+        }
+        list.ownUnits.Clear();
+        Fill(1, kBgmTargetFixedRows);
+        EXPECT_EQ(Draw(callbacks), c.shown);
+        for (const texttest::DrawnGlyph& glyph : texttest::DrawnGlyphs(recorder, kRowCodes)) {
+            EXPECT_GT(glyph.x, 0.4f) << "drawn in the detail's text 1";
+        }
+    }
+}
+
 // A weapon row's marks: probes in the theme row's kind-21 sub-parts note the robot id each partner sub-part
 // (element 2) is handed and whether it is drawn pulsed (element 1 is the unit's own); probes in the four states of the
 // weapon-type image (20/1: elements 10 to 13, groups in a row) note the states drawn.
@@ -355,6 +419,21 @@ TEST_F(BgmTargetRowsTest, AWeaponRowMarksMapWeaponsAndShowsACombinationsPartners
         {0x0CC00011, 3, 0x00, 2, {{1, false}}, {}},  // a map weapon
         {0x0CC00011, 3, 0x00, 0, {{0, false}}, {}},
     };
+    // The marks and partner robots drawn for the weapon row of `weapon`, the test unit's only weapon.
+    const auto drawWeaponRow = [&](WeaponRecord& weapon, std::vector<Mark>& marks, std::vector<int32_t>& partners) {
+        KZT_UIT_RobotBGMSelect window;
+        OpenThemeOnOneWeapon(window, weapon);
+        ASSERT_EQ(window.rowCount, 2);
+        WeaponMarkDraws().clear();
+        DrawTheme(window);
+        for (const WeaponMarkDraw& draw : WeaponMarkDraws()) {
+            if (draw.element >= 10) marks.push_back({draw.element - 10, draw.pulsed});
+            if (draw.element != 2) continue;
+            partners.push_back(draw.robotId);
+            EXPECT_TRUE(draw.pulsed);
+        }
+        robot.weapons = nullptr;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.robotId << " slot " << int{c.slot} << " map "
                                         << int{c.mapWeaponKind});
@@ -364,22 +443,40 @@ TEST_F(BgmTargetRowsTest, AWeaponRowMarksMapWeaponsAndShowsACombinationsPartners
         weapon.basePower = 1000;
         weapon.attributes = c.attributes;
         weapon.mapWeaponKind = c.mapWeaponKind;
-        KZT_UIT_RobotBGMSelect window;
-        OpenThemeOnOneWeapon(window, weapon);
-        ASSERT_EQ(window.rowCount, 2);
-        WeaponMarkDraws().clear();
-        DrawTheme(window);
-        std::vector<int32_t> partners;
         std::vector<Mark> marks;
-        for (const WeaponMarkDraw& draw : WeaponMarkDraws()) {
-            if (draw.element >= 10) marks.push_back({draw.element - 10, draw.pulsed});
-            if (draw.element != 2) continue;
-            partners.push_back(draw.robotId);
-            EXPECT_TRUE(draw.pulsed);
-        }
+        std::vector<int32_t> partners;
+        drawWeaponRow(weapon, marks, partners);
         EXPECT_EQ(marks, c.marks);
         EXPECT_EQ(partners, c.partners);
-        robot.weapons = nullptr;
+    }
+    // The demo master data's three-robot combination: each member's weapon, as the content gives robot and weapon,
+    // shows the other two.
+    WeaponSet* sets = nullptr;
+    WeaponSet* setsEnd = nullptr;
+    ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetWeaponOneTable(sets, setsEnd));
+    for (int member = 0; member < 3; ++member) {
+        const int32_t robotId = ck::kDemoComboTrio[member].robotId;
+        SCOPED_TRACE(testing::Message() << "demo robot " << std::hex << robotId);
+        const RobotDefinition* demo = FindRobotMasterRecord(robotId);
+        ASSERT_NE(demo, nullptr);
+        definition = *demo;
+        const WeaponRecord* demoWeapon = nullptr;
+        for (const WeaponSet* set = sets; set != setsEnd; ++set) {
+            for (int32_t i = 0; set->robotId == robotId && i < set->count; ++i) {
+                if (set->entries[i].slotNumber == ck::kDemoComboTrioSlots[member]) demoWeapon = &set->entries[i].record;
+            }
+        }
+        ASSERT_NE(demoWeapon, nullptr);
+        WeaponRecord weapon = *demoWeapon;
+        std::vector<Mark> marks;
+        std::vector<int32_t> partners;
+        drawWeaponRow(weapon, marks, partners);
+        EXPECT_EQ(marks, (std::vector<Mark>{{0, false}, {3, true}}));
+        std::vector<int32_t> others;
+        for (int other = 0; other < 3; ++other) {
+            if (other != member) others.push_back(ck::kDemoComboTrio[other].robotId);
+        }
+        EXPECT_EQ(partners, others);
     }
     RegisterSkinProgram(36, saved);
 }

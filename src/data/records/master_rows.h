@@ -66,7 +66,9 @@ struct RobotDefinition {
     int32_t robotId;
     uint16_t experienceValue;    // ours; what defeating the robot is worth in experience
     uint8_t chipValue;           // ours; the chips it gives when destroyed
-    uint8_t reserved39[5];
+    uint8_t reserved39;
+    uint16_t rewardBase;         // ours; the reward base value
+    uint8_t reserved42[2];
     int32_t baseMaxHp;
     uint16_t baseMaxEn;
     uint16_t hpPerLevel;
@@ -100,7 +102,8 @@ struct RobotDefinition {
     uint8_t reserved98[6];
     uint8_t abilityId;
     uint8_t pictureMirror;       // non-zero: the status picture is drawn mirrored
-    uint16_t rewardBase;         // ours
+    uint8_t reserved106;
+    uint8_t bgmGroup;            // the robot's BGM group: a row of the group-name table (none when outside it)
     uint8_t byte108;             // GetRobotDefinitionByte108
     uint8_t motionLock;          // ours
     uint16_t motionField;        // ours
@@ -112,6 +115,7 @@ static_assert(offsetof(RobotDefinition, codeText) == 24);
 static_assert(offsetof(RobotDefinition, robotId) == 32);
 static_assert(offsetof(RobotDefinition, experienceValue) == 36);
 static_assert(offsetof(RobotDefinition, chipValue) == 38);
+static_assert(offsetof(RobotDefinition, rewardBase) == 40);
 static_assert(offsetof(RobotDefinition, baseMaxHp) == 44);
 static_assert(offsetof(RobotDefinition, baseMaxEn) == 48);
 static_assert(offsetof(RobotDefinition, hpPerLevel) == 50);
@@ -139,7 +143,7 @@ static_assert(offsetof(RobotDefinition, defaultBgm) == 95);
 static_assert(offsetof(RobotDefinition, robotClass) == 96);
 static_assert(offsetof(RobotDefinition, abilityId) == 104);
 static_assert(offsetof(RobotDefinition, pictureMirror) == 105);
-static_assert(offsetof(RobotDefinition, rewardBase) == 106);
+static_assert(offsetof(RobotDefinition, bgmGroup) == 107);
 static_assert(offsetof(RobotDefinition, byte108) == 108);
 static_assert(offsetof(RobotDefinition, motionLock) == 109);
 static_assert(offsetof(RobotDefinition, motionField) == 110);

@@ -181,8 +181,8 @@ WeaponRecord& DemoWeapon(MasterDataSet& set, int32_t robotId, int32_t slot) {
 }
 
 // Ammunition and EN weapons, the Bulwark's cannon, a map weapon of each kind (1 around the user, 2 around a point, 4 in a direction, with
-// the map animations 4, 10 and 5: effects 115..118, 123 and 119..122 of the effect package) and the two weapons of
-// combination row 7.
+// the map animations 4, 10 and 5: effects 115..118, 123 and 119..122 of the effect package), the two weapons of
+// combination row 7 and the three of combination row 8.
 void FillDemoWeapons(MasterDataSet& set) {
     WeaponRecord& rifle = DemoWeapon(set, kDemoFirstRobotId, 0);
     rifle.baseAmmo = 8;
@@ -220,6 +220,12 @@ void FillDemoWeapons(MasterDataSet& set) {
         combo.basePower = 3200;
         combo.baseEnCost = 30;
     }
+    for (int member = 0; member < 3; ++member) {
+        WeaponRecord& combo = DemoWeapon(set, kDemoComboTrio[member].robotId, kDemoComboTrioSlots[member]);
+        combo.attributes = 0x10;
+        combo.basePower = static_cast<uint16_t>(3000 + 100 * member);
+        combo.baseEnCost = 40;
+    }
 }
 
 void FillRobotStats(RobotDefinition& robot, int n) {
@@ -242,6 +248,7 @@ void FillRobotStats(RobotDefinition& robot, int n) {
     robot.chipValue = static_cast<uint8_t>(20 + n % 30);
     robot.bgmNumber = DemoRobotTheme(n);
     robot.defaultBgm = static_cast<uint8_t>(n % kBgmRowCount);
+    robot.bgmGroup = DemoRobotBgmGroup(n);
 }
 
 // Weapon k of the table (in table order) has BGM number DemoWeaponBgmNumber(k) and default BGM id (k + 40) % 131.
@@ -362,6 +369,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         std::vector<int32_t> slots{0, 1};
         if (static_cast<int32_t>(id) == kDemoComboRobotA) slots = {0, 1, 8};
         if (static_cast<int32_t>(id) == kDemoBgm6RobotId) slots = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+        if (static_cast<int32_t>(id) == kDemoComboTrio[0].robotId) slots = {0, 1, kDemoComboTrioSlots[0]};
         const auto robotId = static_cast<int32_t>(id);
         const bool player = robotId == kDemoThemeRobotA || robotId == kDemoThemeRobotB;
         const uint64_t flags = player ? uint64_t{1} << 36 | 0x2 : 0x2;
@@ -370,10 +378,19 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         FillRobotStats(robot, r);
         if (robot.robotId == kDemoExchangeRobotA) robot.robotClass = kDemoExchangeRobotClassA;
         if (robot.robotId == kDemoExchangeRobotB) robot.robotClass = kDemoExchangeRobotClassB;
+        if (robot.robotId == kDemoThemeRobotB) robot.bgmGroup = kDemoOutsideBgmGroup;
         ++r;
     }
     FillRobotStats(set.AddRobot(kDemoComboRobotB, 0x2, "Frame " + std::to_string(r), {}, {0, 5}), r);
     ++r;
+    // The other two robots of the three-robot combination, kept last so that the robots and weapons before them keep
+    // their places in the tables.
+    for (int member = 1; member < 3; ++member) {
+        FillRobotStats(set.AddRobot(kDemoComboTrio[member].robotId, uint64_t{1} << 36 | 0x2,
+                                    "Frame " + std::to_string(r), {}, {0, kDemoComboTrioSlots[member]}),
+                       r);
+        ++r;
+    }
     // Status pictures: each pilot's and robot's own (in the order added, so the pilot order key keeps the order).
     for (std::size_t k = 0; k < set.pilotNames.size(); ++k) {
         set.pilotNames[k].sortValue = static_cast<int16_t>(DemoPilotPictureNumber(k));

@@ -32,9 +32,9 @@ inline constexpr int32_t kDemoComboRobotB = 0x0830010E;
 // The robots' theme numbers and the weapons' BGM numbers (the BGM assignment slots they use), with their default BGM
 // ids. Robot n of the table (in table order) has default BGM id n and theme DemoRobotTheme(n): robot 0 none, robots
 // 1..40 themes 1..40, robots 41..61 share themes 21..41 with robots 21..40 (robot 41 theme 21, ...), robot 62 theme
-// 160. Weapon k of the table has default BGM id (k + 40) % 131 and BGM number DemoWeaponBgmNumber(k): weapon 0 none,
-// weapons 1 and 2 (the first robot's, which has no theme) 601 and 602, the last weapon 730, the others 1..60 in turn
-// (weapon 3 has 1, weapon 63 has 1 again).
+// 160, robots 63 and 64 themes 43 and 44. Weapon k of the table has default BGM id (k + 40) % 131 and BGM number
+// DemoWeaponBgmNumber(k): weapon 0 none, weapons 1 and 2 (the first robot's, which has no theme) 601 and 602, the last
+// weapon 730, the others 1..60 in turn (weapon 3 has 1, weapon 63 has 1 again).
 inline constexpr int16_t DemoRobotTheme(int n) {
     return static_cast<int16_t>(n == 0 ? 0 : n == 62 ? 160 : n <= 40 ? n : n - 20);
 }
@@ -45,6 +45,10 @@ inline constexpr int16_t DemoWeaponBgmNumber(int k, std::size_t weaponCount) {
 }
 // The rows of the BGM group table: group g's name is "Group g", its display name "Work g", its work number g + 1.
 inline constexpr int kDemoBgmGroupCount = 27;
+// Robot n of the table is in BGM group n % 27 (robots 0, 1 and 2, those of the first three works' robot codes, in
+// groups 0, 1 and 2), except kDemoThemeRobotB, whose group 255 lies outside the table.
+inline constexpr uint8_t DemoRobotBgmGroup(int n) { return static_cast<uint8_t>(n % kDemoBgmGroupCount); }
+inline constexpr uint8_t kDemoOutsideBgmGroup = 255;
 // The robot whose weapons 7 and 8 the BGM remap sets to BGM 6 has nine weapons (slots 0 to 8).
 inline constexpr int32_t kDemoBgm6RobotId = 0x03000802;
 
@@ -118,6 +122,15 @@ inline constexpr DemoRosterUnit kDemoBgmRoster[] = {
     {kDemoThemeRobotB, -1, 0},
     {kDemoCarrierRobotId, -1, 0},
 };
+
+// The three robots of combination weapon row 8 (slots 5, 4 and 4), each a unit without pilot. The second and third
+// (robots 63 and 64 of the table) carry the player's robot flag, so that the intermission lists them.
+inline constexpr DemoRosterUnit kDemoComboTrio[] = {
+    {0x19900011, -1, 0},
+    {0x0CB00011, -1, 0},
+    {0x0CC00011, -1, 0},
+};
+inline constexpr int32_t kDemoComboTrioSlots[] = {5, 4, 4};
 
 // The pilots whose stage end pays a gift (the payout families are the id's high half): the president's skill
 // pays chips (more with a kill rank), the scavenger finds a part and the sponsor raises funds once they have a kill
