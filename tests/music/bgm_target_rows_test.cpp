@@ -267,7 +267,7 @@ TEST_F(BgmTargetRowsTest, TheCursorBarMovesDownOneRowPitchARow) {
 }
 
 // The detail of the unit under the cursor: the pilot's name in 20/0's text 0, the robot's BGM group name in its
-// text 1 (at the right half).
+// text 1 (at the right half). The preset window's pane: the preset's group name in text 0.
 constexpr char kDetailSkin[] = R"(
 design 1920 1080
 color 0 FFFFFFFF
@@ -290,6 +290,16 @@ group DETAIL
 end
 named KZFK_List_Sys_BGM_Target
   sub 0 0 group DETAIL callback=2
+end
+group PRESET_PANE
+  sub 0 0 text DETAIL_GROUP
+end
+group PRESET_PANES
+  sub 0 0 group PRESET_PANE
+  sub 0 0 group DETAIL_MARKS
+end
+named KZFK_List_Sys_BGM_Target_Oki
+  sub 0 0 group PRESET_PANES callback=2
 end
 )";
 
@@ -327,6 +337,28 @@ TEST_F(BgmTargetRowsTest, TheDetailNamesTheRobotsBgmGroupOnlyWhenTheGroupTableHa
             EXPECT_GT(glyph.x, 0.4f) << "drawn in the detail's text 1";
         }
     }
+}
+
+TEST_F(BgmTargetRowsTest, ThePresetPaneNamesTheGroupOnlyWhenTheGroupTableHasIt) {
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kDetailSkin, error)) << error;
+    int32_t word = 0;
+    KZT_UIT_ReplacePresetBGM window;
+    window.Open(&word, nullptr);
+    ASSERT_GE(window.rows.size(), 2u);
+    ASSERT_NE(window.rows[1].row, nullptr);
+    BgmRow row = *window.rows[1].row;
+    window.rows[1].row = &row;
+    window.cursor.SetIndex(1);
+    const struct {
+        int16_t group;
+        std::u32string shown;
+    } cases[] = {{0, U"Group 0"}, {26, U"Group 26"}, {27, U""}, {-1, U""}, {300, U""}};
+    for (const auto& c : cases) {
+        row.group = c.group;
+        EXPECT_EQ(DrawTheme(window), c.shown) << c.group;
+    }
+    window.Close(0);
 }
 
 // A weapon row's marks: probes in the theme row's kind-21 sub-parts note the robot id each partner sub-part
