@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/director/group_records.h"
 #include "data/game_manager.h"
+#include "data/lists/unit_list_mng.h"
 #include "data/onmap/unit_list_on_map.h"
+#include "data/records/master_rows.h"
 #include "data/roster/change_record.h"
+#include "data/squads/tag_dun.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "support/world_fixture.h"
@@ -141,6 +145,59 @@ TEST_F(UnitFinderTest, IdTablesEndAtMinusOne) {
     list.Append(plain);
     EXPECT_EQ(CollectPlayerUnits(true, list), 2);
     EXPECT_EQ(list.Last(), fixed);
+}
+
+// The player's units as the BGM target list collects them, one unit's state changed at a time: with onlyFixed every
+// main-list unit of a player robot (with a player pilot or none); without, only those that also have a group record, a
+// pilot, a robot row whose 16-bit value at byte 76 is not 0 and, when in a squad, a squad of side 0. The excluded-pilot
+// table lists nobody.
+TEST_F(UnitFinderTest, PlayerUnitsOfBothCollections) {
+    Coordinator* flying = world.RegisterRosterUnit(contentkit::kDemoThemeRobotA, contentkit::kDemoFixedPilotId, 0);
+    Coordinator* standing = world.RegisterRosterUnit(contentkit::kDemoThemeRobotB, -1, 0);
+    Coordinator* plain = world.RegisterRosterUnit(kRobot, kPilot, 0);
+    ASSERT_TRUE(flying != nullptr && standing != nullptr && plain != nullptr);
+    RobotDefinition& row = *flying->robot->definition;
+    RobotGroupRecord* group = flying->group;
+    ASSERT_NE(group, nullptr);
+    const auto collect = [](bool onlyFixed) {
+        CoordinatorListMng list;
+        const int32_t count = CollectPlayerUnits(onlyFixed, list);
+        std::vector<Coordinator*> units;
+        list.ForEachInPlace([&](Coordinator* unit) {
+            units.push_back(unit);
+            return false;
+        });
+        EXPECT_EQ(count, static_cast<int32_t>(units.size()));
+        return units;
+    };
+    rask::mt::TagDun* squad = nullptr;
+    const struct {
+        const char* state;
+        uint16_t value76;
+        bool grouped;
+        int32_t squadSide;  // -1: in no squad
+        bool listed;        // the flying unit in the full collection
+    } cases[] = {
+        {"as registered, value 76 set", 1, true, -1, true},
+        {"value 76 zero", 0, true, -1, false},
+        {"no group record", 1, false, -1, false},
+        {"in a squad of side 0", 1, true, 0, true},
+        {"in a squad of side 1", 1, true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        row.value76 = c.value76;
+        flying->group = c.grouped ? group : nullptr;
+        if (c.squadSide >= 0) {
+            if (squad == nullptr) squad = world.PutInSquad(flying, 1, 1);
+            ASSERT_NE(squad, nullptr);
+            squad->State().side = static_cast<uint8_t>(c.squadSide);
+        }
+        EXPECT_EQ(collect(true), (std::vector<Coordinator*>{flying, standing}));
+        EXPECT_EQ(collect(false), c.listed ? std::vector<Coordinator*>{flying} : std::vector<Coordinator*>{});
+    }
+    row.value76 = 0;
+    flying->group = group;
 }
 
 }  // namespace
