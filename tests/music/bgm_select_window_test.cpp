@@ -3,6 +3,7 @@
 #include "music/bgm_select_window.h"
 
 #include "app/input/input_manager.h"
+#include "base/pulse_timers.h"
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
 #include "data/records/unit_objects.h"
@@ -308,6 +309,7 @@ TEST_F(BgmSelectWindowTest, APreviewOfARandomRowIsRefused) {
 
 TEST_F(BgmSelectWindowTest, CursorMovesSkipCaptionsAndStopAtTheListsEnds) {
     constexpr int kUp = 2, kDown = 3, kLeft = 4, kRight = 5, kStart = 12;
+    constexpr int kCursorPulse = 6;
     struct Case {
         const char* what;
         int32_t page, row;
@@ -336,9 +338,14 @@ TEST_F(BgmSelectWindowTest, CursorMovesSkipCaptionsAndStopAtTheListsEnds) {
         OpenGlobal(w, 0);
         Place(w, c.page, c.row);
         Cues();
+        RestartPulseTimer(kCursorPulse, false);
+        ASSERT_NE(GetPulseTimer(kCursorPulse).value, GetPulseTimer(kCursorPulse).maximum);
         EXPECT_EQ(Press(w, c.action), 0) << c.what;
         EXPECT_EQ(At(w), std::make_pair(c.wantPage, c.wantRow)) << c.what;
         EXPECT_EQ(Cues(), c.cue ? std::vector<int>{5} : std::vector<int>{}) << c.what;
+        // The arrows restart the cursor's pulse, also where they cannot move; Start leaves it.
+        const PulseTimer& pulse = GetPulseTimer(kCursorPulse);
+        EXPECT_EQ(pulse.value, c.action == kStart ? pulse.minimum : pulse.maximum) << c.what;
     }
 }
 
