@@ -331,6 +331,21 @@ TEST_F(BgmTargetListTest, PreviewsOfTheResetRowAndOfValuesOutsideTheTableAreRefu
     EXPECT_THAT(Cues(), ElementsAre()) << "a table BGM plays";
 }
 
+TEST_F(BgmTargetListTest, APreviewOfAUnitRowPlaysItsThemeAndARowWhoseUnitIsGoneIsRefused) {
+    vela::mt::Coordinator* unit = PlaceFixed();
+    ASSERT_NE(unit, nullptr);
+    KZT_UIT_BGMTargetList* list = OpenList(true);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->UnitAtRow(2), unit);
+    list->cursor.SetIndex(2);
+    Cues();
+    Frame(list, kActionSpecial2);
+    EXPECT_THAT(Cues(), ElementsAre()) << "the unit's theme plays";
+    list->units->Clear();  // the row stays, its unit is gone
+    Frame(list, kActionSpecial2);
+    EXPECT_THAT(Cues(), ElementsAre(kCueRefuse));
+}
+
 TEST_F(BgmTargetListTest, SortKeysKeepTheCursorOnItsUnitAndAreRememberedForTheNextOpening) {
     std::vector<vela::mt::Coordinator*> placed;
     for (int i = 0; i < 3; ++i) placed.push_back(PlaceFixed());
