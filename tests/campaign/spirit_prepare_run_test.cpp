@@ -13,10 +13,8 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
 #include "map/plates/map_plates.h"
 #include "map/plates/tag_animations.h"
-#include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
@@ -78,42 +76,17 @@ protected:
         return nearest;
     }
 
-    // The squad moved from its unit menu to the free cell of its range nearest `target`, then "Attack" from the
-    // after-move menu with its first weapon on `target`: the preparation window.
+    // The squad moved from its unit menu next to `target`, then "Attack" from the after-move menu with its first
+    // weapon on `target`: the preparation window.
     void AttackAfterMove(TagDun* squad, TagDun* target, KZT_UIT_BattlePrepare*& prepare) {
         ASSERT_TRUE(WalkCursorTo(squad->State().x, squad->State().y));
         PressSettled(kActionOpenMapMenu);
         ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kMoveItem));
         Settle();
-        int32_t bestX = -1;
-        int32_t bestY = -1;
-        for (const MapHighlightCell& cell : GetMapAreaHighlight(kRangeHighlight).Cells()) {
-            const int d = CellDistance(target, cell.x, cell.y);
-            if (d < 1 || IsCellOccupied(cell.x, cell.y)) continue;
-            if (bestX < 0 || d < CellDistance(target, bestX, bestY)) {
-                bestX = cell.x;
-                bestY = cell.y;
-            }
-        }
-        ASSERT_GE(bestX, 0) << "a cell to move to";
-        ASSERT_TRUE(WalkCursorTo(bestX, bestY));
-        PressSettled(kActionOk);
+        ASSERT_TRUE(MoveNextTo(target->State().x, target->State().y));
         ASSERT_TRUE(FramesUntil([] { return MenuOfRow(kAfterMoveMenuRow) != nullptr; }, 600));
         ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kPrepAttackItem)) << "an enemy in reach";
-        // The weapon list may open on a map weapon: back to the list and down until the first weapon (one target).
-        const auto chosenSlot = [] {
-            auto* select = dynamic_cast<KZT_UIT_SelectMapTarget*>(GetMapTaskMng().FindTaskByKind(kSelectMapTargetTask));
-            const auto* block = select != nullptr ? static_cast<const MapTargetAttackParams*>(select->parameters)
-                                                  : nullptr;
-            return block != nullptr ? block->weaponSlot : -1;
-        };
-        PressSettled(kActionOk);
-        for (int row = 0; row < 4 && chosenSlot() != 0; ++row) {
-            PressSettled(kActionCancel);
-            PressSettled(kActionDown);
-            PressSettled(kActionOk);
-        }
-        ASSERT_EQ(chosenSlot(), 0);
+        ASSERT_TRUE(ChooseAttackWeapon(0));
         ASSERT_TRUE(WalkCursorTo(target->State().x, target->State().y));
         PressSettled(kActionOk);
         ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kBattlePrepareTask) != nullptr; }, 120));
@@ -123,8 +96,8 @@ protected:
 };
 
 // Keen Sense from the preparation window: the gunner's hit chance rises by 30 and the raider's counter chance falls by
-// 30, both shown clamped to 0..100 (on the demo map 88 -> 118 shown 100, and 104 -> 74 shown 74); the 15 SP are
-// paid once and the window takes input again.
+// 30, each side pane showing its chance clamped to 0..100 (a counter chance above 100 comes down into view); the
+// 15 SP are paid once and the window takes input again.
 TEST_F(SpiritPrepareRunTest, KeenSenseUsedFromThePreparationWindowChangesTheHitRatesItShows) {
     ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
     TagDun* gunner = SquadOfPilot(contentkit::kDemoPairPilotId);
