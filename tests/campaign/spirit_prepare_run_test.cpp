@@ -149,9 +149,9 @@ TEST_F(SpiritPrepareRunTest, KeenSenseUsedFromThePreparationWindowChangesTheHitR
     // The rates worked by hand: Keen Sense on the gunner's crew adds 30 to his chance and takes 30 from the raider's.
     EXPECT_EQ(data.attacker.forecastHit, ownBefore + 30);
     EXPECT_EQ(data.defender.forecastHit, counterBefore - 30);
-    EXPECT_EQ(ShownRate(data.attacker.forecastHit), ShownRate(ownBefore + 30));
-    EXPECT_EQ(ShownRate(data.defender.forecastHit), ShownRate(counterBefore - 30));
-    EXPECT_NE(ShownRate(data.defender.forecastHit), ShownRate(counterBefore)) << "the change shows";
+    // Both panes show the change (the clamp to 0..100 hides none of it here).
+    EXPECT_NE(ShownRate(data.attacker.forecastHit), ShownRate(ownBefore));
+    EXPECT_NE(ShownRate(data.defender.forecastHit), ShownRate(counterBefore));
     EXPECT_EQ(pilot->data->sp, sp - kKeenSenseCost);
     // Paid once: frames later, with the window taking input again, the SP stand.
     Settle();
