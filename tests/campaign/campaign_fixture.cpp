@@ -11,6 +11,8 @@
 #include "data/squads/tag_registry.h"
 #include "dialogue/engine/choice.h"
 #include "map/map_camera.h"
+#include "map/map_grid.h"
+#include "map/select_map_target.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "map/windows/map_window_input.h"
 #include "ui/command_menu_row.h"
@@ -22,6 +24,8 @@
 #include "draw2d/skin/skin.h"
 #include "map/sequence/map_sequence.h"
 #include "support/scripted_services.h"
+
+#include <cstdlib>
 
 namespace campaign {
 
@@ -193,6 +197,39 @@ bool CampaignFixture::ChooseMenuItem(int32_t row, int32_t item) {
     if (KZT_CommandMenuMng::GetCursorItem(menu) != item) return false;
     PressSettled(kActionOk);
     return true;
+}
+
+bool CampaignFixture::MoveNextTo(int32_t x, int32_t y) {
+    const auto distance = [x, y](int32_t cx, int32_t cy) { return std::abs(cx - x) + std::abs(cy - y); };
+    int32_t bestX = -1;
+    int32_t bestY = -1;
+    for (const MapHighlightCell& cell : GetMapAreaHighlight(kRangeHighlight).Cells()) {
+        const int32_t d = distance(cell.x, cell.y);
+        if (d < 1 || IsCellOccupied(cell.x, cell.y)) continue;
+        if (bestX < 0 || d < distance(bestX, bestY)) {
+            bestX = cell.x;
+            bestY = cell.y;
+        }
+    }
+    if (bestX < 0 || !WalkCursorTo(bestX, bestY)) return false;
+    PressSettled(kActionOk);
+    return true;
+}
+
+bool CampaignFixture::ChooseAttackWeapon(int32_t slot) {
+    const auto chosenSlot = [] {
+        auto* select = dynamic_cast<KZT_UIT_SelectMapTarget*>(GetMapTaskMng().FindTaskByKind(kSelectMapTargetTask));
+        const auto* block = select != nullptr ? static_cast<const MapTargetAttackParams*>(select->parameters)
+                                              : nullptr;
+        return block != nullptr ? block->weaponSlot : -1;
+    };
+    PressSettled(kActionOk);
+    for (int row = 0; row < 4 && chosenSlot() != slot; ++row) {
+        PressSettled(kActionCancel);
+        PressSettled(kActionDown);
+        PressSettled(kActionOk);
+    }
+    return chosenSlot() == slot;
 }
 
 bool CampaignFixture::ReachTitleMenu() {

@@ -101,6 +101,12 @@ protected:
     // "Down" until the row's menu has its cursor on `item`, then "Ok"; false when the menu is not open or never
     // reaches the item.
     bool ChooseMenuItem(int32_t row, int32_t item);
+    // With a squad's move range shown: the cursor to the free cell of the range nearest (x, y) but not on it, and
+    // "Ok"; false when the range has no such cell or the cursor did not get there.
+    bool MoveNextTo(int32_t x, int32_t y);
+    // After the after-move menu's "Attack": "Ok" on the weapon list, and while the target selection is not for
+    // weapon `slot` (the list may open on a map weapon), back to the list and down a row; false when it never is.
+    bool ChooseAttackWeapon(int32_t slot);
     // Frames until `done`, reading on with "Ok" every sixth frame what waits for it (a map dialogue, the shot-down
     // sequences, the battle result pages, the defence window of an enemy attack) and holding "Turbo" through the
     // simplified battle display; false after `limit` frames.

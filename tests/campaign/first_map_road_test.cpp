@@ -20,9 +20,7 @@
 #include "data/window_queries.h"
 #include "dialogue/engine/choice.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
 #include "map/map_phase_context.h"
-#include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
 #include "map/spirit_window.h"
 #include "rules/pilots/pilot_values.h"
@@ -147,19 +145,7 @@ protected:
         ASSERT_NE(target, nullptr);
         const int32_t tx = target->State().x;
         const int32_t ty = target->State().y;
-        int32_t bestX = -1;
-        int32_t bestY = -1;
-        for (const MapHighlightCell& cell : GetMapAreaHighlight(kRangeHighlight).Cells()) {
-            const int d = Distance(cell.x, cell.y, tx, ty);
-            if (d < 1 || IsCellOccupied(cell.x, cell.y)) continue;
-            if (bestX < 0 || d < Distance(bestX, bestY, tx, ty)) {
-                bestX = cell.x;
-                bestY = cell.y;
-            }
-        }
-        ASSERT_GE(bestX, 0) << "a cell to move to";
-        ASSERT_TRUE(WalkCursorTo(bestX, bestY));
-        PressSettled(kActionOk);
+        ASSERT_TRUE(MoveNextTo(tx, ty)) << "a cell to move to";
         ASSERT_TRUE(FramesUntil([] { return MenuOfRow(kAfterMoveMenuRow) != nullptr; }, 600));
         uint64_t greyed = 0;
         const uint64_t items = ComputeCommandMenuMasks(kAfterMoveMenuRow, nullptr, squad->Unit(), squad,
@@ -170,20 +156,8 @@ protected:
             return;
         }
         ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kAttackItem));
-        // The weapon list may open on a map weapon: back to the list and down until a weapon of one target.
-        const auto chosenSlot = [] {
-            auto* select = dynamic_cast<KZT_UIT_SelectMapTarget*>(GetMapTaskMng().FindTaskByKind(kSelectMapTargetTask));
-            const auto* block = select != nullptr ? static_cast<const MapTargetAttackParams*>(select->parameters)
-                                                  : nullptr;
-            return block != nullptr ? block->weaponSlot : -1;
-        };
-        PressSettled(kActionOk);
-        for (int row = 0; row < 4 && chosenSlot() != 0; ++row) {
-            PressSettled(kActionCancel);
-            PressSettled(kActionDown);
-            PressSettled(kActionOk);
-        }
-        ASSERT_EQ(chosenSlot(), 0);
+        // The first weapon, which strikes one target.
+        ASSERT_TRUE(ChooseAttackWeapon(0));
         ASSERT_TRUE(WalkCursorTo(tx, ty));
         PressSettled(kActionOk);
         ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kBattlePrepareTask) != nullptr; }, 120));

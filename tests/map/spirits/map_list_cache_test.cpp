@@ -50,7 +50,9 @@ TEST_F(MapListCacheTest, MarkingSimulatesThePlanAndLeavesTheGameAsItWas) {
     EXPECT_TRUE(IsPilotSpiritSlotMarked(pilot, 0));
     EXPECT_FALSE(IsPilotSpiritSlotMarked(pilot, 1));
 
-    // The unpayable command: handled (true) yet nothing is marked.
+    // The unpayable command, unlocked since it was usable at the build: handled (true) yet nothing is marked.
+    ASSERT_NE(MapListCache::Instance()->FindEntry(0, 0, 1), nullptr);
+    EXPECT_EQ(MapListCache::Instance()->FindEntry(0, 0, 1)->locked, 0);
     EXPECT_TRUE(ToggleSpiritMark(0, 0, 1));
     EXPECT_FALSE(IsSpiritMarked(0, 0, 1));
     EXPECT_EQ(GetCrewPlanSp(0, 0), 10);

@@ -8,6 +8,7 @@
 #include "app/input/input_actions.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
+#include "map/spirits/spirit_others_confirm.h"
 #include "map/spirits/spirit_window_world.h"
 #include "map/windows/map_anim_waits.h"
 #include "rules/spirits/spirit_kinds.h"
@@ -112,6 +113,68 @@ TEST_F(SpiritWindowTest, CrewGridServesTheFirstActionInItsOrder) {
         {"Help does nothing", {kActionHelp}, 0, 0, 1, false, {}, 0},
     };
     RunCases(cases, tag, kSpiritLayoutCrewGrid, 0, 0);
+}
+
+// The casters layout (opened from the others list over one caster's command for a receiving squad): "Cancel" is
+// served before "Ok" and goes back; "Ok", or a click inside the cursor row's zone, asks the others confirmation over
+// the receiving squad; a caster who can no longer pay is refused; a click outside the row does nothing.
+TEST_F(SpiritWindowTest, CastersLayoutServesCancelBeforeOkAndItsRowZone) {
+    TagDun* receiver = Squad(0, 2, 2, true);
+    TagDun* healer = Squad(1, 8, 8);
+    KZT_TagCoordSet target;
+    target.tag = receiver;
+    struct Case {
+        const char* name;
+        std::vector<int> pressed;
+        float x = -1, y = -1;  // a click there (the 1920 x 1080 frame) when x >= 0
+        int16_t sp = 50;
+        std::vector<int> cues;
+        bool confirmAsked = false;
+        bool windowLeft = true;
+    };
+    const Case cases[] = {
+        {"Cancel before Ok: back", {kActionOk, kActionCancel}, -1, -1, 50, {kCancelCue}, false, false},
+        {"Ok asks the confirmation", {kActionOk}, -1, -1, 50, {kDecide}, true},
+        {"Ok from a caster short of SP", {kActionOk}, -1, -1, 10, {kRefuse}, false},
+        {"a click on the row (u 1.04, v -0.17)", {}, 1000, 450, 50, {kDecide}, true},
+        {"a click below the row (v -0.04)", {}, 1000, 520, 50, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAllUITasks();
+        GiveSlots(healer, c.sp, {{kPatch, 20}});
+        SpiritWindowParams params;
+        params.link.tag = healer;
+        params.pilot = healer->Unit()->pilot;
+        params.target = kPatch;
+        params.option = kSpiritLayoutOthersCaster;
+        params.targetLink = &target;
+        SpiritWindowParams::SetContextFlags(&params, 1);
+        auto* window = static_cast<KZT_UIT_Com_Spirit*>(
+            OpenUITask(GetMapTaskMng(), kSpiritWindowTask, &params, &params.link));
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->layoutMode, kSpiritLayoutOthersCaster);
+        Frame();
+        Cues();
+        if (c.x >= 0) {
+            PointerFrame(c.x, c.y, true);
+        } else {
+            InputManager& input = GetInputManager();
+            for (int action : c.pressed) {
+                input.triggered |= uint64_t{1} << action;
+                input.repeated |= uint64_t{1} << action;
+            }
+            Frame();
+        }
+        EXPECT_EQ(Cues(), c.cues);
+        EXPECT_EQ(Listed(kSpiritOthersConfirmTask) != nullptr, c.confirmAsked);
+        const bool listed = Listed(kSpiritWindowTask) != nullptr;  // "Cancel" ends it within the frame
+        EXPECT_EQ(listed, c.windowLeft);
+        if (listed) {
+            EXPECT_EQ(window->IsSuspended(), c.confirmAsked);
+        }
+        EXPECT_EQ(healer->Unit()->pilot->data->sp, c.sp) << "nothing is paid before the confirmation";
+    }
 }
 
 TEST_F(SpiritWindowTest, PointerZonesOfTheSingleLayout) {

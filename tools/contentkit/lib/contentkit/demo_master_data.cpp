@@ -167,6 +167,9 @@ constexpr SpiritSlot kDemoHeroSpirits[6] = {
     {kDemoHeroSpiritCodes[3], 1, 20, {}}, {kDemoHeroSpiritCodes[4], 1, 10, {}}, {kDemoHeroSpiritCodes[5], 1, 18, {}},
 };
 
+// The gunner's second slot: Keen Sense (hit and evasion +30 until the next phase), learned at level 1, 15 SP.
+constexpr SpiritSlot kDemoGunnerKeenSense = {kDemoGunnerKeenSenseCode, 1, 15, {}};
+
 // A weapon row of a robot's weapon set by slot number.
 WeaponRecord& DemoWeapon(MasterDataSet& set, int32_t robotId, int32_t slot) {
     for (const WeaponSet& weapons : set.weaponSets) {
@@ -353,6 +356,11 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
                        kDemoCrewMainPilotId, kDemoCrewSubPilotId}) {
         FillPilotStats(set.AddPilot(id, 0, "Roster pilot " + std::to_string(n), DemoStagePilotCode(id)), n);
         ++n;
+    }
+    // The gunner learns Keen Sense from level 1 as well: a command of the first stage's player squads that changes
+    // the hit rates the battle preparation window shows.
+    for (PilotDefinition& pilot : set.pilots) {
+        if (pilot.pilotId == kDemoPairPilotId) pilot.spirits[1] = kDemoGunnerKeenSense;
     }
     // The demo stage's enemy pilot.
     FillPilotStats(set.AddPilot(kDemoRaiderPilotId, 0, "Kai Voss", "PL_RAIDER"), n++);

@@ -64,6 +64,9 @@ struct DemoRosterUnit {
 // set 2, the two members of a shape-change group, and a robot with a crew of two pilots.
 inline constexpr int32_t kDemoTriplePilotId = static_cast<int32_t>(0x8F60000Eu);
 inline constexpr int32_t kDemoPairPilotId = static_cast<int32_t>(0x8030001Au);
+// The gunner's (the pair pilot's) second command, learned from level 1 like his first: Keen Sense (hit and evasion
+// +30 until the next phase), 15 SP.
+inline constexpr uint8_t kDemoGunnerKeenSenseCode = 6;
 inline constexpr int32_t kDemoSecondPairPilotId = static_cast<int32_t>(0x8040001Au);
 inline constexpr int32_t kDemoGroupPilotId = static_cast<int32_t>(0x8050001Au);
 // Part kinds of the demo "boost-p" rows with rule columns: mobility +20 from Will 130, air rank 0, flight,
