@@ -88,12 +88,7 @@ TEST_F(StageEventsRunTest, TheHeroTalksARaiderRoundAndTheReadiedEventRunsAtTheAc
     const size_t raiders = SquadsOfPilot(contentkit::kDemoRaiderPilotId).size();
     ASSERT_EQ(raiders, 4u);
 
-    ASSERT_TRUE(WalkCursorTo(hero->State().x, hero->State().y));
-    PressSettled(kActionOpenMapMenu);
-    ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kMoveItem));
-    Settle();
-    ASSERT_TRUE(MoveNextTo(raider->State().x, raider->State().y));
-    ASSERT_TRUE(FramesUntil([] { return MenuOfRow(kAfterMoveMenuRow) != nullptr; }, 600));
+    ASSERT_TRUE(MoveSquadNextTo(hero, raider->State().x, raider->State().y));
     ASSERT_EQ(CellDistance(hero, raider), 1);
     ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kPersuadeItem)) << "persuasion offered next to the raider";
     ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kSelectMapTagTask) != nullptr; }, 120));
