@@ -24,6 +24,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -286,6 +287,33 @@ TEST_F(BattleSelectSkinTest, TheDefendersSupportRowShowsThePilotsSupportDefenceP
     EXPECT_EQ(lines.front(), "UnitSupportDefenceArmor");
     const std::string pair = "Def1" + std::to_string(GetUnitPilotSkill36(shield->Unit()));
     EXPECT_NEAR(TopOf(kListBox, pair), -0.49f + 0.09f, 0.004f) << pair;
+}
+
+// The preparation window's side pane shows the EN cost the rules compute (base 20, +5 from the pilot's ability on
+// slot 0: 25), a hundred times that for a robot of definition kind 4.
+TEST_F(BattleSelectSkinTest, TheSidePaneShowsTheEnCostOfTheRules) {
+    const std::vector<EffectCondition> always;
+    const std::vector<EffectRecord> dearer = {ruletest::Effect(67, 5, 0, 1 << 0)};  // EN cost +5, weapon slot 0
+    const std::vector<EffectClause> clauses = {ruletest::ClauseOf(always, dearer)};
+    const AbilityEntry entry = EntryOf(clauses);
+    const Box leftPane{-0.92f, -0.32f, -0.32f, 0.24f};
+    for (const auto& [kind, shown] : {std::pair{0, "EN25Hit"}, std::pair{4, "EN2500Hit"}}) {
+        SCOPED_TRACE(kind);
+        const int16_t x = kind == 0 ? 5 : 10;  // each case's squads on cells of their own
+        TagDun* mine = Fighter(0, x, 5);
+        TagDun* enemy = Computer(Fighter(4, static_cast<int16_t>(x + 1), 5));
+        mine->Unit()->robot->weapons->weapons[0]->baseEnCost = 20;
+        mine->Unit()->robot->definition->kindCode = static_cast<uint8_t>(kind);
+        GivePilotAbility(mine->Unit(), entry);
+        ClearEffectCaches();
+        ASSERT_NE(OpenPlayerAttack(mine, enemy), nullptr);
+        Settle(GetMapTaskMng());
+        Step(GetMapTaskMng());
+        EXPECT_FALSE(std::isnan(TopOf(leftPane, shown))) << testing::PrintToString(LinesIn(leftPane));
+        CloseAllUITasks();
+        ResetUITasks();
+        ResetStates();
+    }
 }
 
 // The formation selection draws both choices and moves its cursor down by the first choice's line pitch (60 design
