@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"
+#include "base/memory.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/director/director_of_coordinator.h"
@@ -107,7 +109,7 @@ protected:
             GetInputManager().enabled = 1;
             GetInputManager().triggered = GetInputManager().repeated = uint64_t{1} << action;
         }
-        recorder.Clear();
+        if (recorder) recorder->Clear();
         StepStatusScreen();
         statustest::ClearStatusInput();
     }
@@ -126,7 +128,7 @@ protected:
     }
     // The top edge of the first filled shape drawn in the colour (alpha left out); NaN when none was drawn.
     float TopOf(uint32_t fill) const {
-        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+        for (const testsupport::RecordedDraw2D& draw : recorder->draws) {
             if (draw.fragmentProgram == 17 || draw.vertices.empty()) continue;
             if ((draw.vertices[0].color & 0xFFFFFFu) != fill) continue;
             float top = draw.vertices[0].y;
@@ -138,7 +140,7 @@ protected:
     // The top edge of the first filled shape whose left edge lies at x (normalised, within half a hundredth) and whose top
     // edge lies above `above`.
     float TopOfShapeAt(float left, float above = 1.0f) const {
-        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+        for (const testsupport::RecordedDraw2D& draw : recorder->draws) {
             if (draw.fragmentProgram == 17 || draw.vertices.empty()) continue;
             float minX = draw.vertices[0].x, top = draw.vertices[0].y;
             for (const Vertex2D& v : draw.vertices) {
@@ -152,7 +154,7 @@ protected:
     // The glyphs drawn right of x and between the two heights (normalised), in their own pass's colour.
     std::u32string TextIn(float left, float top, float bottom) const {
         std::vector<texttest::DrawnGlyph> glyphs;
-        for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(recorder, kCodes)) {
+        for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(*recorder, kCodes)) {
             if (g.x >= left && g.y >= top && g.y <= bottom) glyphs.push_back(g);
         }
         return glyphs.empty() ? U"" : texttest::DrawnText(glyphs, glyphs.back().color);
@@ -160,7 +162,8 @@ protected:
     KZT_Skin* skin = nullptr;
     testsupport::World world;
     CoordinatorListMng list;
-    testsupport::RecordingGraphicsContext2D recorder;
+    // Dropped by the allocation case: it keeps what it records on the heap.
+    std::optional<testsupport::RecordingGraphicsContext2D> recorder{std::in_place};
 };
 
 TEST_F(StatusDemoLayoutTest, EveryWindowsLayoutCallsThePanesItsTableFills) {
@@ -235,7 +238,7 @@ TEST_F(StatusDemoLayoutTest, TheListsPageNumbersAreThePageAndTheLastPageCountedF
     statustest::GiveStatusWeapons(unit, 13);
     WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, -1, 0);
     ASSERT_EQ(WeaponListPanel::Get().lastPage, 2);
-    recorder.Clear();
+    if (recorder) recorder->Clear();
     DrawWeaponListLayouts(WeaponListPanel::Get(), false);
     // The page indicator's numbers right of the arrows, level with them.
     EXPECT_EQ(TextIn(0.1f, 0.12f, 0.22f), U"13");
@@ -265,6 +268,28 @@ TEST_F(StatusDemoLayoutTest, TheCombinationMembersShowUnderTheCursorOfACombinati
             EXPECT_EQ(s.combination.count, 2);
         }
     }
+}
+
+TEST_F(StatusDemoLayoutTest, SteadyFramesOfEveryPageAndOfTheListOverTheDemoSkinAllocateNothing) {
+    Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(unit, nullptr);
+    statustest::GiveStatusWeapons(unit, 8);
+    recorder.reset();
+    for (int32_t mode = 0; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(OpenStatusForUnit(mode, nullptr, unit, 0), 0);
+        Frame();
+        Frame(kActionSpecial2);
+        Frame();
+        const uint64_t before = CountHeapAllocations();
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(CountHeapAllocations(), before);
+    }
+    WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, -1, 0);
+    DrawWeaponListLayouts(WeaponListPanel::Get(), false);
+    const uint64_t before = CountHeapAllocations();
+    for (int frame = 0; frame < 3; ++frame) DrawWeaponListLayouts(WeaponListPanel::Get(), false);
+    EXPECT_EQ(CountHeapAllocations(), before) << "the list's layouts";
 }
 
 // A unit in play whose robot carries motion 4's robot number and its feature (definition flag 25, ability bit 39),
