@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -290,6 +291,45 @@ TEST_F(StatusDemoLayoutTest, SteadyFramesOfEveryPageAndOfTheListOverTheDemoSkinA
     const uint64_t before = CountHeapAllocations();
     for (int frame = 0; frame < 3; ++frame) DrawWeaponListLayouts(WeaponListPanel::Get(), false);
     EXPECT_EQ(CountHeapAllocations(), before) << "the list's layouts";
+}
+
+// The pilot panel's spirit lines from the pilot display record: three spirits, then an empty slot before a fourth;
+// each line has the rule behind it, one spirit pitch (1.6 x the 40 design pixels of the rule's text) apart, its name
+// and its cost, and a spirit the pilot cannot pay for is drawn at half alpha.
+TEST_F(StatusDemoLayoutTest, TheSpiritLinesStopAtTheFirstEmptySlotEachWithItsRuleBehindIt) {
+    Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(OpenStatusForUnit(1, nullptr, unit, 0), 0);
+    std::array<SlotTextRecord, 6>& spirits = GetStatusScreenState().pilotRecord.spirits;
+    const char* const names[] = {"soul", "mend", "patch", "", "dread", ""};
+    const int32_t costs[] = {12, 20, 15, 0, 10, 0};
+    for (std::size_t i = 0; i < spirits.size(); ++i) {
+        spirits[i].Clear();
+        spirits[i].title = names[i];
+        spirits[i].value = costs[i];
+        spirits[i].empty = names[i][0] == '\0' ? 1 : 0;
+    }
+    spirits[1].condition = 1;  // SP below the cost
+    Frame();
+    std::vector<float> rules;
+    for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(*recorder, kCodes)) {
+        if (g.code != U'-' || g.x < -0.33f || g.x > 0.0f || g.y < 0.0f) continue;
+        if (std::none_of(rules.begin(), rules.end(), [&](float y) { return std::fabs(y - g.y) < 0.01f; })) {
+            rules.push_back(g.y);
+        }
+    }
+    ASSERT_EQ(rules.size(), 3u);
+    for (std::size_t i = 1; i < rules.size(); ++i) EXPECT_NEAR(rules[i] - rules[i - 1], 1.6f * 40 * kDesignPixelY, 1e-3f);
+    std::u32string lines;
+    uint32_t plain = 0, dim = 0;
+    for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(*recorder, kCodes)) {
+        if (g.x < -0.3f || g.y < 0.0f || g.code == U'-') continue;
+        lines += g.code;
+        if (std::fabs(g.y - rules[0]) < 0.01f) plain = g.color;
+        if (std::fabs(g.y - rules[1]) < 0.01f) dim = g.color;
+    }
+    EXPECT_EQ(lines, U"soul12mend20patch15") << "nothing after the empty slot";
+    EXPECT_NEAR(static_cast<double>(dim >> 24), static_cast<double>(plain >> 24) / 2, 2.0) << "half alpha";
 }
 
 // A unit in play whose robot carries motion 4's robot number and its feature (definition flag 25, ability bit 39),
