@@ -58,6 +58,7 @@ const std::u32string kCodes = U"0123456789-~abcdefghijklmnopqrstuvwxyz";
 
 // The demo skin's fills as the recorder sees them (the colour's bytes reversed, alpha left out).
 constexpr uint32_t kComboFrameFill = 0x102030u;  // WL_COMBO_FRAME, 302010C0
+constexpr uint32_t kTabFill = 0x402818u;         // ST_TAB_OFF, 182840E0
 // The left edge of the row cursor (WL_CURSOR), a shape of its own.
 constexpr float kRowCursorLeft = -0.97f;
 // A design pixel of the 1920 x 1080 skin in normalised height.
@@ -201,6 +202,34 @@ TEST_F(StatusDemoLayoutTest, EveryWindowsLayoutCallsThePanesItsTableFills) {
         EXPECT_NE(skin->FindByName(2, GetStatusWindow(n).layoutKey), nullptr) << n;
     }
     EXPECT_NE(skin->FindByName(2, "KZIK_Mugen_Shatei"), nullptr);
+}
+
+// The tab bar of each page: the other pages' tabs lie where a click selects them (their starts, left and right of the
+// current page), the current page's tab between them.
+TEST_F(StatusDemoLayoutTest, TheTabsLieWhereTheClicksSelectThem) {
+    Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(unit, nullptr);
+    const float leftStarts[] = {-0.96f, -0.82f, -0.687f};
+    const float rightStarts[] = {0.0f, -0.59f, -0.46f, -0.325f};
+    for (int32_t mode = 0; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(OpenStatusForUnit(mode, nullptr, unit, 0), 0);
+        Frame();
+        std::vector<float> tabs;
+        for (const testsupport::RecordedDraw2D& draw : recorder->draws) {
+            if (draw.fragmentProgram == 17 || draw.vertices.size() != 4) continue;
+            if ((draw.vertices[0].color & 0xFFFFFFu) != kTabFill) continue;
+            float left = draw.vertices[0].x;
+            for (const Vertex2D& v : draw.vertices) left = std::min(left, v.x);
+            tabs.push_back(left);
+        }
+        std::vector<float> expected;
+        for (int32_t i = 0; i < 4; ++i) {
+            if (i != mode) expected.push_back(i < mode ? leftStarts[i] : rightStarts[i]);
+        }
+        ASSERT_EQ(tabs.size(), expected.size());
+        for (std::size_t i = 0; i < tabs.size(); ++i) EXPECT_NEAR(tabs[i], expected[i], 1e-3f) << i;
+    }
 }
 
 TEST_F(StatusDemoLayoutTest, TheRowCursorMovesByItsStepAndTheHelpBarsByTheirDesignPixels) {
