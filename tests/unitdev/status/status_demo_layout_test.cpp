@@ -76,11 +76,8 @@ protected:
         ASSERT_TRUE(pack.WriteFile(std::filesystem::path(world.DataPath()) / "data/shaders/shaders.cpk", written))
             << written;
         Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(kCodes);
-        ResetTextStyle();
-        GetTextStyle().Reset();
         std::string error;
-        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        ASSERT_TRUE(messagetexttest::UseDemoSkinOverFakeAtlas(kCodes, error)) << error;
         skin = GetSystemSkin();
         ASSERT_NE(skin, nullptr);
         GetSoundManager().Shutdown();
