@@ -5,10 +5,10 @@
 // place, and nothing while disabled or cleared.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "contentkit/dds_writer.h"
 #include "contentkit/master_data_set.h"
 #include "contentkit/status_image_writer.h"
 #include "data/services/face_images.h"
@@ -35,11 +35,18 @@ constexpr int32_t kPilot = -20;
 constexpr int32_t kRobot = 0x201;
 constexpr uint32_t kFaceStyle = pictureflag::kFace;
 
-std::vector<uint8_t> Solid(uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> rgba;
-    for (int k = 0; k < 64; ++k) rgba.insert(rgba.end(), {r, g, b, 255});
-    return contentkit::WriteDdsRgba8(8, 8, rgba);
+void ExpectRgb(const Pixel& p, int r, int g, int b, const char* what) {
+    EXPECT_NEAR(p[0], r, 2) << what;
+    EXPECT_NEAR(p[1], g, 2) << what;
+    EXPECT_NEAR(p[2], b, 2) << what;
 }
+
+// A pixel and the colour it should have.
+struct ExpectedPixel {
+    int x, y;
+    int r, g, b;
+    const char* what;
+};
 
 class PicturePixelsTest : public draw2dtest::Draw2DTest {
 protected:
@@ -57,8 +64,8 @@ protected:
         files.realTextures = true;
 
         // The pilot's face: white, 8 x 8, drawn 240 x 280 (the default face, no picture sets).
-        for (int32_t n = 0; n < 8; ++n) files.Put(kFolder + "FM00.cpk", "ID0000" + std::to_string(n) + ".DDS", Solid(90, 90, 90));
-        files.Put(kFolder + "FF00.cpk", "ID00000.DDS", Solid(255, 255, 255));
+        for (int32_t n = 0; n < 8; ++n) files.Put(kFolder + "FM00.cpk", "ID0000" + std::to_string(n) + ".DDS", testsupport::SolidPicture(90, 90, 90));
+        files.Put(kFolder + "FF00.cpk", "ID00000.DDS", testsupport::SolidPicture(255, 255, 255));
         LoadFixedImages();
 
         // The robot: picture 3, drawn from a 1280 x 720 placement.
@@ -69,7 +76,7 @@ protected:
         testsupport::LoadMasterDataInMemory(set);
         files.Put(kFolder + "RG00.cpk", "ID65535", contentkit::WriteRobotPictureTable({{1, 3, -1, "RB.cpk"}}));
         LoadRobotPictureTable();
-        files.Put(kFolder + "RB.cpk", contentkit::PictureEntryName(3, false), Solid(40, 200, 240));
+        files.Put(kFolder + "RB.cpk", contentkit::PictureEntryName(3, false), testsupport::SolidPicture(40, 200, 240));
         files.Put(kFolder + "RB.cpk", contentkit::PictureEntryName(3, true),
                   contentkit::WriteRobotDif({0, 0, 0, 0, 1280, 720, 1280, 720}));
         UpdateImagePools();
@@ -88,6 +95,9 @@ protected:
 
     // The target's pixels, read once after the draws so far.
     void Read() { pixels_ = draw2dtest::ReadTexture(GetOffScreenTexture(0)); }
+    void ExpectPixels(std::initializer_list<ExpectedPixel> expected) const {
+        for (const ExpectedPixel& e : expected) ExpectRgb(At(e.x, e.y), e.r, e.g, e.b, e.what);
+    }
     Pixel At(int x, int y) const {
         const std::size_t index = static_cast<std::size_t>(y) * kTargetWidth + static_cast<std::size_t>(x);
         return index < pixels_.size() ? pixels_[index] : Pixel{1, 2, 3, 4};
@@ -107,11 +117,6 @@ protected:
     std::vector<Pixel> pixels_;
 };
 
-void ExpectRgb(const Pixel& p, int r, int g, int b, const char* what) {
-    EXPECT_NEAR(p[0], r, 2) << what;
-    EXPECT_NEAR(p[1], g, 2) << what;
-    EXPECT_NEAR(p[2], b, 2) << what;
-}
 
 TEST_F(PicturePixelsTest, AListFaceIsDrawnBrightDarkOrFaintUnderItsBoxes) {
     WrapFace& face = *WrapFace::Instance();
@@ -131,14 +136,16 @@ TEST_F(PicturePixelsTest, AListFaceIsDrawnBrightDarkOrFaintUnderItsBoxes) {
     face.DrawSplitDim(Box(1200, 100, 240, 7.9f));
     Read();
 
-    ExpectRgb(At(120, 50), 255, 255, 255, "bright, alpha 255");
-    ExpectRgb(At(120, 279), 255, 255, 255, "the face is 280 high");
-    ExpectRgb(At(120, 281), 0, 0, 0, "below the face");
-    ExpectRgb(At(420, 50), 128, 128, 128, "darkened: half brightness, opaque");
-    ExpectRgb(At(720, 50), 51, 51, 51, "faint: alpha 0.2 over black");
-    ExpectRgb(At(1020, 50), 255, 255, 255, "above the box");
-    ExpectRgb(At(1020, 120), 0, 90, 48, "the pulse (0, 140, 75) at 0.64 over opaque black");
-    ExpectRgb(At(1020, 160), 255, 255, 255, "below the box");
+    ExpectPixels({
+        {120, 50, 255, 255, 255, "bright, alpha 255"},
+        {120, 279, 255, 255, 255, "the face is 280 high"},
+        {120, 281, 0, 0, 0, "below the face"},
+        {420, 50, 128, 128, 128, "darkened: half brightness, opaque"},
+        {720, 50, 51, 51, 51, "faint: alpha 0.2 over black"},
+        {1020, 50, 255, 255, 255, "above the box"},
+        {1020, 120, 0, 90, 48, "the pulse (0, 140, 75) at 0.64 over opaque black"},
+        {1020, 160, 255, 255, 255, "below the box"},
+    });
 
     ExpectRgb(At(1320, 99), 255, 255, 255, "above the faded box");
     for (int y = 100; y <= 102; ++y) ExpectRgb(At(1320, y), 0, 0, 0, "the opaque upper 3 rows");
@@ -174,7 +181,7 @@ TEST_F(PicturePixelsTest, ThePulseFallsFor29DrawsAndRisesBackOverTheNext29) {
 }
 
 TEST_F(PicturePixelsTest, TheTextureQuadDrawsOnlyBetweenAnUploadAndTheNextPicture) {
-    const std::vector<uint8_t> picture = Solid(200, 40, 160);
+    const std::vector<uint8_t> picture = testsupport::SolidPicture(200, 40, 160);
     rask::mt::WrapTexture texture;
     const float first[] = {0, 0, 100, 100, 1.0f};
     const float second[] = {200, 0, 100, 100, 1.0f};
@@ -194,13 +201,15 @@ TEST_F(PicturePixelsTest, TheTextureQuadDrawsOnlyBetweenAnUploadAndTheNextPictur
     rask::mt::RestoreColorOperation2D();
     Read();
 
-    ExpectRgb(At(50, 50), 0, 0, 0, "before the upload");
-    ExpectRgb(At(250, 50), 200, 40, 160, "uploaded");
-    ExpectRgb(At(450, 50), 0, 0, 0, "after a new picture");
-    ExpectRgb(At(650, 50), 200, 40, 160, "uploaded again");
-    ExpectRgb(At(1919, 1079), 200, 40, 160, "the two-value quad reaches the corner");
-    ExpectRgb(At(995, 595), 0, 0, 0, "and starts at its x and y");
-    ExpectRgb(At(1005, 605), 200, 40, 160, "inside it");
+    ExpectPixels({
+        {50, 50, 0, 0, 0, "before the upload"},
+        {250, 50, 200, 40, 160, "uploaded"},
+        {450, 50, 0, 0, 0, "after a new picture"},
+        {650, 50, 200, 40, 160, "uploaded again"},
+        {1919, 1079, 200, 40, 160, "the two-value quad reaches the corner"},
+        {995, 595, 0, 0, 0, "and starts at its x and y"},
+        {1005, 605, 200, 40, 160, "inside it"},
+    });
 }
 
 TEST_F(PicturePixelsTest, TheRobotPictureSitsAtTheTopOfThePageAndNothingShowsWhileDisabledOrCleared) {
@@ -224,9 +233,11 @@ TEST_F(PicturePixelsTest, TheRobotPictureSitsAtTheTopOfThePageAndNothingShowsWhi
     ASSERT_EQ(picture.Draw(), 1);
     Read();
     // The 1280 x 720 status image at (0, -240) of the 1280 x 720 screen: the target's upper two thirds.
-    ExpectRgb(At(960, 10), 40, 200, 240, "top");
-    ExpectRgb(At(1910, 700), 40, 200, 240, "lower right of the picture");
-    ExpectRgb(At(960, 725), 0, 0, 0, "below it");
+    ExpectPixels({
+        {960, 10, 40, 200, 240, "top"},
+        {1910, 700, 40, 200, 240, "lower right of the picture"},
+        {960, 725, 0, 0, 0, "below it"},
+    });
 }
 
 }  // namespace picture_pixels_test
