@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ using rask::mt::WrapFace;
 
 const std::string kFolder = "data\\StatusImage\\";
 constexpr int32_t kPilot = -20;
+constexpr int32_t kRedPilot = -21;   // picture 5, red
+constexpr int32_t kBluePilot = -22;  // picture 6, blue
 constexpr int32_t kRobot = 0x201;
 constexpr uint32_t kFaceStyle = pictureflag::kFace;
 
@@ -72,6 +75,10 @@ protected:
         contentkit::MasterDataSet set;
         set.Text("");
         set.AddPilot(kPilot, 0, "pilot");
+        set.AddPilot(kRedPilot, 0, "red");
+        set.pilotNames.back().sortValue = 5;
+        set.AddPilot(kBluePilot, 0, "blue");
+        set.pilotNames.back().sortValue = 6;
         set.AddRobot(kRobot, 0, "Robot").pictureNumber = 3;
         testsupport::LoadMasterDataInMemory(set);
         files.Put(kFolder + "RG00.cpk", "ID65535", contentkit::WriteRobotPictureTable({{1, 3, -1, "RB.cpk"}}));
@@ -86,6 +93,7 @@ protected:
     void TearDown() override {
         WrapFace::DestroyInstance();
         RobotPicture::DestroyInstance();
+        MtA::Ency::PilotPicture::DestroyInstance();
         files.ReleaseAll();
         ResetRobotPicturesForTest();
         SetFaceImageCalls(previous_);
@@ -238,6 +246,43 @@ TEST_F(PicturePixelsTest, TheRobotPictureSitsAtTheTopOfThePageAndNothingShowsWhi
         {1910, 700, 40, 200, 240, "lower right of the picture"},
         {960, 725, 0, 0, 0, "below it"},
     });
+}
+
+// A portrait asked for while another still loads is refused: the portrait drawn is the first pilot's.
+TEST_F(PicturePixelsTest, ASecondPortraitWhileTheFirstLoadsLeavesTheFirstDrawn) {
+    files.PutIndexed(kFolder + "FSET.cpk", 0, contentkit::WritePictureSetList({"S.cpk"}));
+    files.PutIndexed(kFolder + "S.cpk", 0,
+                     contentkit::WritePictureSetFile("FA.cpk", "WH.cpk",
+                                                     {{5, -1, 0, {{50, 0}}, {{51, 0}}}, {6, -1, 0, {{60, 0}}, {{61, 0}}}}));
+    for (const auto& [entry, red] : {std::pair{50, true}, std::pair{51, true}, std::pair{60, false}, std::pair{61, false}}) {
+        const std::string archive = entry % 10 == 0 ? "FA.cpk" : "WH.cpk";
+        files.Put(kFolder + archive, contentkit::PictureEntryName(entry, false),
+                  red ? testsupport::SolidPicture(255, 0, 0) : testsupport::SolidPicture(0, 0, 255));
+        files.Put(kFolder + archive, contentkit::PictureEntryName(entry, true), {});
+    }
+    LoadStatusPictureSets();
+    UpdateImagePools();
+
+    MtA::Ency::PilotPicture& portrait = *MtA::Ency::PilotPicture::Instance();
+    ASSERT_TRUE(portrait.StartPortrait(kRedPilot, 0));
+    portrait.Update();
+    EXPECT_FALSE(portrait.StartPortrait(kBluePilot, 0)) << "the red pilot's portrait is loading";
+    for (int frame = 0; frame < 20 && portrait.ready == 0; ++frame) {
+        UpdateImagePools();
+        portrait.Update();
+    }
+    ASSERT_EQ(portrait.ready, 1);
+    portrait.SetFlag(vela::mt::Person::kVisible, true);
+    portrait.Draw();
+    Read();
+
+    int red = 0, blue = 0;
+    for (const Pixel& p : pixels_) {
+        if (p[0] > 200 && p[2] < 50) ++red;
+        if (p[2] > 200 && p[0] < 50) ++blue;
+    }
+    EXPECT_GT(red, 1000) << "the red pilot's bust is drawn";
+    EXPECT_EQ(blue, 0) << "the refused blue pilot's is not";
 }
 
 }  // namespace picture_pixels_test
