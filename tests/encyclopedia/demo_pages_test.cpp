@@ -143,6 +143,10 @@ protected:
             ASSERT_TRUE(Frame(page));
             indexDrawn = testsupport::DrawnAscii(recorder);
         }
+        // The index's frames allocate nothing either.
+        const uint64_t indexAllocations = CountHeapAllocations();
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(Frame(page));
+        EXPECT_EQ(CountHeapAllocations(), indexAllocations);
         const IndicesEntry::Entry* first = page.PageData()->Entries().GetEntry(0);
         ASSERT_NE(first->name, nullptr);
         EXPECT_NE(Squeezed(indexDrawn).find(Squeezed(first->name)), std::string::npos)
