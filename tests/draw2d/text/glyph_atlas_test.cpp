@@ -400,7 +400,12 @@ TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
             if (cell == nullptr || (cell->code != code && !remapped)) ++missing;
         }
         EXPECT_EQ(missing, 0);
-        EXPECT_NE(GetFontManager().FindGlyph(2, 0x2026), nullptr);
+        // What the engine adds to texts itself: the ellipsis, a battle quote's brackets and a scenario title's.
+        for (char32_t code : {U'\u2026', U'\u300C', U'\u300D', U'\u300E', U'\u300F'}) {
+            const GlyphCell* cell = GetFontManager().FindGlyph(2, code);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->code, code) << "U+" << std::hex << static_cast<uint32_t>(code) << " is drawn as a box";
+        }
     }
 }
 

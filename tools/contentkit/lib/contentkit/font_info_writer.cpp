@@ -81,7 +81,10 @@ std::vector<char32_t> CodePointsOf(std::string_view text) {
 
 constexpr int32_t kDemoCellSize = 40;
 constexpr int32_t kDemoAtlasWidth = 2048;
-constexpr char32_t kAtlasExtras[] = {0x2026, 0x25A0, 0x3000};
+// Characters the engine puts into texts of every language itself: the ellipsis, the missing-glyph box, the
+// full-width blank, the corner brackets around a battle quote and the white corner brackets around a scenario's
+// title.
+constexpr char32_t kAtlasExtras[] = {0x2026, 0x25A0, 0x3000, 0x300C, 0x300D, 0x300E, 0x300F};
 
 }  // namespace
 
