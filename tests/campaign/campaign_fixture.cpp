@@ -305,7 +305,7 @@ bool CampaignFixture::ReadDialoguesUntilPlayerControl() {
     });
 }
 
-bool CampaignFixture::EndPlayerPhase() {
+bool CampaignFixture::ChooseMapMenuItem(int32_t item) {
     const MapCameraCtrl* camera = GetMapCamera();
     if (camera == nullptr) return false;
     Settle();
@@ -319,7 +319,11 @@ bool CampaignFixture::EndPlayerPhase() {
     }
     if (!WalkCursorTo(x, y)) return false;
     PressSettled(kActionOpenMapMenu);
-    if (!ChooseMenuItem(kMapMenuRow, kPhaseEndItem)) return false;
+    return ChooseMenuItem(kMapMenuRow, item);
+}
+
+bool CampaignFixture::EndPlayerPhase() {
+    if (!ChooseMapMenuItem(kPhaseEndItem)) return false;
     if (!FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60)) return false;
     PressSettled(kActionOk);
     return FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);

@@ -120,8 +120,10 @@ protected:
     // The map dialogues read on with "Ok" every fourth frame (at a choice the cursor goes to its second option
     // first) until the player has control.
     bool ReadDialoguesUntilPlayerControl();
-    // The phase end from the map menu (the map-menu button on a cell without a squad), confirmed on "yes"; false
-    // when a window did not come.
+    // The map menu opened on a cell without a squad near the cursor and `item` chosen; false when the menu did not
+    // open or never reached the item.
+    bool ChooseMapMenuItem(int32_t item);
+    // The phase end from the map menu, confirmed on "yes"; false when a window did not come.
     bool EndPlayerPhase();
     static bool PlayerControl();
     static bool IsMapScriptRunning();

@@ -12,7 +12,6 @@
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_save_slots.h"
-#include "map/map_camera.h"
 #include "map/sequence/map_sequence.h"
 #include "save/map_save_dialog.h"
 #include "save/save_images.h"
@@ -22,7 +21,6 @@
 #include "script/events/event_mng.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
-#include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
 
 #include <gtest/gtest.h>
@@ -93,21 +91,35 @@ protected:
         testsupport::Trigger(kActionBitAnyInput);
         for (int i = 0; i < count; ++i) Frame();
     }
-    // The map menu opened on a cell without a squad and its save item chosen; past the selector's opening.
-    void OpenMapSaveDialog() {
-        const MapCameraCtrl* camera = GetMapCamera();
-        ASSERT_NE(camera, nullptr);
-        Settle();
-        int32_t y = camera->cursorCellY;
-        for (int32_t dy : {0, -1, 1, -2, 2}) {
-            if (!IsCellOccupied(camera->cursorCellX, y + dy)) {
-                y += dy;
-                break;
-            }
+    // The title's menu, its load item, until the slot list takes input.
+    void OpenTitleLoadList() {
+        ASSERT_TRUE(ReachTitleMenu());
+        for (int i = 0; i < 8 && GetTitleState().item != kTitleLoad; ++i) {
+            const int32_t from = GetTitleState().item;
+            testsupport::Scripted().repeated.set(kActionBitRight);  // the title moves on a repeated key
+            Frame();
+            FramesUntil([from] { return GetTitleState().item != from && GetTitleState().menuState == 4; }, 120);
         }
-        ASSERT_TRUE(WalkCursorTo(camera->cursorCellX, y));
-        PressSettled(kActionOpenMapMenu);
-        ASSERT_TRUE(ChooseMenuItem(kMapMenuRow, kMapSaveItem));
+        ASSERT_EQ(GetTitleState().item, kTitleLoad);
+        testsupport::Scripted().pumpFileLayer = true;
+        PressFor(kActionBitOk, 1);
+        ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kStepLimit));
+    }
+    // "Ok" on the list's cursor; the main states passed until `last`.
+    std::vector<MainSeq> LoadUntil(MainSeq last) {
+        std::vector<MainSeq> states{GetMainSequence()};
+        testsupport::Trigger(kActionBitOk);
+        FramesUntil(
+            [&] {
+                if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
+                return GetMainSequence() == last;
+            },
+            kStepLimit);
+        return states;
+    }
+    // The map menu's save item chosen; past the selector's opening.
+    void OpenMapSaveDialog() {
+        ASSERT_TRUE(ChooseMapMenuItem(kMapSaveItem));
         ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kQuickSaveTask) != nullptr; }, 120));
         for (int i = 0; i < 30; ++i) Frame();
         // The selector keeps a cursor of 1 or more from an earlier dialog: up to "save".
@@ -122,17 +134,7 @@ protected:
 
 TEST_F(SaveScreensRunTest, TheDemoSlotLoadsFromTheTitleIntoTheMapAndAQuickSaveThereIsListed) {
     // The title's load item: the slot list with the demo's map save in slot 1 and its stage save in slot 2.
-    ASSERT_TRUE(ReachTitleMenu());
-    for (int i = 0; i < 8 && GetTitleState().item != kTitleLoad; ++i) {
-        const int32_t from = GetTitleState().item;
-        testsupport::Scripted().repeated.set(kActionBitRight);  // the title moves on a repeated key
-        Frame();
-        FramesUntil([from] { return GetTitleState().item != from && GetTitleState().menuState == 4; }, 120);
-    }
-    ASSERT_EQ(GetTitleState().item, kTitleLoad);
-    testsupport::Scripted().pumpFileLayer = true;
-    PressFor(kActionBitOk, 1);
-    ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kStepLimit));
+    ASSERT_NO_FATAL_FAILURE(OpenTitleLoadList());
     const SaveLoadSession& loading = *GetSaveLoadSession();
     EXPECT_EQ(loading.mode, kSaveModeTitleLoad);
     SlotEntryTexts mapSave;
@@ -165,15 +167,8 @@ TEST_F(SaveScreensRunTest, TheDemoSlotLoadsFromTheTitleIntoTheMapAndAQuickSaveTh
     EXPECT_EQ(Luminance(list.with, kRowBackground[1]), Luminance(list.with, kRowBackground[2]));
 
     // "Ok" on slot 1: the load passes the image apply into the map loop on the first map.
-    std::vector<MainSeq> states{GetMainSequence()};
-    testsupport::Trigger(kActionBitOk);
-    ASSERT_TRUE(FramesUntil(
-        [&] {
-            if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
-            return GetMainSequence() == kSeqMapLoop;
-        },
-        kStepLimit));
-    EXPECT_EQ(states, (std::vector<MainSeq>{kSeqTitleLoad, kSeqSoftReset, kSeqImageApply, kSeqMapLoop}));
+    EXPECT_EQ(LoadUntil(kSeqMapLoop),
+              (std::vector<MainSeq>{kSeqTitleLoad, kSeqSoftReset, kSeqImageApply, kSeqMapLoop}));
     EXPECT_EQ(GetSaveLoadSession(), nullptr);
     EXPECT_STREQ(GetEventManager()->stageId(), contentkit::kDemoMapSaveStage);
     EXPECT_EQ(GetGameProgress().money, contentkit::kDemoMapSaveMoney);
