@@ -14,10 +14,12 @@
 #include "contentkit/demo_save_slots.h"
 #include "map/sequence/map_sequence.h"
 #include "save/map_save_dialog.h"
+#include "save/operation_end.h"
 #include "save/save_images.h"
 #include "save/save_load_session.h"
 #include "save/save_operations.h"
 #include "save/slot_screens.h"
+#include "script/event_manager.h"
 #include "script/events/event_mng.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
@@ -42,6 +44,8 @@ constexpr PixelRect kListTitleBar{0, 0, 960, 50};
 constexpr PixelRect kListRows[3] = {{0, 60, 935, 205}, {0, 212, 935, 358}, {0, 365, 935, 510}};
 constexpr PixelRect kRowBackground[3] = {{300, 150, 500, 190}, {300, 302, 500, 342}, {300, 455, 500, 495}};
 constexpr PixelRect kSelectorChoices{0, 280, 960, 420};
+// The general dialog window the operation notice draws in.
+constexpr PixelRect kNoticeWindow{232, 176, 728, 392};
 
 // The mean of red, green and blue over a rectangle of the frame.
 int32_t Luminance(const std::vector<draw2dtest::Pixel>& frame, const PixelRect& rect) {
@@ -116,6 +120,12 @@ protected:
             },
             kStepLimit);
         return states;
+    }
+    // The demo's map save loaded from the title's list (its first slot) up to the player's phase on its map.
+    void LoadDemoMapSave() {
+        ASSERT_NO_FATAL_FAILURE(OpenTitleLoadList());
+        ASSERT_EQ(LoadUntil(kSeqMapLoop).back(), kSeqMapLoop);
+        ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
     }
     // The map menu's save item chosen; past the selector's opening.
     void OpenMapSaveDialog() {
@@ -229,6 +239,29 @@ TEST_F(SaveScreensRunTest, TheDemoSlotLoadsFromTheTitleIntoTheMapAndAQuickSaveTh
     PressFor(kActionBitCancel, 1);
     ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kQuickSaveTask) == nullptr; }, kStepLimit));
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+}
+
+// The first map's operation event opens the operation notice: the scenario's title and the stage's objectives drawn
+// in the notice's window with its OK button, the colour pulse running while it is drawn; "Ok" closes it and the
+// event ends with the map back under the player's control.
+TEST_F(SaveScreensRunTest, TheOperationNoticeDrawsTheStagesObjectivesUntilOkClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(LoadDemoMapSave());
+    for (int i = 0; i < 30; ++i) Frame();
+    const int64_t mapGlyphs = ReadFramesAroundEmptyAtlas().GlyphPixels(nullptr);
+
+    ASSERT_TRUE(StartNamedEvent("event_004", nullptr, 0, 0, false));
+    ASSERT_TRUE(FramesUntil([] { return IsOperationEndNoticeOpen(); }, 600));
+    for (int i = 0; i < 40; ++i) Frame();
+    const int32_t pulse = GetOperationPulseFrame();
+    const AtlasFrames notice = Shoot("operation_notice");
+    EXPECT_NE(GetOperationPulseFrame(), pulse) << "the pulse advances with each drawn frame";
+    // The title, four objective lines (the first objective runs over two) and the OK button's label.
+    EXPECT_GT(notice.GlyphPixels(&kNoticeWindow), 800);
+    EXPECT_GT(notice.GlyphPixels(nullptr), mapGlyphs + 800);
+
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return !IsOperationEndNoticeOpen(); }, 60));
+    EXPECT_TRUE(ReadOnUntil([] { return PlayerControl() && !IsEventRunning(); }, 2000));
 }
 
 }  // namespace
