@@ -113,18 +113,19 @@ public:
         gathered_[count_++] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
         ++total_;
     }
-    // The cells (x + t x dx, y + t x dy) for t = first..last: a side of a ring, so at most a side of the map.
+    // The cells (x + t x dx, y + t x dy) for t = first..last: a side of a ring, so at most a side of the map; every
+    // one on the map.
     void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
         const auto n = static_cast<size_t>(std::clamp(last - first + 1, 0, kMapMaxWidth));
         if (count_ + n > gathered_.size()) Flush();
-        // Through locals: the byte stores could otherwise alias the members.
-        MapHighlightCell* const out = gathered_.data() + count_;
-        auto cx = static_cast<uint8_t>(x + first * dx);
-        auto cy = static_cast<uint8_t>(y + first * dy);
+        // A cell is stored as the 16-bit word x + 256 y, and its coordinates stay within a byte each along the
+        // side, so the words step by dx + 256 dy: one sum a cell, which the compiler does several at a time.
+        MapHighlightCell* const out = gathered_.data() + count_;  // through a local: the stores could alias members
+        const auto start = static_cast<uint16_t>((x + first * dx) + ((y + first * dy) << 8));
+        const auto step = static_cast<uint16_t>(dx + (dy << 8));
         for (size_t i = 0; i < n; ++i) {
-            out[i] = {cx, cy};
-            cx = static_cast<uint8_t>(cx + dx);
-            cy = static_cast<uint8_t>(cy + dy);
+            const auto word = static_cast<uint16_t>(start + i * step);
+            out[i] = {static_cast<uint8_t>(word & 0xFFu), static_cast<uint8_t>(word >> 8)};
         }
         count_ += n;
         total_ += n;
