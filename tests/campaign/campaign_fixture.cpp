@@ -305,7 +305,7 @@ bool CampaignFixture::ReadDialoguesUntilPlayerControl() {
     });
 }
 
-bool CampaignFixture::EndPlayerPhase() {
+bool CampaignFixture::OpenMapMenuOnFreeCell() {
     const MapCameraCtrl* camera = GetMapCamera();
     if (camera == nullptr) return false;
     Settle();
@@ -319,6 +319,11 @@ bool CampaignFixture::EndPlayerPhase() {
     }
     if (!WalkCursorTo(x, y)) return false;
     PressSettled(kActionOpenMapMenu);
+    return true;
+}
+
+bool CampaignFixture::EndPlayerPhase() {
+    if (!OpenMapMenuOnFreeCell()) return false;
     if (!ChooseMenuItem(kMapMenuRow, kPhaseEndItem)) return false;
     if (!FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60)) return false;
     PressSettled(kActionOk);

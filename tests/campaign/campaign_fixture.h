@@ -120,6 +120,9 @@ protected:
     // The map dialogues read on with "Ok" every fourth frame (at a choice the cursor goes to its second option
     // first) until the player has control.
     bool ReadDialoguesUntilPlayerControl();
+    // The map menu (the map-menu button on a cell without a squad: the cursor's, or one of the two above or below
+    // it); false when the cursor did not get there.
+    bool OpenMapMenuOnFreeCell();
     // The phase end from the map menu (the map-menu button on a cell without a squad), confirmed on "yes"; false
     // when a window did not come.
     bool EndPlayerPhase();
