@@ -322,9 +322,12 @@ bool CampaignFixture::OpenMapMenuOnFreeCell() {
     return true;
 }
 
+bool CampaignFixture::ChooseMapMenuItem(int32_t item) {
+    return OpenMapMenuOnFreeCell() && ChooseMenuItem(kMapMenuRow, item);
+}
+
 bool CampaignFixture::EndPlayerPhase() {
-    if (!OpenMapMenuOnFreeCell()) return false;
-    if (!ChooseMenuItem(kMapMenuRow, kPhaseEndItem)) return false;
+    if (!ChooseMapMenuItem(kPhaseEndItem)) return false;
     if (!FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60)) return false;
     PressSettled(kActionOk);
     return FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);

@@ -123,8 +123,10 @@ protected:
     // The map menu (the map-menu button on a cell without a squad: the cursor's, or one of the two above or below
     // it); false when the cursor did not get there.
     bool OpenMapMenuOnFreeCell();
-    // The phase end from the map menu (the map-menu button on a cell without a squad), confirmed on "yes"; false
-    // when a window did not come.
+    // The map menu opened as OpenMapMenuOnFreeCell opens it and `item` chosen; false when the menu did not open or
+    // never reached the item.
+    bool ChooseMapMenuItem(int32_t item);
+    // The phase end from the map menu, confirmed on "yes"; false when a window did not come.
     bool EndPlayerPhase();
     static bool PlayerControl();
     static bool IsMapScriptRunning();

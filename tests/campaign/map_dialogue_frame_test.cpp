@@ -4,9 +4,10 @@
 // before it) and the player ends his phase. The fifth player phase's check starts event 12, whose SC_MESS_B plays the
 // stage's three-line map dialogue of two speakers; each line, once shown and waiting, is read back at 960 x 540
 // before "Ok" goes on. The text's pixels are those that go with the prebuilt glyph atlas and come back with it; the
-// speaker's face pixels those that go when no face is drawn for a frame and come back.
-#include "campaign/campaign_fixture.h"
-#include "campaign/frame_pixels.h"
+// speaker's face pixels those that go when no face is drawn for a frame and come back. With DUN_FRAME_SHOT_DIR set,
+// each line's frame is written there as a picture.
+#include "campaign/frame_png.h"
+#include "campaign/text_campaign_fixture.h"
 
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
@@ -27,16 +28,13 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <optional>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace campaign {
 namespace {
 
-constexpr int32_t kDialogueShotWidth = 960;
-constexpr int32_t kDialogueShotHeight = 540;
 // The stage turn of the fourth player phase: ending it starts the fifth, whose check names event 12.
 constexpr int32_t kTurnBeforeTheTalk = 3;
 // The map sequence's player-phase banner (the check runs when it has played).
@@ -55,27 +53,36 @@ const vela::mt::Person* SettledSpeaker() {
     return speaker != nullptr && speaker->LastDrawRecord().a == 255 ? speaker : nullptr;
 }
 
+// Any colour channel of the two more than `limit` apart.
+bool PixelsApart(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b, int limit) {
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (std::abs(int{a[c]} - int{b[c]}) > limit) return true;
+    }
+    return false;
+}
+
+// The pixels where two lines' faces differ by more than 4 in a channel (the demo's pictures are dark gradients
+// whose tops differ in hue).
+int64_t FacePixelsApart(const std::vector<draw2dtest::Pixel>& a, const std::vector<draw2dtest::Pixel>& b) {
+    int64_t count = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) count += PixelsApart(a[i], b[i], 4) ? 1 : 0;
+    return count;
+}
+
 // What one line showed.
 struct ShownLine {
     std::string text;  // the engine's current record
     vela::mt::PersonDrawRecord speaker;
     int64_t glyphPixels = 0;
     int64_t facePixels = 0;
-    std::array<int64_t, 3> faceColour{};  // the face pixels' mean colour
+    std::vector<draw2dtest::Pixel> face;  // the frame's face pixels, black elsewhere
 };
 
-class MapDialogueFrameTest : public CampaignFixture {
+class MapDialogueFrameTest : public TextCampaignFixture {
 protected:
-    MapDialogueFrameTest() {
-        clientWidth_ = kDialogueShotWidth;
-        clientHeight_ = kDialogueShotHeight;
-    }
-
     void SetUp() override {
-        CampaignFixture::SetUp();
+        TextCampaignFixture::SetUp();
         if (HasFatalFailure()) return;
-        texts_.emplace();
-        ASSERT_TRUE(texts_->Loaded());
         // The dialogue's busts are pilots' status pictures, as start-up registers them.
         savedFaceCalls_ = GetFaceImageCalls();
         SetFaceImageCalls(kStartUpFaceCalls);
@@ -93,8 +100,7 @@ protected:
             testsupport::UseEmptyPictureFiles();
         }
         SetFaceImageCalls(savedFaceCalls_);
-        texts_.reset();
-        CampaignFixture::TearDown();
+        TextCampaignFixture::TearDown();
     }
 
     // The status pictures of the demo set read through the file layer (the world starts with empty picture files),
@@ -105,17 +111,18 @@ protected:
         picturesStarted_ = true;
     }
 
-    // The frame read as it is, with no face drawn, and as it is again.
-    std::vector<draw2dtest::Pixel> ReadFrameAroundNoFaces(std::vector<draw2dtest::Pixel>& without,
-                                                          std::vector<draw2dtest::Pixel>& withAgain) {
-        std::vector<draw2dtest::Pixel> with = ReadFrame();
+    // The frame read as it is, with no face drawn, and as it is again (the faces' pixels count as the atlas's do).
+    AtlasFrames ReadFramesAroundNoFaces() {
+        AtlasFrames frames;
+        frames.width = clientWidth_;
+        frames.with = ReadFrame();
         FaceImageCalls noDraw = kStartUpFaceCalls;
         noDraw.draw = nullptr;
         SetFaceImageCalls(noDraw);
-        without = ReadFrame();
+        frames.without = ReadFrame();
         SetFaceImageCalls(kStartUpFaceCalls);
-        withAgain = ReadFrame();
-        return with;
+        frames.withAgain = ReadFrame();
+        return frames;
     }
 
     ShownLine ReadShownLine() {
@@ -123,18 +130,16 @@ protected:
         const EvSrcRecord* record = GetActiveScriptEngine()->Source()->Current();
         line.text = record != nullptr && record->text != nullptr ? record->text : "";
         line.speaker = SettledSpeaker()->LastDrawRecord();
-        const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas([this] { return ReadFrame(); });
-        line.glyphPixels = glyphs.GlyphPixels(kDialogueShotWidth, &kTalkTextRow);
-        std::vector<draw2dtest::Pixel> without, withAgain;
-        const std::vector<draw2dtest::Pixel> with = ReadFrameAroundNoFaces(without, withAgain);
-        line.facePixels = CountAddedPixels(with, without, withAgain, kDialogueShotWidth, nullptr);
-        int64_t count = 0;
-        for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) {
-            if (!PixelsDiffer(with[i], without[i])) continue;
-            for (std::size_t c = 0; c < 3; ++c) line.faceColour[c] += with[i][c];
-            ++count;
+        const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
+        line.glyphPixels = glyphs.GlyphPixels(&kTalkTextRow);
+        ShootFrame(("map_dialogue_line_" + std::to_string(lineNumber_++)).c_str(), kShotWidth, kShotHeight,
+                   glyphs.with);
+        const AtlasFrames faces = ReadFramesAroundNoFaces();
+        line.facePixels = faces.GlyphPixels(nullptr);
+        line.face.assign(faces.with.size(), draw2dtest::Pixel{});
+        for (std::size_t i = 0; i < faces.with.size() && i < faces.without.size(); ++i) {
+            if (PixelsApart(faces.with[i], faces.without[i], 16)) line.face[i] = faces.with[i];
         }
-        for (int64_t& channel : line.faceColour) channel /= count > 0 ? count : 1;
         return line;
     }
 
@@ -142,8 +147,8 @@ protected:
                                                       ResetPictureTint};
 
 private:
-    std::optional<StartUpTexts> texts_;
     FaceImageCalls savedFaceCalls_;
+    int lineNumber_ = 0;
     bool picturesStarted_ = false;
 };
 
@@ -193,8 +198,8 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
         EXPECT_EQ(lines[n].speaker.opacity, 255);
         EXPECT_GT(lines[n].facePixels, 2000) << "the speaker's face drew nothing in the frame";
     }
-    EXPECT_NE(lines[0].faceColour, lines[1].faceColour) << "Mira's picture, then Ren's";
-    EXPECT_EQ(lines[0].faceColour, lines[2].faceColour) << "Mira's picture again";
+    EXPECT_GT(FacePixelsApart(lines[0].face, lines[1].face), 4000) << "Mira's picture, then Ren's";
+    EXPECT_LT(FacePixelsApart(lines[0].face, lines[2].face), 500) << "Mira's picture again";
 }
 
 }  // namespace

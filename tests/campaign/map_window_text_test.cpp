@@ -4,8 +4,7 @@
 // The glyphs' pixels are those that change when the same window is drawn with the prebuilt atlas emptied and come
 // back when it is loaded again. A world that skips start-up's atlas step draws no text at all (frames and marks
 // only), which is what a read-back of the plain campaign fixture shows.
-#include "campaign/campaign_fixture.h"
-#include "campaign/frame_pixels.h"
+#include "campaign/text_campaign_fixture.h"
 
 #include "app/input/input_actions.h"
 #include "data/squads/tag_dun.h"
@@ -16,41 +15,19 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 namespace campaign {
 namespace {
 
 constexpr int32_t kSpiritCommandItem = 21;
-constexpr int32_t kShotWidth = 960;
-constexpr int32_t kShotHeight = 540;
-
 // The spirit list's frame in the demo skin at this size, and the first row's command name in it.
 constexpr PixelRect kSpiritList{25, 39, 455, 350};
 constexpr PixelRect kFirstCommandName{60, 130, 130, 148};
 // The unit menu's rows in the demo skin at this size (the right of the screen, from its first row down).
 constexpr PixelRect kUnitMenuRows{690, 130, 900, 270};
 
-class MapWindowTextTest : public CampaignFixture {
+class MapWindowTextTest : public TextCampaignFixture {
 protected:
-    MapWindowTextTest() {
-        clientWidth_ = kShotWidth;
-        clientHeight_ = kShotHeight;
-    }
-
-    // Start-up's text steps after the fixture's skin.
-    void SetUp() override {
-        CampaignFixture::SetUp();
-        if (HasFatalFailure()) return;
-        texts_.emplace();
-        ASSERT_TRUE(texts_->Loaded());
-    }
-
-    void TearDown() override {
-        texts_.reset();
-        CampaignFixture::TearDown();
-    }
-
     // The new game's first map reached as a player reaches it, and the hero's unit menu opened on his cell.
     void OpenHeroUnitMenu() {
         ASSERT_TRUE(ReachTitleMenu());
@@ -71,13 +48,6 @@ protected:
         Settle();
         for (int n = 0; n < 30; ++n) Frame();
     }
-
-    AtlasFrames ReadFramesAroundEmptyAtlas() {
-        return campaign::ReadFramesAroundEmptyAtlas([this] { return ReadFrame(); });
-    }
-
-private:
-    std::optional<StartUpTexts> texts_;
 };
 
 TEST_F(MapWindowTextTest, SpiritWindowTextsDrawGlyphPixelsInsideItsList) {
@@ -87,11 +57,10 @@ TEST_F(MapWindowTextTest, SpiritWindowTextsDrawGlyphPixelsInsideItsList) {
     const AtlasFrames frames = ReadFramesAroundEmptyAtlas();
     ASSERT_EQ(frames.with.size(), std::size_t{kShotWidth} * kShotHeight);
 
-    EXPECT_GT(frames.GlyphPixels(kShotWidth, nullptr), 1000) << "the window's texts drew no glyphs";
-    EXPECT_GT(frames.GlyphPixels(kShotWidth, &kSpiritList), 400)
+    EXPECT_GT(frames.GlyphPixels(nullptr), 1000) << "the window's texts drew no glyphs";
+    EXPECT_GT(frames.GlyphPixels(&kSpiritList), 400)
         << "the command names and SP figures drew no glyphs inside the list";
-    EXPECT_GT(frames.GlyphPixels(kShotWidth, &kFirstCommandName), 30)
-        << "the first command's name drew no glyphs in its row";
+    EXPECT_GT(frames.GlyphPixels(&kFirstCommandName), 30) << "the first command's name drew no glyphs in its row";
 }
 
 // The hero's unit menu draws its rows' labels: a menu whose skin layout is missing draws nothing while its task runs.
@@ -101,8 +70,7 @@ TEST_F(MapWindowTextTest, UnitMenuDrawsItsRowLabels) {
     const AtlasFrames frames = ReadFramesAroundEmptyAtlas();
     ASSERT_EQ(frames.with.size(), std::size_t{kShotWidth} * kShotHeight);
 
-    EXPECT_GT(frames.GlyphPixels(kShotWidth, &kUnitMenuRows), 200)
-        << "the unit menu's row labels drew no glyphs inside the menu";
+    EXPECT_GT(frames.GlyphPixels(&kUnitMenuRows), 200) << "the unit menu's row labels drew no glyphs inside the menu";
 }
 
 }  // namespace

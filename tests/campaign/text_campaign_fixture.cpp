@@ -1,4 +1,4 @@
-#include "campaign/frame_pixels.h"
+#include "campaign/text_campaign_fixture.h"
 
 #include "draw2d/language_files.h"
 #include "draw2d/skin/skin.h"
@@ -9,6 +9,8 @@
 
 namespace campaign {
 
+namespace {
+
 bool PixelsDiffer(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b) {
     for (std::size_t c = 0; c < 3; ++c) {
         if (std::abs(int{a[c]} - int{b[c]}) > 16) return true;
@@ -16,8 +18,9 @@ bool PixelsDiffer(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b) {
     return false;
 }
 
-int64_t CountAddedPixels(const std::vector<draw2dtest::Pixel>& with, const std::vector<draw2dtest::Pixel>& without,
-                         const std::vector<draw2dtest::Pixel>& withAgain, int32_t width, const PixelRect* rect) {
+}  // namespace
+
+int64_t AtlasFrames::GlyphPixels(const PixelRect* rect) const {
     int64_t count = 0;
     for (std::size_t i = 0; i < with.size() && i < without.size() && i < withAgain.size(); ++i) {
         const auto x = static_cast<int32_t>(i % static_cast<std::size_t>(width));
@@ -28,32 +31,39 @@ int64_t CountAddedPixels(const std::vector<draw2dtest::Pixel>& with, const std::
     return count;
 }
 
-AtlasFrames ReadFramesAroundEmptyAtlas(const std::function<std::vector<draw2dtest::Pixel>()>& readFrame) {
-    AtlasFrames frames;
-    frames.with = readFrame();
-    GetFontManager().atlases[2].Release();
-    frames.without = readFrame();
-    LoadPrebuiltAtlasFromFontInfo();
-    frames.withAgain = readFrame();
-    return frames;
-}
-
-StartUpTexts::StartUpTexts() {
+void TextCampaignFixture::SetUp() {
+    CampaignFixture::SetUp();
+    if (HasFatalFailure()) return;
     KZT_SkinManager* skins = GetSkinManager();
-    const int language = GetLanguage();
-    if (skins == nullptr || language < 0 || language >= kUiLanguageCount) return;
+    ASSERT_NE(skins, nullptr);
     savedTextColumn_ = skins->skin.textColumn;
+    const int language = GetLanguage();
+    ASSERT_TRUE(language >= 0 && language < kUiLanguageCount);
     skins->skin.textColumn = kLanguageSkinTextColumn[static_cast<std::size_t>(language)];
     LoadSysText();
     SetupGlyphAtlases(-1);
-    loaded_ = true;
+    textsLoaded_ = true;
 }
 
-StartUpTexts::~StartUpTexts() {
-    if (!loaded_) return;
-    ReloadSystemTexts(-1);  // an unknown language: both dictionaries empty again
-    DestroyFontManager();
-    if (KZT_SkinManager* skins = GetSkinManager()) skins->skin.textColumn = savedTextColumn_;
+void TextCampaignFixture::TearDown() {
+    if (textsLoaded_) {
+        ReloadSystemTexts(-1);  // an unknown language: both dictionaries empty again
+        DestroyFontManager();
+        if (KZT_SkinManager* skins = GetSkinManager()) skins->skin.textColumn = savedTextColumn_;
+        textsLoaded_ = false;
+    }
+    CampaignFixture::TearDown();
+}
+
+AtlasFrames TextCampaignFixture::ReadFramesAroundEmptyAtlas() {
+    AtlasFrames frames;
+    frames.width = clientWidth_;
+    frames.with = ReadFrame();
+    GetFontManager().atlases[2].Release();
+    frames.without = ReadFrame();
+    LoadPrebuiltAtlasFromFontInfo();
+    frames.withAgain = ReadFrame();
+    return frames;
 }
 
 }  // namespace campaign
