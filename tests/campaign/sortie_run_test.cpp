@@ -1,0 +1,184 @@
+// The sortie preparation played as a player plays it, in this process on the demo content set: a new game into the
+// first map's player phase, the stage cleared the way its script clears it with the second stage named, the
+// intermission left, and the second stage's map event, which forms the hero's and the gunner's squads and blocks in
+// the sortie preparation. There "Ok" chooses the command menu's first item (the squad list), "Ok" twice marks both
+// squads (the last one opens the sortie question), and "Ok" answers it with the launch: the squads are placed on
+// the start positions the stage allows, the event goes on and the map loop reaches the player phase.
+#include "campaign/campaign_fixture.h"
+
+#include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "intermission/topmenu/effect_backdrop.h"
+#include "intermission/topmenu/top_scene.h"
+#include "map/map_camera.h"
+#include "map/sequence/map_sequence.h"
+#include "script/entry/appear_queue.h"
+#include "script/script_camera.h"
+#include "map/view/map_view.h"
+#include "script/event_manager.h"
+#include "support/scripted_services.h"
+#include "ui/task_manager.h"
+#include "unitdev/sortie/select_list.h"
+#include "unitdev/sortie/sortie_context.h"
+#include "unitdev/sortie/sortie_flow.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace campaign {
+namespace {
+
+using rask::mt::TagDun;
+
+constexpr int64_t kStepLimit = 3000;
+// The first stage cleared as a stage script clears it: the map clear (the squads leave the map), the second stage
+// named, the stage end.
+constexpr const char* kFirstStageClear =
+    "SC_PROCESS_GAME_CLEAR(1)\n"
+    "SC_PROCESS_SET_NEXT_STAGE(\"003a\")\n"
+    "SC_PROCESS_STAGE_CLEAR(0)\n";
+
+struct Cell {
+    int32_t x = -1;
+    int32_t y = -1;
+    bool operator==(const Cell&) const = default;
+};
+
+TagDun* SquadOfPilot(int32_t pilotId) {
+    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->Unit() != nullptr && vela::mt::Coordinator::GetPilotId(tag->Unit()) == pilotId) return tag;
+    }
+    return nullptr;
+}
+
+class SortieRunTest : public CampaignFixture {
+protected:
+    void TearDown() override {
+        CloseAllUITasks();
+        ImTopScene::ResetAll();
+        EffectBackdrop::Reset();
+        CampaignFixture::TearDown();
+    }
+
+    // "Ok" as a key press gives it, then frames until `done`; pressed again (at most `presses` times) while a
+    // window has not taken it yet (an opening slide). False when `done` never held.
+    template <typename Done>
+    bool OkUntil(Done done, int presses = 8) {
+        for (int i = 0; i < presses; ++i) {
+            testsupport::Trigger(kActionBitOk);
+            testsupport::Trigger(kActionBitAnyInput);
+            if (FramesUntil(done, 12)) return true;
+        }
+        return false;
+    }
+
+    // From the title to the second stage's sortie preparation, its command menu waiting.
+    void ReachSortiePreparation() {
+        ASSERT_TRUE(ReachTitleMenu());
+        ASSERT_TRUE(StartNewGame());
+        ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map";
+        lua_State* lua = GetEventLuaState();
+        ASSERT_NE(lua, nullptr);
+        ASSERT_EQ(luaL_dostring(lua, kFirstStageClear), 0) << lua_tostring(lua, -1);
+        ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTopScene; }, kStepLimit)) << "no intermission";
+        // The way out of the intermission: Cancel puts the cursor on the last item, Ok leaves once the backdrop is
+        // ready.
+        ASSERT_TRUE(FramesUntil(
+            [] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; }, kStepLimit));
+        for (int i = 0; i < 60; ++i) Frame();
+        testsupport::Trigger(kActionBitCancel);
+        testsupport::Trigger(kActionBitAnyInput);
+        for (int i = 0; i < 4; ++i) Frame();
+        testsupport::Trigger(kActionBitOk);
+        ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }, kStepLimit)) << "no second map";
+        // The opening talk read on until the map event blocks in the preparation.
+        int n = 0;
+        ASSERT_TRUE(FramesUntil(
+            [&n] {
+                if (GetSortieFlowContext() != nullptr) return true;
+                if (++n % 4 == 0 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
+                return false;
+            },
+            kStepLimit))
+            << "the second stage never reached its sortie preparation";
+        for (int i = 0; i < 30; ++i) Frame();
+    }
+};
+
+TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemOnTheirStartCells) {
+    ReachSortiePreparation();
+    ASSERT_FALSE(HasFatalFailure());
+    SortieContext* context = GetSortieFlowContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotMenuTask);
+    EXPECT_EQ(context->flowMode, kRobotSortieFlow);
+
+    // The stage's four positions all hold on this road (the bridge was chosen: game flag 31; flag 1200 lies beyond
+    // the game flags); the second (4, 14) moved to a free cell next to the first.
+    ASSERT_EQ(context->slots.count, 4);
+    std::vector<Cell> cells;
+    for (int32_t i = 0; i < context->slots.count; ++i) cells.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
+    EXPECT_EQ(cells[0], (Cell{4, 14}));
+    EXPECT_EQ(cells[2], (Cell{3, 12}));
+    EXPECT_EQ(cells[3], (Cell{5, 13}));
+    EXPECT_NE(cells[1], cells[0]);
+    EXPECT_EQ(std::abs(cells[1].x - 4) + std::abs(cells[1].y - 14), 1) << cells[1].x << "," << cells[1].y;
+    // The two squads the stage formed are the candidates; nothing is assigned yet.
+    EXPECT_EQ(context->candidates.Count(), 2);
+    // Ok on the menu's first item: the squad list.
+    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() == kRobotListTask; }));
+    // Ok marks the squad at the cursor and moves on to the next; marking the last one confirms and opens the
+    // question with the selection taken into the slots in order.
+    ASSERT_TRUE(OkUntil([] { return CountSelectedSquads() == 1; }));
+    ASSERT_TRUE(OkUntil([] { return CountFilledUnitSlots(GetSortieFlowContext()->slots) == 2; }));
+    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotListTask);
+    TagDun* first = context->slots.GetAt(0);
+    TagDun* second = context->slots.GetAt(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+
+    // Ok on the question's preset answer: the launch, which ends the flow once the squads have entered.
+    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() != kRobotListTask; }));
+    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowContext() == nullptr; }, kStepLimit))
+        << "the launch never ended; task " << GetSortieFlowCurrentTask() << " camera requests "
+        << CountPendingCameraRequests() << " settled " << (GetMapCamera() != nullptr && GetMapCamera()->IsMoveFinished())
+        << " entry " << PollAppearQueueKept();
+
+    // The event goes on to the player phase with both squads on their start cells.
+    int n = 0;
+    ASSERT_TRUE(FramesUntil(
+        [&n] {
+            if (++n % 4 == 0 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
+            return PlayerControl();
+        },
+        kStepLimit))
+        << "no player phase after the launch";
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    TagDun* hero = SquadOfPilot(contentkit::kDemoFirstPilotId);
+    TagDun* gunner = SquadOfPilot(contentkit::kDemoPairPilotId);
+    ASSERT_NE(hero, nullptr) << "the hero's squad is not in play";
+    ASSERT_NE(gunner, nullptr) << "the gunner's squad is not in play";
+    const auto cellOf = [](const TagDun* squad) { return Cell{squad->State().x, squad->State().y}; };
+    const auto slotCell = [&](const TagDun* squad) { return squad == first ? cells[0] : cells[1]; };
+    EXPECT_EQ(cellOf(hero), slotCell(hero));
+    EXPECT_EQ(cellOf(gunner), slotCell(gunner));
+    EXPECT_EQ(hero->State().onMap, 1);
+    EXPECT_EQ(gunner->State().onMap, 1);
+    // The launch was watched on the map: the question's answer had hidden it.
+    EXPECT_FALSE(mapview::IsMapViewHidden());
+    int playerSquads = 0;
+    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) playerSquads += tag->State().side == 0 ? 1 : 0;
+    EXPECT_EQ(playerSquads, 2);
+}
+
+}  // namespace
+}  // namespace campaign
