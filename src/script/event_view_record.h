@@ -7,7 +7,8 @@
 //        byte, saved options A0 and A1, the action-end mark of the stage, a per-event value and the per-stage values
 //        a stage reset clears or sets to -1 (bytes 0..95)
 //   336  the stage's local block: 960 local flags, then 64 local work values (376 bytes)
-//   1024 the sortie assignment a save made during the sortie preparation keeps (388 bytes)
+//   1024 the sortie preparation's saved state: the assignment (388 bytes), the stage's registered sortie function
+//        (33 bytes) and a byte set while the preparation runs
 // Bytes not named here are kept as they come. The stage flags word, the stage's marker list and the operation number
 // live in the event layer's stage record (script/event_stage_record.h); the map part, the music fields and the side
 // relation table in their own records (script/script_map_view.h, script/script_music.h, script/side_relations.h).
@@ -70,6 +71,16 @@ struct SortieStateTable {
 };
 static_assert(sizeof(SortieStateTable) == 388);
 
+// The Lua function a stage registers to run again when a save made during the sortie preparation is loaded; the
+// load sets the resumed byte.
+inline constexpr int kSortieFunctionNameSize = 31;
+struct SortieFunction {
+    uint8_t registered;
+    uint8_t resumed;
+    char name[kSortieFunctionNameSize];
+};
+static_assert(sizeof(SortieFunction) == 33);
+
 // The camera as a map save keeps it.
 #pragma pack(push, 1)
 struct MapCameraSnapshot {
@@ -92,7 +103,10 @@ struct EventViewRecord {
     std::array<int32_t, kLocalWorkCount> localWork;
     uint8_t middle[kSortieStateOffset - kLocalWorkOffset - kLocalWorkCount * sizeof(int32_t)];
     SortieStateTable sortieState;
-    uint8_t beforeSnapshot[kSnapshotOffset - kSortieStateOffset - sizeof(SortieStateTable)];
+    SortieFunction sortieFunction;
+    uint8_t sortiePreparing;  // 1 from the start of a robot sortie flow to its end
+    uint8_t beforeSnapshot[kSnapshotOffset - kSortieStateOffset - sizeof(SortieStateTable) - sizeof(SortieFunction) -
+                           1];
     // The map-save snapshot.
     int32_t mainSequence;
     int32_t mapSequence;
@@ -113,6 +127,8 @@ static_assert(offsetof(EventViewRecord, localFlags) == kLocalFlagsOffset);
 static_assert(offsetof(EventViewRecord, localWork) == kLocalWorkOffset);
 static_assert(kLocalWorkOffset + kLocalWorkCount * sizeof(int32_t) - kLocalFlagsOffset == 376);
 static_assert(offsetof(EventViewRecord, sortieState) == kSortieStateOffset);
+static_assert(offsetof(EventViewRecord, sortieFunction) == 1412);
+static_assert(offsetof(EventViewRecord, sortiePreparing) == 1445);
 static_assert(offsetof(EventViewRecord, mainSequence) == 2116);
 static_assert(offsetof(EventViewRecord, mapSequence) == 2120);
 static_assert(offsetof(EventViewRecord, camera) == 2124);

@@ -14,10 +14,7 @@
 #include "data/squads/tag_registry.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/top_scene.h"
-#include "map/map_camera.h"
 #include "map/sequence/map_sequence.h"
-#include "script/entry/appear_queue.h"
-#include "script/script_camera.h"
 #include "map/view/map_view.h"
 #include "script/event_manager.h"
 #include "support/scripted_services.h"
@@ -66,18 +63,6 @@ protected:
         ImTopScene::ResetAll();
         EffectBackdrop::Reset();
         CampaignFixture::TearDown();
-    }
-
-    // "Ok" as a key press gives it, then frames until `done`; pressed again (at most `presses` times) while a
-    // window has not taken it yet (an opening slide). False when `done` never held.
-    template <typename Done>
-    bool OkUntil(Done done, int presses = 8) {
-        for (int i = 0; i < presses; ++i) {
-            testsupport::Trigger(kActionBitOk);
-            testsupport::Trigger(kActionBitAnyInput);
-            if (FramesUntil(done, 12)) return true;
-        }
-        return false;
     }
 
     // From the title to the second stage's sortie preparation, its command menu waiting.
@@ -133,13 +118,13 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemO
     EXPECT_EQ(std::abs(cells[1].x - 4) + std::abs(cells[1].y - 14), 1) << cells[1].x << "," << cells[1].y;
     // The two squads the stage formed are the candidates; nothing is assigned yet.
     EXPECT_EQ(context->candidates.Count(), 2);
-    // Ok on the menu's first item: the squad list.
-    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() == kRobotListTask; }));
-    // Ok marks the squad at the cursor and moves on to the next; marking the last one confirms and opens the
-    // question with the selection taken into the slots in order.
-    ASSERT_TRUE(OkUntil([] { return CountSelectedSquads() == 1; }));
-    ASSERT_TRUE(OkUntil([] { return CountFilledUnitSlots(GetSortieFlowContext()->slots) == 2; }));
+    EXPECT_EQ(CountFilledUnitSlots(context->slots), 0);
+
+    // Ok on the menu's first item opens the squad list; Ok marks the squad at the cursor and moves on to the next;
+    // marking the last one confirms and opens the question with the selection taken into the slots in order.
+    ASSERT_TRUE(MarkEverySortieSquad());
     EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotListTask);
+    EXPECT_EQ(CountFilledUnitSlots(context->slots), 2);
     TagDun* first = context->slots.GetAt(0);
     TagDun* second = context->slots.GetAt(1);
     ASSERT_NE(first, nullptr);
@@ -147,11 +132,7 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemO
     EXPECT_NE(first, second);
 
     // Ok on the question's preset answer: the launch, which ends the flow once the squads have entered.
-    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() != kRobotListTask; }));
-    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowContext() == nullptr; }, kStepLimit))
-        << "the launch never ended; task " << GetSortieFlowCurrentTask() << " camera requests "
-        << CountPendingCameraRequests() << " settled " << (GetMapCamera() != nullptr && GetMapCamera()->IsMoveFinished())
-        << " entry " << PollAppearQueueKept();
+    ASSERT_TRUE(LaunchFromSortieQuestion()) << "the launch never ended; task " << GetSortieFlowCurrentTask();
 
     // The event goes on to the player phase with both squads on their start cells.
     int n = 0;
