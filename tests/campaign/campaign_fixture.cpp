@@ -219,6 +219,14 @@ bool CampaignFixture::MoveNextTo(int32_t x, int32_t y) {
     return true;
 }
 
+bool CampaignFixture::MoveSquadNextTo(rask::mt::TagDun* squad, int32_t x, int32_t y) {
+    if (squad == nullptr || !WalkCursorTo(squad->State().x, squad->State().y)) return false;
+    PressSettled(kActionOpenMapMenu);
+    if (!ChooseMenuItem(kFreeCursorMenuRow, kMoveItem)) return false;
+    Settle();
+    return MoveNextTo(x, y) && FramesUntil([] { return MenuOfRow(kAfterMoveMenuRow) != nullptr; }, 600);
+}
+
 bool CampaignFixture::ChooseAttackWeapon(int32_t slot) {
     const auto chosenSlot = [] {
         auto* select = dynamic_cast<KZT_UIT_SelectMapTarget*>(GetMapTaskMng().FindTaskByKind(kSelectMapTargetTask));

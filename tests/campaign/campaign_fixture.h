@@ -19,6 +19,9 @@
 #include <vector>
 
 class KZT_CommandMenuMng;
+namespace rask::mt {
+class TagDun;
+}
 
 namespace campaign {
 
@@ -104,6 +107,9 @@ protected:
     // With a squad's move range shown: the cursor to the free cell of the range nearest (x, y) but not on it, and
     // "Ok"; false when the range has no such cell or the cursor did not get there.
     bool MoveNextTo(int32_t x, int32_t y);
+    // From the free cursor: the squad's unit menu, "Move", the cell next to (x, y) as MoveNextTo takes it, and the
+    // after-move menu open; false when a step did not come.
+    bool MoveSquadNextTo(rask::mt::TagDun* squad, int32_t x, int32_t y);
     // After the after-move menu's "Attack": "Ok" on the weapon list, and while the target selection is not for
     // weapon `slot` (the list may open on a map weapon), back to the list and down a row; false when it never is.
     bool ChooseAttackWeapon(int32_t slot);

@@ -79,12 +79,7 @@ protected:
     // The squad moved from its unit menu next to `target`, then "Attack" from the after-move menu with its first
     // weapon on `target`: the preparation window.
     void AttackAfterMove(TagDun* squad, TagDun* target, KZT_UIT_BattlePrepare*& prepare) {
-        ASSERT_TRUE(WalkCursorTo(squad->State().x, squad->State().y));
-        PressSettled(kActionOpenMapMenu);
-        ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kMoveItem));
-        Settle();
-        ASSERT_TRUE(MoveNextTo(target->State().x, target->State().y));
-        ASSERT_TRUE(FramesUntil([] { return MenuOfRow(kAfterMoveMenuRow) != nullptr; }, 600));
+        ASSERT_TRUE(MoveSquadNextTo(squad, target->State().x, target->State().y));
         ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kPrepAttackItem)) << "an enemy in reach";
         ASSERT_TRUE(ChooseAttackWeapon(0));
         ASSERT_TRUE(WalkCursorTo(target->State().x, target->State().y));

@@ -72,6 +72,9 @@ bool DemoGameWorld::Start(const std::string& folder, int32_t clientWidth, int32_
     LoadBgmTable();
     ResetBgmSettings();
     PreloadLuaChunks();
+    // Start-up makes the data model (and with it the master data) before the title: a stage's tables that name
+    // pilots by key, read when its map starts, find them.
+    GameManager::Instance();
     return true;
 }
 

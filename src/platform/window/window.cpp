@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <dlfcn.h>
-
+#include <link.h>
 #include <string>
 
 namespace plat::window {
@@ -20,15 +20,22 @@ struct MainWindowState {
 
 MainWindowState gMain;
 
-// Once a context has been made, the GL libraries stay loaded until the process ends: unloading a driver frees
-// nothing the next window would not load again, and drivers leave allocations behind when they are unloaded.
+// Once a context has been made, the GL stack stays loaded until the process ends: the dispatch libraries, the
+// vendor library and the driver it chose (which a display's teardown would unload and the next window load again).
+// Unloading frees nothing the next window would not load again, and drivers leave allocations behind when they are
+// unloaded. Every object loaded at that moment gets a reference that is never given back.
+int KeepObjectLoaded(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
 void KeepGlLibrariesLoaded() {
     static bool kept = false;
     if (kept) return;
     kept = true;
-    for (const char* name : {"libEGL.so.1", "libGL.so.1", "libGLX.so.0", "libOpenGL.so.0"}) {
-        dlopen(name, RTLD_LAZY | RTLD_NOLOAD);  // adds a reference to a library already loaded; never closed
-    }
+    dl_iterate_phdr(KeepObjectLoaded, nullptr);
 }
 
 // SDL falls back to a driver without a screen when no display can be reached (no DISPLAY, a stale one): the game

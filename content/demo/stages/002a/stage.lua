@@ -33,7 +33,8 @@ function EventCheck_CmdJustAfter() return nil end
 function EventCheck_StageClear() return nil end
 
 -- The win: once the reinforcements have come, no enemy squad (side 4) left in play ends the stage (event 10), after
--- any action or when the raider's withdrawal (event 6) leaves none.
+-- any action or when the raider's withdrawal (event 6) leaves none. After the hero's persuasion (which readies event
+-- 8) the action's end starts that event.
 function AllEnemiesDefeated()
   return SC_LFLAG_GET(23) == 1 and SC_STABLE_GET_TAG_NUM(5, 4) == 0
 end
@@ -41,6 +42,9 @@ end
 function EventCheck_ActionEnd()
   if AllEnemiesDefeated() then
     return SC_EVENT_START(10)
+  end
+  if SC_EVENT_IS_OK_START(8) == 1 then
+    return SC_EVENT_START(8)
   end
   return nil
 end
@@ -265,7 +269,8 @@ CARRIER_TBL = {"100", 1, 0,
 PERSUADE_TBL = {"100", 1,
   8, -1, 0, "PL_FIRST", "PL_RAIDER", 7, -1}
 
--- The raider talked round: he leaves the field.
+-- A raider talked round (the hero's persuasion readies this event; the action's end starts it): their leader leaves
+-- the field.
 function event_008()
   SC_TAG_ESCAPE_B(0, "PL_RAIDER", 3, 10, 0, 0)
 end
