@@ -23,6 +23,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/skin/skin.h"
 #include "map/sequence/map_sequence.h"
+#include "save/save_load_session.h"
 #include "support/scripted_services.h"
 #include "unitdev/sortie/select_list.h"
 #include "unitdev/sortie/sortie_context.h"
@@ -326,6 +327,17 @@ bool CampaignFixture::EndPlayerPhase() {
     if (!FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60)) return false;
     PressSettled(kActionOk);
     return FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);
+}
+
+void CampaignFixture::PressFor(int action, int count) {
+    testsupport::Trigger(action);
+    testsupport::Trigger(kActionBitAnyInput);
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+bool CampaignFixture::SessionIn(int32_t state) {
+    const SaveLoadSession* session = GetSaveLoadSession();
+    return session != nullptr && session->state == state;
 }
 
 bool CampaignFixture::OkUntil(const std::function<bool()>& done, int presses) {

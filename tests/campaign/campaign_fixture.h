@@ -124,6 +124,10 @@ protected:
     // when a window did not come.
     bool EndPlayerPhase();
     static bool PlayerControl();
+    // An action as a key press gives it (with the any-input bit), then `count` frames.
+    void PressFor(int action, int count);
+    // The save-and-load session runs and is in `state`.
+    static bool SessionIn(int32_t state);
     // "Ok" as a key press gives it, then frames until `done`; pressed again (at most `presses` times) while a window
     // has not taken it yet (an opening slide). False when `done` never held.
     bool OkUntil(const std::function<bool()>& done, int presses = 8);

@@ -8,6 +8,7 @@
 
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
+#include "app/flow/title_screen.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
@@ -16,12 +17,18 @@
 #include "intermission/topmenu/top_scene.h"
 #include "map/sequence/map_sequence.h"
 #include "map/view/map_view.h"
+#include "save/map_save_dialog.h"
+#include "save/save_load_session.h"
+#include "save/slot_screens.h"
 #include "script/event_manager.h"
 #include "support/scripted_services.h"
+#include "ui/dialogs/list_dialogs.h"
+#include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
 #include "unitdev/sortie/select_list.h"
 #include "unitdev/sortie/sortie_context.h"
 #include "unitdev/sortie/sortie_flow.h"
+#include "unitdev/sortie/sortie_menus.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -59,6 +66,7 @@ TagDun* SquadOfPilot(int32_t pilotId) {
 class SortieRunTest : public CampaignFixture {
 protected:
     void TearDown() override {
+        AbandonSortieFlow();  // a preparation still open lets go of its squad lists before the world goes
         CloseAllUITasks();
         ImTopScene::ResetAll();
         EffectBackdrop::Reset();
@@ -159,6 +167,70 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemO
     int playerSquads = 0;
     for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) playerSquads += tag->State().side == 0 ? 1 : 0;
     EXPECT_EQ(playerSquads, 2);
+}
+
+// A quick save from the sortie menu, continued from the title: the stage's registered sortie function runs again
+// and the preparation resumes with the assignment it had, shown in the list.
+TEST_F(SortieRunTest, AQuickSaveDuringThePreparationLoadsBackIntoItWithTheAssignment) {
+    ReachSortiePreparation();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(MarkEverySortieSquad());
+    SortieContext* context = GetSortieFlowContext();
+    ASSERT_NE(context, nullptr);
+    std::vector<Cell> assigned;
+    for (int32_t i = 0; i < 2; ++i) {
+        const TagDun* squad = context->slots.GetAt(i);
+        ASSERT_NE(squad, nullptr);
+        assigned.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
+    }
+    // The question's last answer goes back to the menu with the assignment kept; the menu's fifth item saves.
+    KZT_UIT_MultiLineSelectDlg& question = GetSortieQuestionWindow();
+    for (int i = 0; i < 6 && question.Cursor() != 3; ++i) PressFor(kActionBitDown, 4);
+    ASSERT_EQ(question.Cursor(), 3);
+    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() == kRobotMenuTask; }));
+    KZT_SortieCommandMenu& menu = GetSortieCommandMenu();
+    for (int i = 0; i < 8 && KZT_CommandMenuMng::GetCursorItem(&menu) != 4; ++i) PressFor(kActionBitDown, 6);
+    ASSERT_EQ(KZT_CommandMenuMng::GetCursorItem(&menu), 4);
+    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() == kRobotQuickSaveTask; }));
+    EXPECT_EQ(GetSortieStateTable().count, 4);
+
+    // The map-save dialog: "save" on its selector, the second slot, yes, the notice closed; back to the menu.
+    ASSERT_TRUE(FramesUntil([] { return GetMapSaveDialog().state == kMapSaveSelector; }, 600));
+    for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) PressFor(kActionBitUp, 4);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kStepLimit)) << "no slot list";
+    PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 4);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
+                            kStepLimit));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowCurrentTask() == kRobotMenuTask; }, kStepLimit))
+        << "the save did not come back to the menu";
+    EXPECT_EQ(GetMapSaveDialog().saveResult, 1);
+
+    // The soft reset to the title, and the save continued from there.
+    testsupport::Trigger(kActionBitSoftReset);
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTitle; }, kStepLimit));
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600));
+    // After a map save the title offers "Continue", which loads it.
+    ASSERT_EQ(GetTitleState().item, kTitleContinue);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowContext() != nullptr && GetMainSequence() == kSeqMapLoop; },
+                            kStepLimit))
+        << "the load did not resume the preparation";
+    context = GetSortieFlowContext();
+    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotMenuTask);
+    ASSERT_EQ(CountFilledUnitSlots(context->slots), 2) << "the stored assignment";
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ((Cell{context->slots.slots[i].x, context->slots.slots[i].y}), assigned[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(CountSelectedSquads(), 2) << "the list shows it";
 }
 
 }  // namespace

@@ -221,6 +221,8 @@ void StartMotherSortie(const SortieSetup& setup) {
 
 int32_t StepMotherSortie() { return StepChain(false); }
 
+void AbandonSortieFlow() { TearDown(); }
+
 SortieContext* GetSortieFlowContext() { return Flow().context.get(); }
 
 int32_t GetSortieFlowCurrentTask() { return Flow().runner != nullptr ? Flow().runner->current : -1; }

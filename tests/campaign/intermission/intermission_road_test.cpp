@@ -136,12 +136,6 @@ protected:
         CampaignFixture::TearDown();
     }
 
-    // An action as a key press gives it (with the any-input bit), then `count` frames.
-    void PressFor(int action, int count) {
-        testsupport::Trigger(action);
-        testsupport::Trigger(kActionBitAnyInput);
-        for (int i = 0; i < count; ++i) Frame();
-    }
     // Frames until `done`, "Ok" pressed every fourth frame while a map dialogue waits; every main state met is
     // appended to `states` (when given) and its first frame, counted from `from`, to `at`. False after `limit` frames.
     template <typename Done>
@@ -191,10 +185,6 @@ protected:
         }
         for (int i = 0; i < 20; ++i) Frame();  // a sub-menu's window pops out
         return atMenu();
-    }
-    static bool SessionIn(int32_t state) {
-        const SaveLoadSession* session = GetSaveLoadSession();
-        return session != nullptr && session->state == state;
     }
     // The hero's unit in the roster: the unit of the first pilot.
     static vela::mt::Coordinator* TheHero() {

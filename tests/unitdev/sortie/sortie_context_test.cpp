@@ -253,12 +253,11 @@ TEST_F(SortieContextTest, ARestoredAssignmentTakesItsSlotsAndTakesExtraSquadsOff
 // A quick save made during the preparation keeps the assignment in the map save: built into the system image, the
 // live table lost, and the image's map state section copied back as a load copies it.
 TEST_F(SortieContextTest, TheStoredAssignmentTravelsInTheMapSave) {
-    TagDun* a = RosterSquad(0, kPilotA);
     TagDun* b = RosterSquad(1, kPilotB);
-    ASSERT_TRUE(a && b);
+    ASSERT_NE(b, nullptr);
     SortieSetup setup;
-    setup.positions[0] = Position(3, 3);
     setup.positions[1] = Position(6, 2, -1, -1, 5);
+    setup.positions[0] = Position(3, 3);
     setup.positionCount = 2;
     SortieContext context(setup, kRobotSortieFlow);
     context.slots.Assign(1, b);

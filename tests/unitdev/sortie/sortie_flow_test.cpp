@@ -314,6 +314,18 @@ TEST_F(SortieFlowTest, TheLaunchWaitsForTheEntryThenEndsEverythingInTheSameStep)
     EXPECT_EQ(StepRobotSortie(), 1) << "no flow: nothing blocks";
 }
 
+TEST_F(SortieFlowTest, AnAbandonedFlowIsTornDownWithoutALaunch) {
+    StartRobotSortie(setup_, 0);
+    AssignSquad();
+    AbandonSortieFlow();
+    EXPECT_EQ(GetSortieFlowContext(), nullptr);
+    EXPECT_EQ(GetSortieFlowCurrentTask(), -1);
+    EXPECT_TRUE(Called("releaseCommandMenu"));
+    EXPECT_TRUE(Fake().placed.empty()) << "nothing launched";
+    EXPECT_EQ(GetEventViewRecord().sortiePreparing, 0);
+    EXPECT_EQ(StepRobotSortie(), 1) << "nothing blocks";
+}
+
 TEST_F(SortieFlowTest, AResumedFlowShowsTheStoredAssignmentInTheList) {
     GetSortieStateTable() = SortieStateTable{};
     GetSortieStateTable().count = 2;

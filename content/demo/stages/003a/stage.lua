@@ -7,9 +7,10 @@ function EventCheck_StageStart()
   return 1
 end
 
--- The map comes up when the map starts (event_003).
+-- The map comes up when the map starts (event_003), once: a save made during its sortie preparation goes on from
+-- the registered sortie function, not from the map's set-up again.
 function EventCheck_MapStart()
-  return 3
+  return SC_EVENT_START(3)
 end
 
 -- Nothing else happens on this stage yet.
