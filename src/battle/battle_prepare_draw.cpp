@@ -117,10 +117,11 @@ void DrawSidePane(KZT_Skin& skin, SkinRecord part, DrawParam* param, const KZT_U
             GetRemainingShots(unit, weapon, side->partnerEntry != nullptr ? *side->partnerEntry : uint16_t{0});
         const DrawParam ammo = DimmedParam(*param, shots <= 0);
         skin.DrawNumberSubPart(std::max(shots, 0), part, 4, &ammo);
+        const int32_t cost = GetWeaponEnCost(unit, weapon, kWeaponSourceAll);
         const int32_t enCost = unit->robot != nullptr && unit->robot->definition != nullptr &&
                                        unit->robot->definition->kindCode == 4
-                                   ? weapon->baseEnCost * 100
-                                   : weapon->baseEnCost;
+                                   ? cost * 100
+                                   : cost;
         skin.DrawNumberSubPart(enCost, part, 2, param);
         int32_t panelFlags = GetUnitPanelFlags(unit, side->WeaponSlot(0));
         skin.DrawSubPart21WithData(&panelFlags, 0, part, 0, param);

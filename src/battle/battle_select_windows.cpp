@@ -8,6 +8,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/map_cursor.h"
 #include "data/tag_crew.h"
+#include "data/unit_marks.h"
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
 #include "draw2d/glib.h"
@@ -29,6 +30,7 @@
 #include "ui/task_manager.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -62,6 +64,8 @@ constexpr uint32_t kAllPowerSources = 63;  // upgrades, parts and effects all co
 constexpr int32_t kRowNameLimit = 17;
 constexpr int32_t kRowSpacingCap = 21;
 constexpr const char* kAmmunitionLabel = "BTKW_BPAA_BULLET";
+// The attacker's own follow-up row shows no support-attack pair when its pilot has this skill.
+constexpr int32_t kNoSupportPairSkill = 1;
 
 Coordinator* MemberUnit(int32_t side, int32_t row) {
     const BattleSide* record = GetCurrentBattlePrepState().SideRecord(side);
@@ -449,16 +453,29 @@ void KZT_UIT_AssistSelect::Draw() {
 
 namespace {
 
-// An attacker's support candidate: robot, weapon name and kind icon, panel flags, hit rate, the ammunition label
-// with the shots left (dimmed for a weapon without ammunition), EN cost, the unit's EN and the weapon's power.
+// The weapon slot the attacker's own follow-up has already committed: its first attack's (-1 for another squad's
+// candidate, which spends nothing before its support attack).
+int32_t CommittedSlotOf(int32_t candidate) {
+    return GetSupportAttackerOrigin(candidate) == 1 ? GetMemberWeaponSlot(0, 0) : -1;
+}
+
+// An attacker's support candidate: robot, weapon name and kind icon, panel flags, the pilot's support-attack pair
+// (attacks left and the skill's level; not for the attacker's own follow-up when its pilot has skill key 1), hit
+// rate, the ammunition label with the shots left (dimmed for a weapon without ammunition), EN cost, the unit's EN and
+// the weapon's power. Shots and EN are what stays after the first attack of the attacker's own follow-up.
 void DrawAttackerCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, int32_t candidate) {
     const SupportAttackerView view = GetSupportAttacker(candidate);
     if (view.unit == nullptr) return;
+    const int32_t committed = CommittedSlotOf(candidate);
     skin.DrawTextSubPart(GetUnitRobotName(view.unit), row, 0, param, 0);
     DrawWeaponName(view.weapon, skin.FindSubPart(row, skinfmt::kTableText, 1), param, kRowNameLimit,
                    kRowSpacingCap, -1, 1);
+    if (GetSupportAttackerOrigin(candidate) != 1 || GetUnitPilotSkill(view.unit, kNoSupportPairSkill) == 0) {
+        std::array<int32_t, 2> pair = {GetUnitPilotByte102(view.unit), GetUnitPilotSkill32(view.unit)};
+        skin.DrawSubPart21WithData(pair.data(), 0, row, 1, param);
+    }
     if (view.forecastHit >= 0) skin.DrawNumberSubPart(std::clamp(view.forecastHit, 0, 100), row, 0, param);
-    skin.DrawNumberSubPart(GetUnitEn(view.unit), row, 3, param);
+    skin.DrawNumberSubPart(GetUnitEn(view.unit) - GetCommittedEnCost(view.unit, committed), row, 3, param);
     if (view.weapon == nullptr) return;
     skin.DrawImageSubPart(view.weapon->weaponKind, row, 0, param);
     int32_t panelFlags = GetUnitPanelFlags(view.unit, view.slot);
@@ -470,17 +487,22 @@ void DrawAttackerCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, 
                                    table->gauges[view.slot] != nullptr
                                ? *table->gauges[view.slot]
                                : uint16_t{0};
-    skin.DrawNumberSubPart(std::max(GetRemainingShots(view.unit, view.weapon, gauge), 0), row, 1, &ammo);
+    const int32_t shots = ShotsLeftAfterCommitted(std::max(GetRemainingShots(view.unit, view.weapon, gauge), 0),
+                                                  GetWeaponAmmo(view.unit, view.weapon, false), view.slot, committed);
+    skin.DrawNumberSubPart(shots, row, 1, &ammo);
     skin.DrawNumberSubPart(GetWeaponEnCost(view.unit, view.weapon, kAllPowerSources), row, 2, param);
     skin.DrawNumberSubPart(GetComboWeaponPower(view.unit, view.weapon, kAllPowerSources), row, 4, param);
 }
 
-// A defender's support candidate: robot, three defence marks (the first `outcome` bright) and the first combat stat.
+// A defender's support candidate: robot, the pilot's support-defence pair (defences left and the skill's level) as its
+// marks, three defence marks (the first `outcome` bright) and the first combat stat.
 void DrawDefenderCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, int32_t candidate) {
     const SupportDefenderCandidateView view = GetSupportDefenderCandidate(candidate);
     Coordinator* unit = GetTagSlotUnit(view.squad, 0);
     if (unit == nullptr) return;
     skin.DrawTextSubPart(GetUnitRobotName(unit), row, 0, param, 0);
+    std::array<int32_t, 2> pair = {GetUnitPilotFlags103(unit), GetUnitPilotSkill36(unit)};
+    skin.DrawSubPart21WithData(pair.data(), 0, row, 0, param);
     for (int32_t mark = 0; mark < 3; ++mark) {
         DrawParam at = DimmedParam(*param, mark >= view.outcome);
         skin.DrawImageSubPart(0, row, mark, &at);

@@ -109,8 +109,9 @@ public:
 // The support list layouts' callback 1: one row a list row at its row top, unselected rows at alpha 128. The
 // callback's part holds the no-support row (image sub-part 0) and the candidate row template (image sub-part 1):
 // attacker list texts 0 robot, 1 weapon, 2 ammunition label; numbers 0 hit rate, 1 shots left, 2 EN cost, 3 EN,
-// 4 power; image sub-part 0 weapon kind icon; program 0 panel flags. Defender list: text 0 robot, image sub-parts
-// 0 to 2 the defence marks, number 0 the first combat stat.
+// 4 power; image sub-part 0 weapon kind icon; programs 0 panel flags, 1 the pilot's support-attack pair {attacks
+// left, skill level}. Defender list: text 0 robot, image sub-parts 0 to 2 the defence marks, number 0 the first
+// combat stat, program 0 the pilot's support-defence pair {defences left, skill level}.
 void AssistListRowsPane(SkinRecord record, DrawParam* param);
 inline constexpr SkinCallback kAssistPanes[] = {nullptr, AssistListRowsPane};
 

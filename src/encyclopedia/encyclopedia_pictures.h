@@ -49,7 +49,8 @@ public:
     bool ShowRobot(int32_t robotId);
     // Forgets the image -> whether one was set; false without an instance.
     static bool ClearImage();
-    // Draws the image: 1 drawn, 0 loading, 2 no image, 3 disabled, 4 image error, 5 other.
+    // Draws the image over the robots' back wall (the director draws it once a frame): 1 drawn, 0 loading, 2 no
+    // image, 3 disabled (nothing drawn, no back wall), 4 image error, 5 other.
     int32_t Draw();
     // The same codes without drawing (1 ready).
     int32_t GetState() const;

@@ -1,7 +1,8 @@
 // The robot page's status image: the picture number and mirroring of the robot's definition, drawn through the
-// robot-picture cache at the top of the page (x 0, y -240, 1280 x 720 at scale 1).
+// robot-picture cache at the top of the page (x 0, y -240, 1280 x 720 at scale 1) over the robots' back wall.
 #include "data/records/unit_objects.h"
 #include "data/resources/resource_tables.h"
+#include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_pictures.h"
 #include "intermission/pictures/status_pictures.h"
 
@@ -56,6 +57,8 @@ bool RobotPicture::ClearImage() {
 
 int32_t RobotPicture::Draw() {
     if (enabled_ == 0) return 3;
+    // The page's 2D set-up: the default shaders and the robots' back wall, once a frame.
+    Director::Instance()->DrawRobotBackWallOnce();
     if (imageId_ == kNoImage) return 2;
     return PictureCode(DrawRobotPicture(imageId_, kImageX, kImageY, 0.0f, kImageScale, -1.0f, 1.0f, flip_ != 0));
 }

@@ -91,10 +91,12 @@ bool QuitAfterMapSaveDialog() {
 uint32_t GetMapExitFlags() { return g_mapExitFlags; }
 void SetMapExitFlags(uint32_t flags) { g_mapExitFlags = flags; }
 
-int TQ_UIT_QuickSave::Open(void* parameters, const KZT_TagCoordSet* link) {
-    const int result = KZT_UITask::Open(parameters, link);
+int TQ_UIT_QuickSave::Open(void*, const KZT_TagCoordSet* link) {
+    // The window is listed by its manager before it opens: it keeps the kind and owner given there (the base
+    // Open, for unlisted tasks, would forget them and the map could no longer find or close it by its kind).
+    TakeOpenLink(link);
     ResetMapSaveDialog();
-    return result;
+    return link != nullptr ? link->extra : 0;
 }
 
 int TQ_UIT_QuickSave::Update(int) {

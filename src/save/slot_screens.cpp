@@ -194,6 +194,13 @@ SlotScreenData* DataOf(DrawParam* param) {
     return param != nullptr ? static_cast<SlotScreenData*>(param->userData) : nullptr;
 }
 
+// Half brightness for one draw: the scale and the flags that apply it to red, green and blue (a scale without the
+// flags draws at full brightness).
+void Dim(DrawParam& p) {
+    p.brightness = kDimmed;
+    p.flags |= drawflag::kBrightness;
+}
+
 SkinRecord TargetOf(SkinRecord subPart) {
     const KZT_Skin* skin = GetSystemSkin();
     return skin != nullptr && subPart != nullptr ? skin->GetSubPartTarget(subPart) : nullptr;
@@ -206,7 +213,7 @@ void DrawLitImage(SkinRecord subPart, DrawParam* param) {
     SkinRecord part = TargetOf(subPart);
     if (skin == nullptr || part == nullptr || param == nullptr) return;
     DrawParam p = *param;
-    if (data == nullptr || data->flag == 0) p.brightness = kDimmed;
+    if (data == nullptr || data->flag == 0) Dim(p);
     skin->DrawImageSubPart(0, part, 0, &p);
 }
 
@@ -229,7 +236,7 @@ void DrawTabs(SkinRecord subPart, DrawParam* param) {
     const int selected = data != nullptr ? data->flag : 1;
     for (int i = 0; i < 2; ++i) {
         DrawParam p = *param;
-        if (i != selected) p.brightness = kDimmed;
+        if (i != selected) Dim(p);
         skin->DrawTextSubPart(GetSysText(keys[i], 0), part, i, &p, 0);
     }
 }
@@ -256,7 +263,7 @@ void DrawPage(SkinRecord subPart, DrawParam* param) {
         DrawParam p = *param;
         AddPartOffset(skin, row, &p);
         const int32_t index = page * kSlotRowsPerPage + i;
-        if (index != g_list.cursor) p.brightness = kDimmed;
+        if (index != g_list.cursor) Dim(p);
         SkinRecord rowPart = skin->GetSubPartTarget(row);
         skin->DrawImageSubPart(0, rowPart, 0, &p);
         if (const SlotEntry* entry = ListedEntry(index); entry != nullptr) DrawSlotEntry(*entry, rowPart, &p);
@@ -287,7 +294,7 @@ void DrawSelectorTexts(SkinRecord subPart, DrawParam* param) {
                            "BTKW_CROSSAVE_TARGETSELECT_CANCEL_PC", "BTKW_CROSSAVE_TARGETSELECT_COMMENT1"};
     for (int i = 0; i < 4; ++i) {
         DrawParam p = *param;
-        if (i < kSelectorChoices && i != g_list.selector) p.brightness = kDimmed;
+        if (i < kSelectorChoices && i != g_list.selector) Dim(p);
         skin->DrawTextSubPart(GetSysText(keys[i], 0), part, i, &p, 0);
     }
 }

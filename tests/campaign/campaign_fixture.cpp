@@ -94,6 +94,8 @@ void CampaignFixture::SetUp() {
 }
 
 void CampaignFixture::TearDown() {
+    // A sortie preparation still open lets go of its squad lists before the world goes.
+    AbandonSortieFlow();
     if (skinLoaded_) {
         InitSkinManager();
         GetSkinManager()->Unload();
@@ -309,7 +311,7 @@ bool CampaignFixture::ReadDialoguesUntilPlayerControl() {
     });
 }
 
-bool CampaignFixture::EndPlayerPhase() {
+bool CampaignFixture::OpenMapMenuOnFreeCell() {
     const MapCameraCtrl* camera = GetMapCamera();
     if (camera == nullptr) return false;
     Settle();
@@ -323,7 +325,15 @@ bool CampaignFixture::EndPlayerPhase() {
     }
     if (!WalkCursorTo(x, y)) return false;
     PressSettled(kActionOpenMapMenu);
-    if (!ChooseMenuItem(kMapMenuRow, kPhaseEndItem)) return false;
+    return true;
+}
+
+bool CampaignFixture::ChooseMapMenuItem(int32_t item) {
+    return OpenMapMenuOnFreeCell() && ChooseMenuItem(kMapMenuRow, item);
+}
+
+bool CampaignFixture::EndPlayerPhase() {
+    if (!ChooseMapMenuItem(kPhaseEndItem)) return false;
     if (!FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60)) return false;
     PressSettled(kActionOk);
     return FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);

@@ -120,8 +120,13 @@ protected:
     // The map dialogues read on with "Ok" every fourth frame (at a choice the cursor goes to its second option
     // first) until the player has control.
     bool ReadDialoguesUntilPlayerControl();
-    // The phase end from the map menu (the map-menu button on a cell without a squad), confirmed on "yes"; false
-    // when a window did not come.
+    // The map menu (the map-menu button on a cell without a squad: the cursor's, or one of the two above or below
+    // it); false when the cursor did not get there.
+    bool OpenMapMenuOnFreeCell();
+    // The map menu opened as OpenMapMenuOnFreeCell opens it and `item` chosen; false when the menu did not open or
+    // never reached the item.
+    bool ChooseMapMenuItem(int32_t item);
+    // The phase end from the map menu, confirmed on "yes"; false when a window did not come.
     bool EndPlayerPhase();
     static bool PlayerControl();
     // An action as a key press gives it (with the any-input bit), then `count` frames.

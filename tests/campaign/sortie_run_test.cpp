@@ -4,7 +4,7 @@
 // the sortie preparation. There "Ok" chooses the command menu's first item (the squad list), "Ok" twice marks both
 // squads (the last one opens the sortie question), and "Ok" answers it with the launch: the squads are placed on
 // the start positions the stage allows, the event goes on and the map loop reaches the player phase.
-#include "campaign/campaign_fixture.h"
+#include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
@@ -20,18 +20,15 @@
 #include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
 #include "save/slot_screens.h"
-#include "script/event_manager.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/menus/command_menu.h"
-#include "ui/task_manager.h"
 #include "unitdev/sortie/select_list.h"
 #include "unitdev/sortie/sortie_context.h"
 #include "unitdev/sortie/sortie_flow.h"
 #include "unitdev/sortie/sortie_menus.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,13 +39,7 @@ namespace {
 
 using rask::mt::TagDun;
 
-constexpr int64_t kStepLimit = 3000;
-// The first stage cleared as a stage script clears it: the map clear (the squads leave the map), the second stage
-// named, the stage end.
-constexpr const char* kFirstStageClear =
-    "SC_PROCESS_GAME_CLEAR(1)\n"
-    "SC_PROCESS_SET_NEXT_STAGE(\"003a\")\n"
-    "SC_PROCESS_STAGE_CLEAR(0)\n";
+constexpr int64_t kStepLimit = kImStepLimit;
 
 struct Cell {
     int32_t x = -1;
@@ -63,25 +54,12 @@ TagDun* SquadOfPilot(int32_t pilotId) {
     return nullptr;
 }
 
-class SortieRunTest : public CampaignFixture {
+class SortieRunTest : public IntermissionFixture {
 protected:
-    void TearDown() override {
-        AbandonSortieFlow();  // a preparation still open lets go of its squad lists before the world goes
-        CloseAllUITasks();
-        ImTopScene::ResetAll();
-        EffectBackdrop::Reset();
-        CampaignFixture::TearDown();
-    }
-
     // From the title to the second stage's sortie preparation, its command menu waiting.
     void ReachSortiePreparation() {
-        ASSERT_TRUE(ReachTitleMenu());
-        ASSERT_TRUE(StartNewGame());
-        ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map";
-        lua_State* lua = GetEventLuaState();
-        ASSERT_NE(lua, nullptr);
-        ASSERT_EQ(luaL_dostring(lua, kFirstStageClear), 0) << lua_tostring(lua, -1);
-        ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTopScene; }, kStepLimit)) << "no intermission";
+        ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
+        ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene());
         // The way out of the intermission: Cancel puts the cursor on the last item, Ok leaves once the backdrop is
         // ready.
         ASSERT_TRUE(FramesUntil(

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace draw2dtest {
@@ -52,6 +53,61 @@ inline Pixel TargetPixel(int target, int x, int y) {
 // program (the shared test context of tests/support creates resources but has no immediate context to draw with).
 gfx::Impl::GraphicsContextImpl* DrawingContext();
 
+// The program's drawing context made the 2D layer's, and the 2D programs' shader pack written into the data folder
+// with the file layer restarted on it; false with what failed.
+inline bool UseDrawingContext(const testsupport::DataFolder& data, std::string& error) {
+    gfx::Impl::GraphicsContextImpl* context = DrawingContext();
+    if (context == nullptr) {
+        error = "no drawing context";
+        return false;
+    }
+    SetGraphicsContextOverride(context);
+    contentkit::ArchiveWriter pack;
+    contentkit::AddShader2dEntries(pack);
+    if (!pack.WriteFile(data.Dir() / "data/shaders/shaders.cpk", error)) return false;
+    testsupport::DataFolder::RestartFileLayer();
+    return true;
+}
+
+// The 2D library (its shader set made once for the program) with off-screen targets for a client of the size and
+// sample count, a frame begun and target 0 bound.
+inline void StartDrawingLayer(int32_t width, int32_t height, int32_t msaa) {
+    GameOptions& options = GetGameOptions();
+    options.clientWidth = width;
+    options.clientHeight = height;
+    options.msaa = msaa;
+    KZT_GLib& glib = CreateGLibInstance();
+    glib.ReleaseOffScreenTargets();
+    glib.CreateOffScreenTargets();
+    glib.composeOnEndFrame = 1;
+    glib.useShader9 = 0;
+    glib.textured = 1;
+    glib.colored = 1;
+    BeginFrame2D();
+    BeginOffScreenDraw();
+    SetVirtualScreen(4);
+}
+
+// The client options a drawing test changes, as they stood when it began.
+struct SavedClientOptions {
+    int32_t width = GetGameOptions().clientWidth;
+    int32_t height = GetGameOptions().clientHeight;
+    int32_t msaa = GetGameOptions().msaa;
+};
+
+// The layer's state, common textures and texture groups released, the client options given back and the drawing
+// context no longer the layer's.
+inline void EndDrawingLayer(const SavedClientOptions& saved) {
+    ResetState2D();
+    ReleaseCommonTextures();
+    ResetTextureGroupTable();
+    GameOptions& options = GetGameOptions();
+    options.clientWidth = saved.width;
+    options.clientHeight = saved.height;
+    options.msaa = saved.msaa;
+    SetGraphicsContextOverride(nullptr);
+}
+
 class Draw2DTest : public testing::Test {
 public:
     static constexpr int32_t kWidth = 64;
@@ -61,50 +117,18 @@ protected:
     void SetUp() override {
         context_ = DrawingContext();
         ASSERT_NE(context_, nullptr);
-        SetGraphicsContextOverride(context_);
-        contentkit::ArchiveWriter pack;
-        contentkit::AddShader2dEntries(pack);
         std::string error;
-        ASSERT_TRUE(pack.WriteFile(data_.Dir() / "data/shaders/shaders.cpk", error)) << error;
-        testsupport::DataFolder::RestartFileLayer();
+        ASSERT_TRUE(UseDrawingContext(data_, error)) << error;
         StartLayer(kWidth, kHeight, 1);
     }
 
-    void TearDown() override {
-        ResetState2D();
-        ReleaseCommonTextures();
-        ResetTextureGroupTable();
-        GameOptions& options = GetGameOptions();
-        options.clientWidth = savedWidth_;
-        options.clientHeight = savedHeight_;
-        options.msaa = savedMsaa_;
-        SetGraphicsContextOverride(nullptr);
-    }
+    void TearDown() override { EndDrawingLayer(saved_); }
 
-    // The 2D library (its shader set made once for the program) with off-screen targets for a client of the size
-    // and sample count, a frame begun and target 0 bound.
-    void StartLayer(int32_t width, int32_t height, int32_t msaa) {
-        GameOptions& options = GetGameOptions();
-        options.clientWidth = width;
-        options.clientHeight = height;
-        options.msaa = msaa;
-        KZT_GLib& glib = CreateGLibInstance();
-        glib.ReleaseOffScreenTargets();
-        glib.CreateOffScreenTargets();
-        glib.composeOnEndFrame = 1;
-        glib.useShader9 = 0;
-        glib.textured = 1;
-        glib.colored = 1;
-        BeginFrame2D();
-        BeginOffScreenDraw();
-        SetVirtualScreen(4);
-    }
+    static void StartLayer(int32_t width, int32_t height, int32_t msaa) { StartDrawingLayer(width, height, msaa); }
 
     gfx::Impl::GraphicsContextImpl* context_ = nullptr;
     testsupport::DataFolder data_;
-    int32_t savedWidth_ = GetGameOptions().clientWidth;
-    int32_t savedHeight_ = GetGameOptions().clientHeight;
-    int32_t savedMsaa_ = GetGameOptions().msaa;
+    SavedClientOptions saved_;
 };
 
 }  // namespace draw2dtest

@@ -1,11 +1,14 @@
-// A page object of each dictionary over the demo's content, run frame by frame with input as the devices give it:
-// the index comes in, the first entry opens and its description arrives from the stored entries, back to the index,
-// and the page closes; the frames of a built page allocate nothing.
+// A page object of each dictionary over the demo's content, run frame by frame with input as the devices give it and
+// drawn through the demo skin into the 2D layer: the index comes in, the first entry opens and its description
+// arrives from the stored entries and is drawn, back to the index, and the page closes; the frames of a built page,
+// drawing included, allocate nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
+#include <string_view>
 
 #include "app/files/file_loader.h"
 #include "app/input/input_actions.h"
@@ -35,9 +38,14 @@
 #include "encyclopedia/seen_bits.h"
 #include "encyclopedia/spoiler_text.h"
 #include "intermission/pictures/image_record_pool.h"
-#include "support/data_folder.h"
+#include "dialogue/text/demo_skin.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
+#include "support/demo_draw_fixture.h"
 #include "support/fake_picture_files.h"
 #include "support/master_data_fixture.h"
+#include "support/recording_context_2d.h"
 
 namespace {
 
@@ -45,13 +53,32 @@ using namespace MtA::Ency;
 
 constexpr uint64_t KeyBit(int action) { return uint64_t{1} << action; }
 
-class DemoPagesTest : public ::testing::Test {
+// A text with each run of one character cut to one: an outlined text draws every glyph several times in a row.
+std::string Squeezed(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (out.empty() || out.back() != c) out += c;
+    }
+    return out;
+}
+
+class DemoPagesTest : public draw2dtest::Draw2DTest {
 protected:
+    // A 2D library made by a test without a graphics context would be taken over as it is.
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
     void SetUp() override {
+        Draw2DTest::SetUp();
         Reset();
         encytest::ClearInput();
+        texttest::LoadFakeAtlas(testsupport::PrintableAsciiCodes());
+        ResetTextStyle();
+        GetTextStyle().Reset();
         std::string error;
-        ASSERT_TRUE(encytest::UseEnglishDemoContent(folder, error)) << error;
+        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        savedColumn_ = GetSystemSkin()->textColumn;
+        GetSystemSkin()->textColumn = 1;  // English
+        ASSERT_TRUE(encytest::UseEnglishDemoContent(data_, error)) << error;
+        pictures.realTextures = true;
         for (int32_t i = 0; i < 32; ++i) {
             seen_bits::Set(seen_bits::CharacterBits(), i);
             seen_bits::Set(seen_bits::RobotBits(), i);
@@ -62,21 +89,33 @@ protected:
         encytest::ClearInput();
         GetInputManager().enabled = 0;
         Reset();
+        pictures.ReleaseAll();
+        if (KZT_Skin* skin = GetSystemSkin()) skin->textColumn = savedColumn_;
+        messagetexttest::DropSkin();
+        DestroyFontManager();
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        Draw2DTest::TearDown();
     }
     static void Reset() {
+        ReleaseCreatorObject();
         encytest::ReleaseDemoPageState();
         Fading::DestroyInstance();
         Director::DestroyInstance();
         StopScreenFade();
     }
-    // One frame: input, file loads, screen fade, the page.
+    // One frame: input, file loads, screen fade, the page, drawn into the 2D layer's frame.
     static bool Frame(Object& page, uint64_t triggered = 0) {
+        BeginFrame2D();
+        BeginOffScreenDraw();
+        SetVirtualScreen(4);
         GetInputManager().triggered = triggered;
         PumpFileLoadOnce();
         DrawScreenFade();
         UpdateImagePools();
         const bool alive = page.Step();
         GetInputManager().triggered = 0;
+        EndFrame2D(1.0f, 1);
         return alive;
     }
     // Frames until the condition holds (at most 500) -> whether it did.
@@ -89,20 +128,29 @@ protected:
         return false;
     }
 
-    struct Dictionary {
-        int32_t kind;
-        int32_t listLayout;
-        DescData* desc;
-        std::unique_ptr<DrawerDesc> drawer;
-    };
-    // Index, first entry, back, close; the block's texts are checked by the caller.
-    void RunPage(int32_t kind, std::unique_ptr<Data> data, std::unique_ptr<DrawerDesc> drawer) {
-        Object page(std::move(data), std::make_unique<UserIF>(kind), std::make_unique<DrawerIndices>(),
-                    std::move(drawer));
+    // Index, first entry, back, close, on the page the factory builds for the kind; the block's texts are checked by
+    // the caller.
+    void RunPage(int32_t kind) {
+        Object* built = CreatePage(*CreatorObject::Instance(), kind, -1);
+        ASSERT_NE(built, nullptr);
+        Object& page = *built;
         Director::Instance()->page = &page;
         ASSERT_TRUE(page.OpenIndex(kind));
         ASSERT_TRUE(RunUntil(page, [&] { return page.Input()->Bindings() == GetIndexBindings(kind); }));
         EXPECT_GT(page.PageData()->Entries().CountNamed(), 0);
+        {
+            testsupport::RecordingGraphicsContext2D recorder;
+            ASSERT_TRUE(Frame(page));
+            indexDrawn = testsupport::DrawnAscii(recorder);
+        }
+        // The index's frames allocate nothing either.
+        const uint64_t indexAllocations = CountHeapAllocations();
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(Frame(page));
+        EXPECT_EQ(CountHeapAllocations(), indexAllocations);
+        const IndicesEntry::Entry* first = page.PageData()->Entries().GetEntry(0);
+        ASSERT_NE(first->name, nullptr);
+        EXPECT_NE(Squeezed(indexDrawn).find(Squeezed(first->name)), std::string::npos)
+            << "the first entry listed: " << indexDrawn;
 
         ASSERT_TRUE(Frame(page, KeyBit(kActionOk)));
         EXPECT_EQ(page.openCount, 2);
@@ -113,6 +161,12 @@ protected:
         const uint64_t allocations = CountHeapAllocations();
         for (int i = 0; i < 10; ++i) ASSERT_TRUE(Frame(page));
         EXPECT_EQ(CountHeapAllocations(), allocations);
+        // What one frame of the entry draws.
+        {
+            testsupport::RecordingGraphicsContext2D recorder;
+            ASSERT_TRUE(Frame(page));
+            drawn = testsupport::DrawnAscii(recorder);
+        }
 
         ASSERT_TRUE(Frame(page, KeyBit(kActionCancel)));
         EXPECT_EQ(page.openCount, 1);
@@ -122,49 +176,61 @@ protected:
         EXPECT_TRUE(RunUntil(page, [] { return false; }) == false);
         EXPECT_FALSE(page.Step()) << "the page has ended";
         Director::Instance()->page = nullptr;
+        ReleaseCreatorObject();
         Fading::DestroyInstance();  // closing the encyclopedia deletes the sequencer with its last fade
     }
 
-    testsupport::DataFolder folder;
+    testsupport::FakePictureFiles pictures;
     DescriptionBlock block;
+    std::string indexDrawn;  // the ASCII glyphs of one frame of the index (its first entry checked by RunPage)
+    std::string drawn;       // and of the entry
+
+private:
+    int32_t savedColumn_ = 0;
 };
 
 TEST_F(DemoPagesTest, CharacterPageOpensItsFirstEntryWithPortrait) {
-    RunPage(0, std::make_unique<DataPilot>(DescDataPilot::Instance()), std::make_unique<DrawerDescPilot>());
+    RunPage(0);
     ASSERT_NE(block.texts[1], nullptr);
     EXPECT_EQ(std::strncmp(block.texts[1], "Character", 9), 0) << block.texts[1];
     ASSERT_NE(block.comment, nullptr);
     EXPECT_EQ(std::string(block.comment), std::string(block.texts[1]) + " before the clear.") << "one entry's texts";
     EXPECT_EQ(block.ready, 1) << "the portrait is ready";
+    // The whole page: the name (outlined), nickname, actor and work, the key caps of its two marks, the comment.
+    const std::string page = Squeezed(drawn);
+    const std::string texts = Squeezed(std::string(block.texts[1]) + block.texts[5] + block.texts[6] + block.texts[0]);
+    const std::string comment = Squeezed(block.comment);
+    ASSERT_EQ(page.rfind(texts, 0), 0u) << drawn;
+    ASSERT_GE(page.size(), texts.size() + comment.size()) << drawn;
+    EXPECT_EQ(page.substr(page.size() - comment.size()), comment) << drawn;
+    const std::string marks = page.substr(texts.size(), page.size() - texts.size() - comment.size());
+    EXPECT_TRUE(std::regex_match(marks, std::regex(R"(\[[^\]]+\]\[[^\]]+\])"))) << "two key caps: " << marks;
 }
 
 TEST_F(DemoPagesTest, RobotPageOpensItsFirstEntryWithPicture) {
-    testsupport::FakePictureFiles pictures;
     encytest::ServeDefaultRobotPicture(pictures);
-    RunPage(1, std::make_unique<Data>(*GetDictionaryDescriptor(1), "Robots", DescDataRobot::Instance(),
-                                      GetIndexListLayout(0)),
-            std::make_unique<DrawerDescRobot>());
+    RunPage(1);
     ASSERT_NE(block.texts[1], nullptr);
     EXPECT_EQ(std::strncmp(block.texts[1], "Robot", 5), 0) << block.texts[1];
     ASSERT_NE(block.comment, nullptr);
     EXPECT_EQ(std::string(block.comment), std::string(block.texts[1]) + " before the clear.");
     EXPECT_EQ(block.ready, 1);
+    EXPECT_NE(Squeezed(drawn).find(Squeezed(block.texts[1])), std::string::npos) << drawn;
+    EXPECT_NE(Squeezed(drawn).find(Squeezed(block.comment)), std::string::npos) << drawn;
 }
 
 TEST_F(DemoPagesTest, KeywordAndWorksPagesOpenTheirFirstEntries) {
-    RunPage(2, std::make_unique<Data>(*GetDictionaryDescriptor(2), "Keywords", DescDataKeyword::Instance(),
-                                      GetIndexListLayout(2)),
-            std::make_unique<DrawerDescKeyword>());
+    RunPage(2);
     ASSERT_NE(block.texts[7], nullptr);
     EXPECT_EQ(std::strncmp(block.texts[7], "EN keyword", 10), 0) << block.texts[7];
     EXPECT_EQ(block.commentLines, 11);
+    EXPECT_NE(Squeezed(drawn).find(Squeezed(block.texts[7])), std::string::npos) << drawn;
 
-    RunPage(7, std::make_unique<Data>(*GetDictionaryDescriptor(7), "Works", DescDataProductName::Instance(),
-                                      GetIndexListLayout(3)),
-            std::make_unique<DrawerDescProductName>());
+    RunPage(7);
     ASSERT_NE(block.comment, nullptr);
     EXPECT_EQ(std::strncmp(block.comment, "Work", 4), 0) << block.comment;
     EXPECT_EQ(block.commentLines, 12);
+    EXPECT_NE(Squeezed(drawn).find(Squeezed(block.comment)), std::string::npos) << drawn;
 }
 
 }  // namespace

@@ -71,6 +71,60 @@ TEST_F(PageDataTest, TheIndexOpensOnItsFirstPageWithTheHeaderOfTheSelectedEntry)
     EXPECT_TRUE(desc.started.empty()) << "the index opens no entry";
 }
 
+// The grid's moves (positions run column by column, 3 rows, 6 a page) and the entry steps: where the cursor lands, the
+// page and header that follow it, and which steps open the entry they land on.
+TEST_F(PageDataTest, CursorMovesTurnPagesAtTheGridsEdgesAndEntryStepsOpenWhereTheyLand) {
+    struct Case {
+        const char* name;
+        int32_t action;
+        int32_t from;     // absolute position
+        bool result;
+        int32_t to;       // absolute position afterwards
+        int32_t opened;   // the entry asked for, -1 none
+    };
+    const Case cases[] = {
+        {"down", kPageCursorDown, 0, true, 1, -1},
+        {"up", kPageCursorUp, 1, true, 0, -1},
+        {"up at the column's top", kPageCursorUp, 0, false, 0, -1},
+        {"down at the column's foot", kPageCursorDown, 2, false, 2, -1},
+        {"right", kPageCursorRight, 0, true, 3, -1},
+        {"right from the last column turns the page", kPageCursorRight, 3, true, 6, -1},
+        {"left back onto the previous page", kPageCursorLeft, 6, true, 3, -1},
+        {"left on the first page's first column", kPageCursorLeft, 1, false, 1, -1},
+        {"next page", kPageNextPage, 1, true, 7, -1},
+        {"previous page", kPagePreviousPage, 7, true, 1, -1},
+        {"previous page on the first", kPagePreviousPage, 1, false, 1, -1},
+        {"next entry onto the next page", kPageNextEntry, 5, true, 6, 106},
+        {"previous entry", kPagePreviousEntry, 6, true, 5, 105},
+        {"next entry at the last", kPageNextEntry, 13, false, 13, -1},
+        {"previous entry at the first", kPagePreviousEntry, 0, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desc.started.clear();
+        desc.busy = 0;
+        data.descriptionPending = 0;
+        ASSERT_TRUE(data.ResetDescription());
+        data.Cursor().SetPosition(c.from);
+        ASSERT_TRUE(data.RefreshPage(data.Cursor().page));
+
+        EXPECT_EQ(data.DispatchAction(c.action), c.result);
+        EXPECT_EQ(data.Cursor().AbsolutePosition(), c.to);
+        // The list and header show the page of the cursor: its selected id is the table's (ids 100.. by position,
+        // position 4 repeating 103).
+        const int32_t expectedId = c.to == 4 ? 103 : 100 + c.to;
+        EXPECT_EQ(data.SelectedId(), expectedId);
+        EXPECT_EQ(data.headerPage, c.to / 6);
+        if (c.opened == -1) {
+            EXPECT_TRUE(desc.started.empty());
+            EXPECT_EQ(data.descriptionPending, 0);
+        } else {
+            EXPECT_EQ(desc.started, std::vector<int32_t>{c.opened});
+            EXPECT_EQ(data.descriptionPending, 1);
+        }
+    }
+}
+
 TEST_F(PageDataTest, TogglingTheOrderKeepsThePageNumber) {
     ASSERT_TRUE(data.ResetDescription());
     OpenSoundGate();

@@ -9,6 +9,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"
 #include "data/master/data_from_file.h"
 #include "dialogue/sound/message_sound.h"
@@ -129,6 +130,39 @@ TEST_F(PageObjectTest, AnEntryAddsALayerAndTheWayBackRemovesIt) {
     EXPECT_EQ(page->Input()->Bindings(), GetIndexBindings(2));
     EXPECT_EQ(page->DescDrawer()->hidden, 1);
     EXPECT_EQ(page->IndexDrawer()->hidden, 0);
+}
+
+// A click on a filled cell of the index opens its entry at once (one layer more, the entry's bindings, the description
+// shown); a click on a page arrow turns the page and opens nothing.
+TEST_F(PageObjectTest, AClickOnACellOpensItsEntryAndOneOnAPageArrowOnlyTurnsThePage) {
+    std::unique_ptr<Object> page = MakePage(2);
+    ASSERT_TRUE(page->OpenIndex(2));
+    for (int i = 0; i < 64; ++i) Frame(*page);
+    ASSERT_EQ(page->Input()->Bindings(), GetIndexBindings(2));
+    // A left click at normalised (x, y) for one frame.
+    auto clickAt = [&](float x, float y) {
+        MouseState& mouse = GetMouseState();
+        mouse.posX = static_cast<int32_t>((x + 1.0f) * 960.0f);
+        mouse.posY = static_cast<int32_t>((y + 1.0f) * 540.0f);
+        mouse.buttonsClicked = 1u;  // the left button
+        const bool alive = Frame(*page);
+        mouse.buttonsClicked = 0;
+        return alive;
+    };
+
+    ASSERT_TRUE(clickAt(0.9f, -0.7f));  // the next-page arrow
+    EXPECT_EQ(page->PageData()->Cursor().page, 1);
+    EXPECT_EQ(page->openCount, 1);
+    EXPECT_TRUE(desc.started.empty());
+    EXPECT_EQ(page->Input()->Bindings(), GetIndexBindings(2));
+    EXPECT_EQ(page->DescDrawer()->hidden, 1);
+
+    ASSERT_TRUE(clickAt(-0.75f + 0.85f * 1.5f, -0.5f + 0.09f * 0.5f));  // column 1, row 0 of page 1: position 9
+    EXPECT_EQ(page->openCount, 2);
+    EXPECT_EQ(desc.started, std::vector<int32_t>{109});
+    EXPECT_EQ(page->Input()->Bindings(), GetEntryBindingsFromIndex(2));
+    EXPECT_EQ(page->DescDrawer()->hidden, 0);
+    EXPECT_EQ(page->IndexDrawer()->hidden, 1);
 }
 
 TEST_F(PageObjectTest, TheRuntimeListOpensItsStartAndLeavingEndsThePageAtOnce) {

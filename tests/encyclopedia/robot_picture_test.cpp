@@ -9,6 +9,8 @@
 #include "contentkit/master_data_set.h"
 #include "contentkit/status_image_content.h"
 #include "contentkit/status_image_writer.h"
+#include "encyclopedia/back_wall_icon.h"
+#include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_pictures.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/pictures/status_pictures.h"
@@ -116,6 +118,33 @@ TEST_F(RobotPictureTest, DisablingAndClearingDecideTheCodes) {
     EXPECT_FALSE(RobotPicture::ClearImage()) << "nothing left to clear";
     EXPECT_EQ(picture.Draw(), 2);
     EXPECT_EQ(picture.GetState(), 2);
+}
+
+// The page's set-up comes with every enabled draw: the robots' back wall, once a frame, whether or not an image is
+// set; a disabled picture draws neither.
+TEST_F(RobotPictureTest, AnEnabledDrawPutsTheRobotsBackWallBehindOnceAFrame) {
+    static std::vector<int32_t> walls;
+    walls.clear();
+    MtA::Ency::SetBackWallIconDrawer([](int32_t characterFlag) { walls.push_back(characterFlag); });
+    MtA::Ency::Director::DestroyInstance();
+    RobotPicture& picture = *RobotPicture::Instance();
+
+    ASSERT_TRUE(picture.ShowRobot(kPlainRobot));
+    UpdateImagePools();
+    EXPECT_EQ(picture.Draw(), 1);
+    EXPECT_EQ(walls, std::vector<int32_t>{0}) << "the robot's wall, once in the frame";
+
+    MtA::Ency::Director::Instance()->ClearBackWallFlags();  // the next frame
+    picture.Disable(0);
+    EXPECT_EQ(picture.Draw(), 3);
+    EXPECT_EQ(walls.size(), 1u) << "disabled: no wall";
+    picture.Enable();
+    ASSERT_TRUE(RobotPicture::ClearImage());
+    EXPECT_EQ(picture.Draw(), 2);
+    EXPECT_EQ(walls, (std::vector<int32_t>{0, 0})) << "no image, the wall all the same";
+
+    MtA::Ency::SetBackWallIconDrawer(nullptr);
+    MtA::Ency::Director::DestroyInstance();
 }
 
 }  // namespace

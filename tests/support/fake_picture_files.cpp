@@ -1,5 +1,7 @@
 #include "support/fake_picture_files.h"
 
+#include "contentkit/dds_writer.h"
+
 #include "intermission/pictures/status_pictures.h"
 
 #include <cstring>
@@ -149,6 +151,12 @@ void UseEmptyPictureFiles() {
     static FakePictureFiles* empty = nullptr;  // kept for the program: its pools outlive every test
     if (empty == nullptr) empty = new FakePictureFiles();
     SetImagePoolBackend(empty);
+}
+
+std::vector<uint8_t> SolidPicture(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rgba;
+    for (int k = 0; k < 64; ++k) rgba.insert(rgba.end(), {r, g, b, 255});
+    return contentkit::WriteDdsRgba8(8, 8, rgba);
 }
 
 }  // namespace testsupport

@@ -61,4 +61,7 @@ private:
 // status picture's load fails as missing), for tests that run the intermission hooks without status-picture archives.
 void UseEmptyPictureFiles();
 
+// An 8 x 8 opaque picture of one colour, as a DDS file.
+std::vector<uint8_t> SolidPicture(uint8_t r, uint8_t g, uint8_t b);
+
 }  // namespace testsupport

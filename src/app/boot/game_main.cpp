@@ -41,6 +41,7 @@
 #include "draw2d/texture_group.h"
 #include "encyclopedia/back_wall_icon.h"
 #include "encyclopedia/encyclopedia_screen.h"
+#include "encyclopedia/story_window_layouts.h"
 #include "graphics/core/graphics_context.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/seams/unit_skin_programs.h"
@@ -162,7 +163,7 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"InitImResources",
      [] {
          InitImResources();
-         SetStatusEncyclopediaCalls({StartEncyclopedia, StepEncyclopedia, CloseEncyclopedia});
+         SetStatusEncyclopediaCalls({StartEncyclopedia, StepEncyclopedia, CloseEncyclopedia, ResetCharacterFrameFlag});
          // The encyclopedia's character and robot pages draw the status screens' back-wall icon.
          MtA::Ency::SetBackWallIconDrawer(::DrawBackWallIcon);
          // The list faces and the dialogue's busts are pilots' status pictures.

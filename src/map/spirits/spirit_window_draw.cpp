@@ -42,16 +42,6 @@ const char* Text(const char* key) {
 // The part a callback's sub-part names.
 SkinRecord Part(KZT_Skin& skin, SkinRecord record) { return record != nullptr ? skin.GetSubPartTarget(record) : nullptr; }
 
-// The status colour of a display state on the draw parameters.
-void StatusColor(KZT_Skin& skin, int32_t displayState, DrawParam& param) {
-    uint32_t color = 0;
-    uint8_t palette = 0;
-    if (skin.GetTextRecordByName(kStatusImage, SpiritStatusElement(displayState), &color, &palette) == nullptr) return;
-    param.colorOverride = color;
-    param.paletteIndex = palette;
-    param.flags |= drawflag::kColorOverride | drawflag::kPaletteOverride;
-}
-
 // The unit of the window (sub-part 21 #m with the unit).
 void UnitSubPart(KZT_Skin& skin, SkinRecord part, int m, KZT_UIT_Com_Spirit& window, DrawParam* param) {
     skin.DrawSubPart21WithData(GetSpiritEntryUnit(window.unitIndex), 0, part, m, param);
@@ -69,7 +59,7 @@ int32_t CursorCode(const KZT_UIT_Com_Spirit& window) {
 
 // A command's name in the status colour of its display state.
 void DrawSpiritName(KZT_Skin& skin, SkinRecord part, int text, int32_t code, int32_t state, DrawParam& param) {
-    StatusColor(skin, state, param);
+    SetSpiritStatusColour(skin, state, param);
     skin.DrawTextSubPart(SpiritName(code), part, text, &param, 0);
 }
 
@@ -127,7 +117,7 @@ void DrawDescription(KZT_Skin& skin, SkinRecord part, KZT_UIT_Com_Spirit& window
 void DrawPlannedSp(KZT_Skin& skin, SkinRecord part, KZT_UIT_Com_Spirit& window, int32_t crew, int number,
                    DrawParam* param) {
     DrawParam sp = *param;
-    if (IsSpiritMarked(window.unitIndex, crew, -1)) StatusColor(skin, kSpiritShowPlanned, sp);
+    if (IsSpiritMarked(window.unitIndex, crew, -1)) SetSpiritStatusColour(skin, kSpiritShowPlanned, sp);
     skin.DrawNumberSubPart(GetCrewPlanSp(window.unitIndex, crew), part, number, &sp);
 }
 
@@ -325,6 +315,19 @@ constexpr SpiritLayout kLayouts[3] = {
 };
 
 }  // namespace
+
+void SetSpiritStatusColour(KZT_Skin& skin, int32_t displayState, DrawParam& param) {
+    SetSpiritStatusElementColour(skin, SpiritStatusElement(displayState), param);
+}
+
+void SetSpiritStatusElementColour(KZT_Skin& skin, int32_t element, DrawParam& param) {
+    uint32_t color = 0;
+    uint8_t palette = 0;
+    if (skin.GetTextRecordByName(kStatusImage, element, &color, &palette) == nullptr) return;
+    param.colorOverride = color;
+    param.paletteIndex = palette;
+    param.flags |= drawflag::kColorOverride | drawflag::kPaletteOverride;
+}
 
 const char* SpiritTimingKey(int32_t index) {
     return index >= 0 && index < static_cast<int32_t>(kTimingKeys.size()) ? kTimingKeys[static_cast<std::size_t>(index)]

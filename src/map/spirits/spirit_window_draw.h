@@ -29,5 +29,11 @@ const char* SpiritName(int32_t code);
 constexpr int32_t SpiritStatusElement(int32_t displayState) {
     return displayState >= 0 && displayState <= 4 ? displayState : 0;
 }
+// The status colour of a display state (text record SpiritStatusElement of "KZIK_SpiritCommandStatus") on the draw
+// parameters; nothing when the skin lacks the image.
+void SetSpiritStatusColour(KZT_Skin& skin, int32_t displayState, DrawParam& param);
+// The colour of text record `element` of "KZIK_SpiritCommandStatus" itself (the unit search names its element by the
+// availability code); nothing when the skin lacks that record.
+void SetSpiritStatusElementColour(KZT_Skin& skin, int32_t element, DrawParam& param);
 // Dimmed drawing: brightness scaling (flags 0xe0) at 128.
 void DimDrawParam(DrawParam& param);

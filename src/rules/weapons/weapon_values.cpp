@@ -151,6 +151,17 @@ int32_t GetRemainingShotsForward(Coordinator* unit, const WeaponRecord* weapon, 
     return GetRemainingShots(unit, weapon, gauge);
 }
 
+int32_t GetCommittedEnCost(Coordinator* unit, int32_t committedSlot) {
+    const WeaponTable* table = unit != nullptr ? unit->GetWeaponTable() : nullptr;
+    if (table == nullptr || committedSlot < 0 || committedSlot >= kWeaponSlotCount) return 0;
+    const WeaponRecord* committed = table->weapons[static_cast<size_t>(committedSlot)];
+    return committed != nullptr ? GetWeaponEnCost(unit, committed, kWeaponSourceAll) : 0;
+}
+
+int32_t ShotsLeftAfterCommitted(int32_t shots, int32_t maxAmmo, int32_t slot, int32_t committedSlot) {
+    return maxAmmo != 0 && shots != 0 && slot >= 0 && slot == committedSlot ? shots - 1 : shots;
+}
+
 uint16_t StepDownWeaponGauge(Coordinator* unit, const WeaponRecord* weapon, uint16_t& gauge) {
     if (!Valid(unit, weapon)) return gauge;
     const int32_t step = GetAmmoGaugeStep(GetWeaponAmmoKind(unit, weapon->slotNumber));

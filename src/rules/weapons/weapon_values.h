@@ -46,6 +46,11 @@ int32_t GetWeaponAmmoForward(vela::mt::Coordinator* unit, const WeaponRecord* we
 // Shots left in a gauge: gauge / 36 for kind 0, rounded to the nearest shot for kinds 1..4.
 int32_t GetRemainingShots(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint16_t gauge);
 int32_t GetRemainingShotsForward(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint16_t gauge);
+// A unit's own follow-up attack comes after its first attack from `committedSlot`: the EN that first attack costs (0
+// without a weapon there), and a slot's shots as they stand after it (one less on the committed slot of a weapon with
+// ammunition and a shot left).
+int32_t GetCommittedEnCost(vela::mt::Coordinator* unit, int32_t committedSlot);
+int32_t ShotsLeftAfterCommitted(int32_t shots, int32_t maxAmmo, int32_t slot, int32_t committedSlot);
 // One shot: the gauge loses the step of the slot's current kind (0 when below it); the new gauge.
 uint16_t StepDownWeaponGauge(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint16_t& gauge);
 // A full gauge: 36 x (base ammunition + a positive ammunition bonus).

@@ -196,6 +196,8 @@ int32_t GetFirstReadyMotionLevel(int32_t menuList) {
     return 0;
 }
 
+int32_t GetSecondMotionLevel() { return GetFirstReadyMotionLevel(kSecondMotionLevelMenuList); }
+
 bool IsMotionAvailable(int32_t motion) {
     const MotionRecord* record = GetMotionRecord(motion);
     if (record == nullptr) return false;

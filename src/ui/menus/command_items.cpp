@@ -10,6 +10,8 @@ namespace {
 
 // Open parameters the items pass.
 int32_t g_tacticalSituationMode = 1;
+// The unit search's open record: its first int is the category shown first (the spirit commands).
+int32_t g_mapSearchCategory = 0;
 int32_t g_singleSeparateRow = 14;
 ListDialogOpenParams g_exActionList{14, nullptr, -1, 0};
 ListDialogOpenParams g_exOrderList{15, nullptr, -1, 0};
@@ -19,7 +21,7 @@ ListDialogOpenParams g_toggleTransformList{4, nullptr, 2, 0};
 
 std::array<CommandMenuItem, 10> g_mapItems = {{
     {"BTKW_COMMANDMENU_MAP_PHASEEND", 0, ConfirmPhaseEnd, 0, nullptr},
-    {"BTKW_COMMANDMENU_MAP_SEARCH", 1, OpenSearchItem, 27, nullptr},
+    {"BTKW_COMMANDMENU_MAP_SEARCH", 1, OpenSearchItem, 27, &g_mapSearchCategory},
     {"BTKW_COMMANDMENU_MAP_TEAMLIST", 2, OpenTeamLists, 7, nullptr, 0, 0, 1},
     {"BTKW_COMMANDMENU_MAP_TEAMLIST_F", 3, OpenTeamLists, 7, nullptr, 0, 3},
     {"BTKW_COMMANDMENU_MAP_TEAMLIST_E", 4, OpenTeamLists, 7, nullptr, 0, 4},

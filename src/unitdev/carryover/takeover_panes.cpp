@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/records/master_rows.h"
+#include "draw2d/skin/skin_format.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "unitdev/carryover/takeover_scene.h"
 #include "unitdev/lists/list_rows.h"
@@ -15,6 +16,7 @@ constexpr uint16_t kTakeoverFull = 256;
 constexpr uint32_t kTakeoverFullTint = 0xff80ff80u;
 constexpr int32_t kTakeoverSlotsPerColumn = 13;
 constexpr int32_t kTakeoverCategoryIcons = 5;
+constexpr int kTakeoverRowFrameType = skinfmt::kTableText;
 // The list rows stand 0.089 apart (normalised, 2 per screen height), as the pointer bands do.
 constexpr float kTakeoverDefaultRowPitch = 0.089f;
 
@@ -78,6 +80,10 @@ void DrawTakeoverPage(SkinRecord cell, DrawParam* param, bool editing) {
         WithLook(ctx, alpha, false, [&] {
             ctx.DrawText(CarryPaneText(candidate->name), 1, 0, false);
             ctx.DrawImage(CategoryIconState(*candidate), 3, false);
+            // The row frame: text sub-part 2 drawn as the skin holds it.
+            if (KZT_Skin* skin = ctx.Skin()) {
+                skin->DrawSubPart(skin->FindSubPart(ctx.Part(), kTakeoverRowFrameType, 2), 0, param, nullptr);
+            }
             DrawPaneNumber(ctx, candidate->free, 2);
             DrawPaneNumber(ctx, candidate->chosen, 3);
         });

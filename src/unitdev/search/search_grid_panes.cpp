@@ -10,6 +10,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "map/spirit_target_type.h"
+#include "map/spirits/spirit_window_draw.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "ui/sys_text.h"
@@ -27,7 +28,6 @@ constexpr uint8_t kGridHighlightColour = 4;
 constexpr int32_t kDrawnAbilityLimit = 44;
 constexpr int32_t kDescriptionLines = 3;
 constexpr uint16_t kSearchCodeFlag5 = 0x4000;
-constexpr const char* kSpiritStatusImage = "KZIK_SpiritCommandStatus";
 constexpr std::array<const char*, 8> kSpiritCategoryKeys = {
     "BTKW_SPIRITCOMMAND_CTYPE_TURN_START", "BTKW_SPIRITCOMMAND_CTYPE_SOKUJI", "BTKW_SPIRITCOMMAND_CTYPE_BOUGYO",
     "BTKW_SPIRITCOMMAND_CTYPE_DAMAGE",     "BTKW_SPIRITCOMMAND_CTYPE_BATTLE", "BTKW_SPIRITCOMMAND_CTYPE_ATTACK",
@@ -82,7 +82,7 @@ void DrawItem(PaneDrawContext& ctx, const KZT_UIT_SearchMain& grid, const Search
         if (s.mode == 1 && s.category == kSearchSpirits && code != 0) {
             DrawParam* param = ctx.Param();
             const DrawParam saved = *param;
-            SetSpiritStatusColour(code, param);
+            if (ctx.Skin() != nullptr) SetSpiritStatusElementColour(*ctx.Skin(), code, *param);
             DrawPaneText(ctx, name, column, 0, false);
             *param = saved;
         } else if (s.mode == 0 && IsSearchItemHighlighted(s, item)) {
@@ -126,19 +126,6 @@ void DrawDescription(PaneDrawContext& ctx, const KZT_UIT_SearchMain& grid, const
 }
 
 }  // namespace
-
-void SetSpiritStatusColour(int32_t element, DrawParam* param) {
-    KZT_Skin* skin = GetSystemSkin();
-    uint32_t colour = 0;
-    uint8_t palette = 0;
-    if (skin == nullptr || param == nullptr ||
-        skin->GetTextRecordByName(kSpiritStatusImage, element, &colour, &palette) == nullptr) {
-        return;
-    }
-    param->colorOverride = colour;
-    param->paletteIndex = palette;
-    param->flags |= drawflag::kColorOverride | drawflag::kPaletteOverride;
-}
 
 float GetLayoutTextPitch(const char* layoutKey) {
     const float absent = kAbsentTextSize * 2.0f / static_cast<float>(kDesignHeight);

@@ -17,9 +17,5 @@ extern const SkinCallback kSearchGridPanes[4];
 // sub-part 4 of the layout refers to.
 float GetLayoutTextPitch(const char* layoutKey);
 
-// The colour of element `element` of the spirit status image "KZIK_SpiritCommandStatus" into the draw parameters
-// (nothing when the skin lacks it).
-void SetSpiritStatusColour(int32_t element, DrawParam* param);
-
 // Draws the grid layout of the window's category at its slide position.
 void DrawSearchGrid(KZT_UIT_SearchMain& grid);

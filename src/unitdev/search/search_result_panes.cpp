@@ -4,11 +4,12 @@
 
 #include "data/records/pilot_data.h"
 #include "data/unit_marks.h"
-#include "data/windows/pilot_skill_slots.h"
 #include "data/windows/unit_states.h"
 #include "data/window_queries.h"
 #include "intermission/scenekit/pane_draw_context.h"
+#include "rules/pilots/pilot_skills.h"
 #include "map/spirits/map_list_cache.h"
+#include "map/spirits/spirit_window_draw.h"
 #include "ui/sys_text.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/search/search_grid_panes.h"
@@ -78,15 +79,16 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
     PaneDrawContext row(cell, param);
     const PilotData* data = PilotDataOf(unit);
     const int32_t id = list.SearchedId();
-    if (DimListRowForUnit(unit, param, &list)) row.BeginDim();
+    const bool dimmed = DimListRowForUnit(unit, param, &list);
+    if (dimmed) row.BeginDim();
     switch (list.resultKind) {
     case 0: {
         if (list.resultMode == 0 && unit != nullptr && PilotHasSpiritEntry(unit->pilot, id)) {
             // The availability images of the pilot's entry in the map window list cache, and the row in its colour.
             const int32_t state = GetPilotSpiritState(unit->pilot, id);
             row.DrawImage(0, 2, false);
-            row.DrawImage(state == kSpiritShowNoEffect ? 1 : 0, 3, false);
-            SetSpiritStatusColour(state, param);
+            row.DrawImage(dimmed ? -1 : state == kSpiritShowNoEffect ? 1 : 0, 3, false);
+            if (row.Skin() != nullptr) SetSpiritStatusElementColour(*row.Skin(), state, *param);
         }
         // The pilot's status image by its marker.
         if (data != nullptr) row.DrawImage(data->variant % kMarkerFrames, 1, false);
@@ -106,9 +108,9 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
         DrawPaneText(row, ResultPilotName(unit), 0, 0, false);
         DrawPaneText(row, ResultRobotName(unit), 1, 0, false);
         DrawPaneNumber(row, data != nullptr ? data->level : 0, 0);
-        const int32_t level = GetUnitPilotSkill(unit, GetPilotSlotSkillId(unit, id));
-        const bool capped = id == kSkillOwnPairGroup1 || id == kSkillOwnPairGroup4;
-        DrawPaneNumber(row, capped ? std::min(level, kSkillPairCap) : level, 1);
+        const SearchSkillRowValues values = GetSearchSkillRowValues(unit, id);
+        DrawPaneNumber(row, values.level, 1);
+        if (values.paired) DrawPaneNumber(row, values.own, 2);
         break;
     }
     default:
@@ -121,6 +123,18 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
 }
 
 }  // namespace
+
+SearchSkillRowValues GetSearchSkillRowValues(const Coordinator* unit, int32_t group) {
+    SearchSkillRowValues values;
+    values.level = GetUnitPilotSkillLevelByGroup(unit, group);
+    if (group != kSkillOwnPairGroup1 && group != kSkillOwnPairGroup4) return values;
+    // Groups 1 and 4 sort by their own keys (the pilot's bytes 102 and 103): the level and that value, both capped.
+    values.paired = true;
+    values.level = std::min(values.level, kSkillPairCap);
+    values.own = std::min(group == kSkillOwnPairGroup1 ? GetUnitPilotByte102(unit) : GetUnitPilotFlags103(unit),
+                          kSkillPairCap);
+    return values;
+}
 
 void DrawSearchResultDetails(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SearchResultList* list = ResultListOf(param);

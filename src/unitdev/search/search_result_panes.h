@@ -3,7 +3,23 @@
 // the cursor bar, 3 the searched item's name. The map target tables: 1 the searched item's name, 2 the confirm text,
 // 3 the two key elements.
 #pragma once
+#include <cstdint>
+
 #include "draw2d/skin/skin.h"
+
+namespace vela::mt {
+class Coordinator;
+}
+
+// The values of a skill result's row: the level of the searched group on the unit's pilot; for groups 1 and 4 the
+// level and the pilot's own count of that kind (its bytes 102 and 103, the values those groups sort by), both capped
+// at 9.
+struct SearchSkillRowValues {
+    int32_t level = 0;
+    int32_t own = 0;
+    bool paired = false;
+};
+SearchSkillRowValues GetSearchSkillRowValues(const vela::mt::Coordinator* unit, int32_t group);
 
 void DrawSearchResultDetails(SkinRecord cell, DrawParam* param);
 void DrawSearchResultRows(SkinRecord cell, DrawParam* param);

@@ -1,5 +1,6 @@
 // What the pilot page and its help windows draw: every pane reads the status screen's pilot display record and
 // state, and computes nothing of its own.
+#include "draw2d/skin/skin_format.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/status/status_pane_lines.h"
@@ -108,8 +109,11 @@ void PilotPanelPane(SkinRecord subPart, DrawParam* param) {
         const uint32_t flags = param->flags;
         ctx.BeginDim();
         param->flags |= drawflag::kAlpha;
+        KZT_Skin* skin = ctx.Skin();
+        const SkinRecord lineBack = skin != nullptr ? skin->FindSubPart(ctx.Part(), skinfmt::kTableText, 3) : nullptr;
         for (int32_t i = 0; i < count; ++i) {
             param->alpha = lines[static_cast<std::size_t>(i)].alpha;
+            if (lineBack != nullptr) skin->DrawSubPart(lineBack, 0, param, nullptr);
             ctx.DrawText(lines[static_cast<std::size_t>(i)].text, 1, 0, false);
             ctx.DrawNumberBlankZero(lines[static_cast<std::size_t>(i)].value, 0);
             param->y += pitch;

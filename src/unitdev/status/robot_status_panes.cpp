@@ -21,7 +21,8 @@ constexpr float kIconStep = 70.0f;
 constexpr int32_t kMaxHpShown = 100000;
 constexpr int32_t kMaxEnShown = 1000;
 constexpr uint32_t kElementFlag31 = 0x80000000u;
-constexpr int kMotionFeatureBit = 41;  // byte 105 bit 1 of the robot record
+constexpr int kMotionFeatureBit = 41;        // byte 105 bit 1 of the robot record
+constexpr int kSecondMotionFeatureBit = 39;  // byte 104 bit 7
 
 const RobotDisplayRecord& Robot() { return GetStatusScreenState().robotRecord; }
 
@@ -142,13 +143,28 @@ void RobotHelpElementPane(SkinRecord subPart, DrawParam* param) {
 
 }  // namespace
 
-void DrawStatusMotionLevel(SkinRecord subPart, DrawParam* param) {
+namespace {
+
+// The level on element 0 while the shown robot carries the motion's feature and the level is above 0.
+void DrawMotionLevelWhile(SkinRecord subPart, DrawParam* param, int featureBit, int32_t (*level)()) {
     const RobotObject* robot = GetStatusScreenState().robotRecord.robot;
-    if (robot == nullptr || robot->data == nullptr || !robot->data->abilityBits.Test(kMotionFeatureBit)) return;
-    const int32_t level = GetFirstReadyMotionLevel(kMotionLevelConditionMenuList);
-    if (level <= 0) return;
+    if (robot == nullptr || robot->data == nullptr || !robot->data->abilityBits.Test(featureBit)) return;
+    const int32_t value = level();
+    if (value <= 0) return;
     PaneDrawContext ctx(subPart, param);
-    ctx.DrawElementWithValue(level, 0, 0);
+    ctx.DrawElementWithValue(value, 0, 0);
+}
+
+int32_t FirstMotionLevel() { return GetFirstReadyMotionLevel(kMotionLevelConditionMenuList); }
+
+}  // namespace
+
+void DrawStatusMotionLevel(SkinRecord subPart, DrawParam* param) {
+    DrawMotionLevelWhile(subPart, param, kMotionFeatureBit, FirstMotionLevel);
+}
+
+void DrawStatusSecondMotionLevel(SkinRecord subPart, DrawParam* param) {
+    DrawMotionLevelWhile(subPart, param, kSecondMotionFeatureBit, GetSecondMotionLevel);
 }
 
 void DrawPartSlotList(const RobotDisplayRecord& record, PaneDrawContext& ctx, int text, int image) {
@@ -205,6 +221,7 @@ void RegisterRobotStatusPanes() {
     SetStatusPane(statuswin::kRobot, 1, RobotFramePane);
     SetStatusPane(statuswin::kRobotA, 1, RobotPanelPane);
     SetStatusPane(statuswin::kRobotA, 2, DrawStatusMotionLevel);
+    SetStatusPane(statuswin::kRobotA, 3, DrawStatusSecondMotionLevel);
     SetStatusPane(statuswin::kRobotB, 1, RobotValuesPane);
     SetStatusPane(statuswin::kRobotB, 2, RobotUpgradePane);
     SetStatusPane(statuswin::kHelpRobot, 1, RobotHelpListPane);

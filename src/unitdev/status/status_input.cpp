@@ -181,6 +181,7 @@ void StartStatusEncyclopedia(int32_t mode) {
         PlaySe(kImSeRefuse);
         return;
     }
+    if (pilotPage && g_encyclopedia.resetCharacterFrame != nullptr) g_encyclopedia.resetCharacterFrame();
     const int32_t argument = pilotPage ? vela::mt::Coordinator::GetPilotId(s.chosen)
                                        : vela::mt::Coordinator::GetRobotId(s.chosen);
     const bool started = g_encyclopedia.start != nullptr && g_encyclopedia.start(2, pilotPage ? 1 : 2, argument);

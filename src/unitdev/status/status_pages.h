@@ -102,8 +102,10 @@ void RegisterStatusSkillListPanes(int32_t window, int32_t first);
 void DrawPartSlotList(const RobotDisplayRecord& record, PaneDrawContext& ctx, int text, int image);
 void DrawRobotFeatureList(const RobotDisplayRecord& record, PaneDrawContext& ctx, int text, bool bordered);
 void DrawRobotFeatureIcons(const RobotDisplayRecord& record, PaneDrawContext& ctx, int firstImage);
-// The robot's first ready special-motion level on element 0, while its motion feature is set.
+// The robot's first ready special-motion level on element 0, while its motion feature is set; the second level
+// likewise, while the second motion's feature is set.
 void DrawStatusMotionLevel(SkinRecord subPart, DrawParam* param);
+void DrawStatusSecondMotionLevel(SkinRecord subPart, DrawParam* param);
 // The pilot's relation mark on image n (the pilot page's frame and the unit page).
 void DrawStatusRelationMark(PaneDrawContext& ctx, int image);
 // The skill names of slots first .. first + count - 1 in text n, coloured by item.

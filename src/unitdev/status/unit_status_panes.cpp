@@ -208,6 +208,7 @@ void RegisterUnitStatusPanes() {
     SetStatusPane(statuswin::kUnitA, 9, UnitStatusMarkPane<9>);
     SetStatusPane(statuswin::kUnitA, 10, UnitStatusMarkPane<10>);
     SetStatusPane(statuswin::kUnitA, 11, DrawStatusMotionLevel);
+    SetStatusPane(statuswin::kUnitA, 12, DrawStatusSecondMotionLevel);
     SetStatusPane(statuswin::kUnitA, 14, UnitHeroPane);
     SetStatusPane(statuswin::kUnitB, 1, UnitSecondPanelPane);
     SetStatusPane(statuswin::kHelpUnit, 1, UnitHelpListPane);

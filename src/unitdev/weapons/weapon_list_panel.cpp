@@ -124,13 +124,8 @@ void WeaponListPanel::Open(Coordinator* unit, int32_t mode, int32_t ruleArgument
     p.mode = mode;
     p.committedSlot = committedSlot;
     p.detailPageB = 0;
-    p.committedEnCost = 0;
-    if (mode == kWeaponListSupportOwn) {
-        const WeaponRecord* committed = WeaponInSlot(unit, committedSlot);
-        if (committed != nullptr) {
-            p.committedEnCost = static_cast<int16_t>(GetWeaponEnCost(unit, committed, kWeaponSourceAll));
-        }
-    }
+    p.committedEnCost =
+        mode == kWeaponListSupportOwn ? static_cast<int16_t>(GetCommittedEnCost(unit, committedSlot)) : int16_t{0};
 
     p.viewer = WeaponViewerAnimation{};
     p.cursorRow = 0;
@@ -221,7 +216,7 @@ void WeaponListPanel::LoadWeaponValues(int32_t slot) {
     v.will = GetPilotWillOrZero(unit->pilot);
 
     if (p.mode == kWeaponListSupportOwn) {
-        if (v.maxAmmo != 0 && v.ammo != 0 && slot == p.committedSlot) --v.ammo;
+        v.ammo = ShotsLeftAfterCommitted(v.ammo, v.maxAmmo, slot, p.committedSlot);
         v.en -= p.committedEnCost;
     }
 }

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/prep/prepare_window_fixture.h"
 #include "rules/ranges/target_lists.h"
+#include "support/scripted_services.h"
 
 namespace {
 
@@ -148,7 +150,10 @@ TEST_F(PrepareWindowTest, StartRunsSixtyFramesThenHandsTheBattleToTheMapSequence
     KZT_UIT_BattlePrepare* window = OpenPlayerAttack(mine, enemy);
     ASSERT_NE(window, nullptr);
     SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
+    testsupport::InstallScriptedServices();  // the cues the window plays are noted
     Frame(GetMapTaskMng(), Pressed(kActionStart));
+    EXPECT_EQ(testsupport::Scripted().soundEffects, (std::vector<std::pair<int, int>>{{0, 71}})) << "the start's cue";
+    SetMainSequenceServices(DefaultMainSequenceServices());
     EXPECT_TRUE(window->armed);
     EXPECT_TRUE(IsScreenFadeKept());
     Frame(GetMapTaskMng(), Pressed(kActionCancel));

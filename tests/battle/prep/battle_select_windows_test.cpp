@@ -178,6 +178,64 @@ TEST_F(SelectWindowsTest, CancellingTheWeaponSelectionReturnsToTheActionMenu) {
     EXPECT_EQ(owner->buttonCursor, 0);
 }
 
+// "Special1" on a support candidate opens the weapon selection for it: mode 2 for a squad of its own (no weapon
+// committed), mode 3 for the attacker's own follow-up (its first attack's slot committed). "Ok" hands the chosen
+// weapon back: the candidate's support weapon becomes slot 2 and the list takes input again on the same row.
+TEST_F(SelectWindowsTest, TheSupportModesOkGivesTheCandidateTheChosenWeapon) {
+    const std::vector<EffectCondition> always;
+    const std::vector<EffectRecord> extraAttack = {ruletest::Effect(112, 1)};
+    const std::vector<EffectClause> clauses = {ruletest::ClauseOf(always, extraAttack)};
+    const AbilityEntry secondAttack = EntryOf(clauses);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "the attacker's own follow-up" : "another squad's support");
+        const int16_t x = own ? 10 : 5;  // each case's squads on cells of their own
+        TagDun* mine = Fighter(0, x, 5);
+        TagDun* enemy = Computer(Fighter(4, static_cast<int16_t>(x + 1), 5));
+        TagDun* candidate = mine;
+        if (own) {
+            GivePilotAbility(mine->Unit(), secondAttack);
+            ClearEffectCaches();
+        } else {
+            candidate = Fighter(0, x, 6);
+            candidate->State().stateFlags |= 0x8;  // an action left
+            GiveSkill(candidate->Unit(), 0, 32);
+            candidate->Unit()->pilot->data->supportAttackCount = 1;
+        }
+        // A weaker second weapon: the rules choose slot 0 for the candidate.
+        WeaponRecord& second = Arm(candidate->Unit(), 2, {.power = 500, .maxRange = 3});
+        for (uint8_t& rank : second.terrainRanks) rank = 1;
+        KZT_UIT_BattlePrepare* window = OpenPlayerAttack(mine, enemy);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(GetSupportAttackerSlotCount(), 1);
+        ASSERT_EQ(GetSupportAttacker(0).squad, candidate);
+        ASSERT_EQ(GetSupportAttacker(0).slot, 0);
+        for (int i = 0; i < 3; ++i) Frame(GetMapTaskMng(), Pressed(kActionDown));
+        ASSERT_EQ(window->buttonCursor, 3) << "the support button";
+        Frame(GetMapTaskMng(), Pressed(kActionOk));
+        auto* list = Top<KZT_UIT_AssistSelect>(GetMapTaskMng(), kAssistSelectTask);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->row, 1) << "on the selected candidate";
+        Frame(GetMapTaskMng());
+        Frame(GetMapTaskMng(), Pressed(kActionSpecial1));
+        auto* select = Top<KZT_UIT_BattleWeaponSelect>(GetMapTaskMng(), kBattleWeaponSelectTask);
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->record.mode, own ? kWeaponSelectSupportOwn : kWeaponSelectSupportOther);
+        EXPECT_EQ(KZT_UIT_BattleWeaponSelect::ListStyle(select->record.mode), own ? 4 : 3);
+        EXPECT_EQ(select->record.extra, own ? 0 : -1) << "the committed slot";
+        EXPECT_TRUE(list->IsSuspended());
+        Frame(GetMapTaskMng());
+        Frame(GetMapTaskMng(), Pressed(kActionDown));
+        Frame(GetMapTaskMng(), Pressed(kActionOk));
+        EXPECT_FALSE(GetMapTaskMng().IsListed(select));
+        EXPECT_EQ(GetSupportAttacker(0).slot, 2);
+        EXPECT_FALSE(list->IsSuspended()) << "back in the list";
+        EXPECT_EQ(list->row, 1);
+        CloseAllUITasks();
+        ResetUITasks();
+        ResetStates();
+    }
+}
+
 TEST_F(SelectWindowsTest, SupportRowsSixForTheAttackerFiveForTheDefender) {
     const struct {
         bool attacker;

@@ -6,7 +6,7 @@
 // hero's robot paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to
 // the title and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start
 // event prepares the sortie of both squads and runs to its first player phase. The road is played twice from a fresh world: the same states, the same stage image.
-#include "campaign/campaign_fixture.h"
+#include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
@@ -35,11 +35,10 @@
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/shop/factory_shop.h"
 #include "unitdev/shop/shop_entries.h"
-#include "unitdev/sortie/sortie_flow.h"
 #include "unitdev/topmenu/top_phases.h"
+#include "unitdev/sortie/sortie_flow.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <array>
 #include <cstdint>
@@ -48,10 +47,7 @@
 
 namespace {
 
-// The frames one step of the road may take (a step that never ends fails there).
-constexpr int64_t kStepLimit = 3000;
-// The frames a music start may keep a screen waiting (each frame pumps the file layer after a 1 ms sleep).
-constexpr int64_t kMusicStartLimit = 20000;
+constexpr int64_t kStepLimit = campaign::kImStepLimit;
 // The top menu's items on its 3 x 6 grid (item = row + 5 x column).
 constexpr int32_t kItemUpgrade = 6;     // column 1, row 1
 constexpr int32_t kItemFactory = 3;     // column 0, row 3
@@ -59,16 +55,6 @@ constexpr int32_t kItemSave = 13;       // column 2, row 3
 constexpr int32_t kPhaseUpgradeList = 6;
 constexpr int32_t kPhaseUpgradeScene = 34;
 constexpr int32_t kPhaseFactoryBuy = 23;
-// The stage clear of the first stage as its script would run it: 3000 credits and 1000 chips won, the factory's
-// first product (part 61 for 800 chips, met flag 956) made available, the map clear (the squads leave the map),
-// stage 003a next, the plain stage clear.
-constexpr const char* kFirstStageClear =
-    "SC_MONEY_ADD(3000)\n"
-    "SC_ZCHIP_ADD(1000)\n"
-    "SC_GFLAG_SET(956, 1)\n"
-    "SC_PROCESS_GAME_CLEAR(1)\n"
-    "SC_PROCESS_SET_NEXT_STAGE(\"003a\")\n"
-    "SC_PROCESS_STAGE_CLEAR(0)\n";
 // The play-time counter of the progress record (its section starts at 1088 in "STAGE.BIN"): the clock runs between
 // the save and the rebuild after the load, so the digests leave it (and the checksum over it) out.
 constexpr std::size_t kStagePlayTimeAt = 1088 + 344;
@@ -122,70 +108,8 @@ struct RoadRecord {
     bool secondLocalFlag = false;
 };
 
-class IntermissionRoadTest : public campaign::CampaignFixture {
+class IntermissionRoadTest : public campaign::IntermissionFixture {
 protected:
-    void TearDown() override {
-        // What the intermission holds beside the world: the save session, the top scene and its screens.
-        CloseAllUITasks();
-        ReleaseSaveLoadSession();
-        ImTopScene::ResetAll();
-        ResetUpgradeScene();
-        CloseFactoryShop();
-        ResetFactoryShop();
-        EffectBackdrop::Reset();
-        CampaignFixture::TearDown();
-    }
-
-    // Frames until `done`, "Ok" pressed every fourth frame while a map dialogue waits; every main state met is
-    // appended to `states` (when given) and its first frame, counted from `from`, to `at`. False after `limit` frames.
-    template <typename Done>
-    bool RunUntil(Done done, int64_t limit, std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr,
-                  int64_t from = 0) {
-        if (states != nullptr && states->empty()) states->push_back(GetMainSequence());
-        int n = 0;
-        return FramesUntil(
-            [&] {
-                if (states != nullptr && GetMainSequence() != states->back()) {
-                    states->push_back(GetMainSequence());
-                    if (at != nullptr) at->push_back(static_cast<int32_t>(FrameCount() - from));
-                }
-                if (done()) return true;
-                if (n++ % 4 == 3 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
-                return false;
-            },
-            limit);
-    }
-    // The top menu's cursor moved to an item from wherever it stands (a few presses at most); false when it did
-    // not get there.
-    bool MoveMenuCursorTo(int32_t item) {
-        const int32_t column = item / 5;
-        const int32_t row = item % 5;
-        const pelk::CursorBase& cursor = ImTopScene::State().cursor;
-        for (int i = 0; i < 12 && (cursor.x != column || cursor.y != row); ++i) {
-            if (cursor.x != column) {
-                PressFor(cursor.x > column ? kActionBitLeft : kActionBitRight, 4);
-            } else {
-                PressFor(cursor.y > row ? kActionBitUp : kActionBitDown, 4);
-            }
-        }
-        return cursor.state[0] == item;
-    }
-    // Cancel pressed until the top menu and its window take the input again (at most ten times); false when they
-    // did not. A screen refuses Cancel while its music's start is pending (the audio thread starts it in real
-    // time): the press waits for it, as a player presses again.
-    bool BackToMenu() {
-        constexpr int32_t kMenuWindow = 1;
-        const auto atMenu = [] {
-            return ImTopScene::State().currentPhase == kImPhaseMenu &&
-                   ImTopScene::State().windows.Current() == kMenuWindow;
-        };
-        for (int i = 0; i < 10 && !atMenu(); ++i) {
-            if (!FramesUntil([] { return GetSoundManager().IsBgmPlayIdle() != 0; }, kMusicStartLimit)) return false;
-            PressFor(kActionBitCancel, 20);
-        }
-        for (int i = 0; i < 20; ++i) Frame();  // a sub-menu's window pops out
-        return atMenu();
-    }
     // The hero's unit in the roster: the unit of the first pilot.
     static vela::mt::Coordinator* TheHero() {
         CoordinatorListMng units;
@@ -203,19 +127,11 @@ protected:
 void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
     // The new game into the first stage's player phase.
     road.keywordSeenBefore = IsSeenBit256(3);
-    ASSERT_TRUE(ReachTitleMenu());
-    ASSERT_TRUE(StartNewGame());
-    ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map";
+    ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
     road.keywordSeenOnMap = IsSeenBit256(3);
 
     // The stage clear, through the soft reset into the intermission.
-    lua_State* lua = GetEventLuaState();
-    ASSERT_NE(lua, nullptr);
-    ASSERT_EQ(luaL_dostring(lua, kFirstStageClear), 0) << "the stage clear did not run: " << lua_tostring(lua, -1);
-    const int64_t clearFrame = FrameCount();
-    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kStepLimit, &road.clearToTopScene,
-                         &road.clearFrames, clearFrame))
-        << "no top scene";
+    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(&road.clearToTopScene, &road.clearFrames));
     road.moneyAtTopScene = GetGameProgress().money;
     road.chipsAtTopScene = GetChips();
 

@@ -3,6 +3,8 @@
 #include "contentkit/skin_source.h"
 #include "contentkit/skin_writer.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,15 @@ inline bool UseDemoSkin(std::string& error) {
     contentkit::SkinBuilder builder;
     return contentkit::ReadSkinSourceFile(std::string(source) + "/content/demo/skin/skin.txt", builder, error) &&
            BindSkin(builder);
+}
+
+// The demo skin over a fake glyph atlas of the codes, with the text style reset: the set-up of the tests that read
+// back what a demo layout draws. False with the parser's message on failure.
+inline bool UseDemoSkinOverFakeAtlas(const std::u32string& codes, std::string& error) {
+    texttest::LoadFakeAtlas(codes);
+    ResetTextStyle();
+    GetTextStyle().Reset();
+    return UseDemoSkin(error);
 }
 
 inline void DropSkin() {

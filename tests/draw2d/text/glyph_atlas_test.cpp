@@ -369,7 +369,8 @@ TEST(Utf8Text, LinesRangesAndDecoding) {
 
 namespace {
 
-// The demo's FontInfo archives: each language's atlas 2 holds every character of its own system texts.
+// The demo's FontInfo archives: each language's atlas 2 holds every character of its own system texts and of the
+// message texts.
 TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
     const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
@@ -383,14 +384,16 @@ TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
         SCOPED_TRACE(language);
         GetSystemProgress().language = static_cast<int8_t>(language);
         LoadPrebuiltAtlasFromFontInfo();
-        std::vector<contentkit::TextBlockEntry> entries;
-        ASSERT_TRUE(contentkit::ReadTextSourceFile(options.sourceDir + "/systext/" +
-                                                       contentkit::kSysTextLanguageFolders[language] + "/main.txt",
-                                                   entries, error))
-            << error;
         std::set<char32_t> codes;
-        for (const auto& entry : entries) {
-            for (const std::string& line : entry.lines) contentkit::CollectCodePoints(line, codes);
+        // Its system texts and the message texts every language shows.
+        for (const std::string& file : {options.sourceDir + "/systext/" +
+                                            contentkit::kSysTextLanguageFolders[language] + "/main.txt",
+                                        options.sourceDir + "/messages/message.txt"}) {
+            std::vector<contentkit::TextBlockEntry> entries;
+            ASSERT_TRUE(contentkit::ReadTextSourceFile(file, entries, error)) << error;
+            for (const auto& entry : entries) {
+                for (const std::string& line : entry.lines) contentkit::CollectCodePoints(line, codes);
+            }
         }
         ASSERT_GT(codes.size(), 20u);
         int missing = 0;
@@ -400,7 +403,12 @@ TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
             if (cell == nullptr || (cell->code != code && !remapped)) ++missing;
         }
         EXPECT_EQ(missing, 0);
-        EXPECT_NE(GetFontManager().FindGlyph(2, 0x2026), nullptr);
+        // What the engine adds to texts itself: the ellipsis, a battle quote's brackets and a scenario title's.
+        for (char32_t code : {U'\u2026', U'\u300C', U'\u300D', U'\u300E', U'\u300F'}) {
+            const GlyphCell* cell = GetFontManager().FindGlyph(2, code);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->code, code) << "U+" << std::hex << static_cast<uint32_t>(code) << " is drawn as a box";
+        }
     }
 }
 
@@ -413,6 +421,7 @@ TEST_F(FontInfoTest, TheDemoAtlasesHoldTheGlyphsOfEachLanguagesSkinTexts) {
             ASSERT_TRUE(source.WriteFile(std::string("systext/") + language + "/" + file + ".txt", "[OK]\nOK\n"));
         }
     }
+    ASSERT_TRUE(source.WriteFile("messages/message.txt", "[OK]\nOK\n"));
     ASSERT_TRUE(source.WriteFile("skin/skin.txt", "design 1920 1080\n"
                                                    "font 24 24 32 32 28 32 24 32\n"
                                                    "text TITLE 0 0 font=0 \"辞典\" \"Glossary\" \"김\" \"鑑\"\n"));

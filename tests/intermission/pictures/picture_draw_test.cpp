@@ -28,12 +28,6 @@ std::vector<uint8_t> HalfRedPicture() {
     return contentkit::WriteDdsRgba8(8, 8, rgba);
 }
 
-std::vector<uint8_t> Solid(uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> rgba;
-    for (int k = 0; k < 64; ++k) rgba.insert(rgba.end(), {r, g, b, 255});
-    return contentkit::WriteDdsRgba8(8, 8, rgba);
-}
-
 class PictureDrawTest : public draw2dtest::Draw2DTest {
 protected:
     // A 2D library made by a test without a graphics context would be taken over as it is.
@@ -44,7 +38,7 @@ protected:
         // Fixed images: 7 (the backdrop of faces) white, the others grey.
         for (int32_t n = 0; n < 8; ++n) {
             files.Put(kDrawFolder + "FM00.cpk", "ID0000" + std::to_string(n) + ".DDS",
-                      n == 7 ? Solid(255, 255, 255) : Solid(90, 90, 90));
+                      n == 7 ? testsupport::SolidPicture(255, 255, 255) : testsupport::SolidPicture(90, 90, 90));
         }
         files.Put(kDrawFolder + "FF00.cpk", "ID00000.DDS", HalfRedPicture());
         files.Put(kDrawFolder + "FB00.cpk", "ID00000.DDS", HalfRedPicture());

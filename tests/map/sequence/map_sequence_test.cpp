@@ -2,9 +2,11 @@
 // and a recording effect layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/input/input_actions.h"
@@ -13,6 +15,7 @@
 #include "battle/battle_calc.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
+#include "battle/battle_select_windows.h"
 #include "battle/battle_result_summary.h"
 #include "battle/easy_battle.h"
 #include "data/records/master_rows.h"
@@ -138,6 +141,17 @@ protected:
         ai.result.targetY = 6;
     }
 
+    // The player's squad at (10, 4) and an enemy squad at (2, 4) with one action, which the AI moves to (6, 4) to
+    // attack the player's with a weapon of power 1000.
+    std::pair<rask::mt::TagDun*, rask::mt::TagDun*> EnemyAttackScene() {
+        rask::mt::TagDun* player = Squad(0, 10, 4);
+        rask::mt::TagDun* enemy = Squad(4, 2, 4, true);
+        enemy->State().stateFlags |= 0x08;  // one action
+        ScriptDecision(enemy, 6, 4, player);
+        weapon.basePower = 1000;
+        return {player, enemy};
+    }
+
     WeaponRecord weapon{};
     uint8_t mapWeaponKind = 0;
     uint8_t savedInputEnabled_ = 0;
@@ -193,11 +207,7 @@ TEST_F(MapSequenceTest, EndingThePlayerPhaseGoesToTheEnemyBannerOrToTheAllyPhase
 }
 
 TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindow) {
-    rask::mt::TagDun* player = Squad(0, 10, 4);
-    rask::mt::TagDun* enemy = Squad(4, 2, 4, true);
-    enemy->State().stateFlags |= 0x08;  // one action
-    ScriptDecision(enemy, 6, 4, player);
-    weapon.basePower = 1000;
+    const auto [player, enemy] = EnemyAttackScene();
     enemy->Unit()->pilot->data->activeSpiritFlags |= SpiritFlagMask(7);  // a sure hit
     const RobotData& hit = *player->Unit()->robot->data;
     const int32_t hpBefore = hit.hp;
@@ -249,6 +259,71 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     EXPECT_EQ(Walk(4).back(), 4);
     EXPECT_EQ(GetGameProgress().stageTurn, 1);
     EXPECT_EQ(CountStarted(kEffectPlayerBanner), 1);
+}
+
+// The player's response chosen in the defence window: "Down" to the response button, "Ok" opens the defender's menu
+// (counter, guard, dodge) on its current response, "Down" and "Ok" take Guard, "Start" runs the battle. Worked by
+// hand: the enemy's raw damage is (100 + 100) x 1000 / 200 = 1000 (pilot stat and Will 100, weapon power 1000, rank
+// 1, no armour), doubled by its damage spirit (which also rules out a critical hit) to 2000, 60% of it through the
+// guard: 1200. The guarding squad does not counter, so the enemy keeps all its HP.
+TEST_F(MapSequenceTest, TheResponseChosenInTheDefenceWindowDecidesTheBattle) {
+    const auto [player, enemy] = EnemyAttackScene();
+    for (uint8_t& rank : weapon.terrainRanks) rank = 1;
+    constexpr int kStatSlots[3] = {0, 1, 4};  // pilot stats 1 to 3
+    for (rask::mt::TagDun* tag : {player, enemy}) {
+        for (const int slot : kStatSlots) tag->Unit()->pilot->data->stats[slot] = 100;
+    }
+    enemy->Unit()->pilot->data->activeSpiritFlags |= SpiritFlagMask(7) | SpiritFlagMask(1);  // sure hit, damage x2
+    RobotData& mine = *player->Unit()->robot->data;
+    mine.maxHp = mine.hp = 5000;
+    // The player's squad can counter (its default response) at the distance the enemy attacks from.
+    WeaponRecord counter{};
+    counter.basePower = 1000;
+    counter.minRange = 1;
+    counter.maxRange = 5;
+    for (uint8_t& rank : counter.terrainRanks) rank = 1;
+    player->Unit()->robot->weapons->weapons[0] = &counter;
+    const int32_t enemyHp = enemy->Unit()->robot->data->hp;
+    GetMapSequenceContext().actingSide = 2;
+    SetMapSequenceState(30, 64);
+
+    std::vector<int32_t> walk = Walk(44);
+    ASSERT_EQ(walk.back(), 44);
+    for (const int32_t state : {40, 42, 43}) {
+        EXPECT_NE(std::find(walk.begin(), walk.end(), state), walk.end()) << state;
+    }
+    KZT_UIT_BattlePrepare* window = FindBattlePrepareWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->PlayerDefends());
+    const auto press = [](int action) {
+        GetInputManager().triggered = GetInputManager().repeated = uint64_t{1} << action;
+        MapLoop(1.0 / 60);
+        GetInputManager().triggered = GetInputManager().repeated = 0;
+        for (int i = 0; i < 3; ++i) MapLoop(1.0 / 60);
+    };
+    for (int i = 0; i < 3; ++i) MapLoop(1.0 / 60);
+    for (int i = 0; i < 4 && window->buttonCursor != 4; ++i) press(kActionDown);
+    ASSERT_EQ(window->buttonCursor, 4) << "the response button";
+    EXPECT_EQ(GetBattlePrepState().Data().defender.action, kActionAttack) << "the squad would counter";
+    press(kActionOk);
+    auto* menu = dynamic_cast<KZT_UIT_BP_ActionMenu*>(GetBattleTaskMng().FindTaskByKind(kActionMenuTask));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->record.definition, GetActionMenuDefinition(7));
+    press(kActionDown);
+    ASSERT_EQ(menu->cursor, 1);
+    press(kActionOk);
+    EXPECT_EQ(GetBattleTaskMng().FindTaskByKind(kActionMenuTask), nullptr);
+    EXPECT_EQ(GetBattlePrepState().Data().defender.action, kActionDefend);
+    EXPECT_EQ(GetMapSequenceState(), 44) << "the window still waits for the player";
+
+    press(kActionStart);
+    for (const int32_t state : Walk(34)) {
+        if (state != walk.back()) walk.push_back(state);
+    }
+    EXPECT_EQ(walk.back(), 34);
+    EXPECT_NE(std::find(walk.begin(), walk.end(), 50), walk.end()) << "the battle's results were applied";
+    EXPECT_EQ(mine.hp, 5000 - 1200);
+    EXPECT_EQ(enemy->Unit()->robot->data->hp, enemyHp) << "no counter from a guarding squad";
 }
 
 TEST_F(MapSequenceTest, AnEnemyWalksItsRouteCellByCellWhileTheSequenceWaits) {

@@ -18,6 +18,7 @@
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "script/command_events.h"
+#include "script/event_services.h"
 #include "script/entry/unit_entry_model.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
@@ -173,6 +174,18 @@ TEST_F(SpecialMotionsTest, MenuMotionThreeLastsTwoTurnsUnlessItHasNoLimit) {
     for (int turn = 0; turn < 4; ++turn) TickMotionLevels();
     EXPECT_EQ(GetMotionState(3)->level, 2);
     EXPECT_EQ(Check(3), 1);
+}
+
+TEST_F(SpecialMotionsTest, TheSecondLevelCountsMotionFoursTurnsAndTheFirstLevelMotionThrees) {
+    ASSERT_NE(MotionUnit(4, 39, 130), nullptr);
+    EXPECT_EQ(GetSecondMotionLevel(), 0) << "not triggered yet";
+    EXPECT_TRUE(ActivateMotion(4, 0));
+    EXPECT_EQ(GetSecondMotionLevel(), 5);
+    EXPECT_EQ(GetFirstReadyMotionLevel(kMotionLevelConditionMenuList), 0) << "motion 3 is not ready";
+    TickMotionLevels();
+    EXPECT_EQ(GetSecondMotionLevel(), 4);
+    GetMotionState(4)->forbidden = 1;
+    EXPECT_EQ(GetSecondMotionLevel(), 0) << "a forbidden motion has no level";
 }
 
 TEST_F(SpecialMotionsTest, FlagSetForbidsEveryMotionOfTheGroupAndUnknownGroupsDoNothing) {

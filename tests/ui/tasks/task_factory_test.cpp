@@ -162,7 +162,7 @@ TEST_F(AbilityWindowTest, WithNothingOnTheMapNoDisplayOpensAndItClosesWithTheCan
     EXPECT_THAT(FactoryRequestedSe(), testing::ElementsAre(7));
 }
 
-TEST_F(AbilityWindowTest, WithoutParametersItShowsEveryUnitOnTheMapFromTheFirst) {
+TEST_F(AbilityWindowTest, WithoutParametersItShowsEveryUnitOnTheMapFromTheFirstThroughItsPages) {
     units.Clear();  // the world builds the list nodes' pool anew
     testsupport::World world;
     std::vector<vela::mt::Coordinator*> placed;
@@ -183,6 +183,16 @@ TEST_F(AbilityWindowTest, WithoutParametersItShowsEveryUnitOnTheMapFromTheFirst)
     Step();  // the first frame after the opening takes no input
     EXPECT_EQ(StepPressing(kActionNext), kTaskKeepRunning);
     EXPECT_EQ(GetStatusScreenState().chosen, placed[1]);
+    // Through the pages: Right to the pilot page, Left from the unit page round to the weapon page.
+    EXPECT_EQ(StepPressing(kActionRight), kTaskKeepRunning);
+    EXPECT_EQ(GetStatusScreenMode(), kStatusModePilot);
+    EXPECT_EQ(StepPressing(kActionLeft), kTaskKeepRunning);
+    EXPECT_EQ(StepPressing(kActionLeft), kTaskKeepRunning);
+    EXPECT_EQ(GetStatusScreenMode(), kStatusModeWeapon);
+    Step();
+    const uint64_t before = CountHeapAllocations();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Step(), kTaskKeepRunning);
+    EXPECT_EQ(CountHeapAllocations(), before) << "steady frames of the window";
     EXPECT_EQ(StepPressing(kActionCancel), kTaskFinished);
     EXPECT_THAT(parent.picked, testing::ElementsAre(placed[1]));
 }

@@ -41,11 +41,8 @@ protected:
 
     void SetUp() override {
         Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(kCodes);
-        ResetTextStyle();
-        GetTextStyle().Reset();
         std::string error;
-        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        ASSERT_TRUE(messagetexttest::UseDemoSkinOverFakeAtlas(kCodes, error)) << error;
         skin = GetSystemSkin();
         ASSERT_NE(skin, nullptr);
         const std::vector<contentkit::TextBlockEntry> texts = {

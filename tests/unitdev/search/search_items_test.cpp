@@ -19,6 +19,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/mouse_state.h"
 #include "unitdev/search/search_items.h"
+#include "unitdev/search/search_result_panes.h"
 #include "unitdev/search/search_results.h"
 #include "unitdev/unit_search.h"
 
@@ -195,6 +196,29 @@ TEST_F(SearchUnitsTest, MatchingPerCategoryInListOrderAndTheItemStates) {
     BuildSearchItemFlags(kSearchAbilities, none, list, flags);  // abilities look at their own list
     EXPECT_EQ(flags[3] & kSearchItemStateMask, 0);              // ability 4
     EXPECT_EQ(flags[4] & kSearchItemStateMask, kSearchItemUnavailable);
+}
+
+// A skill result's row shows the level of the searched group (skill id 1 belongs to group 2, so a lookup of the group
+// number as a skill id shows the wrong group); groups 1 and 4 show the level and the pilot's own support count,
+// both capped at 9.
+TEST_F(SearchUnitsTest, SkillRowsShowTheSearchedGroupsLevelAndForGroups1And4TheCappedSupportCount) {
+    PilotData& pilot = *units[0]->pilot->data;
+    pilot.effectiveSkills[0] = SkillEntry{SkillOfGroup(2), 0, 2, 0};
+    pilot.effectiveSkills[1] = SkillEntry{SkillOfGroup(1), 0, 12, 0};
+    pilot.effectiveSkills[2] = SkillEntry{SkillOfGroup(4), 0, 3, 0};
+    pilot.supportAttackCount = 4;
+    pilot.supportDefenceCount = 11;
+    struct Case {
+        int32_t group, level, own;
+        bool paired;
+    };
+    for (const Case& c : {Case{2, 2, 0, false}, Case{1, 9, 4, true}, Case{4, 3, 9, true}, Case{3, 0, 0, false}}) {
+        const SearchSkillRowValues values = GetSearchSkillRowValues(units[0], c.group);
+        EXPECT_EQ(values.level, c.level) << "group " << c.group;
+        EXPECT_EQ(values.own, c.own) << "group " << c.group;
+        EXPECT_EQ(values.paired, c.paired) << "group " << c.group;
+    }
+    EXPECT_EQ(GetSearchSkillRowValues(nullptr, 1).level, 0);
 }
 
 TEST_F(SearchUnitsTest, TheGridIgnoresCancelFor14FramesSearchesOnOkAndSwitchesCategories) {

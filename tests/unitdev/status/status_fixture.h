@@ -25,6 +25,27 @@ namespace statustest {
 
 using vela::mt::Coordinator;
 
+// No action, no button, the pointer off the screen.
+inline void ClearStatusInput() {
+    InputManager& input = GetInputManager();
+    input.triggered = input.repeated = input.held = 0;
+    MouseState& mouse = GetMouseState();
+    mouse.buttonsPressed = 0;
+    mouse.moved = 0;
+    mouse.wheel = 0;
+    mouse.posX = mouse.posY = -1000;
+}
+
+// The unit's weapon table with `count` weapons (the first weapon repeated).
+inline void GiveStatusWeapons(Coordinator* unit, int count) {
+    WeaponTable* table = unit->GetWeaponTable();
+    ASSERT_NE(table, nullptr);
+    WeaponRecord* weapon = nullptr;
+    for (WeaponRecord* w : table->weapons) weapon = weapon != nullptr ? weapon : w;
+    ASSERT_NE(weapon, nullptr);
+    for (int slot = 0; slot < kWeaponSlotCount; ++slot) table->weapons[slot] = slot < count ? weapon : nullptr;
+}
+
 class StatusScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,15 +71,7 @@ protected:
         ResetScenarioTable();
     }
 
-    static void ClearInput() {
-        InputManager& input = GetInputManager();
-        input.triggered = input.repeated = input.held = 0;
-        MouseState& mouse = GetMouseState();
-        mouse.buttonsPressed = 0;
-        mouse.moved = 0;
-        mouse.wheel = 0;
-        mouse.posX = mouse.posY = -1000;
-    }
+    static void ClearInput() { ClearStatusInput(); }
     // One frame of the screen with the action pressed (and its repeat pulse).
     static int32_t Frame(int action = -1) {
         ClearInput();
@@ -102,14 +115,7 @@ protected:
         return shown;
     }
     // The unit's weapon table with `count` weapons (the first weapon repeated).
-    static void GiveWeapons(Coordinator* unit, int count) {
-        WeaponTable* table = unit->GetWeaponTable();
-        ASSERT_NE(table, nullptr);
-        WeaponRecord* weapon = nullptr;
-        for (WeaponRecord* w : table->weapons) weapon = weapon != nullptr ? weapon : w;
-        ASSERT_NE(weapon, nullptr);
-        for (int slot = 0; slot < kWeaponSlotCount; ++slot) table->weapons[slot] = slot < count ? weapon : nullptr;
-    }
+    static void GiveWeapons(Coordinator* unit, int count) { GiveStatusWeapons(unit, count); }
 
     testsupport::World world;
     std::vector<Coordinator*> units;

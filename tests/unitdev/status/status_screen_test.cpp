@@ -222,6 +222,7 @@ struct FakeEncyclopedia {
                 return ++steps >= 2;
             },
             [] { calls.push_back("close"); },
+            [] { calls.push_back("reset frame"); },
         });
     }
 };
@@ -235,10 +236,12 @@ TEST_F(StatusScreenTest, TheEncyclopediaIsRefusedWithoutItsSubjectInABonusScenar
         std::vector<std::string> calls;
     };
     const std::string robot = std::to_string(contentkit::kDemoFirstRobotId);
+    const std::string pilot = std::to_string(contentkit::kDemoFirstPilotId);
     const Case cases[] = {
         {"301", 1, true, {}},
         {"301", 2, true, {}},
         {"101", 2, false, {"start 2 2 " + robot, "close"}},
+        {"101", 1, false, {"reset frame", "start 2 1 " + pilot, "close"}},
         {"101", 1, true, {}},  // a unit without a pilot (below)
         {"101", 2, true, {}},  // nor a robot
     };
@@ -247,7 +250,7 @@ TEST_F(StatusScreenTest, TheEncyclopediaIsRefusedWithoutItsSubjectInABonusScenar
         SCOPED_TRACE(testing::Message() << c.scenario << " " << c.mode);
         std::memset(GetGameProgress().currentScenario, 0, sizeof GetGameProgress().currentScenario);
         std::memcpy(GetGameProgress().currentScenario, c.scenario, 3);
-        const bool missing = &c >= &cases[3];
+        const bool missing = &c >= &cases[4];
         ASSERT_EQ(OpenStatusForUnit(c.mode, nullptr, missing ? &bare : units[0], 0), 0);
         EXPECT_EQ(IsStatusPilotMissing(), missing);
         EXPECT_EQ(IsStatusRobotMissing(), missing);
@@ -283,7 +286,7 @@ TEST_F(StatusScreenTest, TheEncyclopediaRunsFromTheShownPanelAndReopensThePageWh
     EXPECT_TRUE(W().IsShown(statuswin::kTabBar));
     const std::string pilot = std::to_string(contentkit::kDemoFirstPilotId);
     EXPECT_EQ(FakeEncyclopedia::calls,
-              (std::vector<std::string>{"start 2 1 " + pilot, "step", "step", "close"}));
+              (std::vector<std::string>{"reset frame", "start 2 1 " + pilot, "step", "step", "close"}));
     SetStatusEncyclopediaCalls({});
 }
 

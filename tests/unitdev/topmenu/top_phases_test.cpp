@@ -29,6 +29,7 @@
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
 #include "data/records/pilot_data.h"
+#include "data/squads/tag_dun.h"
 #include "unitdev/training/skill_program_scene.h"
 #include "unitdev/training/skill_route_window.h"
 
@@ -135,11 +136,16 @@ TEST_F(TopPhasesTest, TheStatusScreenFromAListOpensThePagesSceneAndGetsTheUnitBa
     GetStatusScreenState().flags |= statusflag::kLocked;
     Frame(kActionSpecial1);
     EXPECT_EQ(Sounds(), std::vector<int>{6});
+    GetStatusScreenState().flags &= ~statusflag::kLocked;
+    // Refused while the unit's squad stands on the map.
+    rask::mt::TagDun* squad = Place(unit, 0, 2, 2);
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6}) << "refused with the squad on the map";
+    squad->State().stateFlags &= ~0x4u;
     EXPECT_EQ(scene.currentPhase, 37);
     EXPECT_EQ(ImTopScene::PeekHistory(), 5);
 
     // The robot page asks for the upgrade scene: it opens over the screen for the unit.
-    GetStatusScreenState().flags &= ~statusflag::kLocked;
     Frame(kActionSpecial1);
     EXPECT_EQ(scene.currentPhase, 34);
     EXPECT_EQ(ImTopScene::PeekHistory(), 37);

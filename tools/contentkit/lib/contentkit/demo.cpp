@@ -5,6 +5,7 @@
 #include "contentkit/battle_descriptor_writer.h"
 #include "contentkit/bgm_table_writer.h"
 #include "contentkit/demo_master_data.h"
+#include "contentkit/demo_save_slots.h"
 #include "contentkit/demo_user_music.h"
 #include "contentkit/encyclopedia_content.h"
 #include "contentkit/folder_case.h"
@@ -64,6 +65,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoLuaChunkPack(options, error)) return false;
     if (!WriteDemoStageArchives(options, error)) return false;
     if (!WriteDemoUserMusic(options, error)) return false;
+    if (!WriteDemoSaveSlots(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.
     return FoldCaseVariantFolders(options.outputDir, error);

@@ -81,7 +81,10 @@ std::vector<char32_t> CodePointsOf(std::string_view text) {
 
 constexpr int32_t kDemoCellSize = 40;
 constexpr int32_t kDemoAtlasWidth = 2048;
-constexpr char32_t kAtlasExtras[] = {0x2026, 0x25A0, 0x3000};
+// Characters the engine puts into texts of every language itself: the ellipsis, the missing-glyph box, the
+// full-width blank, the corner brackets around a battle quote and the white corner brackets around a scenario's
+// title.
+constexpr char32_t kAtlasExtras[] = {0x2026, 0x25A0, 0x3000, 0x300C, 0x300D, 0x300E, 0x300F};
 
 }  // namespace
 
@@ -258,7 +261,8 @@ std::vector<uint8_t> BuildFontSheetEntry(const std::vector<FontSheetGlyph>& glyp
 
 namespace {
 
-// The code points of every text the demo shows in a language: its system texts and its column of the skin's text
+// The code points of every text the demo shows in a language: its system texts, the message texts (one file for
+// every language: the operation's column marks, the objectives' final lines, ...) and its column of the skin's text
 // elements.
 bool CollectDemoLanguageCodes(const std::string& sourceDir, int language, const SkinBuilder& skin,
                               std::set<char32_t>& codes, std::string& error) {
@@ -267,6 +271,7 @@ bool CollectDemoLanguageCodes(const std::string& sourceDir, int language, const 
     for (const char* file : {"/main.txt", "/words.txt", "/scene.txt", "/extra.txt"}) {
         if (!CollectSourceCodes(folder + file, codes, error)) return false;
     }
+    if (!CollectSourceCodes(sourceDir + "/messages/message.txt", codes, error)) return false;
     const auto column = static_cast<std::size_t>(kLanguageSkinTextColumn[index]);
     for (const std::array<std::string, 4>& text : skin.TextColumns()) CollectCodePoints(text[column], codes);
     return true;

@@ -1,0 +1,62 @@
+// What the intermission's runs on the demo content share: the campaign road's fixture with the intermission's own
+// teardown, presses held for a number of frames, the top menu's cursor moved to an item, the way back to the menu,
+// and the first stage cleared as its script clears it, up to the top scene.
+#pragma once
+#include "app/flow/main_sequence.h"
+#include "campaign/campaign_fixture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace campaign {
+
+// The frames one step of a walk may take (a step that never ends fails there).
+inline constexpr int64_t kImStepLimit = 3000;
+// The frames a music start may keep a screen waiting (each frame pumps the file layer after a 1 ms sleep).
+inline constexpr int64_t kImMusicStartLimit = 20000;
+
+class IntermissionFixture : public CampaignFixture {
+protected:
+    void TearDown() override;
+
+    // Frames until `done`, "Ok" pressed every fourth frame while a map dialogue waits; every main state met is
+    // appended to `states` (when given) and its first frame, counted from `from`, to `at`. False after `limit` frames.
+    template <typename Done>
+    bool RunUntil(Done done, int64_t limit, std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr,
+                  int64_t from = 0) {
+        if (states != nullptr && states->empty()) states->push_back(GetMainSequence());
+        int n = 0;
+        return FramesUntil(
+            [&] {
+                if (states != nullptr && GetMainSequence() != states->back()) {
+                    states->push_back(GetMainSequence());
+                    if (at != nullptr) at->push_back(static_cast<int32_t>(FrameCount() - from));
+                }
+                if (done()) return true;
+                if (n++ % 4 == 3 && IsMapScriptRunning()) TriggerOk();
+                return false;
+            },
+            limit);
+    }
+    // The top menu's cursor moved to an item from wherever it stands (a few presses at most); false when it did
+    // not get there.
+    bool MoveMenuCursorTo(int32_t item);
+    // Cancel pressed until the top menu and its window take the input again (at most ten times); false when they
+    // did not. A screen refuses Cancel while its music's start is pending (the audio thread starts it in real
+    // time): the press waits for it, as a player presses again.
+    bool BackToMenu();
+    static bool AtMenu();
+
+    // A new game into the first stage's player phase (its opening dialogue read on).
+    void ReachFirstPlayerPhase();
+    // The first stage cleared the way its script clears it (3000 credits and 1000 chips won, the factory's first
+    // product, part 61 for 800 chips, made available, the map clear, stage 003a next, the plain stage clear), up to
+    // the top scene: the main states from the clear on into `states` (when given), each one's first frame after the
+    // clear into `at`.
+    void ClearFirstStageToTopScene(std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr);
+
+private:
+    static void TriggerOk();
+};
+
+}  // namespace campaign
