@@ -39,7 +39,6 @@ namespace {
 
 using rask::mt::TagDun;
 
-constexpr int64_t kStepLimit = kImStepLimit;
 
 struct Cell {
     int32_t x = -1;
@@ -63,13 +62,13 @@ protected:
         // The way out of the intermission: Cancel puts the cursor on the last item, Ok leaves once the backdrop is
         // ready.
         ASSERT_TRUE(FramesUntil(
-            [] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; }, kStepLimit));
+            [] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; }, kImStepLimit));
         for (int i = 0; i < 60; ++i) Frame();
         testsupport::Trigger(kActionBitCancel);
         testsupport::Trigger(kActionBitAnyInput);
         for (int i = 0; i < 4; ++i) Frame();
         testsupport::Trigger(kActionBitOk);
-        ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }, kStepLimit)) << "no second map";
+        ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }, kImStepLimit)) << "no second map";
         // The opening talk read on until the map event blocks in the preparation.
         int n = 0;
         ASSERT_TRUE(FramesUntil(
@@ -78,7 +77,7 @@ protected:
                 if (++n % 4 == 0 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
                 return false;
             },
-            kStepLimit))
+            kImStepLimit))
             << "the second stage never reached its sortie preparation";
         for (int i = 0; i < 30; ++i) Frame();
     }
@@ -127,7 +126,7 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemO
             if (++n % 4 == 0 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
             return PlayerControl();
         },
-        kStepLimit))
+        kImStepLimit))
         << "no player phase after the launch";
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
     TagDun* hero = SquadOfPilot(contentkit::kDemoFirstPilotId);
@@ -176,20 +175,20 @@ TEST_F(SortieRunTest, AQuickSaveDuringThePreparationLoadsBackIntoItWithTheAssign
     ASSERT_TRUE(FramesUntil([] { return GetMapSaveDialog().state == kMapSaveSelector; }, 600));
     for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) PressFor(kActionBitUp, 4);
     PressFor(kActionBitOk, 1);
-    ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kStepLimit)) << "no slot list";
+    ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kImStepLimit)) << "no slot list";
     PressFor(kActionBitDown, 4);
     PressFor(kActionBitOk, 4);
     PressFor(kActionBitOk, 1);
     ASSERT_TRUE(FramesUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
-                            kStepLimit));
+                            kImStepLimit));
     PressFor(kActionBitOk, 1);
-    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowCurrentTask() == kRobotMenuTask; }, kStepLimit))
+    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowCurrentTask() == kRobotMenuTask; }, kImStepLimit))
         << "the save did not come back to the menu";
     EXPECT_EQ(GetMapSaveDialog().saveResult, 1);
 
     // The soft reset to the title, and the save continued from there.
     testsupport::Trigger(kActionBitSoftReset);
-    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTitle; }, kStepLimit));
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTitle; }, kImStepLimit));
     ASSERT_TRUE(FramesUntil(
         [] {
             if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
@@ -200,7 +199,7 @@ TEST_F(SortieRunTest, AQuickSaveDuringThePreparationLoadsBackIntoItWithTheAssign
     ASSERT_EQ(GetTitleState().item, kTitleContinue);
     PressFor(kActionBitOk, 1);
     ASSERT_TRUE(FramesUntil([] { return GetSortieFlowContext() != nullptr && GetMainSequence() == kSeqMapLoop; },
-                            kStepLimit))
+                            kImStepLimit))
         << "the load did not resume the preparation";
     context = GetSortieFlowContext();
     EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotMenuTask);
