@@ -9,6 +9,10 @@
 #include <cstddef>
 
 static_assert(kEventViewRecordSize == kMapStateRecordSize);
+static_assert(offsetof(EventViewRecord, sortieFunction) == kMapStateSortieRegistered);
+static_assert(offsetof(EventViewRecord, sortieFunction.name) == kMapStateSortieName);
+static_assert(kSortieFunctionNameSize == kMapStateSortieNameSize);
+static_assert(offsetof(EventViewRecord, sortiePreparing) == kMapStateSortiePreparing);
 // The playthrough table is the kill carry-over table, record for record (224 records of 8 bytes).
 static_assert(kKillCarryRecordCount * sizeof(KillCarryRecord) == kPlaythroughTableSize);
 

@@ -22,6 +22,12 @@ inline constexpr std::size_t kMapStateInterruptedName = 2150;  // the event func
 inline constexpr std::size_t kMapStateInterruptedNameSize = 30;
 inline constexpr std::size_t kMapStateContinueTo = 3528;    // i32; 64 and above are read as 2
 static_assert(kMapStateInterruptedName + kMapStateInterruptedNameSize == 2180);
+// The sortie preparation's: the registered sortie function {registered, resumed, name} and the running mark.
+inline constexpr std::size_t kMapStateSortieRegistered = 1412;
+inline constexpr std::size_t kMapStateSortieResumed = 1413;
+inline constexpr std::size_t kMapStateSortieName = 1414;
+inline constexpr std::size_t kMapStateSortieNameSize = 31;
+inline constexpr std::size_t kMapStateSortiePreparing = 1445;
 
 std::span<uint8_t, kMapStateRecordSize> GetMapStateRecord();
 std::span<uint8_t, kPlaythroughTableSize> GetPlaythroughTable();

@@ -107,12 +107,12 @@ void MarkAllUnitListsDirty() {
     vela::mt::MarkUnitListsDirty();
 }
 
-// The interrupted event's name, when it may be started: the name comes from the file, and a start by name reaches
-// any global of the stage's Lua state, so it must end inside its field and be shaped as an identifier.
-bool ReadInterruptedEventName(std::span<const uint8_t, kMapStateRecordSize> record,
-                              char (&name)[kMapStateInterruptedNameSize]) {
-    const uint8_t* field = record.data() + kMapStateInterruptedName;
-    const void* end = std::memchr(field, 0, kMapStateInterruptedNameSize);
+// An event function's name kept in the record, when it may be started: the name comes from the file, and a start
+// by name reaches any global of the stage's Lua state, so it must end inside its field and be shaped as an
+// identifier. `name` holds the field's size.
+bool ReadStartableEventName(std::span<const uint8_t, kMapStateRecordSize> record, std::size_t at, std::span<char> name) {
+    const uint8_t* field = record.data() + at;
+    const void* end = std::memchr(field, 0, name.size());
     if (end == nullptr || end == field) return false;
     const std::size_t length = static_cast<std::size_t>(static_cast<const uint8_t*>(end) - field);
     if (field[0] >= '0' && field[0] <= '9') return false;
@@ -121,7 +121,7 @@ bool ReadInterruptedEventName(std::span<const uint8_t, kMapStateRecordSize> reco
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
     }
-    std::memcpy(name, field, length + 1);
+    std::memcpy(name.data(), field, length + 1);
     return true;
 }
 
@@ -132,9 +132,22 @@ void ResumeInterruptedEvent() {
     if (record[kMapStateInterrupted] == 0) return;
     record[kMapStateInterrupted] = 0;
     char name[kMapStateInterruptedNameSize];
-    if (!ReadInterruptedEventName(record, name)) return;
+    if (!ReadStartableEventName(record, kMapStateInterruptedName, name)) return;
     StartNamedEvent(name, nullptr, 0, 0, false);
     SetMapCursorVisible(false);
+}
+
+// A save made while the sortie preparation ran starts the stage's registered sortie function again, marked resumed:
+// its blocking sortie command takes the stored assignment up. One whose name may not be started is dropped.
+void ResumeSortiePreparation() {
+    const std::span<uint8_t, kMapStateRecordSize> record = GetMapStateRecord();
+    if (record[kMapStateSortiePreparing] == 0) return;
+    record[kMapStateSortiePreparing] = 0;
+    if (record[kMapStateSortieRegistered] == 0) return;
+    char name[kMapStateSortieNameSize];
+    if (!ReadStartableEventName(record, kMapStateSortieName, name)) return;
+    record[kMapStateSortieResumed] = 1;
+    StartNamedEvent(name, nullptr, 0, 0, false);
 }
 
 int ApplyStageImage(std::span<const uint8_t> image) {
@@ -235,6 +248,7 @@ int ApplySystemImage(std::span<const uint8_t> image) {
         MarkAllUnitListsDirty();
         rask::mt::RebuildPartyLists();
         ResumeInterruptedEvent();
+        ResumeSortiePreparation();
         return kPendingDone;
     }
 }

@@ -19,14 +19,6 @@ struct CountDownBase {
     int32_t count = 0;
 };
 
-// The Lua function a stage registers to run again when a save made in the sortie preparation is loaded.
-inline constexpr int kSortieFunctionNameSize = 31;
-struct SortieFunction {
-    uint8_t registered = 0;
-    uint8_t resumed = 0;
-    char name[kSortieFunctionNameSize] = {};
-};
-
 // The stage's state of one special unit motion (8 bytes; script/motions/special_motions.h).
 struct MotionStateEntry {
     uint8_t enabled = 0;    // triggered in this stage (shared within the motion's group)
@@ -47,7 +39,6 @@ struct EventStageRecord {
     uint32_t stageFlags = 0;
     uint32_t entrySetMask = 0;  // bit n: entry set n has run
     int32_t deploymentBits = 0;  // 1 player squads placed, 2 enemies placed, 4 sortie preparation, 8 carrier sortie
-    SortieFunction sortieFunction;
     int32_t dnPointState = 0;
     int16_t operationNumber = -1;  // -1 before the stage's first operation
     CountDownBase remainingTurns;

@@ -7,6 +7,8 @@
 //        byte, saved options A0 and A1, the action-end mark of the stage, a per-event value and the per-stage values
 //        a stage reset clears or sets to -1 (bytes 0..95)
 //   336  the stage's local block: 960 local flags, then 64 local work values (376 bytes)
+//   1024 the sortie preparation's saved state: the assignment (388 bytes), the stage's registered sortie function
+//        (33 bytes) and a byte set while the preparation runs
 // Bytes not named here are kept as they come. The stage flags word, the stage's marker list and the operation number
 // live in the event layer's stage record (script/event_stage_record.h); the map part, the music fields and the side
 // relation table in their own records (script/script_map_view.h, script/script_music.h, script/side_relations.h).
@@ -23,6 +25,7 @@ inline constexpr std::size_t kLocalFlagsOffset = 336;
 inline constexpr int32_t kLocalFlagCount = 960;
 inline constexpr int32_t kLocalWorkCount = 64;
 inline constexpr std::size_t kLocalWorkOffset = kLocalFlagsOffset + kLocalFlagCount / 8;
+inline constexpr std::size_t kSortieStateOffset = 1024;
 inline constexpr std::size_t kSnapshotOffset = 2116;
 inline constexpr std::size_t kInterruptedEventOffset = 2148;
 inline constexpr std::size_t kInterruptedEventNameSize = 30;
@@ -51,6 +54,33 @@ struct EventViewSaved {
 };
 static_assert(sizeof(EventViewSaved) == 96);
 
+// The sortie assignment kept for a save made during the sortie preparation: the positions with the slot index of
+// the squad on each (-1 none), 12 bytes an entry. The count comes from save data.
+inline constexpr int32_t kSortieStateCapacity = 32;
+struct SortieStateEntry {
+    int16_t x;
+    int16_t y;
+    int16_t extra;
+    int16_t reserved;
+    int32_t slotIndex;
+};
+static_assert(sizeof(SortieStateEntry) == 12);
+struct SortieStateTable {
+    int32_t count;
+    SortieStateEntry entries[kSortieStateCapacity];
+};
+static_assert(sizeof(SortieStateTable) == 388);
+
+// The Lua function a stage registers to run again when a save made during the sortie preparation is loaded; the
+// load sets the resumed byte.
+inline constexpr int kSortieFunctionNameSize = 31;
+struct SortieFunction {
+    uint8_t registered;
+    uint8_t resumed;
+    char name[kSortieFunctionNameSize];
+};
+static_assert(sizeof(SortieFunction) == 33);
+
 // The camera as a map save keeps it.
 #pragma pack(push, 1)
 struct MapCameraSnapshot {
@@ -71,7 +101,12 @@ struct EventViewRecord {
     // Local flag n is bit n % 8 of byte n / 8; flags 0 to 15 (the first 16-bit word) are the stage's side mask.
     std::array<uint8_t, kLocalFlagCount / 8> localFlags;
     std::array<int32_t, kLocalWorkCount> localWork;
-    uint8_t middle[kSnapshotOffset - kLocalWorkOffset - kLocalWorkCount * sizeof(int32_t)];
+    uint8_t middle[kSortieStateOffset - kLocalWorkOffset - kLocalWorkCount * sizeof(int32_t)];
+    SortieStateTable sortieState;
+    SortieFunction sortieFunction;
+    uint8_t sortiePreparing;  // 1 from the start of a robot sortie flow to its end
+    uint8_t beforeSnapshot[kSnapshotOffset - kSortieStateOffset - sizeof(SortieStateTable) - sizeof(SortieFunction) -
+                           1];
     // The map-save snapshot.
     int32_t mainSequence;
     int32_t mapSequence;
@@ -91,6 +126,9 @@ struct EventViewRecord {
 static_assert(offsetof(EventViewRecord, localFlags) == kLocalFlagsOffset);
 static_assert(offsetof(EventViewRecord, localWork) == kLocalWorkOffset);
 static_assert(kLocalWorkOffset + kLocalWorkCount * sizeof(int32_t) - kLocalFlagsOffset == 376);
+static_assert(offsetof(EventViewRecord, sortieState) == kSortieStateOffset);
+static_assert(offsetof(EventViewRecord, sortieFunction) == 1412);
+static_assert(offsetof(EventViewRecord, sortiePreparing) == 1445);
 static_assert(offsetof(EventViewRecord, mainSequence) == 2116);
 static_assert(offsetof(EventViewRecord, mapSequence) == 2120);
 static_assert(offsetof(EventViewRecord, camera) == 2124);

@@ -23,7 +23,11 @@
 #include "draw2d/glib.h"
 #include "draw2d/skin/skin.h"
 #include "map/sequence/map_sequence.h"
+#include "save/save_load_session.h"
 #include "support/scripted_services.h"
+#include "unitdev/sortie/select_list.h"
+#include "unitdev/sortie/sortie_context.h"
+#include "unitdev/sortie/sortie_flow.h"
 
 #include <cstdlib>
 
@@ -90,6 +94,8 @@ void CampaignFixture::SetUp() {
 }
 
 void CampaignFixture::TearDown() {
+    // A sortie preparation still open lets go of its squad lists before the world goes.
+    AbandonSortieFlow();
     if (skinLoaded_) {
         InitSkinManager();
         GetSkinManager()->Unload();
@@ -331,6 +337,41 @@ bool CampaignFixture::EndPlayerPhase() {
     if (!FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60)) return false;
     PressSettled(kActionOk);
     return FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);
+}
+
+void CampaignFixture::PressFor(int action, int count) {
+    testsupport::Trigger(action);
+    testsupport::Trigger(kActionBitAnyInput);
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+bool CampaignFixture::SessionIn(int32_t state) {
+    const SaveLoadSession* session = GetSaveLoadSession();
+    return session != nullptr && session->state == state;
+}
+
+bool CampaignFixture::OkUntil(const std::function<bool()>& done, int presses) {
+    for (int i = 0; i < presses; ++i) {
+        testsupport::Trigger(kActionBitOk);
+        testsupport::Trigger(kActionBitAnyInput);
+        if (FramesUntil(done, 12)) return true;
+    }
+    return false;
+}
+
+bool CampaignFixture::MarkEverySortieSquad() {
+    if (!OkUntil([] { return GetSortieFlowCurrentTask() == kRobotListTask; })) return false;
+    const SortieContext* context = GetSortieFlowContext();
+    const int32_t squads = context != nullptr ? context->candidates.Count() : 0;
+    for (int32_t marked = 1; marked <= squads; ++marked) {
+        if (!OkUntil([marked] { return CountSelectedSquads() == marked; })) return false;
+    }
+    return squads > 0;
+}
+
+bool CampaignFixture::LaunchFromSortieQuestion() {
+    if (!OkUntil([] { return GetSortieFlowCurrentTask() != kRobotListTask; })) return false;
+    return FramesUntil([] { return GetSortieFlowContext() == nullptr; }, 3000);
 }
 
 }  // namespace campaign

@@ -129,6 +129,19 @@ protected:
     // The phase end from the map menu, confirmed on "yes"; false when a window did not come.
     bool EndPlayerPhase();
     static bool PlayerControl();
+    // An action as a key press gives it (with the any-input bit), then `count` frames.
+    void PressFor(int action, int count);
+    // The save-and-load session runs and is in `state`.
+    static bool SessionIn(int32_t state);
+    // "Ok" as a key press gives it, then frames until `done`; pressed again (at most `presses` times) while a window
+    // has not taken it yet (an opening slide). False when `done` never held.
+    bool OkUntil(const std::function<bool()>& done, int presses = 8);
+    // With the sortie preparation's command menu waiting: "Ok" on its first item (the squad list), then "Ok" on each
+    // squad in list order until every candidate is marked (the last mark opens the sortie question); false when a
+    // step did not come.
+    bool MarkEverySortieSquad();
+    // "Ok" on the sortie question's preset answer (the launch), then frames until the preparation has ended.
+    bool LaunchFromSortieQuestion();
     static bool IsMapScriptRunning();
     static bool IsCellOccupied(int32_t x, int32_t y);
     // From the title's menu: new game with the first mode and the protagonist's defaults, up to the map loop.

@@ -106,6 +106,26 @@ protected:
         return 0;
     }
 
+    // The live map state record built into a system image, the live record cleared, and the image applied as a
+    // load applies it; false when the apply did not end.
+    static bool SaveAndApplyMapStateRecord() {
+        std::vector<uint8_t> image(kSystemImageSize);
+        BuildSystemImage(std::span<uint8_t, kSystemImageSize>(image.data(), kSystemImageSize), true);
+        std::memset(GetMapStateRecord().data(), 0, kMapStateRecordSize);
+        ApplySystemImageLater(image.data(), static_cast<uint32_t>(image.size()));
+        return RunApplyFrames() > 0;
+    }
+    // How often the stage's resume_me ran, once the event layer is idle.
+    static int ResumeRuns() {
+        for (int frame = 0; frame < 200 && IsEventLayerBusy(); ++frame) {}
+        lua_State* state = GetEventLuaState();
+        if (state == nullptr) return -1;
+        lua_getglobal(state, "resumed_runs");
+        const int runs = lua_isnil(state, -1) ? 0 : static_cast<int>(lua_tointeger(state, -1));
+        lua_pop(state, 1);
+        return runs;
+    }
+
     std::unique_ptr<testsupport::World> world;
 };
 
@@ -247,21 +267,44 @@ TEST_F(ImageApplyTest, AnInterruptedEventRestartsOnceUnlessItsNameIsMalformed) {
         std::memset(record.data(), 0, kMapStateRecordSize);
         record[kMapStateInterrupted] = 1;
         std::memcpy(record.data() + kMapStateInterruptedName, c.name.data(), c.name.size());
-        std::vector<uint8_t> image(kSystemImageSize);
-        BuildSystemImage(std::span<uint8_t, kSystemImageSize>(image.data(), kSystemImageSize), true);
-        std::memset(record.data(), 0, kMapStateRecordSize);
 
-        ApplySystemImageLater(image.data(), static_cast<uint32_t>(image.size()));
-        ASSERT_GT(RunApplyFrames(), 0);
+        ASSERT_TRUE(SaveAndApplyMapStateRecord());
         EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
         EXPECT_EQ(GetMapStateRecord()[kMapStateInterrupted], 0) << "marked resumed or dropped";
         EXPECT_EQ(IsEventRunning(), c.restarts);
-        for (int frame = 0; frame < 200 && IsEventLayerBusy(); ++frame) {}
-        lua_State* state = GetEventLuaState();
-        ASSERT_NE(state, nullptr);
-        lua_getglobal(state, "resumed_runs");
-        EXPECT_EQ(lua_isnil(state, -1) ? 0 : static_cast<int>(lua_tointeger(state, -1)), c.restarts ? 1 : 0);
-        lua_pop(state, 1);
+        EXPECT_EQ(ResumeRuns(), c.restarts ? 1 : 0);
+    }
+}
+
+// A map save made while the sortie preparation ran starts the stage's registered sortie function again, marked
+// resumed; a save made after the launch, without a registration or with a name that may not be started does not.
+TEST_F(ImageApplyTest, ASaveMadeDuringTheSortiePreparationStartsItsRegisteredFunctionResumed) {
+    const struct {
+        const char* label;
+        uint8_t preparing, registered;
+        std::string name;
+        bool restarts;
+    } cases[] = {
+        {"during the preparation", 1, 1, "resume_me", true},
+        {"after the launch", 0, 1, "resume_me", false},
+        {"nothing registered", 1, 0, "resume_me", false},
+        {"not an identifier", 1, 1, "os.exit", false},
+        {"no terminator in its field", 1, 1, std::string(31, 'r'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DestroyEventManager();
+        const std::span<uint8_t, kMapStateRecordSize> record = GetMapStateRecord();
+        std::memset(record.data(), 0, kMapStateRecordSize);
+        record[kMapStateSortiePreparing] = c.preparing;
+        record[kMapStateSortieRegistered] = c.registered;
+        std::memcpy(record.data() + kMapStateSortieName, c.name.data(), c.name.size());
+
+        ASSERT_TRUE(SaveAndApplyMapStateRecord());
+        EXPECT_EQ(IsEventRunning(), c.restarts);
+        EXPECT_EQ(record[kMapStateSortieResumed], c.restarts ? 1 : 0);
+        EXPECT_EQ(record[kMapStateSortiePreparing], 0) << "taken up by the load";
+        EXPECT_EQ(ResumeRuns(), c.restarts ? 1 : 0);
     }
 }
 

@@ -63,6 +63,7 @@
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/search/unit_search_task.h"
 #include "unitdev/shop/factory_shop.h"
+#include "unitdev/sortie/sortie_flow.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/topmenu/top_phases.h"
 #include "unitdev/weapons/weapon_list_panel.h"
@@ -99,6 +100,8 @@ void TearDownForSoftReset() {
     if (HasMapView()) DrawMapView();
     ResetEffectScreenFlag();
     ResetUILayer();
+    // A sortie preparation left open lets go of its squad lists while their pools still stand.
+    AbandonSortieFlow();
     // Screens that hold a window or texture groups of their own let go of them before the release of every block.
     ResetRoundBonusNotice();
     ResetFlowChartScreen();

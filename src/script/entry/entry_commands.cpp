@@ -23,7 +23,7 @@
 #include "script/entry/squad_placement.h"
 #include "script/entry/unit_entry_executor.h"
 #include "script/entry/unit_entry_model.h"
-#include "script/event_stage_record.h"
+#include "script/event_view_record.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_position.h"
@@ -202,7 +202,11 @@ int ScGoReadyB(lua_State* state) {
         BuildStageOperation(state, 0);
         EndScriptArgs(state);
     }
-    StartRobotSortie(setup, GetEventStageRecord().sortieFunction.resumed);
+    // The mark of a flow resumed from a save counts for this preparation only.
+    SortieFunction& function = GetEventViewRecord().sortieFunction;
+    const uint8_t resumed = function.resumed;
+    function.resumed = 0;
+    StartRobotSortie(setup, resumed);
     SetDeploymentBits(kDeployedSortie);
     return YieldWithContinuation(state, kSortiePreparationWait);
 }
@@ -216,7 +220,7 @@ int ScGoMotherB(lua_State* state) {
 }
 
 int ScGoReadyFuncStart(lua_State* state) {
-    SortieFunction& function = GetEventStageRecord().sortieFunction;
+    SortieFunction& function = GetEventViewRecord().sortieFunction;
     char name[kSortieFunctionNameSize] = {};
     const bool named = ScriptTextArg(state, 1, name, sizeof(name));
     EndScriptArgs(state);

@@ -196,6 +196,10 @@ void ResetEventState(int resetMode) {
         saved.secondStageFlags = secondFlags;
     }
     ClearEnemyPieceSaves(GetEventViewRecord().savedPieces);
+    // The stage's sortie registration and what a save during its preparation keeps.
+    GetEventViewRecord().sortieState = SortieStateTable{};
+    GetEventViewRecord().sortieFunction = SortieFunction{};
+    GetEventViewRecord().sortiePreparing = 0;
     UpdateNowDateFlag();
     SetEventCover(false, 0);
     ResetGameControl();

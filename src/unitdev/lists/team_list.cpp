@@ -5,6 +5,7 @@
 #include "app/progress/game_progress.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_membership.h"
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
@@ -234,6 +235,8 @@ int LaunchFromCarrier(KZT_UIT_SF_ListWindow* window, void*) {
     dialoginput::PlayCue(kTeamCueDecide);
     rask::mt::TagDun* launched = unit->owner;
     rask::mt::LeaveCarrier(launched);
+    // On the carrier's cell the squad takes the layer that cell offers its unit (sea, air, ground).
+    rask::mt::SetTagMapPosition(launched, launched->State().x, launched->State().y);
     KZT_TagCoordSet menuLink;
     KZT_TagCoordSet::SetUnit(menuLink, unit);
     CommandMenuOpenParams open{kFreeCursorMenuRow, nullptr};

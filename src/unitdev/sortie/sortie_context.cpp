@@ -38,10 +38,7 @@ bool PositionPasses(const SortiePosition& position) {
 
 }  // namespace
 
-SortieStateTable& GetSortieStateTable() {
-    static SortieStateTable table;
-    return table;
-}
+SortieStateTable& GetSortieStateTable() { return GetEventViewRecord().sortieState; }
 
 bool IsSortieCandidateSquad(const TagDun* squad) {
     if (squad == nullptr) return false;

@@ -7,6 +7,7 @@
 
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/unit_slot_array.h"
+#include "script/event_view_record.h"
 
 struct SortieSetup;
 namespace rask::mt {
@@ -18,20 +19,9 @@ inline constexpr int32_t kRobotSortieFlow = 1;
 inline constexpr int32_t kPlayerSquadKind = 1;
 inline constexpr int32_t kCarrierSquadKind = 3;
 
-// The assignment kept in the game state for a quick save made during the preparation: 12 bytes an entry.
-struct SortieStateEntry {
-    int16_t x = 0;
-    int16_t y = 0;
-    int16_t extra = 0;
-    int16_t reserved = 0;
-    int32_t slotIndex = -1;  // the squad's slot index, -1 none
-};
-static_assert(sizeof(SortieStateEntry) == 12);
-
-struct SortieStateTable {
-    int32_t count = 0;
-    SortieStateEntry entries[kUnitSlotCapacity];
-};
+// The assignment kept for a quick save made during the preparation: part of the event view record, which a map
+// save carries whole.
+static_assert(kSortieStateCapacity == kUnitSlotCapacity);
 SortieStateTable& GetSortieStateTable();
 
 // A squad that may launch: it exists, is neither marked special (map-state bit 28) nor deployed outside the sortie

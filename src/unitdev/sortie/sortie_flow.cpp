@@ -16,6 +16,7 @@
 #include "script/operation_notice.h"
 #include "script/script_camera.h"
 #include "ui/dialogs/list_dialogs.h"
+#include "script/event_view_record.h"
 #include "unitdev/sortie/sortie_context.h"
 #include "unitdev/sortie/sortie_menus.h"
 #include "unitdev/sortie/sortie_tasks.h"
@@ -116,6 +117,7 @@ void TearDown() {
     }
     flow.runner.reset();
     flow.context.reset();
+    GetEventViewRecord().sortiePreparing = 0;
 }
 
 void BuildChain(const SortieSetup& setup, bool robot) {
@@ -192,6 +194,8 @@ void ResetSortieWindowOps() { GetSortieWindowOps() = kRealWindows; }
 
 void StartRobotSortie(const SortieSetup& setup, uint8_t resumed) {
     BuildChain(setup, true);
+    // A save made from here to the launch resumes the preparation when it is loaded.
+    GetEventViewRecord().sortiePreparing = 1;
     SortieContext& context = *Flow().context;
     if (resumed != 0) context.RestoreAssignment(GetSortieStateTable());
     InitChain();
@@ -216,6 +220,8 @@ void StartMotherSortie(const SortieSetup& setup) {
 }
 
 int32_t StepMotherSortie() { return StepChain(false); }
+
+void AbandonSortieFlow() { TearDown(); }
 
 SortieContext* GetSortieFlowContext() { return Flow().context.get(); }
 

@@ -111,6 +111,10 @@ void ResetSortieWindowOps();
 // StartRobotSortie, StepRobotSortie, StartMotherSortie and StepMotherSortie (script/entry/sortie_screens.h) run
 // the chains.
 
+// A running flow ends without its launch, its tasks released and its context destroyed while the unit lists it
+// holds are still valid: the soft reset runs it before the data model is made anew.
+void AbandonSortieFlow();
+
 // The running flow's context and chain position; null and -1 when no flow runs.
 SortieContext* GetSortieFlowContext();
 int32_t GetSortieFlowCurrentTask();

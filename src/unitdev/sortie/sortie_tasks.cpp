@@ -5,6 +5,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/squads/tag_save_blocks.h"
 #include "map/map_camera.h"
+#include "map/map_loop.h"
 #include "script/map_event_services.h"
 #include "script/placement/placement_search.h"
 #include "script/script_camera.h"
@@ -327,6 +328,8 @@ public:
         }
         const size_t placed = records_.size();
         records_.emplace_back();  // the end record: slot index -1
+        // The question's answer left the map view hidden; the launch is watched on the map.
+        RequestMapViewHidden(false);
         context_.ReleaseCandidates();
         rask::mt::StoreTagTable();
         BuildBlockedCellBitmap();
@@ -340,6 +343,7 @@ public:
         waiting_ = 1;
     }
     int32_t Update() override {
+        RequestMapViewHidden(false);
         if (waiting_ != 0) {
             const MapCameraCtrl* camera = GetMapCamera();
             if (camera != nullptr && (CountPendingCameraRequests() > 0 || !camera->IsMoveFinished())) {

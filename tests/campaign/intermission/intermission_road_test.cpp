@@ -2,10 +2,10 @@
 // demo content set as the build makes it, frame by frame through the main sequence with scripted input. A new game
 // is played into the first stage's player phase (its opening dialogue read on, which names encyclopedia keywords 3
 // and 4), and the stage is cleared the way a stage script clears it: the credits, chips and the factory product won,
-// the next stage named, the plain stage clear. Then the intermission: its top menu, an upgrade of the hero's robot
-// paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to the title
-// and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start event runs
-// to its first player phase. The road is played twice from a fresh world: the same states, the same stage image.
+// the map clear, the next stage named, the plain stage clear. Then the intermission: its top menu, an upgrade of the
+// hero's robot paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to
+// the title and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start
+// event prepares the sortie of both squads and runs to its first player phase. The road is played twice from a fresh world: the same states, the same stage image.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence.h"
@@ -36,6 +36,7 @@
 #include "unitdev/shop/factory_shop.h"
 #include "unitdev/shop/shop_entries.h"
 #include "unitdev/topmenu/top_phases.h"
+#include "unitdev/sortie/sortie_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -109,10 +110,6 @@ struct RoadRecord {
 
 class IntermissionRoadTest : public campaign::IntermissionFixture {
 protected:
-    static bool SessionIn(int32_t state) {
-        const SaveLoadSession* session = GetSaveLoadSession();
-        return session != nullptr && session->state == state;
-    }
     // The hero's unit in the roster: the unit of the first pilot.
     static vela::mt::Coordinator* TheHero() {
         CoordinatorListMng units;
@@ -230,6 +227,11 @@ void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
         << "the intermission was not left for the second map";
     road.secondStageId = GetEventManager() != nullptr ? GetEventManager()->stageId() : "";
     road.secondMapStates.push_back(GetMapSequenceState());
+    // The second stage's map event prepares the sortie: both squads marked and launched.
+    ASSERT_TRUE(RunUntil([] { return GetSortieFlowContext() != nullptr; }, kStepLimit)) << "no sortie preparation";
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_TRUE(MarkEverySortieSquad()) << "the sortie's squads were not marked";
+    ASSERT_TRUE(LaunchFromSortieQuestion()) << "the sortie was not launched";
     ASSERT_TRUE(RunUntil(
         [&road] {
             if (GetMapSequenceState() != road.secondMapStates.back()) {
@@ -297,16 +299,18 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_TRUE(road.keywordSeenAfterLoad);
     EXPECT_EQ(road.loadedDigest, road.savedDigest) << "the state after the load is the state saved";
 
-    // The second scenario: its start event and map start set up map 1 with the hero's squad and two raiders, and
-    // the first turn's player phase begins.
+    // The second scenario: its start event and map start set up map 1 with two raiders and the sortie of the hero's
+    // and the gunner's squads, and the first turn's player phase begins.
     EXPECT_EQ(road.leaveToSecondMap, (std::vector<MainSeq>{kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad,
                                                            kSeqEnterGame, kSeqMapLoop}));
     EXPECT_EQ(road.secondStageId, "003a");
     EXPECT_EQ(road.secondMapStates.back(), kMapSeqPlayerControl);
     EXPECT_EQ(road.secondMapNumber, 1);
     EXPECT_EQ(road.secondTurn, 0) << "the turn counter starts at the first player phase's end";
-    EXPECT_EQ(road.secondMapSquads,
-              (std::vector<std::string>{"kind 1 side 0 at 4,14", "kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8"}));
+    // The raiders are placed before the sortie; the sortie launches the hero's and the gunner's squads on the
+    // stage's first two start positions, both (4, 14): the second moved to the free cell below.
+    EXPECT_EQ(road.secondMapSquads, (std::vector<std::string>{"kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8",
+                                                              "kind 1 side 0 at 4,14", "kind 1 side 0 at 4,15"}));
 
     // The same input from a fresh world: the game's random numbers come from the new game, not the clock, so the
     // same states are passed and the same stage image is saved and loaded. (Frames are not compared: the stage

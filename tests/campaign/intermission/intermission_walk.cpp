@@ -23,6 +23,7 @@ constexpr const char* kFirstStageClear =
     "SC_MONEY_ADD(3000)\n"
     "SC_ZCHIP_ADD(1000)\n"
     "SC_GFLAG_SET(956, 1)\n"
+    "SC_PROCESS_GAME_CLEAR(1)\n"
     "SC_PROCESS_SET_NEXT_STAGE(\"003a\")\n"
     "SC_PROCESS_STAGE_CLEAR(0)\n";
 
@@ -41,12 +42,6 @@ void IntermissionFixture::TearDown() {
 }
 
 void IntermissionFixture::TriggerOk() { testsupport::Trigger(kActionBitOk); }
-
-void IntermissionFixture::PressFor(int action, int count) {
-    testsupport::Trigger(action);
-    testsupport::Trigger(kActionBitAnyInput);
-    for (int i = 0; i < count; ++i) Frame();
-}
 
 bool IntermissionFixture::MoveMenuCursorTo(int32_t item) {
     const int32_t column = item / 5;

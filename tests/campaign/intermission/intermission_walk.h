@@ -19,8 +19,6 @@ class IntermissionFixture : public CampaignFixture {
 protected:
     void TearDown() override;
 
-    // An action as a key press gives it (with the any-input bit), then `count` frames.
-    void PressFor(int action, int count);
     // Frames until `done`, "Ok" pressed every fourth frame while a map dialogue waits; every main state met is
     // appended to `states` (when given) and its first frame, counted from `from`, to `at`. False after `limit` frames.
     template <typename Done>
@@ -52,8 +50,9 @@ protected:
     // A new game into the first stage's player phase (its opening dialogue read on).
     void ReachFirstPlayerPhase();
     // The first stage cleared the way its script clears it (3000 credits and 1000 chips won, the factory's first
-    // product, part 61 for 800 chips, made available, stage 003a next, the plain stage clear), up to the top scene:
-    // the main states from the clear on into `states` (when given), each one's first frame after the clear into `at`.
+    // product, part 61 for 800 chips, made available, the map clear, stage 003a next, the plain stage clear), up to
+    // the top scene: the main states from the clear on into `states` (when given), each one's first frame after the
+    // clear into `at`.
     void ClearFirstStageToTopScene(std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr);
 
 private:

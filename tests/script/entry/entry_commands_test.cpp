@@ -30,6 +30,7 @@
 #include "script/entry/squad_placement.h"
 #include "script/unit_command_services.h"
 #include "script/event_stage_record.h"
+#include "script/event_view_record.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
 #include "support/world_fixture.h"
@@ -617,11 +618,20 @@ TEST_F(EntryCommandsTest, SortieTablesKeepAtMost91PositionsAndTheFunctionNameIsK
     // stage package this world lacks.
     GetSortieWindowOps().openCommandMenu = [](int32_t) {};
     GetSortieWindowOps().runOperationBuild = [] {};
+    // A load that resumed the preparation marked it; the command takes the mark up once.
+    GetEventViewRecord().sortieFunction.resumed = 1;
+    GetEventViewRecord().sortieState = SortieStateTable{};
+    GetSortieWindowOps().setFilledCount = [](int32_t) {};
+    GetSortieWindowOps().loadSelection = [](SortieContext&) {};
+    GetSortieWindowOps().restoreListOrder = [] {};
+    GetSortieWindowOps().resetListCursor = [] {};
     runner_.Run("name = SC_GO_READY_FUNC_START(\"sortie_again_with_a_very_long_name_that_is_cut\")\n"
                 "SC_GO_READY_B({\"100\", params = {0}})");
     ResetSortieWindowOps();
-    EXPECT_EQ(GetEventStageRecord().sortieFunction.registered, 1);
-    EXPECT_STREQ(GetEventStageRecord().sortieFunction.name, "sortie_again_with_a_very_long_");
+    EXPECT_EQ(GetEventViewRecord().sortieFunction.resumed, 0);
+    EXPECT_EQ(GetEventViewRecord().sortiePreparing, 1);
+    EXPECT_EQ(GetEventViewRecord().sortieFunction.registered, 1);
+    EXPECT_STREQ(GetEventViewRecord().sortieFunction.name, "sortie_again_with_a_very_long_");
     EXPECT_EQ(GetEventStageRecord().deploymentBits, 4);
 }
 

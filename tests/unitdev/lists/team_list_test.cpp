@@ -12,6 +12,7 @@
 #include "data/squads/carriers.h"
 #include "data/window_queries.h"
 #include "map/camera/map_camera_ctrl.h"
+#include "map/map_grid.h"
 #include "support/world_fixture.h"
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
@@ -191,6 +192,7 @@ protected:
     void TearDown() override {
         if (list != nullptr) list->parent = nullptr;
         manager.CloseAll();
+        ResetMapCellGrid(0, 0);
         DialogFixture::TearDown();
     }
     KZT_UITask* CommandMenu() const { return manager.FindTaskByKind(kCommandMenuTask); }
@@ -227,6 +229,20 @@ TEST_F(LaunchListTest, LaunchingTakesTheSquadOffTheCarrierAndOpensItsCommandMenu
     auto* carried = static_cast<TagListMng*>(dynamic_cast<KZT_CommandMenuMng*>(menu)->carriedList);
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(carried->First(), carrierSquad);
+}
+
+TEST_F(LaunchListTest, ALaunchedSquadTakesTheLayerOfTheCarriersCell) {
+    // The carrier stands on sea (terrain type 9, row 5): the launched ground robot floats there (layer 2), not on
+    // the ground layer it had when it boarded.
+    ResetMapCellGrid(20, 20);
+    MapCell* cell = GetMapGrid().At(carrierSquad->State().x, carrierSquad->State().y);
+    ASSERT_NE(cell, nullptr);
+    cell->terrainType = 9;
+    cell->terrainRow = 5;
+    aboardSquads[1]->State().layer = 1;
+    EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
+    EXPECT_FALSE(rask::mt::IsUnitAboard(aboard[1]));
+    EXPECT_EQ(aboardSquads[1]->State().layer, 2);
 }
 
 TEST_F(LaunchListTest, ASquadWithoutActionsIsRefusedAndAUnitNotAboardDoesNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -11,6 +12,8 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
+#include "save/event_save_records.h"
+#include "save/save_images.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/flag_conditions.h"
 #include "script/entry/placement_records.h"
@@ -245,6 +248,40 @@ TEST_F(SortieContextTest, ARestoredAssignmentTakesItsSlotsAndTakesExtraSquadsOff
     context.RestoreAssignment(stored);
     EXPECT_EQ(context.slots.GetAt(0), nullptr) << "-1: the slot is emptied";
     EXPECT_EQ(context.takenOff, 0);
+}
+
+// A quick save made during the preparation keeps the assignment in the map save: built into the system image, the
+// live table lost, and the image's map state section copied back as a load copies it.
+TEST_F(SortieContextTest, TheStoredAssignmentTravelsInTheMapSave) {
+    TagDun* b = RosterSquad(1, kPilotB);
+    ASSERT_NE(b, nullptr);
+    SortieSetup setup;
+    setup.positions[1] = Position(6, 2, -1, -1, 5);
+    setup.positions[0] = Position(3, 3);
+    setup.positionCount = 2;
+    SortieContext context(setup, kRobotSortieFlow);
+    context.slots.Assign(1, b);
+    context.StoreAssignment(GetSortieStateTable());
+
+    std::vector<uint8_t> image(kSystemImageSize);
+    BuildSystemImage(std::span<uint8_t, kSystemImageSize>(image.data(), kSystemImageSize), true);
+    GetSortieStateTable() = SortieStateTable{};
+    const ImageSection section = kSystemSections[kSystemMapState];
+    CopyMapStateRecord(std::span<const uint8_t, kMapStateRecordSize>(image.data() + section.offset, kMapStateRecordSize),
+                       GetMapStateRecord());
+
+    const SortieStateTable& loaded = GetSortieStateTable();
+    ASSERT_EQ(loaded.count, 2);
+    EXPECT_EQ(loaded.entries[0].slotIndex, -1);
+    EXPECT_EQ(loaded.entries[1].x, 6);
+    EXPECT_EQ(loaded.entries[1].y, 2);
+    EXPECT_EQ(loaded.entries[1].extra, 5);
+    EXPECT_EQ(loaded.entries[1].slotIndex, 1) << "squad N_02";
+    context.slots.ClearAll();
+    context.RestoreAssignment(loaded);
+    EXPECT_EQ(context.slots.GetAt(0), nullptr);
+    EXPECT_EQ(context.slots.GetAt(1), b);
+    GetSortieStateTable() = SortieStateTable{};
 }
 
 }  // namespace

@@ -286,6 +286,7 @@ TEST_F(SortieFlowTest, TheMapViewGoesBackToTheTaskItCameFromOrLaunches) {
 
 TEST_F(SortieFlowTest, TheLaunchWaitsForTheEntryThenEndsEverythingInTheSameStep) {
     StartRobotSortie(setup_, 0);
+    EXPECT_EQ(GetEventViewRecord().sortiePreparing, 1) << "a save from here on resumes the preparation";
     AssignSquad();
     Fake().start = true;
     EXPECT_EQ(Robot(), kRobotLaunchTask);
@@ -309,7 +310,20 @@ TEST_F(SortieFlowTest, TheLaunchWaitsForTheEntryThenEndsEverythingInTheSameStep)
     EXPECT_TRUE(Called("releaseCommandMenu"));
     EXPECT_EQ(GetSortieFlowContext(), nullptr);
     EXPECT_EQ(GetSortieFlowCurrentTask(), -1);
+    EXPECT_EQ(GetEventViewRecord().sortiePreparing, 0) << "a save after the launch does not";
     EXPECT_EQ(StepRobotSortie(), 1) << "no flow: nothing blocks";
+}
+
+TEST_F(SortieFlowTest, AnAbandonedFlowIsTornDownWithoutALaunch) {
+    StartRobotSortie(setup_, 0);
+    AssignSquad();
+    AbandonSortieFlow();
+    EXPECT_EQ(GetSortieFlowContext(), nullptr);
+    EXPECT_EQ(GetSortieFlowCurrentTask(), -1);
+    EXPECT_TRUE(Called("releaseCommandMenu"));
+    EXPECT_TRUE(Fake().placed.empty()) << "nothing launched";
+    EXPECT_EQ(GetEventViewRecord().sortiePreparing, 0);
+    EXPECT_EQ(StepRobotSortie(), 1) << "nothing blocks";
 }
 
 TEST_F(SortieFlowTest, AResumedFlowShowsTheStoredAssignmentInTheList) {

@@ -1,14 +1,16 @@
 -- Stage 003a: the second scenario of the demo campaign, after the intermission. Its start fades in and opens with a
--- short talk; its map comes up with the hero's squad from the first scenario and two enemy squads; then the player
--- phase starts.
+-- short talk; its map comes up with two enemy squads, and the player prepares the sortie of the hero's and the
+-- gunner's squads (formed again, as the intermission leaves the roster without squads); then the player phase
+-- starts.
 
 function EventCheck_StageStart()
   return 1
 end
 
--- The map comes up when the map starts (event_003).
+-- The map comes up when the map starts (event_003), once: a save made during its sortie preparation goes on from
+-- the registered sortie function, not from the map's set-up again.
 function EventCheck_MapStart()
-  return 3
+  return SC_EVENT_START(3)
 end
 
 -- Nothing else happens on this stage yet.
@@ -32,8 +34,9 @@ function event_001()
   SC_MESS_B(1, 1)
 end
 
--- The map set up hidden and faded in over the player's corner; the hero's squad (formed again, as the intermission
--- leaves the roster without squads) and two night raiders are placed. Packed cells are x * 65536 + y.
+-- The map set up hidden and faded in over the player's corner; the two squads formed and two night raiders placed;
+-- then the sortie preparation, registered to run again when a save made during it is loaded. Packed cells are
+-- x * 65536 + y.
 function event_003()
   SC_GMMAP_INIT(1)
   SC_GMMAP_COLOR_SET(160, 170, 255)
@@ -41,24 +44,46 @@ function event_003()
   SC_GMMAP_DISP_CURSOR(1)
   SC_GMMAP_ZOOM_SET(4, 0)
   SC_PLAYER_ENTRY(ENTRY_TBL)
-  SC_PLAYER_SCRAMBLE(PLAYER_TBL)
   SC_ENEMY_SCRAMBLE(ENEMY_TBL)
+  SC_GO_READY_FUNC_START("sortie_003")
+  sortie_003()
+end
+
+-- The sortie preparation: the player chooses the squads that launch and where; the stage goes on once they are on
+-- the map.
+function sortie_003()
+  SC_GO_READY_B(SORTIE_TBL)
   SC_LFLAG_SET(30)
   SC_GMMAP_DISP_CURSOR(1)
 end
 
 -- Tables are flat sequences written out in one constructor. A condition pair -1, -1 always holds.
 
--- The hero forms squad N_01 with his Vanguard again. Per record: kind, eight condition pairs, the after-entry flag
--- and its value, then the kind's values.
-ENTRY_TBL = {"100", 0, 1, 0,
+-- The hero forms squad N_01 with his Vanguard again, the gunner squad N_03 with his Bulwark. Per record: kind, eight
+-- condition pairs, the after-entry flag and its value, then the kind's values.
+ENTRY_TBL = {"100", 0, 2, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "N_01", "RB_FIRST", "PL_FIRST"}
+    -1, 0, "N_01", "RB_FIRST", "PL_FIRST",
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "N_03", "RB_FIXED", "PL_GUNNER"}
 
--- Squad N_01 in the player's corner. Per record: eight condition pairs, squad slot, x, y, layer mode, map mode, Will
--- operation and value, SP operation and value, no sortie bonus, keep status.
-PLAYER_TBL = {"100", 1, 0,
-  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_01", 4, 14, 0, -1, 5, 0, 4, 0, 0, 0}
+-- The start positions of the sortie, in the player's corner: (4, 14) twice (the second moves to the nearest free
+-- cell), (3, 12) once the first stage's bridge road was taken (game flag 31), and (5, 13) on any road (flag 1200,
+-- beyond the game flags, always holds). Per position: one unused value, game flag (-1 none) and its required
+-- value, x, y, map mode. params: position count, placement value, layer mode, Will operation 1 (add) and value 10,
+-- SP operation 3 (to the maximum) and value.
+SORTIE_TBL = {"100",
+  pos_tbl = {4,
+    0, -1, -1, 4, 14, -1,
+    0, -1, -1, 4, 14, -1,
+    0, 31, 1, 3, 12, -1,
+    0, 1200, 0, 5, 13, -1},
+  params = {4, 0, 0, 1, 10, 3, 0}}
+
+-- The stage's operation: its objective shown when the sortie's operation item asks.
+OPERATE_TBL = {"100",
+  str_tbl = {"Hold the corner until dawn", "Defeat every enemy"},
+  id_tbl = {0, 1, 0, 255, 255, 255, 255, 255, 1, 1}}
 
 -- Two night raiders on side 4. Per record: squad number, side, robot word, x, y, layer mode, map mode, group value,
 -- robot, linked robot, upgrade level, robot level, pilot, pilot level, kill bonus, four robot event values, four

@@ -1,0 +1,214 @@
+// The sortie preparation played as a player plays it, in this process on the demo content set: a new game into the
+// first map's player phase, the stage cleared the way its script clears it with the second stage named, the
+// intermission left, and the second stage's map event, which forms the hero's and the gunner's squads and blocks in
+// the sortie preparation. There "Ok" chooses the command menu's first item (the squad list), "Ok" twice marks both
+// squads (the last one opens the sortie question), and "Ok" answers it with the launch: the squads are placed on
+// the start positions the stage allows, the event goes on and the map loop reaches the player phase.
+#include "campaign/intermission/intermission_walk.h"
+
+#include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/title_screen.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "intermission/topmenu/effect_backdrop.h"
+#include "intermission/topmenu/top_scene.h"
+#include "map/sequence/map_sequence.h"
+#include "map/view/map_view.h"
+#include "save/map_save_dialog.h"
+#include "save/save_load_session.h"
+#include "save/slot_screens.h"
+#include "support/scripted_services.h"
+#include "ui/dialogs/list_dialogs.h"
+#include "ui/menus/command_menu.h"
+#include "unitdev/sortie/select_list.h"
+#include "unitdev/sortie/sortie_context.h"
+#include "unitdev/sortie/sortie_flow.h"
+#include "unitdev/sortie/sortie_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace campaign {
+namespace {
+
+using rask::mt::TagDun;
+
+
+struct Cell {
+    int32_t x = -1;
+    int32_t y = -1;
+    bool operator==(const Cell&) const = default;
+};
+
+TagDun* SquadOfPilot(int32_t pilotId) {
+    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->Unit() != nullptr && vela::mt::Coordinator::GetPilotId(tag->Unit()) == pilotId) return tag;
+    }
+    return nullptr;
+}
+
+class SortieRunTest : public IntermissionFixture {
+protected:
+    // From the title to the second stage's sortie preparation, its command menu waiting.
+    void ReachSortiePreparation() {
+        ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
+        ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene());
+        // The way out of the intermission: Cancel puts the cursor on the last item, Ok leaves once the backdrop is
+        // ready.
+        ASSERT_TRUE(FramesUntil(
+            [] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; }, kImStepLimit));
+        for (int i = 0; i < 60; ++i) Frame();
+        testsupport::Trigger(kActionBitCancel);
+        testsupport::Trigger(kActionBitAnyInput);
+        for (int i = 0; i < 4; ++i) Frame();
+        testsupport::Trigger(kActionBitOk);
+        ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }, kImStepLimit)) << "no second map";
+        // The opening talk read on until the map event blocks in the preparation.
+        int n = 0;
+        ASSERT_TRUE(FramesUntil(
+            [&n] {
+                if (GetSortieFlowContext() != nullptr) return true;
+                if (++n % 4 == 0 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
+                return false;
+            },
+            kImStepLimit))
+            << "the second stage never reached its sortie preparation";
+        for (int i = 0; i < 30; ++i) Frame();
+    }
+};
+
+TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemOnTheirStartCells) {
+    ReachSortiePreparation();
+    ASSERT_FALSE(HasFatalFailure());
+    SortieContext* context = GetSortieFlowContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotMenuTask);
+    EXPECT_EQ(context->flowMode, kRobotSortieFlow);
+
+    // The stage's four positions all hold on this road (the bridge was chosen: game flag 31; flag 1200 lies beyond
+    // the game flags); the second (4, 14) moved to a free cell next to the first.
+    ASSERT_EQ(context->slots.count, 4);
+    std::vector<Cell> cells;
+    for (int32_t i = 0; i < context->slots.count; ++i) cells.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
+    EXPECT_EQ(cells[0], (Cell{4, 14}));
+    EXPECT_EQ(cells[2], (Cell{3, 12}));
+    EXPECT_EQ(cells[3], (Cell{5, 13}));
+    EXPECT_NE(cells[1], cells[0]);
+    EXPECT_EQ(std::abs(cells[1].x - 4) + std::abs(cells[1].y - 14), 1) << cells[1].x << "," << cells[1].y;
+    // The two squads the stage formed are the candidates; nothing is assigned yet.
+    EXPECT_EQ(context->candidates.Count(), 2);
+    EXPECT_EQ(CountFilledUnitSlots(context->slots), 0);
+
+    // Ok on the menu's first item opens the squad list; Ok marks the squad at the cursor and moves on to the next;
+    // marking the last one confirms and opens the question with the selection taken into the slots in order.
+    ASSERT_TRUE(MarkEverySortieSquad());
+    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotListTask);
+    EXPECT_EQ(CountFilledUnitSlots(context->slots), 2);
+    TagDun* first = context->slots.GetAt(0);
+    TagDun* second = context->slots.GetAt(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+
+    // Ok on the question's preset answer: the launch, which ends the flow once the squads have entered.
+    ASSERT_TRUE(LaunchFromSortieQuestion()) << "the launch never ended; task " << GetSortieFlowCurrentTask();
+
+    // The event goes on to the player phase with both squads on their start cells.
+    int n = 0;
+    ASSERT_TRUE(FramesUntil(
+        [&n] {
+            if (++n % 4 == 0 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
+            return PlayerControl();
+        },
+        kImStepLimit))
+        << "no player phase after the launch";
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    TagDun* hero = SquadOfPilot(contentkit::kDemoFirstPilotId);
+    TagDun* gunner = SquadOfPilot(contentkit::kDemoPairPilotId);
+    ASSERT_NE(hero, nullptr) << "the hero's squad is not in play";
+    ASSERT_NE(gunner, nullptr) << "the gunner's squad is not in play";
+    const auto cellOf = [](const TagDun* squad) { return Cell{squad->State().x, squad->State().y}; };
+    const auto slotCell = [&](const TagDun* squad) { return squad == first ? cells[0] : cells[1]; };
+    EXPECT_EQ(cellOf(hero), slotCell(hero));
+    EXPECT_EQ(cellOf(gunner), slotCell(gunner));
+    EXPECT_EQ(hero->State().onMap, 1);
+    EXPECT_EQ(gunner->State().onMap, 1);
+    // The launch was watched on the map: the question's answer had hidden it.
+    EXPECT_FALSE(mapview::IsMapViewHidden());
+    int playerSquads = 0;
+    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) playerSquads += tag->State().side == 0 ? 1 : 0;
+    EXPECT_EQ(playerSquads, 2);
+}
+
+// A quick save from the sortie menu, continued from the title: the stage's registered sortie function runs again
+// and the preparation resumes with the assignment it had, shown in the list.
+TEST_F(SortieRunTest, AQuickSaveDuringThePreparationLoadsBackIntoItWithTheAssignment) {
+    ReachSortiePreparation();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(MarkEverySortieSquad());
+    SortieContext* context = GetSortieFlowContext();
+    ASSERT_NE(context, nullptr);
+    std::vector<Cell> assigned;
+    for (int32_t i = 0; i < 2; ++i) {
+        const TagDun* squad = context->slots.GetAt(i);
+        ASSERT_NE(squad, nullptr);
+        assigned.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
+    }
+    // The question's last answer goes back to the menu with the assignment kept; the menu's fifth item saves.
+    KZT_UIT_MultiLineSelectDlg& question = GetSortieQuestionWindow();
+    for (int i = 0; i < 6 && question.Cursor() != 3; ++i) PressFor(kActionBitDown, 4);
+    ASSERT_EQ(question.Cursor(), 3);
+    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() == kRobotMenuTask; }));
+    KZT_SortieCommandMenu& menu = GetSortieCommandMenu();
+    for (int i = 0; i < 8 && KZT_CommandMenuMng::GetCursorItem(&menu) != 4; ++i) PressFor(kActionBitDown, 6);
+    ASSERT_EQ(KZT_CommandMenuMng::GetCursorItem(&menu), 4);
+    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() == kRobotQuickSaveTask; }));
+    EXPECT_EQ(GetSortieStateTable().count, 4);
+
+    // The map-save dialog: "save" on its selector, the second slot, yes, the notice closed; back to the menu.
+    ASSERT_TRUE(FramesUntil([] { return GetMapSaveDialog().state == kMapSaveSelector; }, 600));
+    for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) PressFor(kActionBitUp, 4);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kImStepLimit)) << "no slot list";
+    PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 4);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
+                            kImStepLimit));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowCurrentTask() == kRobotMenuTask; }, kImStepLimit))
+        << "the save did not come back to the menu";
+    EXPECT_EQ(GetMapSaveDialog().saveResult, 1);
+
+    // The soft reset to the title, and the save continued from there.
+    testsupport::Trigger(kActionBitSoftReset);
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTitle; }, kImStepLimit));
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600));
+    // After a map save the title offers "Continue", which loads it.
+    ASSERT_EQ(GetTitleState().item, kTitleContinue);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowContext() != nullptr && GetMainSequence() == kSeqMapLoop; },
+                            kImStepLimit))
+        << "the load did not resume the preparation";
+    context = GetSortieFlowContext();
+    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotMenuTask);
+    ASSERT_EQ(CountFilledUnitSlots(context->slots), 2) << "the stored assignment";
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ((Cell{context->slots.slots[i].x, context->slots.slots[i].y}), assigned[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(CountSelectedSquads(), 2) << "the list shows it";
+}
+
+}  // namespace
+}  // namespace campaign
