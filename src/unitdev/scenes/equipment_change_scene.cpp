@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/progress/battle_bgm.h"
+#include "base/pulse_timers.h"
 #include "data/squads/tag_dun.h"
 #include "intermission/pictures/status_pictures.h"
 #include "intermission/scenekit/text_table.h"
@@ -23,6 +24,9 @@ using vela::mt::Coordinator;
 using namespace unitdev_scene;
 
 namespace {
+
+// The selection dialogs' highlight pulse: restarted bright at each cursor move.
+constexpr int kHighlightPulseTimer = 1;
 
 std::array<EquipVariantRow, kEquipVariantRows> g_variantRows = [] {
     std::array<EquipVariantRow, kEquipVariantRows> rows{};
@@ -179,6 +183,7 @@ int32_t StepEquipChangeInput(CoordinatorListMng* callerList) {
     if (Repeat(kActionUp) || Repeat(kActionDown)) {
         g_equip.selection = (g_equip.selection + (Repeat(kActionUp) ? count - 1 : 1)) % count;
         PlaySe(kImSeMove);
+        RestartPulseTimer(kHighlightPulseTimer, true);
         return kEquipStay;
     }
     if (Pressed(kActionOk)) {
@@ -212,6 +217,7 @@ int32_t StepEquipChangeInput(CoordinatorListMng* callerList) {
         } else if (Moved() && i != g_equip.selection) {
             g_equip.selection = i;
             PlaySe(kImSeMove);
+            RestartPulseTimer(kHighlightPulseTimer, true);
         }
     }
     return kEquipStay;

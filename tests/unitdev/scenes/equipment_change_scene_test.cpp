@@ -10,6 +10,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"
+#include "base/pulse_timers.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/progress_display.h"
@@ -130,6 +131,40 @@ TEST_F(EquipChangeSceneTest, TheHighlightedVariantIsComparedWithTheOneInUse) {
     EXPECT_EQ(s.compare[1].robot, light);
     EXPECT_EQ(s.compare[1].maxHp, GetMaxHp(light));
     EXPECT_EQ(s.compare[0].maxHp, GetMaxHp(heavy));
+}
+
+TEST_F(EquipChangeSceneTest, MovingTheSelectionRestartsTheHighlightPulse) {
+    const std::array<Coordinator*, 2> variants = {light, heavy};
+    SetEquipmentVariantsForTest(variants);
+    SetupEquipChangeScene(heavy);
+    const EquipChangeSceneState& s = GetEquipChangeSceneState();
+    ResetPulseTimers();
+    for (int i = 0; i < 3; ++i) StepPulseTimers();
+    ASSERT_LT(GetPulseTimerValue(1), 255);
+    EXPECT_EQ(Frame(kActionDown), kEquipStay);
+    EXPECT_EQ(s.selection, 0);
+    EXPECT_EQ(GetPulseTimerValue(1), 255) << "bright again at the move";
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+
+    // The pointer moved onto row 1 (x'' 1.5, y' in 0.55 .. 0.64): selected, with the cue and the pulse restarted.
+    for (int i = 0; i < 3; ++i) StepPulseTimers();
+    ASSERT_LT(GetPulseTimerValue(1), 255);
+    MouseState& mouse = GetMouseState();
+    mouse.posX = 1440;
+    mouse.posY = static_cast<int32_t>((0.6f + 1.0f) * 540.0f);
+    mouse.moved = 1;
+    EXPECT_EQ(Frame(-1), kEquipStay);
+    mouse.moved = 0;
+    EXPECT_EQ(s.selection, 1);
+    EXPECT_EQ(GetPulseTimerValue(1), 255);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    // Resting on the selected row changes nothing.
+    StepPulseTimers();
+    mouse.moved = 1;
+    Frame(-1);
+    EXPECT_LT(GetPulseTimerValue(1), 255);
+    EXPECT_TRUE(Sounds().empty());
+    ResetPulseTimers();
 }
 
 TEST_F(EquipChangeSceneTest, ChoosingTheVariantInUseStillExchangesAndRebuilds) {
