@@ -52,6 +52,7 @@ protected:
         sortietest::ReleaseSortieSelectList();
         squads.Clear();
         squad->Clear();
+        GetGameProgress() = GameProgress{};  // the money and the part stock the test spent
         DialogFixture::TearDown();
     }
     // One frame of the menu (and the scene it runs) with the action pressed.
