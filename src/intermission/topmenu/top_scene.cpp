@@ -24,7 +24,6 @@ constexpr int32_t kEnterFadeCountdown = 8;
 // Byte 13 of the current scenario's record that marks the menu for a pending pilot introduction.
 constexpr int kIntroMarkerScenarioMode = 2;
 constexpr uint64_t kTrainableMask = 0x8001000000000D07ull;
-constexpr uint64_t kEquipChangeMask = 0x1451400001129ull;
 constexpr int32_t kCaptionBytes = 256;
 
 ImTopSceneState g_scene;
@@ -224,7 +223,7 @@ int32_t ImTopScene::UpdateItemAvailability() {
     if (trainable == 0) g_scene.itemDisabled[1] = 1;
     if (trainable == 0 || record->flags[0] == 0) g_scene.itemDisabled[4] = 1;
     if (trainable == 0) g_scene.itemDisabled[9] = 1;
-    if (CountArmyUnits(kEquipChangeMask) == 0) g_scene.itemDisabled[8] = 1;
+    if (CountArmyUnits(kEquipChangeListMask) == 0) g_scene.itemDisabled[8] = 1;
     return 0;
 }
 

@@ -49,3 +49,5 @@ inline constexpr uint64_t kThirdListPairMask = 0xc000a8820000092bull;
 inline constexpr uint64_t kFlaggedUnitMask = 0x8001000000000c07ull;
 inline constexpr uint64_t kPlayerPilotMask = 0x8000000000000807ull;
 inline constexpr uint64_t kPilotPreferenceMask = 0xa30a00000000ull;
+// Units that may change equipment: the equipment-change list, the top menu's item check and the scene's rebuild.
+inline constexpr uint64_t kEquipChangeListMask = 0x1451400001129ull;

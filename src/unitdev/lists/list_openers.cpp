@@ -101,7 +101,7 @@ void OpenEnhanceRobotList(CoordinatorListMng* units, vela::mt::Coordinator* sele
 }
 
 void OpenEquipRobotList(CoordinatorListMng* units, vela::mt::Coordinator* select) {
-    OpenOn(RobotSlot(), "KZFK_List_RobotParts_Kansou", 12, units, select, false);
+    OpenOn(RobotSlot(), "KZFK_List_RobotParts_Kansou", kEquipChangeListId, units, select, false);
     RobotSlot().window.keyHelpKey = "KHKW_IM_VP_ROBOT";
     RobotSlot().window.silenceFlags |= kSilentSpecial1;
 }
@@ -129,7 +129,7 @@ int StepEnhanceRobotList(int32_t* index, bool inputOff, int32_t* resultKind) {
     return KZT_UIT_SF_ListWindow::RunModalStep(&RobotSlot().window, inputOff, resultKind, 2, index);
 }
 int StepEquipRobotList(int32_t* index, bool inputOff, int32_t* resultKind) {
-    return KZT_UIT_SF_ListWindow::RunModalStep(&RobotSlot().window, inputOff, resultKind, 12, index);
+    return KZT_UIT_SF_ListWindow::RunModalStep(&RobotSlot().window, inputOff, resultKind, kEquipChangeListId, index);
 }
 
 void SelectUnitInRobotList(const vela::mt::Coordinator* unit) { SelectIn(RobotSlot().window, unit); }
@@ -156,7 +156,7 @@ void SetRobotListPageAndSortRow(int32_t sortRow, int32_t columnPage, bool keepOr
 }
 
 void PresortEquipChangeCandidates(CoordinatorListMng& units) {
-    PresortUnitListForDefinition(units, "KZFK_List_RobotParts_Kansou", 12);
+    PresortUnitListForDefinition(units, "KZFK_List_RobotParts_Kansou", kEquipChangeListId);
 }
 
 void ResetIntermissionListWindows() {

@@ -39,6 +39,8 @@ int32_t GetRobotListSortRow();
 int32_t GetRobotListColumnPage();
 // A column page outside the pages or a sort row outside the rows is ignored; without keepOrder the list is sorted.
 void SetRobotListPageAndSortRow(int32_t sortRow, int32_t columnPage, bool keepOrder);
+// The cursor-memory id of the equipment-change robot list.
+inline constexpr int32_t kEquipChangeListId = 12;
 // The equipment-change candidates sorted as their list would open.
 void PresortEquipChangeCandidates(CoordinatorListMng& units);
 

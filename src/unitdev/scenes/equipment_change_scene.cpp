@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/progress/battle_bgm.h"
+#include "base/pulse_timers.h"
 #include "data/squads/tag_dun.h"
 #include "intermission/pictures/status_pictures.h"
 #include "intermission/scenekit/text_table.h"
@@ -12,6 +13,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/squad_queries.h"
+#include "rules/unit_rule_values.h"
 #include "ui/key_help.h"
 #include "unitdev/lists/list_openers.h"
 #include "unitdev/scenes/scene_input.h"
@@ -23,7 +25,8 @@ using namespace unitdev_scene;
 
 namespace {
 
-constexpr uint64_t kEquipChangeListMask = 0x1451400001129ull;
+// The selection dialogs' highlight pulse: restarted bright at each cursor move.
+constexpr int kHighlightPulseTimer = 1;
 
 std::array<EquipVariantRow, kEquipVariantRows> g_variantRows = [] {
     std::array<EquipVariantRow, kEquipVariantRows> rows{};
@@ -43,6 +46,21 @@ void FullRestoreWithLinkedAmmo(Coordinator* unit) {
     ApplyToLinkedUnits(unit, 1, 1);
 }
 
+// The special form byte of a movement-type code: 4, 6 and 7 for the special forms 81 ("Q"), 82 ("R") and 83 ("S");
+// 0 for any other code.
+uint8_t SpecialFormOf(int32_t code) {
+    switch (code) {
+    case 81:
+        return 4;
+    case 82:
+        return 6;
+    case 83:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
 // The squad's cell movement value: four 2-bit terrain fields (2 the high bit of the terrain, another non-zero value
 // the low bit), or a special form for the codes "Q", "R" and "S" in its second byte.
 void FillSquadMovement(const rask::mt::TagDun* squad, std::array<uint8_t, 3>& out) {
@@ -50,7 +68,7 @@ void FillSquadMovement(const rask::mt::TagDun* squad, std::array<uint8_t, 3>& ou
     const uint16_t value = rask::mt::GetCellMoveValue(squad);
     const int32_t code = value >> 8;
     if (code > 'P') {
-        out[2] = code == 'Q' ? 4 : code == 'R' ? 6 : code == 'S' ? 7 : 0;
+        out[2] = SpecialFormOf(code);
         return;
     }
     for (int32_t t = 0; t < 4; ++t) {
@@ -82,7 +100,9 @@ MovementSummary vela::mt::GetMovementSummary(Coordinator* unit) {
     MovementSummary out;
     const RobotData* data = RobotRecordOf(unit);
     if (data == nullptr) return out;
-    out.unit = {static_cast<uint8_t>(GetMovement(unit)), static_cast<uint8_t>(data->movementCaps & 0x0F), 0};
+    const uint8_t form = SpecialFormOf(vela::mt::GetMoveTypeIndex(unit));
+    out.unit = {static_cast<uint8_t>(GetMovement(unit)),
+                static_cast<uint8_t>(form != 0 ? 0 : data->movementCaps & 0x0F), form};
     FillSquadMovement(unit->owner, out.squad);
     return out;
 }
@@ -139,8 +159,17 @@ void ChooseEquipVariant(CoordinatorListMng* callerList) {
     if (callerList != nullptr) {
         callerList->Clear();
         CollectUnitsByMask(GetMainUnitList(), *callerList, kEquipChangeListMask, nullptr);
-        PresortEquipChangeCandidates(*callerList);
         callerList->Begin(variant);
+        // The robot list window behind the scene shows the caller's list: sorted again as the equipment list
+        // sorts, its count refreshed and its cursor row on the new unit.
+        KZT_UIT_SF_ListWindow* window = GetRobotListWindow();
+        const ListDefinition* shown = window->units == callerList ? window->definition : nullptr;
+        if (shown != nullptr && shown->listId == kEquipChangeListId) {
+            PresortEquipChangeCandidates(*callerList);
+            window->RefreshCount();
+            SelectUnitInEquipList(variant);
+            callerList->Begin(variant);
+        }
     }
     SetupEquipChangeScene(variant);
 }
@@ -154,6 +183,7 @@ int32_t StepEquipChangeInput(CoordinatorListMng* callerList) {
     if (Repeat(kActionUp) || Repeat(kActionDown)) {
         g_equip.selection = (g_equip.selection + (Repeat(kActionUp) ? count - 1 : 1)) % count;
         PlaySe(kImSeMove);
+        RestartPulseTimer(kHighlightPulseTimer, true);
         return kEquipStay;
     }
     if (Pressed(kActionOk)) {
@@ -187,6 +217,7 @@ int32_t StepEquipChangeInput(CoordinatorListMng* callerList) {
         } else if (Moved() && i != g_equip.selection) {
             g_equip.selection = i;
             PlaySe(kImSeMove);
+            RestartPulseTimer(kHighlightPulseTimer, true);
         }
     }
     return kEquipStay;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "intermission/topmenu/top_scene.h"
+#include "rules/roster/unit_masks.h"
 
 void RegisterUnitDevImTopPhases();
 
@@ -41,4 +42,4 @@ inline constexpr uint64_t kTrainingPilotMask = 0x8001000000000D07;
 inline constexpr uint64_t kRobotListMask = 0x201000000002B;
 inline constexpr uint64_t kUpgradeListMask = 0x1140000012B;
 inline constexpr uint64_t kPartsListMask = 0x109140000012B;
-inline constexpr uint64_t kEquipListMask = 0x1451400001129;
+inline constexpr uint64_t kEquipListMask = kEquipChangeListMask;

@@ -1,5 +1,5 @@
 // The demo's scene texts hold every key the upgrade and parts scenes draw, in every language, and the question's
-// format takes exactly one text.
+// format takes exactly one text; its system texts hold the key-help pages the editing scenes open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,13 +14,13 @@
 namespace demoupgradetexts {
 namespace {
 
-std::map<std::string, std::vector<std::string>> SceneTexts(const char* language) {
+std::map<std::string, std::vector<std::string>> DemoTexts(const char* language, const char* file) {
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     EXPECT_NE(source, nullptr);
     std::vector<contentkit::TextBlockEntry> entries;
     std::string error;
     EXPECT_TRUE(contentkit::ReadTextSourceFile(
-        std::string(source != nullptr ? source : ".") + "/content/demo/systext/" + language + "/scene.txt", entries,
+        std::string(source != nullptr ? source : ".") + "/content/demo/systext/" + language + "/" + file, entries,
         error))
         << error;
     std::map<std::string, std::vector<std::string>> out;
@@ -31,7 +31,7 @@ std::map<std::string, std::vector<std::string>> SceneTexts(const char* language)
 TEST(DemoUpgradeTexts, EveryKeyTheScenesDrawIsThereInEveryLanguage) {
     for (const char* language : contentkit::kSysTextLanguageFolders) {
         SCOPED_TRACE(language);
-        std::map<std::string, std::vector<std::string>> texts = SceneTexts(language);
+        std::map<std::string, std::vector<std::string>> texts = DemoTexts(language, "scene.txt");
         std::vector<std::string> keys = {"FCB_S_Note", "FCB_Report", "Com_SetFanction", "Com_EffectOn",
                                          "Com_EffectNo", "Com_Remove", "Com_Bar1",       "Com_Bar11",
                                          "Com_Slash"};
@@ -47,6 +47,21 @@ TEST(DemoUpgradeTexts, EveryKeyTheScenesDrawIsThereInEveryLanguage) {
         ASSERT_NE(at, std::string::npos);
         EXPECT_EQ(question.compare(at, 2, "%s"), 0);
         EXPECT_EQ(question.find('%', at + 1), std::string::npos) << "one conversion only";
+    }
+}
+
+TEST(DemoUpgradeTexts, EveryKeyHelpPageTheEditingScenesOpenIsThereWithItsHints) {
+    const char* const keys[] = {"KHKW_IM_KAIZO_EXEC",       "KHKW_IM_KP_SOUBI",      "KHKW_IM_KP_HAZUSU_MARK",
+                                "KHKW_IM_KP_HAZUSU_NOMARK", "KHKW_IM_VP_SOUBI",      "KHKW_IM_NOSEKAE_ROBOT",
+                                "KHKW_IM_NOSEKAE_PILOT",    "KHKW_IM_NOSEKAE_KAKUNIN"};
+    for (const char* language : contentkit::kSysTextLanguageFolders) {
+        SCOPED_TRACE(language);
+        std::map<std::string, std::vector<std::string>> texts = DemoTexts(language, "main.txt");
+        for (const std::string key : keys) {
+            EXPECT_FALSE(texts[key].empty()) << key;
+            // One hint per button line.
+            EXPECT_EQ(texts[key + "_HINTS"].size(), texts[key].size()) << key;
+        }
     }
 }
 

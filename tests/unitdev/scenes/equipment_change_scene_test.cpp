@@ -10,14 +10,21 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"
+#include "base/pulse_timers.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "data/progress_display.h"
+#include "data/records/group_record.h"
+#include "data/records/master_rows.h"
 #include "data/squads/tag_dun.h"
 #include "rules/robots/robot_values.h"
+#include "rules/roster/unit_lists.h"
+#include "rules/roster/unit_masks.h"
 #include "rules/squad_queries.h"
 #include "support/scene_texts.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
+#include "unitdev/lists/list_openers.h"
 #include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/equipment_change_scene.h"
 #include "unitdev/scenes/equipment_variants_standin.h"
@@ -126,6 +133,40 @@ TEST_F(EquipChangeSceneTest, TheHighlightedVariantIsComparedWithTheOneInUse) {
     EXPECT_EQ(s.compare[0].maxHp, GetMaxHp(heavy));
 }
 
+TEST_F(EquipChangeSceneTest, MovingTheSelectionRestartsTheHighlightPulse) {
+    const std::array<Coordinator*, 2> variants = {light, heavy};
+    SetEquipmentVariantsForTest(variants);
+    SetupEquipChangeScene(heavy);
+    const EquipChangeSceneState& s = GetEquipChangeSceneState();
+    ResetPulseTimers();
+    for (int i = 0; i < 3; ++i) StepPulseTimers();
+    ASSERT_LT(GetPulseTimerValue(1), 255);
+    EXPECT_EQ(Frame(kActionDown), kEquipStay);
+    EXPECT_EQ(s.selection, 0);
+    EXPECT_EQ(GetPulseTimerValue(1), 255) << "bright again at the move";
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+
+    // The pointer moved onto row 1 (x'' 1.5, y' in 0.55 .. 0.64): selected, with the cue and the pulse restarted.
+    for (int i = 0; i < 3; ++i) StepPulseTimers();
+    ASSERT_LT(GetPulseTimerValue(1), 255);
+    MouseState& mouse = GetMouseState();
+    mouse.posX = 1440;
+    mouse.posY = static_cast<int32_t>((0.6f + 1.0f) * 540.0f);
+    mouse.moved = 1;
+    EXPECT_EQ(Frame(-1), kEquipStay);
+    mouse.moved = 0;
+    EXPECT_EQ(s.selection, 1);
+    EXPECT_EQ(GetPulseTimerValue(1), 255);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    // Resting on the selected row changes nothing.
+    StepPulseTimers();
+    mouse.moved = 1;
+    Frame(-1);
+    EXPECT_LT(GetPulseTimerValue(1), 255);
+    EXPECT_TRUE(Sounds().empty());
+    ResetPulseTimers();
+}
+
 TEST_F(EquipChangeSceneTest, ChoosingTheVariantInUseStillExchangesAndRebuilds) {
     SetupEquipChangeScene(light);
     CoordinatorListMng callers;
@@ -159,6 +200,72 @@ TEST_F(EquipChangeSceneTest, TheSquadLeaderIsReplacedOnlyWhenTheOldUnitLeads) {
     EXPECT_EQ(summary.unit[1], 0x05);
     EXPECT_EQ(summary.unit[2], 0);
     EXPECT_EQ(summary.squad[0], rask::mt::GetMoveRange(squad));
+}
+
+TEST_F(EquipChangeSceneTest, TheSpecialFormsGiveTheirFormByteInPlaceOfTheBits) {
+    rask::mt::TagDun* squad = world.PutInSquad(light, 1, 1);
+    ASSERT_NE(squad, nullptr);
+    ASSERT_TRUE(squad->SetSlotUnit(light));  // the unit's owner, as a squad in play has it
+    const uint64_t savedFlags = light->robot->definition->flags;
+    // Definition flag 0x10 turns the air, air-and-water and water movement types into the forms 81, 82 and 83;
+    // the stored capability bits (air 1, water 4) make the squad's code the same form.
+    const struct {
+        uint64_t flags;
+        uint8_t caps;
+        uint8_t unitBits, form, squadBits;
+    } cases[] = {
+        {0x11, 0x1, 0, 4, 0},
+        {0x15, 0x5, 0, 6, 0},
+        {0x14, 0x4, 0, 7, 0},
+        {0x01, 0x1, 0x1, 0, 16},     // no special form: the bits, air "all" in the squad's high half
+        {0x05, 0x5, 0x5, 0, 16 | 64},  // air and water
+    };
+    for (const auto& c : cases) {
+        light->robot->definition->flags = (savedFlags & ~uint64_t{0x1F}) | c.flags;
+        light->robot->data->movementCaps = c.caps;
+        const MovementSummary summary = vela::mt::GetMovementSummary(light);
+        EXPECT_EQ(summary.unit[1], c.unitBits) << c.flags;
+        EXPECT_EQ(summary.unit[2], c.form) << c.flags;
+        EXPECT_EQ(summary.squad[1], c.squadBits) << c.flags;
+        EXPECT_EQ(summary.squad[2], c.form) << c.flags;
+    }
+    light->robot->definition->flags = savedFlags;
+}
+
+TEST_F(EquipChangeSceneTest, ChoosingPutsTheShownEquipmentListBackOnTheUnit) {
+    // The two variants of a demo pair as roster units: the list holds the one in use (its partner is the variant).
+    Coordinator* inUse = world.RegisterRosterUnit(0x03800004, contentkit::kDemoPairPilotId, 0);
+    Coordinator* variant = world.RegisterRosterUnit(0x03800104, contentkit::kDemoPairPilotId, 0);
+    ASSERT_TRUE(inUse != nullptr && variant != nullptr);
+    for (Coordinator* unit : {inUse, variant}) {
+        // The player's own placed units: fixed robot and pilot, placed group record.
+        unit->robot->definition->flags |= kRobotFixed;
+        unit->pilot->definition->flags |= 0x80000;
+        unit->GetGroupRecord()->flagsWord |= 1u << 20;
+    }
+    // The robot list window shows the caller's list, whose entry under the cursor the rebuild drops.
+    CoordinatorListMng callers;
+    callers.Append(inUse);
+    callers.Append(light);
+    SetCursorMemoryOption(0);
+    OpenEquipRobotList(&callers, light);
+    KZT_UIT_SF_ListWindow* window = GetRobotListWindow();
+    window->SelectUnit(light);
+    ASSERT_EQ(window->GetCurrentUnit(), light);
+
+    SetupEquipChangeScene(inUse);
+    EXPECT_EQ(Frame(kActionOk, &callers), kEquipStay);
+    EXPECT_EQ(GetVariantExchangeCount(), 1);
+    ASSERT_EQ(callers.Count(), 1);
+    EXPECT_EQ(callers.Current(), inUse);
+    EXPECT_EQ(window->GetCurrentUnit(), inUse) << "the window's cursor row follows the unit";
+    EXPECT_EQ(window->EntryIndex(), 0);
+    window->Close(0);
+    window->units = nullptr;
+    for (Coordinator* unit : {inUse, variant}) {
+        unit->robot->definition->flags &= ~kRobotFixed;
+        unit->pilot->definition->flags &= ~uint64_t{0x80000};
+    }
 }
 
 }  // namespace

@@ -279,4 +279,34 @@ TEST_F(PilotTransferTest, ANoCycleRobotIgnoresPreviousAndNext) {
     EXPECT_TRUE(Cues().empty());
 }
 
+TEST_F(PilotTransferTest, EachListRemembersItsCursorUnderItsOwnIdAndTheTransfers) {
+    SetCursorMemoryOption(1);
+    for (int32_t id : {0, 1, 13, 14}) ClearListCursorMemory(id);
+    ASSERT_EQ(RefreshTransferFlag(robot, nullptr), 2);
+    OpenRobotList();
+    KZT_UIT_SF_ListWindow* robots = GetRobotListWindow();
+    Frame(kActionNext);
+    ASSERT_NE(robots->sortRow, 0) << "the robot list has a second sort row";
+    // The robot list's own id is 13; the transfer steps it under 0.
+    EXPECT_EQ(ReadListCursorMemory(13).sortRow, robots->sortRow);
+    EXPECT_EQ(ReadListCursorMemory(0).sortRow, robots->sortRow);
+
+    Frame(kActionOk);
+    ASSERT_EQ(GetPilotTransferState().state, kTransferChoosingPilot);
+    KZT_UIT_SF_ListWindow* pilots = GetPilotListWindow();
+    Frame(kActionNext);
+    const int32_t pilotRow = pilots->sortRow;
+    ASSERT_NE(pilotRow, 0) << "the pilot list has a second sort row";
+    EXPECT_EQ(ReadListCursorMemory(14).sortRow, pilotRow);
+    EXPECT_EQ(ReadListCursorMemory(1).sortRow, pilotRow);
+
+    // Backing out and choosing the robot again opens the pilot list on the remembered row.
+    Frame(kActionCancel);
+    ASSERT_EQ(GetPilotTransferState().state, kTransferChoosingRobot);
+    Frame(kActionOk);
+    ASSERT_EQ(GetPilotTransferState().state, kTransferChoosingPilot);
+    EXPECT_EQ(pilots->sortRow, pilotRow);
+    SetCursorMemoryOption(0);
+}
+
 }  // namespace

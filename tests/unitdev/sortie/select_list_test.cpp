@@ -2,6 +2,7 @@
 // answer, cancel, the cursor after a choice, the sort-row keys over column pages, the sort memory, and the
 // selection's trip through the slot array.
 #include "unitdev/sortie/select_list.h"
+#include "unitdev/sortie/select_list_release.h"
 
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
@@ -31,19 +32,7 @@ protected:
         GetSortieListSortMemory() = {};
     }
     void TearDown() override {
-        KZT_UIT_SortieSelectList& list = GetSortieSelectList();
-        list.tags = nullptr;
-        list.units = nullptr;
-        list.parent = nullptr;
-        list.stateFlags = 0;
-        // The static list outlives the test's list node pool: its own lists go empty.
-        list.abilityWindow.Close(0);
-        list.openChild = nullptr;
-        list.abilityUnits.Clear();
-        list.ownUnits.Clear();
-        list.ownTags.Clear();
-        list.scratchUnits.Clear();
-        ClearSortieSelection();
+        sortietest::ReleaseSortieSelectList();
         GetSortieListSortMemory() = {};
         PresetSortieQuestionAnswer(0);
         squads.Clear();
