@@ -42,9 +42,8 @@ constexpr int32_t kUnitActionEndState = 21;
 constexpr uint32_t kAreaStepActions = (1u << kActionNext) | (1u << kActionPrevious);
 constexpr int32_t kTacticsPlateValueA = 2;
 constexpr int32_t kTacticsPlateEffect = 13;
-// A glyph whose action cannot be used now.
-constexpr uint32_t kGreyedFlags = 0xE0;
-constexpr uint16_t kGreyedAlpha = 128;
+// A glyph whose action cannot be used now: its colour at half brightness.
+constexpr uint16_t kGreyedBrightness = 128;
 // The executed text of a plate whose command changed something.
 constexpr const char* kChangedText = "1";
 
@@ -117,8 +116,8 @@ void DrawCollectGuide(SkinRecord record, DrawParam* param) {
     if (part == nullptr) return;
     DrawParam glyph = *param;
     if (!window->PickAtCursor()) {
-        glyph.flags |= kGreyedFlags;
-        glyph.alpha = kGreyedAlpha;
+        glyph.flags |= drawflag::kBrightness;
+        glyph.brightness = kGreyedBrightness;
     }
     DrawKeyGlyph(*skin, part, 0, kActionSpecial1, &glyph);
 }
