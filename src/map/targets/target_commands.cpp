@@ -11,6 +11,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/tag_crew.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
 #include "map/command_targets.h"
 #include "map/map_camera.h"
@@ -41,6 +42,8 @@ constexpr int32_t kUnitActionEndState = 21;
 constexpr uint32_t kAreaStepActions = (1u << kActionNext) | (1u << kActionPrevious);
 constexpr int32_t kTacticsPlateValueA = 2;
 constexpr int32_t kTacticsPlateEffect = 13;
+// A glyph whose action cannot be used now: its colour at half brightness.
+constexpr uint16_t kGreyedBrightness = 128;
 // The executed text of a plate whose command changed something.
 constexpr const char* kChangedText = "1";
 
@@ -102,10 +105,39 @@ void DrawTacticsGuide(SkinRecord record, DrawParam* param) {
     DrawGuideKey(record, param, chosen ? "BTKW_EFFECTAREA_ACCEPT" : "BTKW_EFFECTAREA_SELECT");
 }
 
+// The collection's guide: its text and the Special1 glyph that picks a squad, greyed while the squad under the
+// cursor cannot be picked.
+void DrawCollectGuide(SkinRecord record, DrawParam* param) {
+    DrawGuideKey(record, param, "BTKW_MAPGUIDE_COLLECT");
+    KZT_Skin* skin = GetSystemSkin();
+    auto* window = param != nullptr ? static_cast<KZT_UIT_SelectMapTarget*>(param->userData) : nullptr;
+    if (skin == nullptr || window == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    SkinRecord part = skin->GetSubPartTarget(record);
+    if (part == nullptr) return;
+    DrawParam glyph = *param;
+    if (!window->PickAtCursor()) {
+        glyph.flags |= drawflag::kBrightness;
+        glyph.brightness = kGreyedBrightness;
+    }
+    DrawKeyGlyph(*skin, part, 0, kActionSpecial1, &glyph);
+}
+
+// The Ok glyph that confirms the collection.
+void DrawCollectOkGuide(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || param == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    SkinRecord part = skin->GetSubPartTarget(record);
+    if (part == nullptr) return;
+    SaveTextStyleExtras();
+    DrawKeyGlyph(*skin, part, 0, kActionOk, param);
+    RestoreTextStyleBackup();
+}
+
 // Callback 1 the guide text, callback 2 the guide frame.
 constexpr SkinCallback kRepairParts[] = {nullptr, DrawRepairGuide, DrawGuideFrame};
 constexpr SkinCallback kSupplyParts[] = {nullptr, DrawSupplyGuide, DrawGuideFrame};
 constexpr SkinCallback kTacticsParts[] = {nullptr, DrawTacticsGuide, DrawGuideFrame};
+constexpr SkinCallback kCollectParts[] = {nullptr, DrawCollectGuide, DrawCollectOkGuide};
 
 int ConfirmSupplyOk(KZT_UIT_SelectMapTarget* window, void*, int32_t x, int32_t y, int32_t) {
     return ConfirmSupply(window, x, y);
@@ -129,7 +161,7 @@ constexpr MapTargetDefinition kRepairTargets =
     TargetDefinition(kMapTargetRepair, "KZFK_MapG_Shuuri", kRepairParts, ConfirmRepair);
 constexpr MapTargetDefinition kSupplyTargets =
     TargetDefinition(kMapTargetSupply, "KZFK_MapG_hokyuu", kSupplyParts, ConfirmSupplyOk);
-constexpr MapTargetDefinition kCollectTargets = TargetDefinition(kMapTargetCollect, "KZFK_MapG_Kaishuu", nullptr,
+constexpr MapTargetDefinition kCollectTargets = TargetDefinition(kMapTargetCollect, "KZFK_MapG_Kaishuu", kCollectParts,
                                                                  ConfirmCollect, CancelCollect, ToggleCollectTarget);
 constexpr MapTargetDefinition kTacticsTargets =
     TargetDefinition(kMapTargetTactics, "KZFK_MapG_Senjutu2", kTacticsParts, ConfirmTacticsArea, CancelTacticsArea);

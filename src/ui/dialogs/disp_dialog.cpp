@@ -143,7 +143,7 @@ int KZT_UIT_OkButton::Update(int) {
     if (IsSuspended()) return 0;
     const Pointer pointer = ReadPointer();
     const SkinSpacePoint at = DesignToSkinCentred(pointer.x, pointer.y);
-    const float x = at.x;
+    const float x = at.x - horizontalOffset;
     const float y = at.y - verticalOffset;
     if (Inside(firstRect, x, y)) {
         firstHovered = 1;
@@ -167,6 +167,7 @@ void KZT_UIT_OkButton::Draw(KZT_UIT_OkButton* button) {
     if (skin == nullptr) return;
     DrawParam param;
     InitDrawParam(param);
+    param.x = button->horizontalOffset;
     param.y = button->verticalOffset;
     param.userData = button;
     skin->DrawPartByName(kOkButtonLayout, &param, kOkButtonPaneTable);

@@ -50,6 +50,7 @@ public:
     uint8_t firstHovered = 0;
     uint8_t secondHovered = 0;
     float verticalOffset = 0;
+    float horizontalOffset = 0;  // the same along x: added to the drawing position, subtracted from the pointer's
     const char* firstLabel = "";
     const char* secondLabel = "";
 };

@@ -31,6 +31,7 @@ constexpr const char* kPageLayout = "KZFK_DL_Hanyo_Tipix";
 constexpr const char* kScrollLayout = "KZFK_DL_Hanyo_Tipix_page";
 constexpr int kListPulse = 1;
 constexpr int32_t kOkButtonStyle = 2;
+constexpr float kOkButtonX = 0.07f;
 constexpr float kSlideFromY = -0.1f;
 constexpr uint16_t kDisabledBrightness = 96;
 // Pointer bands of the paged list's rows and the page's scroll arrows (reference pixels over 960 and 540).
@@ -307,6 +308,7 @@ int KZT_UIT_LecturePlate::Open(void* parameters, const KZT_TagCoordSet* link) {
     lineCount = 0;
     DestroyOkButtonWindow(okButton);
     okButton = CreateOkButtonWindow(kOkButtonStyle, 0.0f);
+    if (okButton != nullptr) okButton->horizontalOffset = kOkButtonX;
     return 0;
 }
 
@@ -314,7 +316,7 @@ int KZT_UIT_LecturePlate::Update(int argument) {
     if (pageOpen == 0) return KZT_UIT_MultiLineSelectDlg::Update(argument);
     if (LecturePageInput()) {
         pageOpen = 0;
-        if (okButton != nullptr) okButton->firstClicked = 0;
+        if (okButton != nullptr) okButton->secondClicked = 0;
     }
     return 0;
 }
@@ -356,7 +358,8 @@ bool KZT_UIT_LecturePlate::LecturePageInput() {
     }
     const int32_t wheel = GetMouseState().enabled != 0 ? GetMouseState().wheel : 0;
     if (scrolls && wheel != 0) ScrollTo(*this, firstLine - wheel);
-    if (okButton != nullptr && okButton->firstClicked != 0) return true;
+    // The button of style 2 is the second one; its click stays until cleared.
+    if (okButton != nullptr && okButton->secondClicked != 0) return true;
     const Pointer pointer = ReadPointer();
     if (pointer.click) {
         const float px = pointer.x / 960.0f;

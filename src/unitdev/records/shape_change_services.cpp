@@ -6,6 +6,7 @@
 #include "data/forms/shape_change_ops.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/separation_data.h"
+#include "rules/forms/form_changes.h"
 
 namespace {
 
@@ -39,6 +40,13 @@ bool FindPartnerUnits(vela::mt::Coordinator* unit, CoordinatorListMng& units, Co
         if (block.units[i] != nullptr) out.Append(block.units[i]);
     }
     return true;
+}
+
+vela::mt::Coordinator* PerformShapeChange(int32_t targetRobotId, CoordinatorListMng& out) {
+    // The unit that becomes the robot is appended last; its linked units are left as they are.
+    const int32_t before = out.Count();
+    if (!ChangeUnitToForm(targetRobotId, out, kFormChangeNoLinkedRefresh) || out.Count() == before) return nullptr;
+    return out.Last();
 }
 
 bool CombinationHook(vela::mt::Coordinator*) { return false; }

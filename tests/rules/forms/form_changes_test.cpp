@@ -19,6 +19,7 @@
 #include "rules/rule_calls_standin.h"
 #include "support/running_event.h"
 #include "support/world_fixture.h"
+#include "unitdev/records/shape_change_services.h"
 
 namespace {
 
@@ -117,6 +118,24 @@ TEST_F(FormChangeTest, TheResultListHoldsTheUnitChangedInto) {
     ASSERT_TRUE(ChangeUnitToFormVia(kBase, result, kFormChangeNoLinkedRefresh));
     ASSERT_EQ(result.Count(), 1);
     EXPECT_EQ(result.First(), Unit(kBase));
+}
+
+// The combine and separate confirmations' change: the unit changed into comes back and is listed after what the
+// list held; a robot already in its current form gives nothing and lists nothing.
+TEST_F(FormChangeTest, TheConfirmedShapeChangeYieldsTheUnitChangedInto) {
+    CoordinatorListMng result;
+    result.Append(Unit(kForm1));
+    EXPECT_EQ(PerformShapeChange(kBase, result), nullptr);
+    EXPECT_EQ(result.Count(), 1);
+
+    ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm2)));
+    Coordinator* changed = PerformShapeChange(kBase, result);
+    EXPECT_EQ(changed, Unit(kBase));
+    EXPECT_TRUE(IsCurrent(kBase));
+    EXPECT_FALSE(IsCurrent(kForm2));
+    ASSERT_EQ(result.Count(), 2);
+    EXPECT_EQ(result.Last(), Unit(kBase));
+    EXPECT_EQ(PerformShapeChange(-1, result), nullptr);
 }
 
 TEST_F(FormChangeTest, ATestSeparationAnswersTheSquadAndChangesNothing) {

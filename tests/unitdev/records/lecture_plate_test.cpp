@@ -11,7 +11,9 @@
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
 #include "unitdev/records/records_input.h"
+#include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/disp_dialog.h"
 #include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,12 @@ namespace {
 using recordstest::ClearInput;
 using recordstest::Cues;
 using recordstest::Press;
+
+// The dialogs' skin binding (for the OK button's layout) and their pointer.
+struct DialogAccess : dialogtest::DialogFixture {
+    using DialogFixture::BindSkin;
+    using DialogFixture::Point;
+};
 
 std::vector<std::string> Lines(const char* prefix, int count) {
     std::vector<std::string> lines;
@@ -45,6 +53,8 @@ protected:
         GameFlagClear(kLectureSkillFlag);
         GetMainSysTextDictionary().Clear(true);
         SetMainSequenceServices(DefaultMainSequenceServices());
+        InitSkinManager();
+        GetSkinManager()->Unload();
     }
     // `titles` lecture titles, page keys "p0".. for `pages` entries; page n has n + 1 lines.
     static void SetTexts(int titles, int pages) {
@@ -196,6 +206,27 @@ TEST_F(LecturePlateTest, TheScriptsPageIsTakenModuloTheEntriesAndWaitsForThePlay
     SetTexts(0, 5);
     OpenLecturePage(3, 0);
     EXPECT_EQ(plate.pageOpen, 0);
+    EXPECT_TRUE(StepLecturePage());
+}
+
+// The page's OK button stands 0.07 to the right of its layout: a click inside the moved square closes the page (and
+// the button's click is cleared for the next page); a click where the square would stand unmoved does not.
+TEST_F(LecturePlateTest, TheOkButtonIsMovedRightAndItsClickClosesThePage) {
+    ASSERT_NE(DialogAccess::BindSkin(dialogtest::kOkButtonSkin), nullptr);
+    KZT_UIT_LecturePlate& plate = GetLecturePlate();
+    OpenLecturePage(2, 0);
+    ASSERT_NE(plate.okButton, nullptr);
+    // The style's button is slot 2: x -0.1..0.1 at y 0.4..0.6 (pixels 756..864); moved, x -0.03..0.17 (931..1123).
+    GetMouseState().enabled = 1;
+    DialogAccess::Point(900, 810, true);
+    EXPECT_FALSE(StepLecturePage());
+    ClearInput();
+    EXPECT_EQ(plate.pageOpen, 1);
+    DialogAccess::Point(1100, 810, true);
+    EXPECT_FALSE(StepLecturePage());
+    ClearInput();
+    EXPECT_EQ(plate.pageOpen, 0);
+    EXPECT_EQ(plate.okButton->secondClicked, 0);
     EXPECT_TRUE(StepLecturePage());
 }
 
