@@ -86,4 +86,11 @@ void IntermissionFixture::ClearFirstStageToTopScene(std::vector<MainSeq>* states
         << "no top scene";
 }
 
+void IntermissionFixture::SettleAtMenu() {
+    ASSERT_TRUE(RunUntil([] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; },
+                         kImStepLimit));
+    for (int i = 0; i < 60; ++i) Frame();
+    ASSERT_TRUE(AtMenu());
+}
+
 }  // namespace campaign

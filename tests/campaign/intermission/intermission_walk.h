@@ -54,6 +54,9 @@ protected:
     // the top scene: the main states from the clear on into `states` (when given), each one's first frame after the
     // clear into `at`.
     void ClearFirstStageToTopScene(std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr);
+    // From the top scene's entry: frames until the backdrop is ready and no change is pending, then 60 more (the
+    // menu's fade), and the menu takes the input.
+    void SettleAtMenu();
 
 private:
     static void TriggerOk();

@@ -10,7 +10,6 @@
 #include "app/flow/main_sequence_services.h"
 #include "app/input/input_actions.h"
 #include "base/memory.h"
-#include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_unit_lists.h"
 #include "intermission/topmenu/top_scene.h"
 #include "support/scripted_services.h"
@@ -53,10 +52,7 @@ protected:
 TEST_F(MenuWalkTest, EveryItemOpensAndReturnsAndTheWayOutLeadsToTheNextScenario) {
     ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
     ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene());
-    ASSERT_TRUE(RunUntil([] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; },
-                         kImStepLimit));
-    for (int i = 0; i < 60; ++i) Frame();
-    ASSERT_TRUE(AtMenu());
+    ASSERT_NO_FATAL_FAILURE(SettleAtMenu());
 
     // The menu's steady frames.
     const uint64_t before = CountHeapAllocations();

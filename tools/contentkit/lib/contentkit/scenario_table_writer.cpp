@@ -54,6 +54,7 @@ std::vector<ScenarioTableEntry> DemoScenarioTable() {
     add("002a", 21, 2, 0, "Crossing");
     table.back().flagWord = 2;  // mode 1: the intermission after it opens the factory, with no pilot introductions
     add("003a", 31, 3, 0, "The Long Night");
+    table.back().flagWord = 1;  // mode 2: the intermission after it opens the factory with its pilot introductions
     add("003b", 32, -1, 0, "Night Watch");
     add("004a", 41, 4, 7, "Last Stand");
     add("3001", 51, -1, 2, "Side Story");
