@@ -89,6 +89,10 @@ void IntermissionFixture::ClearFirstStageToTopScene(std::vector<MainSeq>* states
 void IntermissionFixture::SettleAtMenu() {
     ASSERT_TRUE(RunUntil([] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; },
                          kImStepLimit));
+    // The menu's music started (a stream's start is a one-off allocation, which steady frames must not see).
+    ASSERT_TRUE(RunUntil(
+        [] { return GetSoundManager().IsBgmPlaying() != 0 && GetSoundManager().IsBgmPlayIdle() != 0; }, kImStepLimit))
+        << "the menu's music never started";
     for (int i = 0; i < 60; ++i) Frame();
     ASSERT_TRUE(AtMenu());
 }

@@ -23,6 +23,7 @@
 #include "script/event_manager.h"
 #include "script/script_messages.h"
 #include "support/scripted_services.h"
+#include "unitdev/sortie/sortie_flow.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -114,6 +115,11 @@ TEST_F(OpeningEventsRunTest, AnAcesIntroductionPlaysFromPackage500ThenTheFactory
     ASSERT_NO_FATAL_FAILURE(SettleAtMenu());
     PressFor(kActionBitCancel, 4);
     testsupport::Trigger(kActionBitOk);
+    // The second map prepares its sortie first: both squads marked and launched.
+    ASSERT_TRUE(RunUntil([] { return GetSortieFlowContext() != nullptr; }, kImStepLimit)) << "no sortie preparation";
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_TRUE(MarkEverySortieSquad());
+    ASSERT_TRUE(LaunchFromSortieQuestion());
     ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqMapLoop && PlayerControl(); }, kImStepLimit))
         << "no player phase on the second map";
     ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene());
