@@ -82,6 +82,13 @@ void IntermissionFixture::ReachFirstPlayerPhase() {
     ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map";
 }
 
+void IntermissionFixture::FormFirstStageArmy() {
+    lua_State* lua = GetEventLuaState();
+    ASSERT_NE(lua, nullptr);
+    ASSERT_EQ(luaL_dostring(lua, "FormArmy()"), 0)
+        << "the army was not formed: " << lua_tostring(lua, -1);
+}
+
 void IntermissionFixture::ClearFirstStageToTopScene(std::vector<MainSeq>* states, std::vector<int32_t>* at) {
     lua_State* lua = GetEventLuaState();
     ASSERT_NE(lua, nullptr);

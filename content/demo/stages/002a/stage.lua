@@ -259,6 +259,20 @@ CARRIER_ENTRY_TBL = {"100", 1, 2, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_02", "RB_CARRIER", "PL_FIXED"}
 
+-- The army is formed before the stage is cleared (entry set 2): the hero's Vanguard as squad G_01 and the carrier
+-- Harbour with the pilot who keeps it as G_02; the intermission's lists and scenes work on the army's units.
+ARMY_ENTRY_TBL = {"100", 2, 2, 0,
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "G_01", "RB_FIRST", "PL_FIRST",
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "G_02", "RB_CARRIER", "PL_FIXED"}
+
+-- The army formed: the carrier joins first when it has not yet (its entry set 1 not run).
+function FormArmy()
+  SC_CONDITIONAL_PLAYER_ENTRY(CARRIER_ENTRY_TBL)
+  SC_PLAYER_ENTRY(ARMY_ENTRY_TBL)
+end
+
 -- Squad N_02 on (7, 10), laid out as PLAYER_TBL.
 CARRIER_TBL = {"100", 1, 0,
   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_02", 7, 10, 0, -1, 5, 0, 4, 0, 0, 0}
