@@ -299,7 +299,13 @@ function event_009()
   SC_EVENT_BATTLE_B(BATTLE_TBL, 1)
 end
 
--- The stage won: the plain stage clear.
+-- The stage won: the army formed, what the stage pays (credits, chips), the factory's first product made available,
+-- stage 003a named next, and the stage clear into the intermission.
 function event_010()
-  SC_PROCESS_STAGE_CLEAR(1)
+  FormArmy()
+  SC_MONEY_ADD(3000)
+  SC_ZCHIP_ADD(1000)
+  SC_GFLAG_SET(956, 1)
+  SC_PROCESS_SET_NEXT_STAGE("003a")
+  SC_PROCESS_STAGE_CLEAR(0)
 end
