@@ -1,13 +1,13 @@
 // The campaign road from the first map's stage clear to the second map's first player phase, in this process on the
 // demo content set as the build makes it, frame by frame through the main sequence with scripted input. A new game
 // is played into the first stage's player phase (its opening dialogue read on, which names encyclopedia keywords 3
-// and 4), the stage's script forms the army (the hero, and the carrier with its pilot) and the stage is cleared the
-// way a stage script clears it: the credits, chips and the factory product won, the next stage named, the plain
-// stage clear. Then the intermission, over the army kept through the stage end's reset: its top menu, the upgrade
-// list and an upgrade of the carrier's robot paid with the credits, a purchase in the shop paid with the chips, a
-// save to slot 2; the soft reset to the title and the load of slot 2 from the title's load item; and the way out to
-// the second scenario, whose start event runs to its first player phase. The road is played twice from a fresh
-// world: the same states, the same stage image.
+// and 4), and the stage's own clear event runs: the army formed (the hero, and the carrier with its pilot), the
+// credits, chips and the factory product won, the next stage named, the plain stage clear. Then the intermission,
+// over the army kept through the stage end's reset: its top menu, the upgrade list and an upgrade of the carrier's
+// robot paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to the
+// title and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start event
+// runs to its first player phase. The road is played twice from a fresh world: the same states, the same stage
+// image.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence.h"
@@ -152,9 +152,8 @@ void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
     ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
     road.keywordSeenOnMap = IsSeenBit256(3);
 
-    // The army formed, then the stage clear, through the soft reset into the intermission.
-    ASSERT_NO_FATAL_FAILURE(FormFirstStageArmy());
-    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(&road.clearToTopScene, &road.clearFrames));
+    // The stage's own clear (the army formed first), through the soft reset into the intermission.
+    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(&road.clearToTopScene, &road.clearFrames, true));
     road.armyAtTopScene = ArmyPilots();
     road.moneyAtTopScene = GetGameProgress().money;
     road.chipsAtTopScene = GetChips();
