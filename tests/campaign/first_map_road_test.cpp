@@ -12,6 +12,7 @@
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "battle/battle_prepare_window.h"
+#include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/roster/servicers.h"
 #include "data/scenario/scenario_executor.h"
@@ -109,6 +110,8 @@ struct RoadRecord {
     std::vector<std::string> units;
     bool fordFlag = false;
     bool bridgeFlag = false;
+    // The pilots of the army's units (squads of kind 4) at the clear, in squad order.
+    std::vector<int32_t> army;
 };
 
 class FirstMapRoadTest : public CampaignFixture {
@@ -255,6 +258,11 @@ protected:
         record.marks = Recorder().Marks();
         record.enemiesSeen = enemiesPlaced;
         record.playerSquadsAtClear = static_cast<int>(lastSeen.size());
+        for (TagDun* squad : rask::mt::TagsInList(rask::mt::AllTagList())) {
+            if (squad->State().kind == rask::mt::kArmyTagKind && squad->Unit() != nullptr) {
+                record.army.push_back(vela::mt::Coordinator::GetPilotId(squad->Unit()));
+            }
+        }
         record.enemySquadsAtClear = enemiesAtEnd;
         for (const UnitSnapshot& unit : lastSeen) {
             record.enemiesShotDown += unit.kills;
@@ -342,6 +350,8 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
                                                        "PL_GUNNER 2914/3250 exp 512 level 2",
                                                        "PL_SHIFT 5370/5750 exp 20 level 1",
                                                        "PL_FIXED 3500/3500 exp 0 level 1"}));
+    // The stage's clear formed the army for the intermission: the hero, and the carrier's pilot.
+    EXPECT_EQ(first.army, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId}));
     // Every screen drew something: the title, the dialogue, the map, both battle displays.
     const std::pair<const char*, const FrameProbe*> probes[] = {
         {"title", &first.title},   {"dialogue", &first.dialogue},        {"map", &first.map},

@@ -11,6 +11,10 @@
 
 namespace rask::mt {
 
+// The squads of kind 4 (slot indices 115..135, the scripts' "G_01".."G_20"): the army, whose units the
+// intermission's lists and scenes work on.
+inline constexpr int32_t kArmyTagKind = 4;
+
 // The three lists empty, their old nodes not given back (the node pool may have been rebuilt).
 void ResetGlobalTagListsKeepingNodes();
 TagListMng& PlayerTagList();

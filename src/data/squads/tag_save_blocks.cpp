@@ -94,9 +94,11 @@ TagSaveRecord DefaultTagSaveRecord() {
     return record;
 }
 
-void SaveTagRecords(const TagListMng& list, std::span<TagSaveRecord> records) {
+namespace {
+
+// Default records into all of `records`, then one per squad in order (at most records.size()).
+void SaveRecordsOf(const TagSnapshot& tags, std::span<TagSaveRecord> records) {
     std::fill(records.begin(), records.end(), DefaultTagSaveRecord());
-    const TagSnapshot tags = TagsInList(list);
     const std::size_t count = std::min(tags.size(), records.size());
     for (std::size_t i = 0; i < count; ++i) {
         const TagDun& tag = *tags[i];
@@ -114,6 +116,12 @@ void SaveTagRecords(const TagListMng& list, std::span<TagSaveRecord> records) {
             record.groupKey = GroupKeyOf(unit);
         }
     }
+}
+
+}  // namespace
+
+void SaveTagRecords(const TagListMng& list, std::span<TagSaveRecord> records) {
+    SaveRecordsOf(TagsInList(list), records);
 }
 
 void SaveTagListEntries(const TagListMng& list, std::span<TagListEntry> entries) {
@@ -180,7 +188,17 @@ void LoadTagState(std::span<const uint8_t, sizeof(TagStateBlock)> source) {
     RebuildPartyLists();
 }
 
-void SavePlayerTags(RosterBlock& block) { SaveTagRecords(PlayerTagList(), block.records); }
+void SavePlayerTags(RosterBlock& block) {
+    // The army's squads follow the roster: the repeat point and the stage image keep them through the data model's
+    // teardown at a stage end, and their records make them again on the load (a record of kind 4 creates its squad).
+    TagSnapshot squads = TagsInList(PlayerTagList());
+    for (TagDun* tag : TagsInList(AllTagList())) {
+        if (tag->State().kind == kArmyTagKind && tag->Unit() != nullptr && IndexOfTag(PlayerTagList(), tag) < 0) {
+            squads.Add(tag);
+        }
+    }
+    SaveRecordsOf(squads, block.records);
+}
 
 void LoadPlayerTags(const RosterBlock& block) {
     LoadTagRecords(PlayerTagList(), block.records);

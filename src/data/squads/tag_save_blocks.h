@@ -86,7 +86,8 @@ void SaveTagState(std::span<uint8_t, sizeof(TagStateBlock)> destination);
 // Restores every saved squad of kinds 4 and 5, and those of kinds 1-3 that exist, with their units, then the three
 // lists up to their first empty entry, then the party lists.
 void LoadTagState(std::span<const uint8_t, sizeof(TagStateBlock)> source);
-// The roster straight into (out of) a block; the load rebuilds the party lists.
+// The roster straight into (out of) a block, the army's squads that hold a unit after it (the load makes them again);
+// the load rebuilds the party lists.
 void SavePlayerTags(RosterBlock& block);
 void LoadPlayerTags(const RosterBlock& block);
 // The same through a temporary block and the save layer's roster copier (the stage image).

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t kArmySquadKind = 4;
-
 struct Ranked {
     vela::mt::Coordinator* unit;
     uint16_t kills;
@@ -93,5 +91,5 @@ bool CollectArmyUnits(CoordinatorListMng& list) {
     list.Clear();
     CoordinatorListMng containers;
     CollectContainerUnits(containers);
-    return rask::mt::CollectByTagKind(containers, kArmySquadKind, list) > 0;
+    return rask::mt::CollectByTagKind(containers, rask::mt::kArmyTagKind, list) > 0;
 }

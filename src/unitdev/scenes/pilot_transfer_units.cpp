@@ -29,7 +29,6 @@ using vela::mt::Coordinator;
 // The army's units that may sortie form the robot list; the pilot list keeps the candidates of its own mask.
 constexpr uint64_t kTransferRobotMask = 0x145140000013Bull;
 constexpr uint64_t kTransferPilotMask = 0x1451400000117ull;
-constexpr int32_t kArmySquadKind = 4;
 
 // The candidate flag lives in bit 1 of the robot's status byte, beside its initialised bit.
 constexpr uint8_t kHasTransferCandidates = 0x02;
@@ -57,7 +56,7 @@ void SetTransferFlag(RobotData& data, bool on) {
 // The army squads' units of the main unit list.
 void CollectArmyOfMainList(CoordinatorListMng& out) {
     out.Clear();
-    rask::mt::CollectByTagKind(GetMainUnitList(), kArmySquadKind, out);
+    rask::mt::CollectByTagKind(GetMainUnitList(), rask::mt::kArmyTagKind, out);
 }
 
 // The flag of one unit among `source`; the candidate count (0 for a robot that allows no change of pilot).

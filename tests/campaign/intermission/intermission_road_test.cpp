@@ -1,11 +1,13 @@
 // The campaign road from the first map's stage clear to the second map's first player phase, in this process on the
 // demo content set as the build makes it, frame by frame through the main sequence with scripted input. A new game
 // is played into the first stage's player phase (its opening dialogue read on, which names encyclopedia keywords 3
-// and 4), and the stage is cleared the way a stage script clears it: the credits, chips and the factory product won,
-// the map clear, the next stage named, the plain stage clear. Then the intermission: its top menu, an upgrade of the
-// hero's robot paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to
-// the title and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start
-// event prepares the sortie of both squads and runs to its first player phase. The road is played twice from a fresh world: the same states, the same stage image.
+// and 4), and the stage's own clear event runs: the army formed (the hero, and the carrier with its pilot), the
+// credits, chips and the factory product won, the next stage named, the plain stage clear. Then the intermission,
+// over the army kept through the stage end's reset: its top menu, the upgrade list and an upgrade of the carrier's
+// robot paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to the
+// title and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start event
+// prepares the sortie of both squads and runs to its first player phase. The road is played twice from a fresh world:
+// the same states, the same stage image.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence.h"
@@ -19,6 +21,7 @@
 #include "data/squads/tag_registry.h"
 #include "encyclopedia/seen_entries.h"
 #include "intermission/topmenu/effect_backdrop.h"
+#include "intermission/topmenu/im_unit_lists.h"
 #include "intermission/topmenu/top_scene.h"
 #include "map/sequence/map_sequence.h"
 #include "rules/parts/parts_stock.h"
@@ -40,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -79,7 +83,11 @@ struct RoadRecord {
     int32_t moneyAtTopScene = 0;
     int32_t chipsAtTopScene = 0;
     campaign::FrameProbe menu;
+    std::vector<int32_t> armyAtTopScene;  // the pilots of the army's units
     int32_t upgradeListPhase = -1;
+    int32_t upgradeScenePhase = -1;
+    std::vector<int32_t> upgradeListPilots;  // the pilots of the upgrade list's units
+    bool upgradeSceneOnCarrier = false;
     int32_t hpLevelAfter = -1;
     int32_t moneyAfterUpgrade = 0;
     int32_t chipsAfterPurchase = 0;
@@ -98,6 +106,7 @@ struct RoadRecord {
     int32_t chipsAfterLoad = 0;
     int32_t hpLevelAfterLoad = -1;
     bool keywordSeenAfterLoad = false;
+    std::vector<int32_t> armyAfterLoad;
     std::vector<MainSeq> leaveToSecondMap;
     std::string secondStageId;
     std::vector<int32_t> secondMapStates;
@@ -110,15 +119,25 @@ struct RoadRecord {
 
 class IntermissionRoadTest : public campaign::IntermissionFixture {
 protected:
-    // The hero's unit in the roster: the unit of the first pilot.
-    static vela::mt::Coordinator* TheHero() {
+    // The unit of a pilot in the roster.
+    static vela::mt::Coordinator* UnitOfPilot(int32_t pilotId) {
         CoordinatorListMng units;
         CollectContainerUnits(units);
         for (int32_t i = 0; i < units.Count(); ++i) {
             auto* unit = static_cast<vela::mt::Coordinator*>(units.GetAt(i));
-            if (vela::mt::Coordinator::GetPilotId(unit) == contentkit::kDemoFirstPilotId) return unit;
+            if (vela::mt::Coordinator::GetPilotId(unit) == pilotId) return unit;
         }
         return nullptr;
+    }
+    // The pilot ids of the army's units, in the army's order.
+    static std::vector<int32_t> ArmyPilots() {
+        CoordinatorListMng army;
+        CollectArmyUnits(army);
+        std::vector<int32_t> pilots;
+        for (int32_t i = 0; i < army.Count(); ++i) {
+            pilots.push_back(vela::mt::Coordinator::GetPilotId(static_cast<vela::mt::Coordinator*>(army.GetAt(i))));
+        }
+        return pilots;
     }
     // The whole road into `road`; a test failure where it cannot go on (the record holds what was reached).
     void PlayRoad(RoadRecord& road);
@@ -130,8 +149,9 @@ void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
     ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
     road.keywordSeenOnMap = IsSeenBit256(3);
 
-    // The stage clear, through the soft reset into the intermission.
-    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(&road.clearToTopScene, &road.clearFrames));
+    // The stage's own clear (the army formed first), through the soft reset into the intermission.
+    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(&road.clearToTopScene, &road.clearFrames, true));
+    road.armyAtTopScene = ArmyPilots();
     road.moneyAtTopScene = GetGameProgress().money;
     road.chipsAtTopScene = GetChips();
 
@@ -139,22 +159,32 @@ void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
     for (int i = 0; i < 60; ++i) Frame();
     road.menu = ProbeFrame();
 
-    // Unit development: the upgrade item opens the upgrade robot list. The list takes the army (units of kind-4
-    // squads), which holds nobody on this road; the upgrade scene is opened for the hero's robot as the list's
-    // choice opens it, HP goes up two levels and Ok pays for them.
+    // Unit development through the menus: the upgrade item opens the upgrade robot list over the army's units of
+    // fixed robots and pilots (the carrier Harbour with the pilot who keeps it); its row chosen opens the upgrade
+    // scene, HP goes up two levels and Ok pays for them.
     ASSERT_TRUE(MoveMenuCursorTo(kItemUpgrade));
     PressFor(kActionBitOk, 20);
     road.upgradeListPhase = ImTopScene::State().currentPhase;
-    vela::mt::Coordinator* hero = TheHero();
-    ASSERT_NE(hero, nullptr) << "the hero's unit is not in the roster";
-    ImTopScene::PushHistory(kPhaseUpgradeList);
-    ASSERT_EQ(ImTopScene::ChangePhase(kPhaseUpgradeScene, 0, true, false), 0);
-    SetupUpgradeScene(hero, &ImTopList1(), false);
-    Frame();
+    vela::mt::Coordinator* carrier = UnitOfPilot(contentkit::kDemoFixedPilotId);
+    ASSERT_NE(carrier, nullptr) << "the carrier's unit is not in the roster";
+    int32_t carrierRow = -1;
+    for (int32_t i = 0; i < ImTopList1().Count(); ++i) {
+        auto* unit = static_cast<vela::mt::Coordinator*>(ImTopList1().GetAt(i));
+        road.upgradeListPilots.push_back(vela::mt::Coordinator::GetPilotId(unit));
+        if (unit == carrier) carrierRow = i;
+    }
+    ASSERT_GE(carrierRow, 0) << "the carrier is not in the upgrade list (" << road.upgradeListPilots.size()
+                             << " rows, phase " << road.upgradeListPhase << ", " << road.armyAtTopScene.size()
+                             << " in the army)";
+    for (int32_t i = 0; i < carrierRow; ++i) PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 20);
+    road.upgradeScenePhase = ImTopScene::State().currentPhase;
+    road.upgradeSceneOnCarrier = GetUpgradeSceneUnit() == carrier;
+    ASSERT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene) << "the list's choice did not open the upgrade scene";
     PressFor(kActionBitRight, 4);
     PressFor(kActionBitRight, 4);
     PressFor(kActionBitOk, 20);
-    road.hpLevelAfter = GetUnitUpgradeLevel(hero, 0);
+    road.hpLevelAfter = GetUnitUpgradeLevel(carrier, 0);
     road.moneyAfterUpgrade = GetGameProgress().money;
     ASSERT_TRUE(BackToMenu()) << "the upgrade scene was not left";
 
@@ -212,7 +242,10 @@ void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
     road.moneyAfterLoad = GetGameProgress().money;
     road.chipsAfterLoad = GetChips();
     road.keywordSeenAfterLoad = IsSeenBit256(3);
-    if (vela::mt::Coordinator* loaded = TheHero()) road.hpLevelAfterLoad = GetUnitUpgradeLevel(loaded, 0);
+    road.armyAfterLoad = ArmyPilots();
+    if (vela::mt::Coordinator* loaded = UnitOfPilot(contentkit::kDemoFixedPilotId)) {
+        road.hpLevelAfterLoad = GetUnitUpgradeLevel(loaded, 0);
+    }
     std::array<uint8_t, kStageImageSize> image{};
     BuildStageImage(image, true);
     road.loadedDigest = StageImageDigest(image);
@@ -270,8 +303,16 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.menu.total, int64_t{kClientWidth} * kClientHeight);
     EXPECT_GT(road.menu.lit, road.menu.total / 4) << road.menu.lit;
 
-    // Unit development: HP from level 0 to 2 costs 600 (the HP row of the upgrade cost table: 600 to reach 2).
+    // The army the stage formed is the intermission's: the hero and the carrier's pilot, in the order of their
+    // squads.
+    EXPECT_EQ(road.armyAtTopScene,
+              (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId}));
+
+    // Unit development: the list over the army's fixed units (the carrier only), its choice opening the scene on
+    // the carrier; HP from level 0 to 2 costs 600 (the HP row of the upgrade cost table: 600 to reach 2).
     EXPECT_EQ(road.upgradeListPhase, kPhaseUpgradeList);
+    EXPECT_EQ(road.upgradeListPilots, (std::vector<int32_t>{contentkit::kDemoFixedPilotId}));
+    EXPECT_TRUE(road.upgradeSceneOnCarrier);
     EXPECT_EQ(road.hpLevelAfter, 2);
     EXPECT_EQ(road.moneyAfterUpgrade, 3500 - 600);
 
@@ -297,6 +338,8 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.moneyAfterLoad, 2900);
     EXPECT_EQ(road.chipsAfterLoad, 200);
     EXPECT_TRUE(road.keywordSeenAfterLoad);
+    EXPECT_EQ(road.armyAfterLoad, road.armyAtTopScene) << "the army's squads come back with the stage image";
+    EXPECT_EQ(road.hpLevelAfterLoad, 2) << "the carrier is a fixed unit: its upgrade is in the stage image";
     EXPECT_EQ(road.loadedDigest, road.savedDigest) << "the state after the load is the state saved";
 
     // The second scenario: its start event and map start set up map 1 with two raiders and the sortie of the hero's
@@ -323,6 +366,7 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(again.savedDigest, road.savedDigest) << "the same stage image saved";
     EXPECT_EQ(again.loadedDigest, road.loadedDigest);
     EXPECT_EQ(again.moneyAfterLoad, road.moneyAfterLoad);
+    EXPECT_EQ(again.armyAtTopScene, road.armyAtTopScene);
     EXPECT_EQ(again.secondMapSquads, road.secondMapSquads);
 }
 

@@ -52,8 +52,11 @@ protected:
     // The first stage cleared the way its script clears it (3000 credits and 1000 chips won, the factory's first
     // product, part 61 for 800 chips, made available, the map clear, stage 003a next, the plain stage clear), up to
     // the top scene: the main states from the clear on into `states` (when given), each one's first frame after the
-    // clear into `at`.
-    void ClearFirstStageToTopScene(std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr);
+    // clear into `at`. With `withArmy`, the stage's own clear event runs, which forms the army first (the hero's unit
+    // and the carrier with its pilot into squads G_01 and G_02); without, the same clear's lines alone leave the army
+    // empty.
+    void ClearFirstStageToTopScene(std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr,
+                                   bool withArmy = false);
     // From the top scene's entry: frames until the backdrop is ready and no change is pending, then 60 more (the
     // menu's fade), and the menu takes the input.
     void SettleAtMenu();

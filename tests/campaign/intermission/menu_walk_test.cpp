@@ -3,8 +3,8 @@
 // the skill-route window, the unit search, the save layer's three items, the factory's buying, selling and crystal
 // entries, the system sub-menu's settings and library windows, the combat records), and the way out to the next
 // scenario (main-sequence state 49). The menu's steady frames allocate nothing. The items that work on the army
-// (training, sub-orders, equipment change, transfer) are refused: the demo's first stage leaves nobody in the army's
-// squads (kind 4), and the menu disables them by the army's counts.
+// (training, sub-orders, equipment change, transfer) are refused: this walk clears the first stage without forming
+// the army (squads of kind 4), and the menu disables them by the army's counts.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence_services.h"
@@ -59,7 +59,7 @@ TEST_F(MenuWalkTest, EveryItemOpensAndReturnsAndTheWayOutLeadsToTheNextScenario)
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_EQ(CountHeapAllocations() - before, 0u) << "the menu allocates in its steady frames";
 
-    // The army holds nobody after the first stage: its items are refused and the menu stays.
+    // The army holds nobody (the stage was cleared without forming it): its items are refused and the menu stays.
     CoordinatorListMng army;
     EXPECT_FALSE(CollectArmyUnits(army));
     const ItemCase items[] = {{0, 0},   {1, kImPhaseMenu}, {2, 2},   {4, kImPhaseMenu}, {5, 5},   {6, 6},   {7, 7},

@@ -205,6 +205,65 @@ TEST_F(TagSaveBlocksTest, SavedGroupKeyPicksTheUnitWithThatKey) {
     EXPECT_EQ(Roster(1, 1)->Unit(), nullptr);
 }
 
+// The army's squads (kind 4) that hold a unit follow the roster in its block; when every squad is made anew (the
+// data model's teardown at a stage end), the block's load makes them again with their names and units, outside the
+// roster list. An empty army squad is not kept.
+TEST_F(TagSaveBlocksTest, RosterBlockKeepsTheArmysSquadsWhenTheSquadsAreMadeAnew) {
+    Coordinator* hero = MainUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    Coordinator* gunner = MainUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    Coordinator* onRoster = MainUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(gunner, nullptr);
+    ASSERT_NE(onRoster, nullptr);
+    TagDun* first = GetTagByCombinedIndex(115);  // "G_01"
+    TagDun* fourth = GetTagByCombinedIndex(118);  // "G_04"
+    ASSERT_NE(GetTagByCombinedIndex(120), nullptr);  // "G_06", left empty
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_TRUE(first->AddUnit(hero));
+    ASSERT_TRUE(first->SetDisplayName("Vanguard"));
+    ASSERT_TRUE(fourth->AddUnit(gunner));
+    ASSERT_TRUE(Roster(1, 2)->AddUnit(onRoster));
+    RebuildPartyLists();
+
+    auto block = std::make_unique<RosterBlock>();
+    SavePlayerTags(*block);
+    EXPECT_EQ(StateOf(block->records[2]).kind, 1);
+    EXPECT_EQ(StateOf(block->records[115]).kind, kArmyTagKind);
+    EXPECT_EQ(StateOf(block->records[115]).number, 0);
+    EXPECT_EQ(block->records[115].pilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(StateOf(block->records[116]).number, 3);
+    EXPECT_EQ(block->records[116].robotId, contentkit::kDemoFixedRobotId);
+    EXPECT_EQ(StateOf(block->records[117]).kind, 0) << "the empty army squad is not kept";
+
+    // Every squad made anew, its units out first.
+    for (TagDun* tag : TagsInList(AllTagList())) {
+        if (Coordinator* unit = tag->Unit()) Coordinator::TakeFromTagSlot(unit, 0);
+    }
+    ResetGlobalTagListsKeepingNodes();
+    TagManagerDun::DestroyInstance();
+    BuildPlayerTags();
+    ASSERT_EQ(FindTagInAllTags(kArmyTagKind, 0), nullptr);
+
+    LoadPlayerTags(*block);
+    TagDun* firstAgain = FindTagInAllTags(kArmyTagKind, 0);
+    TagDun* fourthAgain = FindTagInAllTags(kArmyTagKind, 3);
+    ASSERT_NE(firstAgain, nullptr);
+    ASSERT_NE(fourthAgain, nullptr);
+    EXPECT_EQ(firstAgain->Unit(), hero);
+    EXPECT_STREQ(firstAgain->GetDisplayName(), "Vanguard");
+    EXPECT_EQ(fourthAgain->Unit(), gunner);
+    EXPECT_EQ(GetUnitOwningTag(gunner), fourthAgain);
+    EXPECT_EQ(Roster(1, 2)->Unit(), onRoster);
+    EXPECT_EQ(FindTagInAllTags(kArmyTagKind, 5), nullptr);
+    EXPECT_EQ(PlayerTagList().Count(), 115) << "the army's squads stay out of the roster list";
+
+    // Saved again, the block is the same.
+    auto again = std::make_unique<RosterBlock>();
+    SavePlayerTags(*again);
+    EXPECT_EQ(std::memcmp(block.get(), again.get(), sizeof(RosterBlock)), 0);
+}
+
 TEST_F(TagSaveBlocksTest, SortieTableRecordsTheMaskedKindsAndRestoresRelatedRobots) {
     Coordinator* a = MainUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
     Coordinator* b = MainUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);

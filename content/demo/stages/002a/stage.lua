@@ -259,6 +259,20 @@ CARRIER_ENTRY_TBL = {"100", 1, 2, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_02", "RB_CARRIER", "PL_FIXED"}
 
+-- The army is formed before the stage is cleared (entry set 2): the hero's Vanguard as squad G_01 and the carrier
+-- Harbour with the pilot who keeps it as G_02; the intermission's lists and scenes work on the army's units.
+ARMY_ENTRY_TBL = {"100", 2, 2, 0,
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "G_01", "RB_FIRST", "PL_FIRST",
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "G_02", "RB_CARRIER", "PL_FIXED"}
+
+-- The army formed: the carrier joins first when it has not yet (its entry set 1 not run).
+function FormArmy()
+  SC_CONDITIONAL_PLAYER_ENTRY(CARRIER_ENTRY_TBL)
+  SC_PLAYER_ENTRY(ARMY_ENTRY_TBL)
+end
+
 -- Squad N_02 on (7, 10), laid out as PLAYER_TBL.
 CARRIER_TBL = {"100", 1, 0,
   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_02", 7, 10, 0, -1, 5, 0, 4, 0, 0, 0}
@@ -285,7 +299,15 @@ function event_009()
   SC_EVENT_BATTLE_B(BATTLE_TBL, 1)
 end
 
--- The stage won: the plain stage clear.
+-- The stage won: the army formed, what the stage pays (credits, chips), the factory's first product made available,
+-- the map clear (the squads off the map, free for the next sortie), stage 003a named next, and the stage clear into
+-- the intermission.
 function event_010()
-  SC_PROCESS_STAGE_CLEAR(1)
+  FormArmy()
+  SC_MONEY_ADD(3000)
+  SC_ZCHIP_ADD(1000)
+  SC_GFLAG_SET(956, 1)
+  SC_PROCESS_GAME_CLEAR(1)
+  SC_PROCESS_SET_NEXT_STAGE("003a")
+  SC_PROCESS_STAGE_CLEAR(0)
 end
