@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/input/input_actions.h"
@@ -445,6 +446,15 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
         EXPECT_TRUE(std::any_of(faces.requests.begin(), faces.requests.end(),
                                 [pilot](const auto& request) { return request.pilotId == pilot; }))
             << "the face of " << pilot << " asked for";
+    }
+    // The scene the executor steps draws its persons: each line's speaker with the line's face, faded in to full
+    // opacity.
+    const std::pair<int32_t, int32_t> lineFaces[] = {
+        {contentkit::kDemoFixedPilotId, 1}, {contentkit::kDemoFirstPilotId, 0}, {contentkit::kDemoFixedPilotId, 2}};
+    for (const std::pair<int32_t, int32_t>& line : lineFaces) {
+        EXPECT_TRUE(std::any_of(faces.draws.begin(), faces.draws.end(), [&line](const auto& draw) {
+            return draw.pilotId == line.first && draw.face == line.second && draw.alpha == 1.0f;
+        })) << "face " << line.second << " of " << line.first << " drawn";
     }
     EXPECT_EQ(GetCurrentMessageRecord(), nullptr);
     EXPECT_FALSE(IsEventLayerBusy()) << "the next frame of the player phase finds the layer free";

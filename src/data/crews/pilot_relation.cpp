@@ -72,6 +72,7 @@ void PilotRelationInfo::DestroyInstance() {
 
 void PilotRelationInfo::ClearAll() {
     for (PilotRelationEntry& entry : entries_) FreeEntry(entry);
+    idBound_ = 0;
     pendingHead_ = nullptr;
     pending_.fill(nullptr);
 }
@@ -122,7 +123,9 @@ PilotRelationEntry* PilotRelationInfo::FindSubByIds(int32_t pilotId, int32_t rob
 
 PilotRelationEntry* PilotRelationInfo::FindFreeEntry() {
     for (PilotRelationEntry& entry : entries_) {
-        if (entry.IsFree()) return &entry;
+        if (!entry.IsFree()) continue;
+        NoteIdsWritten(&entry);  // it is handed out to be filled
+        return &entry;
     }
     return nullptr;
 }
@@ -145,7 +148,16 @@ int32_t PilotRelationInfo::IndexOf(const PilotRelationEntry* entry) const {
 
 bool PilotRelationInfo::HasEntry(const Coordinator* unit) {
     const int32_t pilotId = Coordinator::GetPilotId(unit);
-    return pilotId != -1 && FindByIds(pilotId, Coordinator::GetRobotId(unit)) != nullptr;
+    if (pilotId == -1) return false;
+    const int32_t robotId = Coordinator::GetRobotId(unit);
+    // Entries from idBound_ on hold no pilot id, so cannot match.
+    return std::any_of(entries_.begin(), entries_.begin() + idBound_, [&](const PilotRelationEntry& entry) {
+        return entry.pilotId == pilotId && entry.robotId == robotId;
+    });
+}
+
+void PilotRelationInfo::NoteIdsWritten(const PilotRelationEntry* entry) {
+    idBound_ = std::max(idBound_, IndexOf(entry) + 1);
 }
 
 bool PilotRelationInfo::HasUnlinkedEntry(const Coordinator* unit) {
@@ -237,6 +249,7 @@ bool PilotRelationInfo::FillEntry(PilotRelationEntry* entry, const Coordinator* 
         FindByIds(Coordinator::GetPilotId(unit), Coordinator::GetRobotId(unit)) != nullptr) {
         return false;
     }
+    NoteIdsWritten(entry);
     entry->pilotObject = unit->pilot;
     entry->robotId = Coordinator::GetRobotId(unit);
     entry->next = nullptr;
@@ -289,6 +302,7 @@ bool PilotRelationInfo::SetEntryUnit(const PilotObject* pilot, int32_t robotId, 
     if (unit == nullptr || unit->pilot == nullptr || pilotId == -1) return false;
     PilotRelationEntry* entry = FindByIds(pilotId, robotId);
     if (entry == nullptr) return false;
+    NoteIdsWritten(entry);
     entry->pilotObject = unit->pilot;
     entry->robotId = Coordinator::GetRobotId(unit);
     entry->pilotId = Coordinator::GetPilotId(unit);
@@ -511,6 +525,7 @@ int32_t PilotRelationInfo::ReadSaveRecords(std::span<const uint8_t> records, Coo
         PilotRelationEntry* entry = entryAt(index);
         if (entry == nullptr || !entry->IsFree()) return 13;
         if (pilotId == kReservedSeatPilotId) {
+            NoteIdsWritten(entry);
             entry->robotId = robotId;
             entry->pilotId = kReservedSeatPilotId;
         } else if (!FillEntry(entry, finder.FindByRobotAndPilotId(robotId, pilotId))) {

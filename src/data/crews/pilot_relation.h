@@ -124,9 +124,14 @@ public:
 
 private:
     PilotRelationInfo() = default;
+    // Every write of an entry's pilot id goes through this class and calls this first (an entry handed out by
+    // FindFreeEntry counts as written), so that the entries from idBound_ on all hold pilot id -1 and a search for
+    // a unit's entry, asked for every weapon listed, reads only the entries in use.
+    void NoteIdsWritten(const PilotRelationEntry* entry);
 
     Coordinator* pendingHead_ = nullptr;
     std::array<PilotRelationEntry, kEntryCount> entries_{};
+    int32_t idBound_ = 0;
     std::array<Coordinator*, kPendingSlots> pending_{};
     bool recording_ = false;
     std::vector<PilotRelationEntry*> recorded_;

@@ -2,6 +2,7 @@
 
 #include "data/roster/wrap_event_services.h"
 #include "data/scenario/data_setup_by_lua.h"
+#include "dialogue/persons/person.h"
 #include "dialogue/script_engines.h"
 #include "script/stage_package.h"
 
@@ -28,8 +29,12 @@ bool StartDemo(int32_t number) {
     return StartSDemoScriptChecked(0, number);
 }
 
-// The executor has no frame context of its own: the engines get none. Running while the scene has not ended.
-bool StepDemo(int32_t) { return !StepSDemoScript(nullptr); }
+// The frame context the executor hands the running scene each frame: persons drawn, none filtered out. (A scene
+// stepped without a context updates its persons but draws none of them.)
+constexpr vela::mt::PersonDrawContext kSceneFrameContext{};
+
+// Running while the scene has not ended.
+bool StepDemo(int32_t) { return !StepSDemoScript(&kSceneFrameContext); }
 
 void EndDemo() {
     EndSDemoScript();
@@ -41,7 +46,7 @@ bool StartDialogue(int32_t number) {
     return StartDlgEvScriptChecked(0, number);
 }
 
-bool StepDialogue(int32_t) { return !StepDlgEvScript(nullptr); }
+bool StepDialogue(int32_t) { return !StepDlgEvScript(&kSceneFrameContext); }
 
 void EndDialogue() {
     EndDlgEvScript();

@@ -25,9 +25,15 @@ public:
     // (x, y) on the grid.
     void Mark(MapGrid& grid, int32_t x, int32_t y, uint8_t MapCell::*mark) {
         grid.cells[x + y * grid.width].*mark = 1;
+        NoteRows(y, y);
         SetBits(y, x, x);
     }
-    // Marks the cells first..last of the row (on the grid).
+    // The rows first..last (on the grid) are about to be marked by MarkRun: noted once for a whole band of runs.
+    void NoteRows(int32_t first, int32_t last) {
+        low_ = std::min(low_, static_cast<size_t>(first));
+        high_ = std::max(high_, static_cast<size_t>(last) + 1);
+    }
+    // Marks the cells first..last of a row noted before (on the grid).
     void MarkRun(MapGrid& grid, int32_t row, int32_t first, int32_t last, uint8_t MapCell::*mark) {
         MapCell* const cells = grid.cells + row * grid.width;
         // A large area marks thousands of cells a listing: unrolled, the loop is little besides the stores.
@@ -54,12 +60,9 @@ public:
     std::span<const uint64_t, kMapMaxHeight> Rows() const { return rows_; }
 
 private:
-    // The bits of cells first..last of the row (first <= last).
+    // The bits of cells first..last of a noted row (first <= last).
     void SetBits(int32_t row, int32_t first, int32_t last) {
-        const auto at = static_cast<size_t>(row);
-        low_ = std::min(low_, at);
-        high_ = std::max(high_, at + 1);
-        rows_[at] |= (~uint64_t{0} << first) & (~uint64_t{0} >> (63 - last));
+        rows_[static_cast<size_t>(row)] |= (~uint64_t{0} << first) & (~uint64_t{0} >> (63 - last));
     }
 
     static_assert(kMapMaxWidth <= 64, "a row of the map is one word of bits");
@@ -113,18 +116,19 @@ public:
         gathered_[count_++] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
         ++total_;
     }
-    // The cells (x + t x dx, y + t x dy) for t = first..last: a side of a ring, so at most a side of the map.
+    // The cells (x + t x dx, y + t x dy) for t = first..last: a side of a ring, so at most a side of the map; every
+    // one on the map.
     void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
         const auto n = static_cast<size_t>(std::clamp(last - first + 1, 0, kMapMaxWidth));
         if (count_ + n > gathered_.size()) Flush();
-        // Through locals: the byte stores could otherwise alias the members.
-        MapHighlightCell* const out = gathered_.data() + count_;
-        auto cx = static_cast<uint8_t>(x + first * dx);
-        auto cy = static_cast<uint8_t>(y + first * dy);
+        // A cell is stored as the 16-bit word x + 256 y, and its coordinates stay within a byte each along the
+        // side, so the words step by dx + 256 dy: one sum a cell, which the compiler does several at a time.
+        MapHighlightCell* const out = gathered_.data() + count_;  // through a local: the stores could alias members
+        const auto start = static_cast<uint16_t>((x + first * dx) + ((y + first * dy) << 8));
+        const auto step = static_cast<uint16_t>(dx + (dy << 8));
         for (size_t i = 0; i < n; ++i) {
-            out[i] = {cx, cy};
-            cx = static_cast<uint8_t>(cx + dx);
-            cy = static_cast<uint8_t>(cy + dy);
+            const auto word = static_cast<uint16_t>(start + i * step);
+            out[i] = {static_cast<uint8_t>(word & 0xFFu), static_cast<uint8_t>(word >> 8)};
         }
         count_ += n;
         total_ += n;
@@ -172,7 +176,10 @@ public:
     // rings outer..inner + 1 (only the highlight shows their order). These are distinct cells of the map, so
     // never more than a list holds.
     void PutBand(int32_t x, int32_t y, int32_t inner, int32_t outer) {
-        for (int32_t row = std::max(y - outer, 0), last = std::min(y + outer, height_ - 1); row <= last; ++row) {
+        const int32_t top = std::max(y - outer, 0);
+        const int32_t bottom = std::min(y + outer, height_ - 1);
+        if (top <= bottom) marked_.NoteRows(top, bottom);  // a row that gets no run only costs the clear a look
+        for (int32_t row = top; row <= bottom; ++row) {
             const int32_t dy = row < y ? y - row : row - y;
             const int32_t reach = outer - dy;
             const int32_t hole = inner - dy;  // cells within it are too near

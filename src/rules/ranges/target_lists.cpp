@@ -50,7 +50,8 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
 template <class Wanted, class Collect>
 int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, bool hostileOnly, Wanted&& wanted,
                           Collect&& collect, std::span<TagDun*> out) {
-    Squads squads;  // only the first n are read
+    Squads squads;  // only the picked ones, squads[first..first + n - 1], are read
+    size_t first = 0;
     size_t n = 0;
     const bool collectorBounded = rask::mt::InPlayTagList().Count() > kMaxCollectedSquads;
     if (collectorBounded) {
@@ -60,17 +61,35 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
         // Whether a squad stands on a marked cell is as likely either way, so it is counted, not branched on. The
         // marks are read from their rows of bits (the grid's bytes of the cells just marked), which stay in the
         // cache; the reach test below reads the grid for the few squads they pick.
+        // Each squad's state is two cache lines, and a full map's do not fit the first-level cache: walked in the
+        // same direction every time, the walk would find none of them still there, so every other walk goes from
+        // the end of the list (the lines the walk before read last come first), filling the picks from the back.
         const auto marks = AttackMarkRows();
-        for (const rask::mt::SquadLead& lead : rask::mt::InPlaySquadLeads()) {
-            TagDun* squad = lead.tag;
-            Unmark(squad);
-            squads[n] = squad;
-            n += IsAttackMarkRowBitSet(marks, squad->State().x, squad->State().y) ? 1u : 0u;
+        const std::span<const rask::mt::SquadLead> leads = rask::mt::InPlaySquadLeads();
+        static bool s_fromTheEnd = false;
+        s_fromTheEnd = !s_fromTheEnd;
+        if (s_fromTheEnd) {
+            size_t at = squads.size();
+            for (auto lead = leads.rbegin(); lead != leads.rend(); ++lead) {
+                TagDun* squad = lead->tag;
+                Unmark(squad);
+                squads[at - 1] = squad;
+                at -= IsAttackMarkRowBitSet(marks, squad->State().x, squad->State().y) ? 1u : 0u;
+            }
+            first = at;
+            n = squads.size() - at;
+        } else {
+            for (const rask::mt::SquadLead& lead : leads) {
+                TagDun* squad = lead.tag;
+                Unmark(squad);
+                squads[n] = squad;
+                n += IsAttackMarkRowBitSet(marks, squad->State().x, squad->State().y) ? 1u : 0u;
+            }
         }
     }
     MarkedReachTest reaches(tag, unit, slot);
     int32_t count = 0;
-    for (TagDun* squad : std::span(squads).first(n)) {
+    for (TagDun* squad : std::span(squads).subspan(first, n)) {
         // The walk took only squads on marked cells; a collector's squads are tested here.
         if (!(collectorBounded ? OnMarkedCell(squad) : wanted(squad))) continue;
         const int32_t reached = hostileOnly ? reaches.TestHostile(squad, nullptr) : reaches.Test(squad, nullptr);

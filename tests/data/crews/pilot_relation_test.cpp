@@ -168,6 +168,35 @@ TEST_F(PilotRelationTest, SaveRecordsRoundTripAndRefuseMissingUnits) {
     EXPECT_EQ(table->LoadFromImage(std::span(image).first(100), units), 13);
 }
 
+// Where an entry sits does not matter to finding it: the last place of a full table, a place a save names, and the
+// first place again after the table is cleared.
+TEST_F(PilotRelationTest, AUnitsEntryIsFoundWhereverItWasWritten) {
+    std::vector<Coordinator*> units;
+    for (int32_t i = 0; i < PilotRelationInfo::kEntryCount; ++i) {
+        units.push_back(world.Make(0x0dd00112, 0x10000 + i));
+        ASSERT_NE(table->AddEntry(units.back()), nullptr);
+    }
+    EXPECT_TRUE(table->HasEntry(units.back()));
+    EXPECT_FALSE(table->HasEntry(main));
+
+    // A save that puts the main's entry in the last place, and nothing else.
+    std::vector<uint8_t> image(PilotRelationInfo::kImageOffset + 127 * 20, 0xff);
+    const int32_t record[5] = {0x1ba00112, 0x0dd00112, PilotRelationInfo::kEntryCount - 1, -1, -1};
+    std::memcpy(image.data() + PilotRelationInfo::kImageOffset, record, sizeof record);
+    CoordinatorListMng saved;
+    unittest::Fill(saved, {main});
+    table->ClearAll();
+    EXPECT_FALSE(table->HasEntry(units.back()));
+    ASSERT_EQ(table->LoadFromImage(image, saved), 12);
+    EXPECT_TRUE(table->HasEntry(main));
+    EXPECT_FALSE(table->HasEntry(sub1));
+
+    table->ClearAll();
+    EXPECT_FALSE(table->HasEntry(main));
+    ASSERT_EQ(table->AddEntry(sub1), &table->Entry(0));
+    EXPECT_TRUE(table->HasEntry(sub1));
+}
+
 TEST_F(PilotRelationTest, FullTableRefusesNewEntries) {
     std::vector<Coordinator*> units;
     for (int32_t i = 0; i < PilotRelationInfo::kEntryCount; ++i) {

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include <string>
@@ -370,7 +372,7 @@ TEST(Utf8Text, LinesRangesAndDecoding) {
 namespace {
 
 // The demo's FontInfo archives: each language's atlas 2 holds every character of its own system texts and of the
-// message texts.
+// message texts and of the stage's map dialogues (both are shown in every language).
 TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
     const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
@@ -396,6 +398,10 @@ TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
             }
         }
         ASSERT_GT(codes.size(), 20u);
+        std::ifstream dialogues(options.sourceDir + "/stages/002a/dlgev.lua", std::ios::binary);
+        const std::string lines{std::istreambuf_iterator<char>(dialogues), std::istreambuf_iterator<char>()};
+        ASSERT_NE(lines.find("「"), std::string::npos);
+        contentkit::CollectCodePoints(lines, codes);
         int missing = 0;
         for (char32_t code : codes) {
             const GlyphCell* cell = GetFontManager().FindGlyph(2, code);

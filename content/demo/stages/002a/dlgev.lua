@@ -3,8 +3,9 @@
 -- stage: two lines (the first names two keywords), a switch group on game flag 12, a block for each protagonist and
 -- a choice. Set 2 is a briefing of 22 lines, more than the map dialogue's recent lines keep (20); two of its lines
 -- mark keywords with "$kwb" and "$kwe" and name them in their keyword lists. Set 3 is a talk of three lines by two
--- persons (the fifth player phase). Set 4 is the talk before the fight (the opening): two persons, a choice of road
--- whose answer sets game flag 30 (the ford) or 31 (the bridge).
+-- persons (the fifth player phase), each line of kind 1 with the kind flags 1 (a plain bust), so that the
+-- speaker's bust shows in the window's portrait frame. Set 4 is the talk before the fight (the opening): two
+-- persons, a choice of road whose answer sets game flag 30 (the ford) or 31 (the bridge).
 local briefing = {}
 for i = 1, 22 do
   local text = "Mira「Briefing line " .. i .. ".」"
@@ -35,9 +36,9 @@ local data = {
   },
   briefing,
   {
-    {0, 1, 0, "PL_FIXED", "Mira「The harbour is open.」"},
-    {1, 0, 0, "PL_FIRST", "Ren「Then we go in.」"},
-    {0, 2, 0, "PL_FIXED", "Mira「Stay close to the carrier.」"},
+    {1, 1, 1, "PL_FIXED", "Mira「The harbour is open.」"},
+    {1, 0, 1, "PL_FIRST", "Ren「Then we go in.」"},
+    {1, 2, 1, "PL_FIXED", "Mira「Stay close to the carrier.」"},
     {126},
   },
   {

@@ -3,6 +3,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/skin_writer.h"
+#include "contentkit/stage_archive_writer.h"
 #include "contentkit/startup_content.h"
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -277,6 +279,22 @@ bool CollectDemoLanguageCodes(const std::string& sourceDir, int language, const 
     return true;
 }
 
+// The code points of the stage packages' scripts (their dialogue and story-demo lines are shown in every language);
+// none when the source has no stages.
+bool CollectDemoStageCodes(const std::string& sourceDir, std::set<char32_t>& codes, std::string& error) {
+    std::error_code code;
+    if (!std::filesystem::exists(std::filesystem::path(sourceDir) / "stages", code)) return true;
+    std::vector<StageSource> stages;
+    if (!ReadDemoStages(sourceDir, stages, error)) return false;
+    for (const StageSource& stage : stages) {
+        for (const StageEntrySource& entry : stage.entries) {
+            if (entry.loadMode == 0) continue;  // a data entry, not a script
+            CollectCodePoints({reinterpret_cast<const char*>(entry.bytes.data()), entry.bytes.size()}, codes);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std::string& error) {
@@ -289,6 +307,8 @@ bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std:
             return false;
         }
     }
+    std::set<char32_t> stageCodes;
+    if (!CollectDemoStageCodes(options.sourceDir, stageCodes, error)) return false;
     for (int language = 0; language < kUiLanguageCount; ++language) {
         const int32_t fontIndex = kLanguageFontIndex[static_cast<std::size_t>(language)];
         std::set<char32_t> own;
@@ -319,6 +339,7 @@ bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std:
             preload += bytes;
         }
         std::set<char32_t> codes = own;
+        codes.insert(stageCodes.begin(), stageCodes.end());
         for (char32_t c = 0x20; c < 0x7F; ++c) codes.insert(c);
         CollectCodePoints(kFallbackPreloadText, codes);
         codes.insert(std::begin(kAtlasExtras), std::end(kAtlasExtras));

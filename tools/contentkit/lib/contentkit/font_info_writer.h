@@ -59,7 +59,8 @@ std::vector<uint8_t> BuildFontSheetEntry(const std::vector<FontSheetGlyph>& glyp
                                          uint16_t boxHeight, uint32_t perRow,
                                          uint8_t (*fill)(std::size_t glyph, uint32_t x, uint32_t y));
 
-// `skin`: the demo's skin source as read (skin_content.h), whose text elements the atlases take too.
+// `skin`: the demo's skin source as read (skin_content.h), whose text elements the atlases take too, as they take
+// the characters of the stage packages' scripts (content/demo/stages).
 bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std::string& error);
 
 }  // namespace contentkit
