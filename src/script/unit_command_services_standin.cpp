@@ -3,8 +3,6 @@
 #include "script/unit_command_services.h"
 #include "script/unit_command_services_standin.h"
 
-#include "map/unit_relation_standin.h"
-
 #include <map>
 #include <string>
 
@@ -37,7 +35,6 @@ int32_t CountUnitServiceCalls(const char* service) {
 }
 void ResetUnitCommandServices() {
     ServiceNotes() = UnitServiceNotes{};
-    ClearFormChanges();
 }
 }  // namespace standin
 

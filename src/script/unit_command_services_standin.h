@@ -9,8 +9,7 @@ class Coordinator;
 
 namespace standin {
 
-// Runtime-flag answers and noted service calls (the form changes are the robot-relation stand-in's,
-// map/unit_relation_standin.h).
+// Runtime-flag answers and noted service calls.
 // The answer of TestTagRuntimeFlag for every squad and kind (0 by default), and the kinds it was asked.
 void SetTagRuntimeFlagAnswer(int32_t answer);
 const std::vector<int32_t>& TagRuntimeFlagKinds();

@@ -7,3 +7,7 @@ uint8_t GetCursorMoveStyleOption() { return GetOptionByte(OptionByte::CursorMove
 uint8_t GetCursorMoveOption() { return GetOptionByte(OptionByte::CursorMove); }
 uint8_t GetPieceDisplayOption() { return GetOptionByte(OptionByte::PieceDisplay); }
 uint8_t GetMapGridOption() { return GetOptionByte(OptionByte::GridOff) != 0 ? 0 : 1; }
+// The quick-command settings keep the two choices as the option values the map reads.
+uint8_t GetMapActionOption(bool onUnit) {
+    return GetOptionByte(onUnit ? OptionByte::QuickCommandUnit : OptionByte::QuickCommandMap);
+}

@@ -17,8 +17,8 @@ uint8_t GetMapGridOption();
 // turns it off while its animation plays).
 uint8_t GetMapOverlayOption();
 void SetMapOverlayOption(uint8_t value);
-// The quick-action options of the map ("Map_Action"): 0 none, 1 to 3 a command, one option for a cursor on a
-// unit and one for an empty cell.
+// The quick-action options of the map ("Map_Action"), as the quick-command settings keep them: one for a cursor on a
+// unit (0 none, 1 to 3 a command) and one for an empty cell (0 none, 1 to 4; the map has a command for 1 to 3).
 uint8_t GetMapActionOption(bool onUnit);
 // Chooses and requests the battle BGM for the attacker and defender of the battle being prepared.
 void RequestBattleBgm();

@@ -9,7 +9,6 @@
 #include "app/input/mouse_state.h"
 #include "app/settings/game_options.h"
 #include "app/progress/option_settings.h"
-#include "app/settings/map_services_standin.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/geometry/cursor_marker.h"

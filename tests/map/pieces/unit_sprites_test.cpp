@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/progress/option_settings.h"
-#include "app/settings/map_services_standin.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"

@@ -10,6 +10,7 @@
 #include "app/input/input_manager.h"
 #include "base/memory.h"
 #include "data/coordinator.h"
+#include "data/forms/shape_change.h"
 #include "data/game_manager.h"
 #include "data/resources/resource_tables.h"
 #include "data/scenario/scenario_executor.h"
@@ -47,7 +48,6 @@
 #include "map/pieces/unit_sprites.h"
 #include "map/effects/map_effect_state.h"
 #include "app/progress/option_settings.h"
-#include "app/settings/map_services_standin.h"
 #include "app/settings/sortie_markers.h"
 #include "map/overlays/status_icon_draw.h"
 #include "rules/squads/squad_tension.h"
@@ -59,6 +59,7 @@
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/map_window_input.h"
 #include "map/windows/unit_move_task.h"
+#include "map/windows/transform_window.h"
 #include "map/windows/use_parts_window.h"
 #include "map/select_map_target.h"
 #include "music/bgm_requests.h"
@@ -103,6 +104,9 @@ constexpr std::chrono::seconds kHangLimit{240};
 // Small targets: the map is drawn into them every frame.
 constexpr int32_t kClientWidth = 160;
 constexpr int32_t kClientHeight = 90;
+// The Shift's triple in the demo set: its base form and the next one.
+constexpr int32_t kShiftA = 0x0820000E;
+constexpr int32_t kShiftB = 0x0820010E;
 
 // The windows draw with the demo set's skin, as start-up loads it; it goes again with the test.
 struct DemoSkinLoaded {
@@ -870,6 +874,41 @@ TEST_F(FirstStageTest, APartIsUsedFromTheHerosUnitMenuItsPlatePlaysAndThePartIsM
     EXPECT_FALSE(menu->IsSuspended());
     EXPECT_EQ(menu->selectable >> kPartsItem & 1u, 0u) << "rebuilt: the used part leaves nothing to use";
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+}
+
+// The quick-command setting "transform" on the Shift's squad, which the stage placed in its base form: the quick
+// action toggles it to the next form of its triple, the squad holds that form's unit on its cell and layer, the
+// triple's current form is the new one, and the free cursor has the input again.
+TEST_F(FirstStageTest, TheQuickActionTogglesTheShiftIntoItsNextFormOnItsCellAndLayer) {
+    const DemoSkinLoaded skinLoaded;
+    ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    rask::mt::TagDun* shift = rask::mt::FindTagAtPosition(2, 10);
+    ASSERT_NE(shift, nullptr) << "the stage places the Shift's squad on (2, 10)";
+    vela::mt::Coordinator* base = shift->Unit();
+    ASSERT_EQ(vela::mt::Coordinator::GetRobotId(base), kShiftA);
+    const uint8_t layer = shift->State().layer;
+    SetOptionByte(OptionByte::QuickCommandUnit, 3);  // the quick-command settings' "transform"
+
+    SetMapCursorCell(2, 10);
+    Press(kActionMapAction);
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    while ((FindMapTaskByKind(kTransformTask) != nullptr || !IsFreeCursorActive()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        Frame();
+    }
+    EXPECT_EQ(FindMapTaskByKind(kTransformTask), nullptr);
+    EXPECT_EQ(rask::mt::FindTagAtPosition(2, 10), shift);
+    vela::mt::Coordinator* form = shift->Unit();
+    ASSERT_NE(form, base) << "the squad holds another unit";
+    EXPECT_EQ(vela::mt::Coordinator::GetRobotId(form), kShiftB);
+    EXPECT_EQ(form->owner, shift);
+    EXPECT_EQ(shift->State().layer, layer);
+    EXPECT_TRUE(vela::mt::ShapeChangeStateHolder::Instance()->HasId(kShiftB));
+    EXPECT_FALSE(vela::mt::ShapeChangeStateHolder::Instance()->HasId(kShiftA));
+    EXPECT_TRUE(IsFreeCursorActive());
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+    SetOptionByte(OptionByte::QuickCommandUnit, 0);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "app/settings/map_services.h"
 #include "app/progress/option_settings.h"
-#include "app/settings/map_services_standin.h"
 #include "battle/battle_prep.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_tables.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/settings/map_services_standin.h"
+#include "app/progress/option_settings.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
 #include "map/camera/queued_camera_requests.h"
@@ -27,13 +27,15 @@ class FreeCursorTest : public mapwindowtest::MapWindowWorld {
 protected:
     void SetUp() override {
         MapWindowWorld::SetUp();
-        standin::SetMapActionOptions(0, 0);
+        SetOptionByte(OptionByte::QuickCommandUnit, 0);
+        SetOptionByte(OptionByte::QuickCommandMap, 0);
         ResetUITasks();
         SetMapCursorCell(10, 10);
         Frame();  // opened this frame: it first runs in the next
     }
     void TearDown() override {
-        standin::SetMapActionOptions(0, 0);
+        SetOptionByte(OptionByte::QuickCommandUnit, 0);
+        SetOptionByte(OptionByte::QuickCommandMap, 0);
         MapWindowWorld::TearDown();
     }
 
@@ -195,7 +197,7 @@ TEST_F(FreeCursorTest, QuickActionsTakeTheCommandOfTheirOptionWhenTheSquadMayUse
     Ally(3, 3);
     PressOn(3, 3, kActionMapAction);
     EXPECT_EQ(Listed(kAbilityWindowTask), nullptr);
-    standin::SetMapActionOptions(1, 0);
+    SetOptionByte(OptionByte::QuickCommandUnit, 1);  // the quick-command settings' "ability"
     PressOn(3, 3, kActionMapAction);
     ASSERT_NE(Listed(kAbilityWindowTask), nullptr);
     EXPECT_TRUE(Cursor()->IsSuspended());

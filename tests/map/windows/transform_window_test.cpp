@@ -1,7 +1,7 @@
 // The transform window on the map task manager with scripted input: the forms of a robot's form set and the ones
 // that cannot stand on the squad's cell, the toggle's automatic choice (a change, or cue 6 when no form can be
-// taken), the change's effect and unit swap request, the event check armed only after a change, and the way back to
-// the unit command menu.
+// taken), the change's effect and the squad's unit swapped for the new form, the event check armed only after a
+// change, and the way back to the unit command menu.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,12 +10,12 @@
 
 #include "contentkit/demo_master_data.h"
 #include "data/squads/tag_dun.h"
-#include "app/settings/map_services_standin.h"
+#include "app/progress/option_settings.h"
+#include "data/forms/shape_change.h"
 #include "support/world_fixture.h"
 #include "map/command_targets.h"
 #include "map/map_grid.h"
 #include "rules/squad_queries.h"
-#include "map/unit_relation_standin.h"
 #include "map/windows/command_window_world.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/transform_window.h"
@@ -58,18 +58,18 @@ protected:
         CommandWindowWorld::SetUp();
         SetAnimWaitEffectLayer(&kTransformFx);
         g_transformFx.clear();
-        standin::ClearFormChanges();
+        vela::mt::ShapeChangeStateHolder::DestroyInstance();
         GetMainUnitList().Clear();
     }
     void TearDown() override {
         GetMainUnitList().Clear();
-        standin::ClearFormChanges();
+        vela::mt::ShapeChangeStateHolder::DestroyInstance();
         SetAnimWaitEffectLayer(nullptr);
         CommandWindowWorld::TearDown();
     }
 
-    // The squad on the cliff (3, 3) in form A; forms B and C in the roster, each moving by the caps given (only a
-    // flying form stands on a cliff).
+    // The squad on the cliff (3, 3) in form A, the current form; forms B and C in the roster, each moving by the caps
+    // given (only a flying form stands on a cliff).
     TagDun* FormSquad(uint8_t capsB, uint8_t capsC, bool cliff = true) {
         Coordinator* a = Make(kFormPilot, kFormA);
         SetMoveCaps(a, movetest::kCapsGround, 0);
@@ -78,6 +78,7 @@ protected:
         Coordinator* c = Make(kFormPilot, kFormC);
         SetMoveCaps(c, capsC, 0);
         for (Coordinator* unit : {a, b, c}) GetMainUnitList().Append(unit);
+        EXPECT_EQ(Holder()->Register(a), 3);
         forms_ = {a, b, c};
         if (cliff) {
             GetMapGrid().At(3, 3)->terrainType = 27;
@@ -86,6 +87,7 @@ protected:
         TagDun* tag = Place(a, 0, 3, 3);
         tag->State().onMap = 1;
         tag->State().layer = 1;
+        squad_ = tag;
         return tag;
     }
 
@@ -116,8 +118,11 @@ protected:
         return window;
     }
 
+    static vela::mt::ShapeChangeStateHolder* Holder() { return vela::mt::ShapeChangeStateHolder::Instance(); }
+
     ListDialogOpenParams params_;
     std::vector<Coordinator*> forms_;
+    TagDun* squad_ = nullptr;  // the squad FormSquad placed
 };
 
 TEST_F(TransformWindowTest, TheFormListShowsThePresentFormAndTheOthersThatCanStand) {
@@ -141,7 +146,8 @@ TEST_F(TransformWindowTest, TheFormListShowsThePresentFormAndTheOthersThatCanSta
     Cues();
     Frame(Bit(dialoginput::kOk));
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueRefuse}));
-    EXPECT_TRUE(standin::FormChanges().empty());
+    EXPECT_EQ(tag->Unit(), forms_[0]);
+    EXPECT_TRUE(Holder()->HasId(kFormA));
     Frame(Bit(dialoginput::kCancel));
     Frame();
     EXPECT_FALSE(Listed(window));
@@ -155,7 +161,8 @@ TEST_F(TransformWindowTest, TheToggleWithoutAPossibleFormPlaysCueSixAndEnds) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueRefuse}));
     EXPECT_FALSE(Listed(window));
-    EXPECT_TRUE(standin::FormChanges().empty());
+    EXPECT_EQ(squad_->Unit(), forms_[0]);
+    EXPECT_TRUE(Holder()->HasId(kFormA));
     EXPECT_TRUE(g_transformFx.empty());
     EXPECT_EQ(GetCurrentCheckKind(), 0);
     EXPECT_EQ(menu->stateFlags & kTaskInputOff, 0);
@@ -166,13 +173,17 @@ TEST_F(TransformWindowTest, TheToggleChangesToTheFirstPossibleFormAndReturnsToTh
     KZT_UITask* menu = nullptr;
     KZT_UIT_Cmd_TransForm* window = RunToggle(movetest::kCapsGround, movetest::kCapsAir, menu);
     ASSERT_NE(window, nullptr);
-    // Form B cannot stand: form C is taken, played at the squad with effect 9 and cue 31.
-    ASSERT_EQ(standin::FormChanges().size(), 1u);
-    EXPECT_EQ(standin::FormChanges()[0].unit, forms_[0]);
-    EXPECT_EQ(standin::FormChanges()[0].robotId, kFormC);
-    EXPECT_EQ(standin::FormChanges()[0].mode, 1);
+    // Form B cannot stand: form C takes the squad's place, played at the squad with effect 9 and cue 31; the flier
+    // goes up from the cliff first, and the toggle ends once it is there.
+    TagDun* tag = squad_;
+    EXPECT_EQ(tag->Unit(), forms_[2]);
+    EXPECT_EQ(forms_[2]->owner, tag);
+    EXPECT_TRUE(Holder()->HasId(kFormC));
+    EXPECT_FALSE(Holder()->HasId(kFormA));
     EXPECT_EQ(g_transformFx, (std::vector<int>{kTransformEffect}));
-    EXPECT_EQ(Cues(), (std::vector<int>{kTransformCue, dialoginput::kCueDecide}));
+    EXPECT_EQ(Cues(), (std::vector<int>{kTransformCue}));
+    EXPECT_NE(GetMapEffectStep(tag), 0) << "the layer change";
+    SetMapEffectStep(tag, 0);
     for (int i = 0; i < 4 && Listed(window); ++i) Frame();
     EXPECT_FALSE(Listed(window));
     EXPECT_EQ(GetCurrentCheckKind(), kEventCheckCommandAfter);
@@ -185,8 +196,8 @@ TEST_F(TransformWindowTest, AChangeThatMakesAMotionAvailableSendsTheSequenceToIt
     ResetEventStageRecord();
     SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
     TagDun* tag = FormSquad(movetest::kCapsAir, movetest::kCapsAir);
-    // The squad's unit meets motion 4 (robot number 4, feature 39, Will 130).
-    Coordinator* unit = tag->Unit();
+    // Form B, which the toggle takes, meets motion 4 (robot number 4, feature 39, Will 130).
+    Coordinator* unit = forms_[1];
     unit->robot->definition->robotNumber = 4;
     unit->robot->data->abilityBits.bytes[39 / 8] |= static_cast<uint8_t>(1u << (39 % 8));
     unit->pilot->data->will = 130;
@@ -195,7 +206,10 @@ TEST_F(TransformWindowTest, AChangeThatMakesAMotionAvailableSendsTheSequenceToIt
     ASSERT_NE(window, nullptr);
     Frame();
     Frame();
-    ASSERT_EQ(standin::FormChanges().size(), 1u);
+    ASSERT_EQ(tag->Unit(), unit);
+    // The change ends once the layer change the cliff asks for is done.
+    SetMapEffectStep(tag, 0);
+    for (int i = 0; i < 4 && Listed(window); ++i) Frame();
     EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
     ResetEventStageRecord();
 }
@@ -216,16 +230,15 @@ TEST_F(TransformWindowTest, AfterAMoveTheNewFormKeepsTheLayerTheMoveRecorded) {
     menu->parent = move;
     KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformFormListId, menu);
     ASSERT_NE(window, nullptr);
-    // The unit rules' swap gives form B the squad; the move recorded it on the sky layer.
+    // The move recorded form B on the sky layer.
     move->slot0Unit = forms_[1];
     move->layerAfterMove = 0;
-    forms_[1]->SetOwnerTag(tag);
     Frame();
     window->Cursor() = 1;
     Frame(Bit(dialoginput::kOk));
-    ASSERT_EQ(standin::FormChanges().size(), 1u);
+    ASSERT_EQ(tag->Unit(), forms_[1]) << "form B has the squad";
     EXPECT_NE(GetMapTaskMng().FindTaskByKind(kExFuncExecTask), nullptr);
-    EXPECT_EQ(GetMapEffectStep(tag), 24);  // ground to sky
+    EXPECT_EQ(GetMapEffectStep(tag), 23);  // from the ground (layer 1) to the sky (layer 0)
     EXPECT_EQ(window->stateFlags & kTaskSuspended, kTaskSuspended);
     EXPECT_EQ(menu->stateFlags & kTaskSuspended, kTaskSuspended);
     // The layer change is the map effects' animation; here it ends at once.
@@ -262,7 +275,7 @@ protected:
     void SetUp() override {
         TransformWindowTest::SetUp();
         world_.emplace();  // the demo master data over the map world's own
-        standin::SetMapActionOptions(3, 0);
+        SetOptionByte(OptionByte::QuickCommandUnit, 3);  // the toggle
         for (const contentkit::DemoRosterUnit& member : std::span(contentkit::kDemoRoster).first(3)) {
             Coordinator* unit = world_->RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags);
             ASSERT_NE(unit, nullptr);
@@ -271,7 +284,7 @@ protected:
         }
     }
     void TearDown() override {
-        standin::SetMapActionOptions(0, 0);
+        SetOptionByte(OptionByte::QuickCommandUnit, 0);
         GetMainUnitList().Clear();
         world_.reset();
         TransformWindowTest::TearDown();
@@ -295,10 +308,9 @@ TEST_F(TransformFromFreeCursorTest, TheQuickActionTogglesTheSquadToItsNextFormOn
     auto* window = dynamic_cast<KZT_UIT_Cmd_TransForm*>(GetMapTaskMng().FindTaskByKind(kTransformTask));
     ASSERT_NE(window, nullptr) << "the toggle is offered: the roster links the forms";
     EXPECT_EQ(window->parent, Root());
-    for (int i = 0; i < 2 && standin::FormChanges().empty(); ++i) Frame();
-    ASSERT_EQ(standin::FormChanges().size(), 1u);
-    EXPECT_EQ(standin::FormChanges()[0].unit, roster_[0]);
-    EXPECT_EQ(standin::FormChanges()[0].robotId, contentkit::kDemoRoster[1].robotId) << "the next form of the triple";
+    for (int i = 0; i < 2 && tag->Unit() == roster_[0]; ++i) Frame();
+    EXPECT_EQ(tag->Unit(), roster_[1]) << "the next form of the triple";
+    EXPECT_TRUE(Holder()->HasId(contentkit::kDemoRoster[1].robotId));
     EXPECT_EQ(g_transformFx, (std::vector<int>{kTransformEffect}));
     for (int i = 0; i < 6 && Listed(window); ++i) Frame();
     EXPECT_FALSE(Listed(window));

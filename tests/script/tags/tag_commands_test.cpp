@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -12,7 +14,9 @@
 
 #include "data/squads/carriers.h"
 #include "data/squads/tag_membership.h"
-#include "map/unit_relation_standin.h"
+#include "data/forms/shape_change.h"
+#include "data/forms/shape_change_ops.h"
+#include "rules/roster/unit_lists.h"
 #include "script/tags/tag_command_fixture.h"
 
 namespace {
@@ -224,52 +228,55 @@ TEST_F(TagCommandsTest, BoardingWalksOntoTheCarrierAndDepartureLeavesItsCell) {
     EXPECT_TRUE(besideCarrier(tag->State().x, tag->State().y)) << tag->State().x << "," << tag->State().y;
 }
 
-// A form change is asked of the unit rules first (mode 6, the robot named by its key, no unit); refused, the command
-// does nothing and does not yield. A robot key that is not a string names robot -1. Made, the job's program holds
-// the change, with camera, wait, effect and layer steps as the arguments and the skip flag say.
+// A form change is asked of the unit rules first (a test of the robot named by its key); refused (a robot without
+// forms, or a robot key that is not a string), the command does nothing and does not yield. Possible (the demo
+// triple's base form while another form is current), the job's program holds the change, with camera, wait, effect
+// and layer steps as the arguments and the skip flag say.
 TEST_F(TagCommandsTest, AFormChangeAsksTheRelationFirstAndARefusalDoesNothing) {
     rask::mt::TagDun* tag = SquadAt(3, 3, 1);
-    standin::ClearFormChanges();
+    vela::mt::ShapeChangeStateHolder::DestroyInstance();
+    std::vector<vela::mt::Coordinator*> forms;
+    for (const contentkit::DemoRosterUnit& member : std::span(contentkit::kDemoRoster).first(3)) {
+        forms.push_back(world_.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags));
+        ASSERT_NE(forms.back(), nullptr);
+    }
     EXPECT_EQ(Run("SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")"), 0);
     EXPECT_EQ(Run("SC_TAG_FORM_CHANGE_B(5, 1, 7)"), 0);
-    const std::vector<standin::FormChangeNote>& asked = standin::FormChanges();
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].unit, nullptr);
-    EXPECT_EQ(asked[0].robotId, contentkit::kDemoCarrierRobotId);
-    EXPECT_EQ(asked[0].mode, 6);
-    EXPECT_EQ(asked[1].robotId, -1);
+    EXPECT_EQ(Run("SC_TAG_FORM_CHANGE_B(5, 1, \"RB_SHIFT_A\")"), 0) << "already the current form";
     EXPECT_EQ(tag->State().pendingAction, 0);
     for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
 
     // Made: the change, its effect and the layer chosen again (unless layer kind 5); under the skip flag without
     // camera, wait, effect or animation.
-    standin::SetFormChangeAnswer(true);
+    ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(forms[0], forms[1]));
+    const int32_t base = contentkit::kDemoRoster[0].robotId;
     struct Case {
         std::string call;
         bool skipping;
         std::vector<int32_t> program;
     };
     const Case cases[] = {
-        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\", 0, 2, 5)", false,
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_SHIFT_A\", 0, 2, 5)", false,
          {kMapStepWait, kMapStepChangeForm, kMapStepEffectOnTag, kMapStepWaitEffect, kMapStepWaitMoveAndCamera,
           kMapStepReleaseTagCtrl}},
-        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")", false,
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_SHIFT_A\")", false,
          {kMapStepCameraToTag, kMapStepWaitCamera, kMapStepWait, kMapStepChangeForm, kMapStepEffectOnTag,
           kMapStepWaitEffect, kMapStepChangeLayer, kMapStepWaitMoveAndCamera, kMapStepReleaseTagCtrl}},
-        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")", true,
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_SHIFT_A\")", true,
          {kMapStepWait, kMapStepChangeForm, kMapStepChangeLayer, kMapStepWaitMoveAndCamera, kMapStepReleaseTagCtrl}},
     };
     for (const Case& c : cases) {
         if (c.skipping) StartEventSkip();
         Run(c.call);
         EXPECT_EQ(Program(), c.program) << c.call;
-        EXPECT_EQ(GetMapActionJob().formRobotId, contentkit::kDemoCarrierRobotId) << c.call;
+        EXPECT_EQ(GetMapActionJob().formRobotId, base) << c.call;
         ReleaseTagCtrlSlot(kTagCtrlAllSlots);
         ClearEventSkip();
     }
-    EXPECT_EQ(standin::FormChanges().back().mode, 4) << "the job's change is made with mode 4";
     EXPECT_EQ(GetMapActionJob().layerAnimate, 0) << "under the skip flag the layer is set at once";
-    standin::ClearFormChanges();
+    EXPECT_TRUE(vela::mt::ShapeChangeStateHolder::Instance()->HasId(contentkit::kDemoRoster[1].robotId))
+        << "the test changed nothing";
+    vela::mt::ShapeChangeStateHolder::DestroyInstance();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // utilities that other layers read.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@
 #include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
 #include "map/plates/map_plates.h"
-#include "map/unit_relation_standin.h"
+#include "data/forms/shape_change.h"
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
@@ -509,20 +511,38 @@ TEST_F(UnitCommandsTest, CarrierChangeMovesEverySquadOfTheFirstCarrierToTheSecon
     second->carrierKey = secondKey;
 }
 
+// The demo roster's form triple registered as a game registers its roster, the base form in a squad: the script's
+// form change puts the named form into the squad and records it as the robot's current form.
+TEST_F(UnitCommandsTest, AFormChangeSwapsTheSquadsUnitForTheNamedForm) {
+    vela::mt::ShapeChangeStateHolder::DestroyInstance();
+    std::vector<Coordinator*> forms;
+    for (const contentkit::DemoRosterUnit& member : std::span(contentkit::kDemoRoster).first(3)) {
+        forms.push_back(world_.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags));
+        ASSERT_NE(forms.back(), nullptr);
+    }
+    ASSERT_TRUE(vela::mt::ShapeChangeStateHolder::Instance()->HasId(contentkit::kDemoRoster[0].robotId));
+    TagDun* tag = world_.PutInSquad(forms[0], 1, 4);
+    ASSERT_NE(tag, nullptr);
+    GetSecondUnitList().Append(forms[0]);
+    runner_.Run("SC_UNIT_FORM_CHANGE(" + Key(contentkit::kDemoTriplePilotId) + ", 'RB_SHIFT_C')");
+    GetSecondUnitList().Remove(forms[0]);
+    EXPECT_EQ(tag->Unit(), forms[2]);
+    EXPECT_TRUE(vela::mt::ShapeChangeStateHolder::Instance()->HasId(contentkit::kDemoRoster[2].robotId));
+    EXPECT_FALSE(vela::mt::ShapeChangeStateHolder::Instance()->HasId(contentkit::kDemoRoster[0].robotId));
+    vela::mt::ShapeChangeStateHolder::DestroyInstance();
+}
+
 TEST_F(UnitCommandsTest, FormAilmentAndRuntimeFlagCommandsPassTheirArgumentsOn) {
     TagDun* squad = Squad(kPilotA, 1);
     ASSERT_NE(squad, nullptr);
     Coordinator* unit = squad->Unit();
-    // The form change finds its unit in the second unit list.
+    // The form change finds its unit in the second unit list; a robot that is no form of the unit's, a missing robot
+    // key or an unknown pilot change nothing.
     GetSecondUnitList().Append(unit);
     runner_.Run("SC_UNIT_FORM_CHANGE(" + Key(kPilotA) + ", 'RB_FIXED')\nSC_UNIT_FORM_CHANGE(" + Key(kPilotA) +
                 ")\nSC_UNIT_FORM_CHANGE(" + Key(kNoPilot) + ", 'RB_FIXED')");
     GetSecondUnitList().Remove(unit);
-    ASSERT_EQ(standin::FormChanges().size(), 2u);
-    EXPECT_EQ(standin::FormChanges()[0].unit, unit);
-    EXPECT_EQ(standin::FormChanges()[0].robotId, contentkit::kDemoFixedRobotId);
-    EXPECT_EQ(standin::FormChanges()[0].mode, 4) << "a unit with a group record";
-    EXPECT_EQ(standin::FormChanges()[1].robotId, -1) << "no robot key";
+    EXPECT_EQ(squad->Unit(), unit);
 
     runner_.Run("SC_UNIT_SET_SPWP(" + Key(kPilotA) + ", 8)");
     EXPECT_EQ(GetPilotAilmentLevel(unit->pilot, 8), 2) << "on by default";

@@ -172,8 +172,8 @@ CURPOS_TBL = {"100",
 
 -- The player's force joins (entry set 0): the hero with his Vanguard, the lead (squad N_01); the gunner's Bulwark,
 -- whose mortar is a map weapon (squad N_03); the Shift, whose pilot changes between the three forms of its triple
--- (the other two join without a pilot; squad N_04). Per record: kind, eight condition pairs, the after-entry flag
--- and its value, then the kind's values.
+-- (all three join with him, the first is the current form; squad N_04). Per record: kind, eight condition pairs, the
+-- after-entry flag and its value, then the kind's values.
 ENTRY_TBL = {"100", 0, 8, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "RB_FIRST", "PL_FIRST", 0, 0, 0, 0, 0, 0, 50, 0, 0, 0,  -- a battle flag (part 50) in a slot
@@ -186,9 +186,9 @@ ENTRY_TBL = {"100", 0, 8, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "RB_SHIFT_A", "PL_SHIFT", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "RB_SHIFT_B", "pid_ValidEmpty", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    -1, 0, "RB_SHIFT_B", "PL_SHIFT", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "RB_SHIFT_C", "pid_ValidEmpty", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    -1, 0, "RB_SHIFT_C", "PL_SHIFT", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_04", "RB_SHIFT_A", "PL_SHIFT"}
 
