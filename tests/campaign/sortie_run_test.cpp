@@ -39,6 +39,8 @@ namespace {
 
 using rask::mt::TagDun;
 
+// The squads of the second stage's sortie: the hero's and the gunner's, which the stage forms, and the Shift's.
+constexpr int32_t kSortieSquads = 3;
 
 struct Cell {
     int32_t x = -1;
@@ -83,7 +85,7 @@ protected:
     }
 };
 
-TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemOnTheirStartCells) {
+TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfThePlayersSquadsAndLaunchesThemOnTheirStartCells) {
     ReachSortiePreparation();
     ASSERT_FALSE(HasFatalFailure());
     SortieContext* context = GetSortieFlowContext();
@@ -101,20 +103,22 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemO
     EXPECT_EQ(cells[3], (Cell{5, 13}));
     EXPECT_NE(cells[1], cells[0]);
     EXPECT_EQ(std::abs(cells[1].x - 4) + std::abs(cells[1].y - 14), 1) << cells[1].x << "," << cells[1].y;
-    // The two squads the stage formed are the candidates; nothing is assigned yet.
-    EXPECT_EQ(context->candidates.Count(), 2);
+    // The two squads the stage formed and the Shift's, which the roster kept, are the candidates; nothing is
+    // assigned yet.
+    EXPECT_EQ(context->candidates.Count(), kSortieSquads);
     EXPECT_EQ(CountFilledUnitSlots(context->slots), 0);
 
     // Ok on the menu's first item opens the squad list; Ok marks the squad at the cursor and moves on to the next;
     // marking the last one confirms and opens the question with the selection taken into the slots in order.
     ASSERT_TRUE(MarkEverySortieSquad());
     EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotListTask);
-    EXPECT_EQ(CountFilledUnitSlots(context->slots), 2);
+    EXPECT_EQ(CountFilledUnitSlots(context->slots), kSortieSquads);
     TagDun* first = context->slots.GetAt(0);
     TagDun* second = context->slots.GetAt(1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
+    const std::vector<TagDun*> launched = {first, second, context->slots.GetAt(2)};
 
     // Ok on the question's preset answer: the launch, which ends the flow once the squads have entered.
     ASSERT_TRUE(LaunchFromSortieQuestion()) << "the launch never ended; task " << GetSortieFlowCurrentTask();
@@ -134,7 +138,12 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemO
     ASSERT_NE(hero, nullptr) << "the hero's squad is not in play";
     ASSERT_NE(gunner, nullptr) << "the gunner's squad is not in play";
     const auto cellOf = [](const TagDun* squad) { return Cell{squad->State().x, squad->State().y}; };
-    const auto slotCell = [&](const TagDun* squad) { return squad == first ? cells[0] : cells[1]; };
+    const auto slotCell = [&](const TagDun* squad) {
+        for (size_t i = 0; i < launched.size(); ++i) {
+            if (launched[i] == squad) return cells[i];
+        }
+        return Cell{-1, -1};
+    };
     EXPECT_EQ(cellOf(hero), slotCell(hero));
     EXPECT_EQ(cellOf(gunner), slotCell(gunner));
     EXPECT_EQ(hero->State().onMap, 1);
@@ -143,7 +152,7 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfTwoSquadsAndLaunchesThemO
     EXPECT_FALSE(mapview::IsMapViewHidden());
     int playerSquads = 0;
     for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) playerSquads += tag->State().side == 0 ? 1 : 0;
-    EXPECT_EQ(playerSquads, 2);
+    EXPECT_EQ(playerSquads, kSortieSquads);
 }
 
 // A quick save from the sortie menu, continued from the title: the stage's registered sortie function runs again
@@ -155,7 +164,7 @@ TEST_F(SortieRunTest, AQuickSaveDuringThePreparationLoadsBackIntoItWithTheAssign
     SortieContext* context = GetSortieFlowContext();
     ASSERT_NE(context, nullptr);
     std::vector<Cell> assigned;
-    for (int32_t i = 0; i < 2; ++i) {
+    for (int32_t i = 0; i < kSortieSquads; ++i) {
         const TagDun* squad = context->slots.GetAt(i);
         ASSERT_NE(squad, nullptr);
         assigned.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
@@ -203,11 +212,11 @@ TEST_F(SortieRunTest, AQuickSaveDuringThePreparationLoadsBackIntoItWithTheAssign
         << "the load did not resume the preparation";
     context = GetSortieFlowContext();
     EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotMenuTask);
-    ASSERT_EQ(CountFilledUnitSlots(context->slots), 2) << "the stored assignment";
-    for (int32_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(CountFilledUnitSlots(context->slots), kSortieSquads) << "the stored assignment";
+    for (int32_t i = 0; i < kSortieSquads; ++i) {
         EXPECT_EQ((Cell{context->slots.slots[i].x, context->slots.slots[i].y}), assigned[static_cast<size_t>(i)]);
     }
-    EXPECT_EQ(CountSelectedSquads(), 2) << "the list shows it";
+    EXPECT_EQ(CountSelectedSquads(), kSortieSquads) << "the list shows it";
 }
 
 }  // namespace

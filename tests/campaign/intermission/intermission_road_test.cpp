@@ -350,10 +350,12 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.secondMapStates.back(), kMapSeqPlayerControl);
     EXPECT_EQ(road.secondMapNumber, 1);
     EXPECT_EQ(road.secondTurn, 0) << "the turn counter starts at the first player phase's end";
-    // The raiders are placed before the sortie; the sortie launches the hero's and the gunner's squads on the
-    // stage's first two start positions, both (4, 14): the second moved to the free cell below.
-    EXPECT_EQ(road.secondMapSquads, (std::vector<std::string>{"kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8",
-                                                              "kind 1 side 0 at 4,14", "kind 1 side 0 at 4,15"}));
+    // The raiders are placed before the sortie; the sortie launches the hero's, the gunner's and the Shift's squads
+    // on the stage's first three start positions: (4, 14) twice, the second moved to the free cell below, and (3, 12)
+    // (the bridge road).
+    EXPECT_EQ(road.secondMapSquads,
+              (std::vector<std::string>{"kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8", "kind 1 side 0 at 4,14",
+                                        "kind 1 side 0 at 4,15", "kind 1 side 0 at 3,12"}));
 
     // The same input from a fresh world: the game's random numbers come from the new game, not the clock, so the
     // same states are passed and the same stage image is saved and loaded. (Frames are not compared: the stage
