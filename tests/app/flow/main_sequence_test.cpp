@@ -483,6 +483,7 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
     for (int i = 0; i < 1'000'000 && (GetSaveLoadSession() == nullptr || GetSaveLoadSession()->state != kSessionList);
          ++i) {
         ASSERT_EQ(StepTask(*task), kTaskKeepRunning);
+        std::this_thread::yield();
     }
     ASSERT_NE(GetSaveLoadSession(), nullptr);
     EXPECT_EQ(GetSaveLoadSession()->mode, kSaveModeMapDialog);
@@ -490,7 +491,11 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
     StepTask(*task, kActionBitOk);
     EXPECT_STREQ(GetSaveLoadSession()->questionKey, "PLAX_IM_STAGE_SAVE_NEWDATA");
     StepTask(*task, kActionBitOk);  // yes
-    for (int i = 0; i < 1'000'000 && !GetSaveLoadSession()->noticeShown; ++i) StepTask(*task);
+    // The save runs on a worker thread: the loop gives it the core while it waits.
+    for (int i = 0; i < 1'000'000 && !GetSaveLoadSession()->noticeShown; ++i) {
+        StepTask(*task);
+        std::this_thread::yield();
+    }
     ASSERT_TRUE(GetSaveLoadSession()->noticeShown);
     int result = StepTask(*task, kActionBitOk);  // the notice closes
     for (int i = 0; i < 10 && result == kTaskKeepRunning; ++i) result = StepTask(*task);
