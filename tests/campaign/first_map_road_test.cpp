@@ -177,8 +177,12 @@ protected:
         if (animated) {
             // The map hands the battle to the main sequence's battle scene, which plays it out and hands back.
             ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqBattleAnim; }, 120)) << "no battle scene";
+            // Its pieces load on the file layer's thread: probed until something shows (a loaded machine is slower).
             for (int n = 0; n < 60; ++n) Frame();
             record.battleScene = ProbeFrame();
+            for (int n = 0; n < 600 && record.battleScene.lit == 0 && GetMainSequence() == kSeqBattleAnim; ++n) {
+                record.battleScene = ProbeFrame();
+            }
         } else {
             ASSERT_EQ(GetMapSequenceState(), kMapSeqEasyBattle) << "the simplified battle display";
         }
