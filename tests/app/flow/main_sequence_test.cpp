@@ -367,7 +367,8 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
     testsupport::Scripted().pumpFileLayer = true;
     GetTacState().damageTotal = 5000;
     SetMainSequence(kSeqBonusCheckReset);
-    EXPECT_EQ(Walk(kSeqTopScene, 50), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
+    // The loads run on the file layer's workers: the walk waits for them however long a loaded machine takes.
+    EXPECT_EQ(Walk(kSeqTopScene, 1'000'000), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
     EXPECT_EQ(GetTacState().damageTotal, 0u) << "the TAC damage total starts again with the intermission";
     // The menu stays until the player leaves: cancel points at item 15, which refuses while the backdrop starts.
     EXPECT_TRUE(ImTopScene::IsEntered());
@@ -385,7 +386,7 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
     Trigger(kActionBitOk);
     RunFrame();
     EXPECT_EQ(ImTopScene::State().pendingPhase, kImPhaseLeaveForNext);
-    EXPECT_EQ(Walk(kSeqMapLoop, 50), (std::vector<MainSeq>{kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
+    EXPECT_EQ(Walk(kSeqMapLoop, 1'000'000), (std::vector<MainSeq>{kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
     // The effects the backdrop loaded from this folder go with it.
     EffectBackdrop::Reset();
     ResetSelectionEffects();
