@@ -40,6 +40,7 @@
 #include "support/world_fixture.h"
 #include "data/scenario/scenario_table.h"
 #include "script/event_manager.h"
+#include "script/events/event_mng.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
 #include "script/preloaded_scripts.h"
