@@ -26,6 +26,7 @@
 #include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/shop_take_off_mode.h"
+#include "unitdev/shop/shop_panes.h"
 #include "unitdev/shop/shop_robot_unit.h"
 #include "unitdev/training/crystal_scene.h"
 
@@ -47,25 +48,25 @@ SceneWindowSet g_shopWindows;
 SceneWindowSet g_productSet;
 
 SceneWindowDef g_shopRows[kShopWindowCount] = {
-    {"KZFK_D_Trader_A_Buy_Main", nullptr, ShopBuyListInput},
-    {"KZFK_D_Trader_A_Buy_Sub_a", nullptr, nullptr},
-    {"KZFK_D_Trader_A_Buy_Sub_b", nullptr, nullptr},
-    {"KZFK_DL_Hanyo_TradeList", nullptr, ShopProductHostInput},
-    {"KZFK_DL_Select_D_Trader", nullptr, ShopPreviewListInput},
+    {"KZFK_D_Trader_A_Buy_Main", ShopBuyListPanes(), ShopBuyListInput},
+    {"KZFK_D_Trader_A_Buy_Sub_a", ShopPartDetailPanes(), nullptr},
+    {"KZFK_D_Trader_A_Buy_Sub_b", ShopRobotDetailPanes(), nullptr},
+    {"KZFK_DL_Hanyo_TradeList", ShopProductListPanes(), ShopProductHostInput},
+    {"KZFK_DL_Select_D_Trader", ShopPreviewListPanes(), ShopPreviewListInput},
     {"KZFK_DL_Hanyo_Question", nullptr, ShopBuyQuestionInput},
     {"KZFK_DL_Hanyo_Caution", nullptr, ShopCautionInput},
     {"KZFK_DL_Hanyo_Caution", nullptr, ShopBuyNoticesInput},
-    {"KZFK_D_Trader_B_Sell", nullptr, ShopSellListInput},
-    {"KZFK_D_Trader_B_Sell", nullptr, ShopSellCountInput},
+    {"KZFK_D_Trader_B_Sell", ShopSellListPanes(), ShopSellListInput},
+    {"KZFK_D_Trader_B_Sell", ShopSellCountPanes(), ShopSellCountInput},
     {"KZFK_DL_Hanyo_Question", nullptr, ShopSellQuestionInput},
     {"KZFK_DL_Hanyo_Question", nullptr, ShopEquipmentVisitInput},
     {"KZFK_DL_Hanyo_BonusCustom", nullptr, ShopSellNoticesInput},
-    {"KZFK_DL_Hanyo_TradeList_P", nullptr, ProductListInput},
+    {"KZFK_DL_Hanyo_TradeList_P", ShopProductListPanes(), ProductListInput},
 };
 
 SceneWindowDef g_productSetRows[2] = {
-    {"KZFK_DL_Hanyo_TradeList_P", nullptr, ProductListInput},
-    {"KZFK_DL_Hanyo_TradeList_Z", nullptr, ProductListTacOptionsInput},
+    {"KZFK_DL_Hanyo_TradeList_P", ShopProductListPanes(), ProductListInput},
+    {"KZFK_DL_Hanyo_TradeList_Z", kTacOptionsListPanes, ProductListTacOptionsInput},
 };
 
 bool Within(float v, float low, float high) { return v > low && v < high; }
@@ -73,14 +74,8 @@ bool Within(float v, float low, float high) { return v > low && v < high; }
 float RefX() { return PointerX() + 1.0f; }
 float RefY() { return PointerY(); }
 
-bool IsRobotEntry(const ShopEntry* entry) {
-    return entry != nullptr && entry->lineup != nullptr && entry->lineup->kind == kShopLineupRobot;
-}
-
-int32_t PriceOf(const ShopEntry& entry) {
-    if (entry.product != nullptr) return entry.product->price;
-    return entry.lineup != nullptr ? entry.lineup->price : 0;
-}
+bool IsRobotEntry(const ShopEntry* entry) { return IsShopRobotEntry(entry); }
+int32_t PriceOf(const ShopEntry& entry) { return GetShopEntryPrice(entry); }
 
 // The line-up slot of an entry, -1 for a product.
 int32_t LineupSlotOf(const ShopEntry* entry) {
@@ -222,7 +217,11 @@ void ChangeSellCount(int32_t step) {
     PlaySe(kImSeMove);
 }
 
-// The top menu's phases.
+// The top menu's phases. Entering the intermission fills the line-up from what its stage package part produced.
+void BuildLineupOfIntermission() {
+    SetShopLineupSourceData(ImTopScene::StagePartData());
+    BuildShopLineup();
+}
 void EnterBuyPhase() {
     OpenFactoryBuy();
     BgmPlay(kImBgmFactory, 0);
@@ -245,6 +244,15 @@ void LeaveSellPhase() {
 
 }  // namespace
 
+bool IsShopRobotEntry(const ShopEntry* entry) {
+    return entry != nullptr && entry->lineup != nullptr && entry->lineup->kind == kShopLineupRobot;
+}
+
+int32_t GetShopEntryPrice(const ShopEntry& entry) {
+    if (entry.product != nullptr) return entry.product->price;
+    return entry.lineup != nullptr ? entry.lineup->price : 0;
+}
+
 FactoryShopState& GetFactoryShopState() { return g_factory; }
 SceneWindowSet& GetFactoryShopWindows() { return g_shopWindows; }
 SceneWindowSet& GetProductListWindows() { return g_productSet; }
@@ -262,7 +270,7 @@ void ResetFactoryShop() {
 }
 
 void RegisterFactoryShopPhases() {
-    RegisterImTopPhase(kPhaseBuy, {BuildShopLineup, EnterBuyPhase, ShopPhaseFrame, CloseFactoryShop, nullptr});
+    RegisterImTopPhase(kPhaseBuy, {BuildLineupOfIntermission, EnterBuyPhase, ShopPhaseFrame, CloseFactoryShop, nullptr});
     RegisterImTopPhase(kPhaseSell, {nullptr, EnterSellPhase, ShopPhaseFrame, LeaveSellPhase, nullptr});
 }
 
@@ -708,6 +716,9 @@ int32_t ShopEquipmentVisitInput() {
     g_shopWindows.Open(kShopWinSellList);
     g_factory.equipmentVisit = 0;
     if (ShopEntry* entry = GetSelectedSellEntry()) RereadShopSellCounts(*entry);
+    // The sell list is drawn in the frame the visit ended, with its new counts, but takes no input until the next
+    // frame: the Cancel that closed the parts scene must not leave the shop as well.
+    g_shopWindows.DrawShown();
     return 0;
 }
 
