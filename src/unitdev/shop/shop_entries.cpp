@@ -165,13 +165,6 @@ ShopEntry& GetShopLineupEntry(int32_t slot) {
     return g_lineupEntries[static_cast<std::size_t>(std::clamp(slot, 0, kShopLineupCount - 1))];
 }
 
-bool HasAnyPartForSale() {
-    for (int32_t kind = 0; kind < kPartStockKinds; ++kind) {
-        if (GetPermanentPartCount(kind) > 0) return true;
-    }
-    return false;
-}
-
 void RereadShopSellCounts(ShopEntry& entry) {
     entry.held = GetPermanentPartCount(entry.partKind);
     entry.unequipped = GetFreePermanentPartCount(entry.partKind);

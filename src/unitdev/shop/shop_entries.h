@@ -90,9 +90,6 @@ bool IsShopLineupBought(int32_t slot);
 // Marks the line-up slot's item bought.
 void MarkShopLineupBought(int32_t slot);
 
-// Some part kind has a copy outside the bonus pool.
-bool HasAnyPartForSale();
-
 // The sell entries: entry i is part kind i (name, text, master row and the two counts refreshed).
 void FillShopSellEntries();
 ShopEntry& GetShopSellEntry(int32_t kind);
