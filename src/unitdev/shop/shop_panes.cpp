@@ -21,7 +21,6 @@ using vela::mt::Coordinator;
 namespace shoppanes {
 namespace {
 
-using scenepanes::AlphaScope;
 using scenepanes::DrawKeyHint;
 using scenepanes::PilotNameOrNone;
 
@@ -32,7 +31,6 @@ constexpr float kProductRowPitch = 0.089f;
 constexpr float kProductColumnPitch = 0.72f;
 constexpr float kSellRowPitch = 0.09f;
 constexpr float kPreviewRowPitch = 0.09f;
-constexpr uint16_t kUnavailablePriceAlpha = 128;
 constexpr int32_t kShownCategories = 5;
 constexpr int32_t kDetailFillerKind = 44;
 constexpr uint32_t kSmallPictureRobot = 0x3e00204u;
@@ -107,7 +105,7 @@ void PaneBuyRows(SkinRecord sub, DrawParam* param) {
         }
         if (entry.bought != 0) continue;
         const int32_t price = GetShopEntryPrice(entry);
-        AlphaScope alpha(entry.available != 0 ? nullptr : param, kUnavailablePriceAlpha);
+        DimScope unavailable(param, entry.available == 0);
         if (tacp < price) {
             DrawNumberInColour(ctx, price, 1, kAlertColour);
         } else {
