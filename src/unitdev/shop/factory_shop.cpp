@@ -74,8 +74,6 @@ bool Within(float v, float low, float high) { return v > low && v < high; }
 float RefX() { return PointerX() + 1.0f; }
 float RefY() { return PointerY(); }
 
-bool IsRobotEntry(const ShopEntry* entry) { return IsShopRobotEntry(entry); }
-int32_t PriceOf(const ShopEntry& entry) { return GetShopEntryPrice(entry); }
 
 // The line-up slot of an entry, -1 for a product.
 int32_t LineupSlotOf(const ShopEntry* entry) {
@@ -113,7 +111,7 @@ bool LeaveOrHelp(const char* helpKey, int32_t& result) {
 
 void ShowBuyWindows() {
     g_shopWindows.Show(kShopWinBuyList);
-    g_shopWindows.Show(IsRobotEntry(g_factory.selected) ? kShopWinRobotDetails : kShopWinPartDetails);
+    g_shopWindows.Show(IsShopRobotEntry(g_factory.selected) ? kShopWinRobotDetails : kShopWinPartDetails);
     g_shopWindows.SetCurrent(kShopWinBuyList);
 }
 
@@ -270,7 +268,8 @@ void ResetFactoryShop() {
 }
 
 void RegisterFactoryShopPhases() {
-    RegisterImTopPhase(kPhaseBuy, {BuildLineupOfIntermission, EnterBuyPhase, ShopPhaseFrame, CloseFactoryShop, nullptr});
+    RegisterImTopPhase(kPhaseBuy,
+                       {BuildLineupOfIntermission, EnterBuyPhase, ShopPhaseFrame, CloseFactoryShop, nullptr});
     RegisterImTopPhase(kPhaseSell, {nullptr, EnterSellPhase, ShopPhaseFrame, LeaveSellPhase, nullptr});
 }
 
@@ -321,7 +320,7 @@ void SelectShopBuyRow(int32_t row) {
     g_factory.selected = row < kShopProductRowsPerPage
                           ? &GetShopProductEntry(row + kShopProductRowsPerPage * g_factory.page)
                           : &GetShopLineupEntry(row - kShopProductRowsPerPage);
-    const bool robot = IsRobotEntry(g_factory.selected);
+    const bool robot = IsShopRobotEntry(g_factory.selected);
     g_shopWindows.Show(robot ? kShopWinRobotDetails : kShopWinPartDetails);
     g_shopWindows.Hide(robot ? kShopWinPartDetails : kShopWinRobotDetails);
 }
@@ -329,14 +328,15 @@ void SelectShopBuyRow(int32_t row) {
 void DecideShopPurchase() {
     ShopEntry* entry = g_factory.selected;
     const bool refused = entry == nullptr || entry->available == 0 || entry->bought != 0 ||
-                         PriceOf(*entry) > GetChips() || (IsRobotEntry(entry) && g_factory.previewUnit == nullptr);
+                         GetShopEntryPrice(*entry) > GetChips() ||
+                         (IsShopRobotEntry(entry) && g_factory.previewUnit == nullptr);
     if (refused) {
         PlaySe(kImSeRefuse);
         return;
     }
     char text[1024];
     FormatSceneText(text, TextTable::GetLine("Com_FactoryBuy", 0, {}),
-                    {static_cast<uint32_t>(PriceOf(*entry)), entry->name});
+                    {static_cast<uint32_t>(GetShopEntryPrice(*entry)), entry->name});
     OpenNoticeDialog(kQuestionStyle, text);
     g_shopWindows.Open(kShopWinBuyQuestion);
     PlaySe(kImSeConfirm);
@@ -345,9 +345,9 @@ void DecideShopPurchase() {
 void ExecuteShopPurchase() {
     ShopEntry* entry = g_factory.selected;
     if (entry == nullptr || entry->bought != 0) return;
-    const bool robot = IsRobotEntry(entry);
+    const bool robot = IsShopRobotEntry(entry);
     if (robot && g_factory.previewUnit == nullptr) return;
-    SubtractChips(PriceOf(*entry));
+    SubtractChips(GetShopEntryPrice(*entry));
     entry->bought = 1;
     if (entry->product != nullptr) {
         GameFlagSet(entry->product->purchasedFlag);
