@@ -93,6 +93,7 @@ struct RoadRecord {
     int32_t chipsAfterPurchase = 0;
     int32_t partStockAfter = 0;
     bool productBought = false;
+    std::vector<int32_t> lineup;  // {part kind, price} of the three line-up slots
     std::string saveQuestion;
     int32_t savedSlotEntry = -1;
     std::size_t savedSize = 0;
@@ -194,6 +195,10 @@ void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
     PressFor(kActionBitOk, 60);  // its buy entry: the opening events, then the shop
     ASSERT_EQ(ImTopScene::State().currentPhase, kPhaseFactoryBuy);
     const ShopEntry* product = GetFactoryShopState().selected;
+    for (int32_t slot = 0; slot < kShopLineupCount; ++slot) {
+        road.lineup.push_back(GetShopLineupRecord(slot).id);
+        road.lineup.push_back(GetShopLineupRecord(slot).price);
+    }
     PressFor(kActionBitOk, 20);  // the question
     PressFor(kActionBitOk, 20);  // yes
     PressFor(kActionBitOk, 20);  // the notice
@@ -316,7 +321,9 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.hpLevelAfter, 2);
     EXPECT_EQ(road.moneyAfterUpgrade, 3500 - 600);
 
-    // The shop: part 61 for 800 chips.
+    // The shop: its line-up from the first stage's "im" part (parts 42 and 43, the third slot the filler), and
+    // part 61 for 800 chips.
+    EXPECT_EQ(road.lineup, (std::vector<int32_t>{42, 150, 43, 160, 44, 100}));
     EXPECT_TRUE(road.productBought);
     EXPECT_EQ(road.chipsAfterPurchase, 1000 - 800);
     EXPECT_EQ(road.partStockAfter, 1);

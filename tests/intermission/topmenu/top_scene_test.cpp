@@ -10,6 +10,7 @@
 #include "draw2d/screen_fade.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/effect_backdrop.h"
+#include "rules/parts/parts_stock.h"
 #include "script/addons/store_menu.h"
 #include "support/scenario_table_fixture.h"
 #include "support/scene_texts.h"
@@ -252,6 +253,25 @@ TEST_F(TopSceneTest, Item15WaitsForTheBackdropAndItems3And11OpenSubMenus) {
     ImTopScene::SelectItemFromCursor();
     ImTopScene::ConfirmItem();
     EXPECT_EQ(ImTopScene::PeekHistory(), -1);
+}
+
+TEST_F(TopSceneTest, TheFactorysSellEntryNeedsAPartThatCanBeSold) {
+    // Rows 0..22; the opening events (22) have a frame, so an accepted entry reaches them.
+    std::array<ImTopPhaseRow, kImPhaseOpeningEvents + 1> rows{};
+    rows[kImPhaseOpeningEvents] = Phase<22>(0);
+    SetImTopPhaseTableForTest(rows);
+    for (ProgressRuleEntry& entry : GetGameProgress().ruleEntries) entry = ProgressRuleEntry{255, {}};
+    AddPartStockBoth(6, 2);  // copies of the current stage only: nothing to sell
+    ImTopScene::ConfirmFactory(1);
+    EXPECT_EQ(ImTopScene::PeekHistory(), -1) << "refused";
+    EXPECT_NE(S().currentPhase, kImPhaseOpeningEvents);
+    AddPartStock(6, 1);
+    SetImOpeningDone();  // no scenario reading to start
+    ImTopScene::ConfirmFactory(1);
+    EXPECT_EQ(S().currentPhase, kImPhaseOpeningEvents);
+    EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+    for (ProgressRuleEntry& entry : GetGameProgress().ruleEntries) entry = ProgressRuleEntry{255, {}};
+    ClearAllImFlags();
 }
 
 TEST_F(TopSceneTest, TheItemsAvailableFollowTheScenario) {
