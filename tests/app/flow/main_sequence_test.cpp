@@ -38,6 +38,7 @@
 #include "support/fake_picture_files.h"
 #include "support/scripted_services.h"
 #include "unitdev/rules/tac_customise.h"
+#include "support/worker_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -481,22 +482,25 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
     // The selector keeps a cursor of 1 or more from earlier dialogs: up to "save".
     for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) StepTask(*task, kActionBitUp);
     EXPECT_EQ(StepTask(*task, kActionBitOk), kTaskKeepRunning);  // the selector's "save"
-    for (int i = 0; i < 1'000'000 && (GetSaveLoadSession() == nullptr || GetSaveLoadSession()->state != kSessionList);
-         ++i) {
-        ASSERT_EQ(StepTask(*task), kTaskKeepRunning);
-        std::this_thread::yield();
-    }
+    int stepResult = kTaskKeepRunning;
+    testsupport::StepUntil([&] {
+        if (GetSaveLoadSession() != nullptr && GetSaveLoadSession()->state == kSessionList) return true;
+        stepResult = StepTask(*task);
+        return stepResult != kTaskKeepRunning;
+    });
+    ASSERT_EQ(stepResult, kTaskKeepRunning);
     ASSERT_NE(GetSaveLoadSession(), nullptr);
     EXPECT_EQ(GetSaveLoadSession()->mode, kSaveModeMapDialog);
     StepTask(*task, kActionBitDown);
     StepTask(*task, kActionBitOk);
     EXPECT_STREQ(GetSaveLoadSession()->questionKey, "PLAX_IM_STAGE_SAVE_NEWDATA");
     StepTask(*task, kActionBitOk);  // yes
-    // The save runs on a worker thread: the loop gives it the core while it waits.
-    for (int i = 0; i < 1'000'000 && !GetSaveLoadSession()->noticeShown; ++i) {
+    // The save runs on a worker thread.
+    testsupport::StepUntil([&] {
+        if (GetSaveLoadSession()->noticeShown) return true;
         StepTask(*task);
-        std::this_thread::yield();
-    }
+        return false;
+    });
     ASSERT_TRUE(GetSaveLoadSession()->noticeShown);
     int result = StepTask(*task, kActionBitOk);  // the notice closes
     for (int i = 0; i < 10 && result == kTaskKeepRunning; ++i) result = StepTask(*task);
@@ -507,10 +511,11 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
 
     // The slot list shows the new save with its description.
     StartSaveLoadSession(kSaveModeMenuLoad);
-    for (int i = 0; i < 1'000'000 && GetSaveLoadSession()->state != kSessionList; ++i) {
+    testsupport::StepUntil([] {
+        if (GetSaveLoadSession()->state == kSessionList) return true;
         StepSaveLoadSession();
-        std::this_thread::yield();
-    }
+        return false;
+    });
     const SlotEntry& saved = GetSaveLoadSession()->entries[3];
     EXPECT_EQ(saved.status, kSlotValid);
     SlotEntryTexts texts;
