@@ -60,6 +60,11 @@ void ClearRobotGroupRecordPool() {
     }
 }
 
+void NumberRobotGroupRecords() {
+    RobotGroupRecord* pool = GetRobotGroupPool();
+    for (int i = 0; i < kRobotGroupRecordCount; ++i) pool[i].groupKey = static_cast<int16_t>(i);
+}
+
 namespace vela::mt {
 
 void Coordinator::ReleaseGroupRecord() {

@@ -23,6 +23,10 @@ void ReleaseGroupRecordRef(RobotGroupRecord& record);
 void ResetRobotGroupRecords();
 // At program start: counts 0, flag bits 2-7 and the third byte cleared.
 void ClearRobotGroupRecordPool();
+// Each record's key (byte 28) set to its index. A save numbers the pool before it writes records that carry keys
+// (the squads' records name their unit's group by key, the unit lists by index), and a load before it matches them,
+// so that a key read back names the record that the unit lists gave the unit.
+void NumberRobotGroupRecords();
 
 // What AttachGroupRecord did.
 enum GroupAttachCode : int32_t {
