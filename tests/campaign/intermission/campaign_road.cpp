@@ -50,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -465,10 +466,17 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road, int32_t upg
         },
         kStepLimit))
         << "no player phase on the second map";
+    std::vector<const RobotGroupRecord*> records;
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         const TagMapState& state = tag->State();
         road.secondMapSquads.push_back("kind " + std::to_string(state.kind) + " side " + std::to_string(state.side) +
                                        " at " + std::to_string(state.x) + "," + std::to_string(state.y));
+        const RobotGroupRecord* record = tag->Unit() != nullptr ? tag->Unit()->GetGroupRecord() : nullptr;
+        if (record == nullptr) continue;
+        if (record->referenceCount == 0 || std::find(records.begin(), records.end(), record) != records.end()) {
+            ++road.secondMapGroupRecordFaults;
+        }
+        records.push_back(record);
     }
     road.secondMapNumber = GetScriptMapViewState().mapNumber;
     road.secondTurn = GetGameProgress().stageTurn;

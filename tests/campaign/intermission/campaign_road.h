@@ -74,6 +74,8 @@ struct IntermissionRecord {
     std::string secondStageId;
     std::vector<int32_t> secondMapStates;
     std::vector<std::string> secondMapSquads;
+    // Squads in play on the second map whose unit holds a free group record or another squad's unit's.
+    int secondMapGroupRecordFaults = 0;
     int32_t secondMapNumber = -1;
     int32_t secondTurn = -1;
 };

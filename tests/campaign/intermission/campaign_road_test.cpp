@@ -105,6 +105,9 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     EXPECT_EQ(im.secondStageId, "003a");
     EXPECT_EQ(im.secondMapStates.back(), kMapSeqPlayerControl);
     EXPECT_EQ(im.secondMapNumber, 1);
+    // Each squad's unit holds a group record of its own: the records the first map's units kept over the stage end
+    // and the save are counted, so the raiders placed first got others.
+    EXPECT_EQ(im.secondMapGroupRecordFaults, 0);
 
     // Every screen drew something: the title, the dialogue, the map, both battle displays, the intermission.
     const std::pair<const char*, const FrameProbe*> probes[] = {

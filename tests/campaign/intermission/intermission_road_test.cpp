@@ -128,6 +128,7 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.secondMapSquads,
               (std::vector<std::string>{"kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8", "kind 1 side 0 at 4,14",
                                         "kind 1 side 0 at 4,15", "kind 1 side 0 at 3,12"}));
+    EXPECT_EQ(road.secondMapGroupRecordFaults, 0) << "a squad's unit holds a free record or another squad's";
 
     // The same input from a fresh world: the game's random numbers come from the new game, not the clock, so the
     // same states are passed and the same stage image is saved and loaded. (Frames are not compared: the stage
