@@ -5,6 +5,7 @@
 #include "app/progress/play_time.h"
 #include "base/byte_reader.h"
 #include "base/main_sequence_state.h"
+#include "data/director/group_records.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_registry.h"
@@ -163,6 +164,8 @@ int ApplyStageImage(std::span<const uint8_t> image) {
             CopyPlaythroughTable(*s, GetPlaythroughTable());
         }
         if (auto s = SectionOf<kPlayerTagsBlockSize>(image, kStageLayout, kStagePlayerTags)) {
+            // The squads' keys were the indexes of the records that the unit lists just gave their units.
+            NumberRobotGroupRecords();
             rask::mt::LoadPlayerTagsBlock(*s);
         }
         if (auto s = SectionOf<kStageUnitBlockSize>(image, kStageLayout, kStageUnitBlock)) LoadStageUnitBlock(*s);
