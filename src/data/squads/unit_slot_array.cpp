@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
 
 namespace {
@@ -44,6 +45,7 @@ void UnitSlotArray::Assign(int32_t i, rask::mt::TagDun* squad) {
     state.x = slots[i].x;
     state.y = slots[i].y;
     state.onMap = 1;
+    vela::mt::MarkUnitListsDirty();
 }
 
 void UnitSlotArray::Clear(int32_t i) {
@@ -54,6 +56,7 @@ void UnitSlotArray::Clear(int32_t i) {
     state.x = 0;
     state.y = 0;
     slots[i].squad = nullptr;
+    vela::mt::MarkUnitListsDirty();
 }
 
 void UnitSlotArray::ClearAll() {

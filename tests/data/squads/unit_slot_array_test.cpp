@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 
@@ -43,6 +44,17 @@ TEST_F(UnitSlotArrayTest, LookupsSeeOnlyTheSlotsInUseAndTheLastFilledSlotComesFr
     array.Clear(2);
     EXPECT_EQ(array.LastFilledIndex(), 1);
     EXPECT_EQ(b->State().onMap, 0);
+    // Each change marks the map's unit lists (bits 0x0d of the refresh byte), so the unit grid finds the squads on
+    // their new cells.
+    for (const bool assign : {true, false}) {
+        GetDataModelState().unitListRefresh = 0;
+        if (assign) {
+            array.Assign(3, b);
+        } else {
+            array.Clear(3);
+        }
+        EXPECT_EQ(GetDataModelState().unitListRefresh, 0x0d) << (assign ? "assign" : "clear");
+    }
     // A squad left in a slot past the count is not seen, and a count out of range reads as the capacity or none.
     array.slots[3].squad = b;
     array.count = 3;
