@@ -4,8 +4,12 @@
 
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_membership.h"
 
 namespace {
+
+// An assigned squad stands on the ground layer until the launch places it for its cell.
+constexpr int32_t kSortieLayer = 1;
 
 int32_t SlotsInUse(const UnitSlotArray& array) { return std::clamp(array.count, 0, kUnitSlotCapacity); }
 
@@ -45,6 +49,7 @@ void UnitSlotArray::Assign(int32_t i, rask::mt::TagDun* squad) {
     state.x = slots[i].x;
     state.y = slots[i].y;
     state.onMap = 1;
+    rask::mt::SetTagLayer(squad, kSortieLayer);
     vela::mt::MarkUnitListsDirty();
 }
 

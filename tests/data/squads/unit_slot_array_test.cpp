@@ -33,6 +33,7 @@ TEST_F(UnitSlotArrayTest, LookupsSeeOnlyTheSlotsInUseAndTheLastFilledSlotComesFr
     TagDun* b = AllocateTag(1, 2, 0);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
+    b->State().layer = 2;
     array.Assign(1, a);
     array.Assign(2, b);
     EXPECT_EQ(array.LastFilledIndex(), 2);
@@ -40,6 +41,8 @@ TEST_F(UnitSlotArrayTest, LookupsSeeOnlyTheSlotsInUseAndTheLastFilledSlotComesFr
     EXPECT_EQ(array.IndexOf(b), 2);
     EXPECT_EQ(b->State().x, 12);
     EXPECT_EQ(b->State().onMap, 1);
+    EXPECT_EQ(b->State().layer, 1) << "on the ground";
+    EXPECT_EQ(b->State().layerHeight, 0);
 
     array.Clear(2);
     EXPECT_EQ(array.LastFilledIndex(), 1);

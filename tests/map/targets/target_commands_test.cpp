@@ -20,6 +20,7 @@
 #include "map/plates/tag_animation_builders.h"
 #include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
+#include "map/spirits/spirit_target_draw.h"
 #include "map/targets/extra_orders.h"
 #include "map/targets/sortie_placement.h"
 #include "map/targets/target_commands.h"
@@ -33,11 +34,13 @@
 #include "script/event_view_record.h"
 #include "script/flow/event_flags.h"
 #include "script/flow/persuasion.h"
+#include "support/scene_texts.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/menus/command_menu.h"
+#include "ui/sys_text.h"
 #include "ui/task_manager.h"
 #include "unitdev/lists/select_target_lists.h"
 
@@ -191,6 +194,18 @@ TEST_F(TargetCommandTest, GaugePreviewsStopAtTheMaxima) {
     AddToGaugeRecord(record, 0, 500);
     EXPECT_EQ(record.hpShown, 1000) << "no HP amount leaves the shown HP alone";
     EXPECT_EQ(record.enShown, 200);
+}
+
+// The guide of the parts windows: the command's guide text with the part's name in place of "%s"; without that
+// text, the name between the two frame texts.
+TEST(PartsGuideText, TheNameGoesIntoTheGuideOrBetweenTheFrameTexts) {
+    const std::vector<contentkit::TextBlockEntry> texts{{"BTKW_SPTARGET_MAPGUIDE_FRIEND", {"Use %s on whom?"}, {}},
+                                                        {"BTKW_KK_TOP", {"<"}, {}},
+                                                        {"BTKW_KK_BOTTOM", {">"}, {}}};
+    testsupport::SetSystemTexts(texts);
+    EXPECT_EQ(GuideTextWithName("BTKW_SPTARGET_MAPGUIDE_FRIEND", "Patch kit"), "Use Patch kit on whom?");
+    EXPECT_EQ(GuideTextWithName("BTKW_COMMANDHELP_SPACTION", "Patch kit"), "<Patch kit>") << "no guide text";
+    GetMainSysTextDictionary().Clear(true);
 }
 
 TEST_F(TargetCommandTest, APlateOnASquadThatIsNotACandidateIsRefused) {
