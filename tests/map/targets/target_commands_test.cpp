@@ -397,8 +397,11 @@ TEST_F(SupportFromMenuTest, ASupplyChosenInTheUnitMenuEndsInTheResultWindowsWith
 TEST_F(SupportFromMenuTest, AnExtraOrderChosenInTheUnitMenuPlaysItsPlateAndLowersTheBattleCounter) {
     TagDun* acting = Mover(0, 5, 5);
     TagDun* target = Mover(0, 6, 5);
+    TagDun* full = Mover(0, 5, 6);
+    TagDun* far = Mover(0, 12, 12);
     acting->State().tensionGauge = 10;
     target->State().tensionGauge = 7;
+    full->State().tensionGauge = 10;
     KZT_CommandMenuMng* menu = ConfirmInMenu(acting, kCommandExOrder, kUnitMenuRow);
     ASSERT_NE(menu, nullptr);
     auto* orders = dynamic_cast<KZT_UIT_ListDialog*>(GetMapTaskMng().FindTaskByKind(kListDialogTask));
@@ -410,7 +413,11 @@ TEST_F(SupportFromMenuTest, AnExtraOrderChosenInTheUnitMenuPlaysItsPlateAndLower
     auto* window = dynamic_cast<KZT_UIT_SelectMapTag*>(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask));
     ASSERT_NE(window, nullptr);
     ToTarget(window, target);
-    SetCandidates(window, {target});
+    // The order's rule gave the candidates: count-up takes the issuer and a squad in range below 10.
+    EXPECT_TRUE(window->IsCandidateSquad(target));
+    EXPECT_TRUE(window->IsCandidateSquad(acting));
+    EXPECT_FALSE(window->IsCandidateSquad(full)) << "a full counter";
+    EXPECT_FALSE(window->IsCandidateSquad(far)) << "out of the order's range";
     Frame(Bit(kActionOk));
     const OneTagAnimation* plate = PlateRecord();
     ASSERT_NE(plate, nullptr) << "the order's plate";
