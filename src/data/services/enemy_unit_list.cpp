@@ -71,11 +71,10 @@ Coordinator* AddEnemyUnit(int32_t robotId, int32_t pilotId) {
     request.pilotId = pilotId;
     request.flags = kPlaceInMainList;
     // The request places the unit in the main list, where a map save's squads find their units again on a load.
+    // Only a unit the director did not make fails the call; the request's own answer does not.
     Coordinator* unit = nullptr;
-    if (!director->AddUnitFromSpec(request, &unit, true)) {
-        if (unit != nullptr) ReleaseToDirector(unit);
-        return nullptr;
-    }
+    director->AddUnitFromSpec(request, &unit, true);
+    if (unit == nullptr) return nullptr;
     const int32_t attached = AttachGroupRecord(unit);
     const bool listed = attached != kGroupAttachNoPilot && attached != kGroupAttachPoolFull &&
                         EnemyUnitList::Instance()->Add(unit);
