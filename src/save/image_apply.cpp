@@ -23,6 +23,7 @@
 #include "save/stage_units.h"
 #include "script/event_manager.h"
 #include "script/script_bgm.h"
+#include "script/script_map_view.h"
 #include "script/script_music.h"
 
 #include <cstdio>
@@ -234,6 +235,9 @@ int ApplySystemImage(std::span<const uint8_t> image) {
             PostSystemMessage(message, 1, 0);
             return kPendingFailed;
         }
+        // The map the save was made on, set up again from the record (the map view of before the reset, if any,
+        // shows no cells).
+        SetUpSavedMapView();
         g_systemStep = 5;
         return kPendingStepping;
     }
