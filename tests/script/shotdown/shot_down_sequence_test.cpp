@@ -18,9 +18,12 @@
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "map/camera/map_camera_ctrl.h"
+#include "map/camera/map_camera_matrices.h"
 #include "map/map_grid.h"
 #include "map/plates/map_plates.h"
 #include "map/plates/tag_animations.h"
+#include "map/view/map_view.h"
 #include "rules/robots/robot_values.h"
 #include "app/progress/game_progress.h"
 #include "rules/roster/unit_lists.h"
@@ -71,6 +74,7 @@ protected:
         Trace();
         ReleaseUnitEffect();
         SetPlateEffectLayer(nullptr);
+        mapview::ReleaseMapView();
         ClearEventSkip();
         ResetMapCellGrid(0, 0);
         SetStageRule(4, false);
@@ -163,6 +167,11 @@ TEST_F(ShotDownSequenceTest, NonCarrierSquadsComeFirstAndTheTableEndsWithAnEmpty
 }
 
 TEST_F(ShotDownSequenceTest, ASurvivingUnitComesBackWithTenHpAndEveryoneShowsTheMainUnitAtTheEnd) {
+    // A map camera behind a hidden view (nothing to scroll or wait for), at another preset and with the cursor hidden.
+    CreateMapProjection(1);
+    MapCameraCtrl& camera = CreateMapCamera(CreateMapViewState());
+    camera.SetSpeed(3);
+    camera.cursorShown = 0;
     TagDun* squad = Roster(kPilotA, 1);
     ASSERT_NE(squad, nullptr);
     ShootDown(squad);
@@ -176,6 +185,9 @@ TEST_F(ShotDownSequenceTest, ASurvivingUnitComesBackWithTenHpAndEveryoneShowsThe
     EXPECT_EQ(squad->State().selectedSlot, 0);
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
     EXPECT_EQ(GetShotDownState(), -1);
+    // The end leaves the camera at speed index 2 (preset 0) and the cursor shown.
+    EXPECT_EQ(camera.speedPreset, 0);
+    EXPECT_EQ(camera.cursorShown, 1);
 }
 
 TEST_F(ShotDownSequenceTest, SkipModeDropsTheFocusAndSettleCountdowns) {
