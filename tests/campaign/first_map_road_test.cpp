@@ -1,8 +1,9 @@
 // The campaign's first map played from the title as a player plays it, in this process on the demo content set:
 // new game, the protagonist entry, the stage-start dialogue and its choice, the player's phases (select, move,
-// attack, spirit command, wait) and the enemy's, the third turn's reinforcements and the stage clear. The hero's first
-// attack is shown by the animated battle scene, every other battle by the simplified display. The road is
-// played twice from a fresh world: the same input gives the same states on the same frames.
+// attack, spirit command, wait) and the enemy's, the shot-down raiders' check event and last words, the third turn's
+// reinforcements and the stage clear. The hero's first attack is shown by the animated battle scene, every other
+// battle by the simplified display. The road is played twice from a fresh world: the same input gives the same
+// states on the same frames.
 #include "campaign/campaign_fixture.h"
 
 #include "app/flow/main_sequence.h"
@@ -20,6 +21,9 @@
 #include "data/squads/tag_registry.h"
 #include "data/window_queries.h"
 #include "dialogue/engine/choice.h"
+#include "dialogue/engine/script_engine.h"
+#include "dialogue/ev_src_record.h"
+#include "dialogue/script_engines.h"
 #include "map/map_camera.h"
 #include "map/map_phase_context.h"
 #include "map/sequence/map_sequence.h"
@@ -27,6 +31,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/event_manager.h"
+#include "script/flow/local_flags.h"
 #include "support/scripted_services.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/confirm_dialogs.h"
@@ -36,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,6 +66,9 @@ constexpr int32_t kPlayerPhaseBanner = 4;
 // Bits 3 and 4 of a squad's state flags: its actions left.
 constexpr uint32_t kActionsLeft = 0x18;
 constexpr int kTurnLimit = 10;
+// The stage's raider event (run by its shot-down check) sets this local flag; the raider's death message line.
+constexpr int32_t kRaiderEventFlag = 22;
+constexpr const char* kRaiderLastWords = "Farewell line 1";
 
 std::vector<TagDun*> SquadsOfSide(bool player) {
     std::vector<TagDun*> squads;
@@ -112,10 +121,25 @@ struct RoadRecord {
     bool bridgeFlag = false;
     // The pilots of the army's units (squads of kind 4) at the clear, in squad order.
     std::vector<int32_t> army;
+    // Seen while the road read on: the stage's shot-down check ran its raider event (it sets local flag 22), and
+    // how many times a raider's last words (the death message of its pilot's record) were shown.
+    bool raiderEventRan = false;
+    int raiderLastWords = 0;
 };
 
 class FirstMapRoadTest : public CampaignFixture {
 protected:
+    // Called on every frame the road reads on: the raider event's flag and each new showing of the last words.
+    void WatchShotDownScenes(RoadRecord& record) {
+        record.raiderEventRan = record.raiderEventRan || GetLocalFlag(kRaiderEventFlag) != 0;
+        CScriptEngine* engine = GetActiveScriptEngine();
+        const EvSrcRecord* line = engine != nullptr ? engine->Source()->Current() : nullptr;
+        const bool lastWords =
+            line != nullptr && line->text != nullptr && std::strstr(line->text, kRaiderLastWords) != nullptr;
+        if (lastWords && !lastWordsShown_) ++record.raiderLastWords;
+        lastWordsShown_ = lastWords;
+    }
+
     // One player squad's turn: the cursor to it and its unit menu; a spirit command on `spiritTarget` when given;
     // then a move to the reachable cell nearest the nearest enemy (never its own), and from there an attack on that
     // enemy with the first weapon that strikes one squad, else wait. The attack is shown by the animated battle
@@ -191,7 +215,10 @@ protected:
             for (int n = 0; n < 30; ++n) Frame();
             for (int n = 0; n < 60 && record.battle.lit == 0; ++n) record.battle = ProbeFrame();
         }
-        ASSERT_TRUE(ReadOnUntil(PlayerControl));
+        ASSERT_TRUE(ReadOnUntil([&] {
+            WatchShotDownScenes(record);
+            return PlayerControl();
+        }));
         // A pilot who may act after his attack gets his target menu: he waits.
         if (MenuOfRow(kTargetCommandMenuRow) != nullptr) {
             ASSERT_TRUE(ChooseMenuItem(kTargetCommandMenuRow, kWaitItem));
@@ -247,6 +274,7 @@ protected:
             if (!PlayerControl()) break;
             ASSERT_TRUE(EndPlayerPhase());
             ASSERT_TRUE(ReadOnUntil([&] {
+                WatchShotDownScenes(record);
                 // The stage clear releases the stage's units: they are read on the map loop's last frame.
                 if (GetMainSequence() == kSeqMapLoop) {
                     lastSeen = SnapshotPlayerUnits();
@@ -276,6 +304,8 @@ protected:
                                    std::to_string(unit.level));
         }
     }
+
+    bool lastWordsShown_ = false;
 };
 
 std::vector<int32_t> StatesOf(const std::vector<StateMark>& marks, char machine) {
@@ -347,6 +377,9 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     EXPECT_EQ(first.enemiesSeen, 5);
     EXPECT_EQ(first.enemySquadsAtClear, 0);
     EXPECT_EQ(first.enemiesShotDown, 4);
+    // A raider shot down runs the stage's shot-down check event (the first) or says its last words before it goes.
+    EXPECT_TRUE(first.raiderEventRan);
+    EXPECT_GT(first.raiderLastWords, 0);
     EXPECT_EQ(first.playerSquadsAtClear, 4);
     // At the clear: the hero's one attack (10 damage a hit) and the gunner's kills show in their experience; the
     // carrier joined on the fourth turn's start and has not fought.

@@ -76,6 +76,27 @@ int64_t FacePixelsApart(const std::vector<draw2dtest::Pixel>& a, const std::vect
     return count;
 }
 
+// The smallest rectangle inside `area` (right and bottom exclusive) around the pixels that the read frames show
+// going and coming back (the atlas's glyphs, the faces): apart in the frame drawn without, and the same in the frame
+// drawn with before it and in the two after it (a pixel that blinks from frame to frame is not one). All zero for
+// none.
+PixelRect SteadyBounds(const AtlasFrames& frames, const std::vector<draw2dtest::Pixel>& later, const PixelRect& area) {
+    PixelRect bounds{area.right, area.bottom, area.left, area.top};
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        for (int32_t x = area.left; x < area.right; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(frames.width) +
+                                  static_cast<std::size_t>(x);
+            if (i >= later.size() || !PixelsApart(frames.with[i], frames.without[i], 16) ||
+                PixelsApart(frames.with[i], frames.withAgain[i], 16) || PixelsApart(frames.with[i], later[i], 16)) {
+                continue;
+            }
+            bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                      std::max(bounds.bottom, y + 1)};
+        }
+    }
+    return bounds.left < bounds.right ? bounds : PixelRect{0, 0, 0, 0};
+}
+
 // Whether the frame's outline colour is met within three pixels outside the rectangle's left, right and top edges,
 // half-way along each.
 bool OutlinedAround(const std::vector<draw2dtest::Pixel>& frame, int32_t width, const PixelRect& r) {
@@ -104,7 +125,7 @@ struct ShownLine {
     PixelRect glyphBounds{};  // of the glyphs inside the talk window
     int64_t facePixels = 0;
     std::vector<draw2dtest::Pixel> face;  // the frame's face pixels, black elsewhere
-    PixelRect faceBounds{};  // of the pixels that go with the face and come back with it
+    PixelRect faceBounds{};  // inside the talk window, of the pixels that go with the face and come back with it
     bool frameOutlined = false;  // the frame's outline around the face
 };
 
@@ -162,7 +183,7 @@ protected:
         line.speaker = SettledSpeaker()->LastDrawRecord();
         const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
         line.glyphPixels = glyphs.GlyphPixels(&kTalkTextRow);
-        line.glyphBounds = glyphs.GlyphBounds(kTalkWindow);
+        line.glyphBounds = SteadyBounds(glyphs, ReadFrame(), kTalkWindow);
         ShootFrame(("map_dialogue_line_" + std::to_string(lineNumber_++)).c_str(), kShotWidth, kShotHeight,
                    glyphs.with);
         const AtlasFrames faces = ReadFramesAroundNoFaces();
@@ -171,7 +192,7 @@ protected:
         for (std::size_t i = 0; i < faces.with.size() && i < faces.without.size(); ++i) {
             if (PixelsApart(faces.with[i], faces.without[i], 16)) line.face[i] = faces.with[i];
         }
-        line.faceBounds = faces.GlyphBounds(PixelRect{0, 0, clientWidth_, clientHeight_});
+        line.faceBounds = SteadyBounds(faces, ReadFrame(), kTalkWindow);
         line.frameOutlined = OutlinedAround(faces.with, clientWidth_, line.faceBounds);
         return line;
     }

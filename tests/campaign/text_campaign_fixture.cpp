@@ -5,7 +5,6 @@
 #include "draw2d/text/glyph_atlas.h"
 #include "ui/sys_text.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace campaign {
@@ -21,35 +20,15 @@ bool PixelsDiffer(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b) {
 
 }  // namespace
 
-bool AtlasFrames::IsGlyphPixel(std::size_t i) const {
-    return i < with.size() && i < without.size() && i < withAgain.size() && !PixelsDiffer(with[i], withAgain[i]) &&
-           PixelsDiffer(with[i], without[i]);
-}
-
 int64_t AtlasFrames::GlyphPixels(const PixelRect* rect) const {
     int64_t count = 0;
-    for (std::size_t i = 0; i < with.size(); ++i) {
+    for (std::size_t i = 0; i < with.size() && i < without.size() && i < withAgain.size(); ++i) {
         const auto x = static_cast<int32_t>(i % static_cast<std::size_t>(width));
         const auto y = static_cast<int32_t>(i / static_cast<std::size_t>(width));
         if (rect != nullptr && (x < rect->left || x >= rect->right || y < rect->top || y >= rect->bottom)) continue;
-        count += IsGlyphPixel(i) ? 1 : 0;
+        count += !PixelsDiffer(with[i], withAgain[i]) && PixelsDiffer(with[i], without[i]) ? 1 : 0;
     }
     return count;
-}
-
-PixelRect AtlasFrames::GlyphBounds(const PixelRect& rect) const {
-    PixelRect bounds{rect.right, rect.bottom, rect.left, rect.top};
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        for (int32_t x = rect.left; x < rect.right; ++x) {
-            if (!IsGlyphPixel(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                              static_cast<std::size_t>(x))) {
-                continue;
-            }
-            bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
-                      std::max(bounds.bottom, y + 1)};
-        }
-    }
-    return bounds.left < bounds.right ? bounds : PixelRect{0, 0, 0, 0};
 }
 
 void TextCampaignFixture::SetUp() {

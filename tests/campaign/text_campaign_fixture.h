@@ -21,11 +21,6 @@ struct AtlasFrames {
     // Glyph pixels inside `rect` (the whole frame when null): equal in the two frames drawn with the atlas,
     // different in the frame between them drawn without it (an animated pixel differs between the first two too).
     int64_t GlyphPixels(const PixelRect* rect) const;
-    // The smallest rectangle (right and bottom exclusive) around the glyph pixels inside `rect`; all zero for none.
-    PixelRect GlyphBounds(const PixelRect& rect) const;
-
-private:
-    bool IsGlyphPixel(std::size_t i) const;
 };
 
 class TextCampaignFixture : public CampaignFixture {

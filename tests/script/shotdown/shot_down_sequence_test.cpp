@@ -34,6 +34,7 @@
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
 #include "script/lua/event_skip.h"
+#include "script/script_messages.h"
 #include "script/shotdown/shot_down_sequence.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
@@ -274,8 +275,16 @@ TEST_F(ShotDownSequenceTest, ADestroyedUnitLeavesItsSquadAfterItsDeathMessageWhe
 }
 
 // The demo stage's BomBefore check: the raider's squad shot down starts its event (local flag 22) before the unit
-// leaves, and the sequence goes on to its end once the event has run.
+// leaves, and the sequence goes on to its end once the event has run. The raider's last words (its pilot's message
+// record), a dialogue this loop has no message layer to read, are set aside for the test.
 TEST_F(ShotDownSequenceTest, TheDemoStagesBomBeforeCheckRunsItsEventWhenTheRaiderIsShotDown) {
+    auto* lastWords = const_cast<DeadMessageRow*>(FindPilotMessage(contentkit::kDemoRaiderPilotId));
+    ASSERT_NE(lastWords, nullptr);
+    lastWords->key = -1;
+    const struct Restore {
+        DeadMessageRow* row;
+        ~Restore() { row->key = contentkit::kDemoRaiderPilotId; }
+    } restore{lastWords};
     ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
     InitEventManager("002a", 1);
     uint8_t ready = 0;
