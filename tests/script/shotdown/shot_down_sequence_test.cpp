@@ -14,6 +14,10 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/director/group_records.h"
+#include "data/forms/shape_change.h"
+#include "data/game_manager.h"
+#include "data/lists/coordinator_finder.h"
+#include "data/roster/change_record.h"
 #include "data/records/data_model_state.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
@@ -355,4 +359,57 @@ TEST_F(ShotDownSequenceTest, TheReplacementSquadIsPlacedOnTheShotDownSquadsCell)
     EXPECT_EQ(std::string(record.squadName), "\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC");
 }
 
+// A pair's second member, the form out, alone in roster squad 3 at (3, 2) and shot down with the battle outcome that
+// names its linked unit: the sequence is started; the pair's first member is the unit that takes over.
+Coordinator* ShootDownPairSecond(testsupport::World& world, FakeBattle& battle, TagDun*& squad) {
+    constexpr int32_t kPairFirst = 0x03800004, kPairSecond = 0x03800104;
+    for (int32_t robotId : {kPairFirst, kPairSecond}) {
+        vela::mt::ChangeRecord record;
+        vela::mt::InitChangeRecord(record);
+        record.robotId = robotId;
+        record.pilotId = kPilotB;
+        record.flags = 1;
+        if (!GameManager::Instance().AddUnit(record)) return nullptr;
+    }
+    Coordinator* second = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(kPairSecond);
+    Coordinator* first = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(kPairFirst);
+    if (second == nullptr || first == nullptr ||
+        !vela::mt::ShapeChangeStateHolder::Instance()->RecordChange(first, second)) {
+        return nullptr;
+    }
+    FullRestore(second);
+    squad = world.PutInSquad(second, 1, 3);
+    if (squad == nullptr) return nullptr;
+    squad->State().x = 3;
+    squad->State().y = 2;
+    squad->State().stateFlags |= 1u << 2;
+    rask::mt::RebuildPartyLists();
+    SubtractHp(second, GetMaxHp(second));
+    battle.AddExchange(nullptr, second, 9999, kOutcomeDestroyed | kOutcomeLinkedReplaced, 0);
+    if (StartShotDownSequence() != 1 || GetShotDownEntries()[0].takeOverRobotId != kPairFirst) return nullptr;
+    return first;
+}
+
+// The first member takes the squad over (states 5 to 7) and the squad is fitted to its cell (14): on plain ground it
+// takes the cell's layer (16) and stays.
+TEST_F(ShotDownSequenceTest, TheLinkedUnitTakesTheShotDownUnitsSquadOver) {
+    TagDun* squad = nullptr;
+    Coordinator* first = ShootDownPairSecond(world_, battle_, squad);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Trace(), (std::vector<int32_t>{0, 1, 5, 6, 7, 14, 16, 1, 12}));
+    EXPECT_EQ(squad->Unit(), first);
+    EXPECT_GT(GetHp(first), 0);
+}
+
+// The same on a cell the first member cannot stand on (a special terrain entry, where only fliers stand) and with no
+// form that could: it falls (17, its layer 19) and explodes (20, 21), and leaves the squad.
+TEST_F(ShotDownSequenceTest, ATakeOverUnitOnACellItCannotStandOnFallsAndExplodes) {
+    TagDun* squad = nullptr;
+    Coordinator* first = ShootDownPairSecond(world_, battle_, squad);
+    ASSERT_NE(first, nullptr);
+    GetMapGrid().At(3, 2)->terrainRow = 24;
+    EXPECT_EQ(Trace(), (std::vector<int32_t>{0, 1, 5, 6, 7, 14, 17, 19, 20, 21, 1, 12}));
+    EXPECT_EQ(squad->Unit(), nullptr);
+    EXPECT_EQ(GetHp(first), 0);
+}
 }  // namespace
