@@ -1,8 +1,9 @@
 // The campaign's first map played from the title as a player plays it, in this process on the demo content set:
 // new game, the protagonist entry, the stage-start dialogue and its choice, the player's phases (select, move,
-// attack, spirit command, wait) and the enemy's, the third turn's reinforcements and the stage clear. The hero's first
-// attack is shown by the animated battle scene, every other battle by the simplified display. The road is
-// played twice from a fresh world: the same input gives the same states on the same frames.
+// attack, spirit command, wait) and the enemy's, the shot-down raiders' check event and last words, the third turn's
+// reinforcements and the stage clear. The hero's first attack is shown by the animated battle scene, every other
+// battle by the simplified display. The road is played twice from a fresh world: the same input gives the same
+// states on the same frames.
 #include "campaign/intermission/campaign_road.h"
 
 #include "app/flow/main_sequence.h"

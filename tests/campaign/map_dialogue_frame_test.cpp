@@ -4,8 +4,9 @@
 // before it) and the player ends his phase. The fifth player phase's check starts event 12, whose SC_MESS_B plays the
 // stage's three-line map dialogue of two speakers; each line, once shown and waiting, is read back at 960 x 540
 // before "Ok" goes on. The text's pixels are those that go with the prebuilt glyph atlas and come back with it; the
-// speaker's face pixels those that go when no face is drawn for a frame and come back. With DUN_FRAME_SHOT_DIR set,
-// each line's frame is written there as a picture.
+// speaker's face pixels those that go when no face is drawn for a frame and come back. The face fills the window's
+// portrait frame (the bust's own place in the status pictures' map layout) and the text stands to the right of it.
+// With DUN_FRAME_SHOT_DIR set, each line's frame is written there as a picture.
 #include "campaign/frame_png.h"
 #include "campaign/text_campaign_fixture.h"
 
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -39,10 +41,15 @@ namespace {
 constexpr int32_t kTurnBeforeTheTalk = 3;
 // The map sequence's player-phase banner (the check runs when it has played).
 constexpr int32_t kPlayerPhaseBannerState = 4;
-// The map dialogue window's text row in the demo skin at this size.
-constexpr PixelRect kTalkTextRow{100, 410, 900, 436};
-// The window's portrait frame (the map face layout) in 1920 x 1080 pixels.
-constexpr int16_t kPortraitX = 153, kPortraitY = 831, kPortraitSize = 172;
+// The map dialogue window's text row and the whole window in the demo skin at this size.
+constexpr PixelRect kTalkTextRow{250, 425, 900, 455};
+constexpr PixelRect kTalkWindow{45, 405, 915, 540};
+// The window's face area in 1920 x 1080 pixels: where the status pictures' map layout puts a bust (224, 856), as
+// wide as the demo's busts and down to the screen's bottom edge.
+constexpr int16_t kPortraitX = 224, kPortraitY = 856, kPortraitWidth = 256, kPortraitHeight = 224;
+// The same at the size the frame is read at, and the skin's outline colour of the frame around it.
+constexpr PixelRect kPortraitShown{112, 428, 240, 540};
+constexpr draw2dtest::Pixel kFrameOutline{128, 208, 255, 255};
 
 // The running scene's line is shown in full and waits for the player, its speaker drawn at full opacity.
 const vela::mt::Person* SettledSpeaker() {
@@ -69,13 +76,57 @@ int64_t FacePixelsApart(const std::vector<draw2dtest::Pixel>& a, const std::vect
     return count;
 }
 
+// The smallest rectangle inside `area` (right and bottom exclusive) around the pixels that the read frames show
+// going and coming back (the atlas's glyphs, the faces): apart in the frame drawn without, and the same in the frame
+// drawn with before it and in the two after it (a pixel that blinks from frame to frame is not one). All zero for
+// none.
+PixelRect SteadyBounds(const AtlasFrames& frames, const std::vector<draw2dtest::Pixel>& later, const PixelRect& area) {
+    PixelRect bounds{area.right, area.bottom, area.left, area.top};
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        for (int32_t x = area.left; x < area.right; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(frames.width) +
+                                  static_cast<std::size_t>(x);
+            if (i >= later.size() || !PixelsApart(frames.with[i], frames.without[i], 16) ||
+                PixelsApart(frames.with[i], frames.withAgain[i], 16) || PixelsApart(frames.with[i], later[i], 16)) {
+                continue;
+            }
+            bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                      std::max(bounds.bottom, y + 1)};
+        }
+    }
+    return bounds.left < bounds.right ? bounds : PixelRect{0, 0, 0, 0};
+}
+
+// Whether the frame's outline colour is met within three pixels outside the rectangle's left, right and top edges,
+// half-way along each.
+bool OutlinedAround(const std::vector<draw2dtest::Pixel>& frame, int32_t width, const PixelRect& r) {
+    const auto outline = [&](int32_t x, int32_t y) {
+        const draw2dtest::Pixel& p = frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                           static_cast<std::size_t>(x)];
+        return !PixelsApart(p, kFrameOutline, 8);
+    };
+    const auto height = static_cast<int32_t>(frame.size()) / width;
+    if (r.left < 3 || r.right + 3 > width || r.top < 3 || r.bottom > height) return false;
+    const int32_t midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    bool left = false, right = false, top = false;
+    for (int32_t d = 1; d <= 3; ++d) {
+        left = left || outline(r.left - d, midY);
+        right = right || outline(r.right - 1 + d, midY);
+        top = top || outline(midX, r.top - d);
+    }
+    return left && right && top;
+}
+
 // What one line showed.
 struct ShownLine {
     std::string text;  // the engine's current record
     vela::mt::PersonDrawRecord speaker;
     int64_t glyphPixels = 0;
+    PixelRect glyphBounds{};  // of the glyphs inside the talk window
     int64_t facePixels = 0;
     std::vector<draw2dtest::Pixel> face;  // the frame's face pixels, black elsewhere
+    PixelRect faceBounds{};  // inside the talk window, of the pixels that go with the face and come back with it
+    bool frameOutlined = false;  // the frame's outline around the face
 };
 
 class MapDialogueFrameTest : public TextCampaignFixture {
@@ -132,6 +183,7 @@ protected:
         line.speaker = SettledSpeaker()->LastDrawRecord();
         const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
         line.glyphPixels = glyphs.GlyphPixels(&kTalkTextRow);
+        line.glyphBounds = SteadyBounds(glyphs, ReadFrame(), kTalkWindow);
         ShootFrame(("map_dialogue_line_" + std::to_string(lineNumber_++)).c_str(), kShotWidth, kShotHeight,
                    glyphs.with);
         const AtlasFrames faces = ReadFramesAroundNoFaces();
@@ -140,6 +192,8 @@ protected:
         for (std::size_t i = 0; i < faces.with.size() && i < faces.without.size(); ++i) {
             if (PixelsApart(faces.with[i], faces.without[i], 16)) line.face[i] = faces.with[i];
         }
+        line.faceBounds = SteadyBounds(faces, ReadFrame(), kTalkWindow);
+        line.frameOutlined = OutlinedAround(faces.with, clientWidth_, line.faceBounds);
         return line;
     }
 
@@ -194,9 +248,18 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
         EXPECT_EQ(lines[n].speaker.personId, speakers[n]);
         EXPECT_EQ(lines[n].speaker.x, kPortraitX) << "the speaker stands in the window's portrait frame";
         EXPECT_EQ(lines[n].speaker.y, kPortraitY);
-        EXPECT_EQ(lines[n].speaker.width, kPortraitSize);
+        EXPECT_EQ(lines[n].speaker.width, kPortraitWidth);
+        EXPECT_EQ(lines[n].speaker.height, kPortraitHeight);
         EXPECT_EQ(lines[n].speaker.opacity, 255);
         EXPECT_GT(lines[n].facePixels, 2000) << "the speaker's face drew nothing in the frame";
+        // The bust drawn where the frame is, filling it, and the text on the frame's right.
+        const PixelRect& face = lines[n].faceBounds;
+        EXPECT_EQ(std::vector<int32_t>({face.left, face.top, face.right, face.bottom}),
+                  std::vector<int32_t>({kPortraitShown.left, kPortraitShown.top, kPortraitShown.right,
+                                        kPortraitShown.bottom}))
+            << "the face's pixels fill the portrait frame and nothing outside it";
+        EXPECT_TRUE(lines[n].frameOutlined) << "the frame's outline runs round the face";
+        EXPECT_GT(lines[n].glyphBounds.left, kPortraitShown.right + 3) << "the text starts right of the frame";
     }
     EXPECT_GT(FacePixelsApart(lines[0].face, lines[1].face), 4000) << "Mira's picture, then Ren's";
     EXPECT_LT(FacePixelsApart(lines[0].face, lines[2].face), 500) << "Mira's picture again";

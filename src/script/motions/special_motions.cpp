@@ -1,5 +1,6 @@
 #include "script/motions/special_motions.h"
 
+#include "data/forms/shape_change_catalogue.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/master/runtime_build.h"
 #include "data/onmap/unit_list_on_map.h"
@@ -13,6 +14,8 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_lists.h"
+#include "rules/roster/unit_masks.h"
+#include "rules/roster/unit_transfers.h"
 #include "rules/rule_calls_standin.h"
 #include "script/command_events.h"
 #include "script/entry/flag_conditions.h"
@@ -29,6 +32,8 @@ namespace {
 
 // The squads' repair after a form switch.
 constexpr uint32_t kMotionRebuildMask = 4;
+// A paired robot's pilot data moves with its training and skill programs, and the target keeps it (no full reset).
+constexpr uint32_t kPairedPilotMoveFlags = 5;
 
 bool HasFeature(const Coordinator* unit, int32_t feature) {
     return feature >= 0 && unit->robot->data != nullptr && unit->robot->data->abilityBits.Test(feature);
@@ -138,6 +143,11 @@ int32_t FindFormRobot(std::span<const RobotDefinition> robots, int16_t key, int3
         if (robot.robotNumber == static_cast<uint16_t>(key) && robot.motionForm == form) return robot.robotId;
     }
     return -1;
+}
+
+bool HasRobotNumber(const Coordinator* unit, int16_t key) {
+    return unit->robot != nullptr && unit->robot->definition != nullptr &&
+           unit->robot->definition->robotNumber == static_cast<uint16_t>(key);
 }
 
 Coordinator* FindPlayerUnitWithRobot(int32_t robotId) {
@@ -329,6 +339,29 @@ void ResetAllMotions() {
         for (int32_t motion = 0; motion < kMotionCount; ++motion) {
             const MotionRecord& record = *GetMotionRecord(motion);
             if (record.formBase == form) SwitchRobotForms(MotionKindKeys(record), form, false, false);
+        }
+    }
+    SyncMotionPilotData();
+}
+
+void SyncMotionPilotData() {
+    const std::span<const RobotDefinition> robots = RobotTable();
+    for (int32_t motion = 0; motion < kMotionCount; ++motion) {
+        for (int16_t key : MotionKindKeys(*GetMotionRecord(motion))) {
+            const int32_t first = FindFormRobot(robots, key, 0);
+            if (!vela::mt::IsPairedRobotIdSet2(first) || FindPlayerUnitWithRobot(first) == nullptr) continue;
+            Coordinator* linked = nullptr;
+            GetMainUnitList().ForEachInPlace([&](Coordinator* unit) {
+                if (HasRobotNumber(unit, key) && CheckLinkedIdsFlag(unit->robot->definition->robotId)) linked = unit;
+                return linked != nullptr;
+            });
+            if (linked == nullptr) continue;
+            GetMainUnitList().ForEachInPlace([&](Coordinator* unit) {
+                if (unit != linked && HasRobotNumber(unit, key)) {
+                    MovePilotData(linked, unit, kPairedPilotMoveFlags, 0, 0, 0);
+                }
+                return false;
+            });
         }
     }
 }

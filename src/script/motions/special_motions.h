@@ -49,8 +49,12 @@ void TriggerMotionsForUnits(const EntryUnitList& units);
 void EndMotion(int32_t motion);
 // Once per turn: every motion with a level and no no-limit byte counts down; at 0 its robots switch back.
 void TickMotionLevels();
-// Every flag-off game flag set, every flag-on cleared and every robot switched back to its first form.
+// Every flag-off game flag set, every flag-on cleared, every robot switched back to its first form, then the pilot
+// data of the paired forms synchronised.
 void ResetAllMotions();
+// For each motion kind key whose first form is a paired robot that a player unit has: the pilot data of the first
+// player unit of that key whose robot is the linked one moves to the key's other player units.
+void SyncMotionPilotData();
 
 // Switches the player's robots of each kind key from one form to the next (forward: form to form + 1, backward:
 // form + 1 to form) through version-up entries; with restore, the new units get HP and EN back. False, with nothing

@@ -18,6 +18,9 @@
 #include "data/squads/tag_registry.h"
 #include "data/window_queries.h"
 #include "dialogue/engine/choice.h"
+#include "dialogue/engine/script_engine.h"
+#include "dialogue/ev_src_record.h"
+#include "dialogue/script_engines.h"
 #include "encyclopedia/seen_entries.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_unit_lists.h"
@@ -34,6 +37,7 @@
 #include "save/save_load_session.h"
 #include "script/event_manager.h"
 #include "script/events/event_mng.h"
+#include "script/flow/local_flags.h"
 #include "script/script_map_view.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
@@ -53,6 +57,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +76,9 @@ constexpr int32_t kPlayerPhaseBanner = 4;
 // Bits 3 and 4 of a squad's state flags: its actions left.
 constexpr uint32_t kActionsLeft = 0x18;
 constexpr int kTurnLimit = 10;
+// The stage's raider event (run by its shot-down check) sets this local flag; the raider's death message line.
+constexpr int32_t kRaiderEventFlag = 22;
+constexpr const char* kRaiderLastWords = "Farewell line 1";
 
 std::vector<TagDun*> SquadsOfSide(bool player) {
     std::vector<TagDun*> squads;
@@ -154,6 +162,9 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     EXPECT_EQ(record.enemiesSeen, 5);
     EXPECT_EQ(record.enemySquadsAtClear, 0);
     EXPECT_EQ(record.enemiesShotDown, 4);
+    // A raider shot down runs the stage's shot-down check event (the first) or says its last words before it goes.
+    EXPECT_TRUE(record.raiderEventRan);
+    EXPECT_GT(record.raiderLastWords, 0);
     EXPECT_EQ(record.playerSquadsAtClear, 4);
     // The hero's one attack (10 damage a hit) and the gunner's kills show in their experience; the carrier joined on
     // the fourth turn's start and has not fought.
@@ -185,6 +196,16 @@ std::vector<int32_t> CampaignRoadFixture::ArmyPilots() {
         pilots.push_back(vela::mt::Coordinator::GetPilotId(static_cast<vela::mt::Coordinator*>(army.GetAt(i))));
     }
     return pilots;
+}
+
+void CampaignRoadFixture::WatchShotDownScenes(FirstMapRecord& record) {
+    record.raiderEventRan = record.raiderEventRan || GetLocalFlag(kRaiderEventFlag) != 0;
+    CScriptEngine* engine = GetActiveScriptEngine();
+    const EvSrcRecord* line = engine != nullptr ? engine->Source()->Current() : nullptr;
+    const bool lastWords =
+        line != nullptr && line->text != nullptr && std::strstr(line->text, kRaiderLastWords) != nullptr;
+    if (lastWords && !lastWordsShown_) ++record.raiderLastWords;
+    lastWordsShown_ = lastWords;
 }
 
 void CampaignRoadFixture::ActWith(TagDun* squad, TagDun* spiritTarget, FirstMapRecord& record, bool animated) {
@@ -257,7 +278,10 @@ void CampaignRoadFixture::ActWith(TagDun* squad, TagDun* spiritTarget, FirstMapR
         for (int n = 0; n < 30; ++n) Frame();
         for (int n = 0; n < 60 && record.battle.lit == 0; ++n) record.battle = ProbeFrame();
     }
-    ASSERT_TRUE(ReadOnUntil(PlayerControl));
+    ASSERT_TRUE(ReadOnUntil([&] {
+        WatchShotDownScenes(record);
+        return PlayerControl();
+    }));
     // A pilot who may act after his attack gets his target menu: he waits.
     if (MenuOfRow(kTargetCommandMenuRow) != nullptr) {
         ASSERT_TRUE(ChooseMenuItem(kTargetCommandMenuRow, kWaitItem));
@@ -312,6 +336,7 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
         if (!PlayerControl()) break;
         ASSERT_TRUE(EndPlayerPhase());
         ASSERT_TRUE(ReadOnUntil([&] {
+            WatchShotDownScenes(record);
             // The stage clear releases the stage's units: they are read on the map loop's last frame.
             if (GetMainSequence() == kSeqMapLoop) {
                 lastSeen = SnapshotPlayerUnits();

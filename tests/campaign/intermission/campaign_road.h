@@ -39,6 +39,10 @@ struct FirstMapRecord {
     bool bridgeFlag = false;
     // The pilots of the army's units (squads of kind 4) at the clear, in squad order.
     std::vector<int32_t> army;
+    // Seen while the road read on: the stage's shot-down check ran its raider event (it sets local flag 22), and
+    // how many times a raider's last words (the death message of its pilot's record) were shown.
+    bool raiderEventRan = false;
+    int raiderLastWords = 0;
 };
 
 // What one play of the intermission showed, from its top scene on.
@@ -115,6 +119,10 @@ private:
     // nearest enemy and an attack on it with the first weapon (shown by the animated scene when `animated`), else
     // wait.
     void ActWith(rask::mt::TagDun* squad, rask::mt::TagDun* spiritTarget, FirstMapRecord& record, bool animated);
+    // Called on every frame the road reads on: the raider event's flag and each new showing of the last words.
+    void WatchShotDownScenes(FirstMapRecord& record);
+
+    bool lastWordsShown_ = false;
 };
 
 }  // namespace campaign

@@ -29,21 +29,21 @@ protected:
     }
 };
 
-// The demo's message parts: font 3 (pair 0 26 x 26, pair 1 30 x 30), spacing 30 and 44, palette 16 for the body and
+// The demo's message parts: font 3 (pair 0 26 x 26, pair 1 30 x 30), spacing 18 and 44, palette 16 for the body and
 // 17 for the name; the panels' font 1 (pair 1 24 x 24), spacing 24 and 36. x = int(u * 960 + 960.000244), y =
-// int(v * 540 + 540.000488): u -0.78 gives 211, -0.8 gives 192, -0.5 gives 480; v 0.62 gives 874, 0.52 gives 820,
-// -0.78 gives 118, -0.88 gives 64, -0.55 gives 243. Body records start one pitch (44) higher.
+// int(v * 540 + 540.000488): u -0.78 gives 211, -0.45 gives 528, -0.5 gives 480; v 0.685 gives 909,
+// 0.585 gives 855, -0.78 gives 118, -0.88 gives 64, -0.55 gives 243. Body records start one pitch (44) higher.
 TEST_F(MessageTextStyleTest, InitTextStylesFillsTheRecordsFromTheLayouts) {
     InitTextStyles();
     const MessageTextStyle& map = *GetMapBodyStyle();
-    EXPECT_EQ(map.x, 211);
-    EXPECT_EQ(map.y, 830);
+    EXPECT_EQ(map.x, 528);
+    EXPECT_EQ(map.y, 865);
     EXPECT_EQ(map.flags, 0u);
     EXPECT_EQ(map.glyphWidth, 30);
     EXPECT_EQ(map.glyphHeight, 30);
-    EXPECT_EQ(map.charSpacing, 30);
+    EXPECT_EQ(map.charSpacing, 18);
     EXPECT_EQ(map.lineSpacing, 44);
-    EXPECT_EQ(map.sizes, (Sizes{30, 30, 30, 44, 30, 30, 30, 44}));
+    EXPECT_EQ(map.sizes, (Sizes{30, 30, 18, 44, 30, 30, 18, 44}));
     EXPECT_EQ(map.colour, 0xFFFFFFFFu);
     EXPECT_EQ(map.paletteIndex, 16);
     EXPECT_EQ(map.BoxHeight(), 300);
@@ -57,8 +57,8 @@ TEST_F(MessageTextStyleTest, InitTextStylesFillsTheRecordsFromTheLayouts) {
     EXPECT_EQ(GetMapBodyStyleDim()->drawHook, nullptr);
 
     const MessageTextStyle& mapName = *GetSpeakerNameStyle(2);
-    EXPECT_EQ(mapName.x, 192);
-    EXPECT_EQ(mapName.y, 820) << "name records keep their start";
+    EXPECT_EQ(mapName.x, 528);
+    EXPECT_EQ(mapName.y, 855) << "name records keep their start";
     EXPECT_EQ(mapName.paletteIndex, 17);
     EXPECT_EQ(GetSpeakerNameStyle(0)->y, 64);
 
@@ -106,7 +106,7 @@ TEST_F(MessageTextStyleTest, InitTextStylesFillsTheRecordsFromTheLayouts) {
 TEST_F(MessageTextStyleTest, ARefillAndAMissingPartKeepTheRecords) {
     InitTextStyles();
     InitTextStyles();
-    EXPECT_EQ(GetMapBodyStyle()->y, 830) << "a refill starts again from the layout";
+    EXPECT_EQ(GetMapBodyStyle()->y, 865) << "a refill starts again from the layout";
     EXPECT_EQ(GetMapBodyStyleDim()->colour, 0xFF9B9B9Bu);
     EXPECT_EQ(GetBackLogTextStyle()->colour, 0xFF000000u);
 
@@ -132,7 +132,7 @@ end
                                                error))
         << error;
     InitTextStyles();
-    EXPECT_EQ(GetMapBodyStyle()->y, 830);
+    EXPECT_EQ(GetMapBodyStyle()->y, 865);
     EXPECT_EQ(GetMapBodyStyleDim()->colour, 0xFF9B9B9Bu) << "not dimmed twice";
     EXPECT_EQ(GetSpeakerNameStyle(2)->paletteIndex, 17);
     EXPECT_EQ(GetDemoBodyStyleA()->y, 74);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "data/forms/shape_change.h"
 #include "data/master/master_lookups.h"
 #include "data/records/master_rows.h"
 #include "data/records/pilot_data.h"
@@ -292,4 +295,69 @@ TEST_F(SpecialMotionsTest, MotionFifteenNeedsTheSpecialPilotValue) {
     pilot->definitionNumber = savedNumber;
 }
 
+// The paired forms of one kind (the pair's first and second robot, given motion 7's key as forms 0 and 1), each on a
+// player unit with its own pilot: the sync that ends a reset hands the pilot data of the first unit whose form is the
+// linked one to the other. The first form is linked while the shape-change holder holds it; the second form has no
+// shape change of its own and always counts as linked.
+TEST_F(SpecialMotionsTest, TheSyncHandsTheLinkedFormsPilotDataToTheOtherFormOfItsKind) {
+    constexpr int32_t kFirstForm = 0x08A0030F, kSecondForm = 0x28E00010;
+    constexpr uint16_t kKey = 7;
+    struct Kept {
+        RobotDefinition* definition;
+        uint16_t number;
+        uint8_t form;
+    };
+    std::vector<Kept> kept;
+    for (const auto& [id, form] : {std::pair{kFirstForm, 0}, std::pair{kSecondForm, 1}}) {
+        RobotDefinition* definition = FindRobotMasterRecord(id);
+        ASSERT_NE(definition, nullptr);
+        kept.push_back({definition, definition->robotNumber, definition->motionForm});
+        definition->robotNumber = kKey;
+        definition->motionForm = static_cast<uint8_t>(form);
+    }
+    enum class Source { kFirst, kSecond, kNone };
+    const struct {
+        const char* what;
+        bool firstOnPlayerUnit;
+        bool holderHoldsFirst;
+        Source source;
+    } cases[] = {
+        {"the held first form's data goes to the second", true, true, Source::kFirst},
+        {"the first form not held: the second form's data goes to it", true, false, Source::kSecond},
+        {"the first form on no player unit: nothing moves", false, true, Source::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetMainUnitList().Clear();
+        Coordinator* first = world_.MakeUnit(kFirstForm, contentkit::kDemoFirstPilotId);
+        Coordinator* second = world_.MakeUnit(kSecondForm, contentkit::kDemoFixedPilotId);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        if (c.firstOnPlayerUnit) GetMainUnitList().Append(first);
+        GetMainUnitList().Append(second);
+        vela::mt::ShapeChangeStateHolder::DestroyInstance();
+        if (c.holderHoldsFirst) {
+            ASSERT_EQ(vela::mt::ShapeChangeStateHolder::Instance()->Register(first), 3);
+        }
+        PilotData* firstPilot = vela::mt::PilotRecordOf(first);
+        PilotData* secondPilot = vela::mt::PilotRecordOf(second);
+        firstPilot->experience = 12000;
+        firstPilot->will = 140;
+        secondPilot->experience = 500;
+        secondPilot->will = 110;
+
+        SyncMotionPilotData();
+        const bool fromFirst = c.source == Source::kFirst, fromSecond = c.source == Source::kSecond;
+        EXPECT_EQ(firstPilot->experience, fromSecond ? 500 : 12000);
+        EXPECT_EQ(firstPilot->will, fromSecond ? 110 : 140);
+        EXPECT_EQ(secondPilot->experience, fromFirst ? 12000 : 500);
+        EXPECT_EQ(secondPilot->will, fromFirst ? 140 : 110);
+    }
+    vela::mt::ShapeChangeStateHolder::DestroyInstance();
+    GetMainUnitList().Clear();
+    for (const Kept& k : kept) {
+        k.definition->robotNumber = k.number;
+        k.definition->motionForm = k.form;
+    }
+}
 }  // namespace

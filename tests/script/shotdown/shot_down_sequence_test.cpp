@@ -14,13 +14,20 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/director/group_records.h"
+#include "data/forms/shape_change.h"
+#include "data/game_manager.h"
+#include "data/lists/coordinator_finder.h"
+#include "data/roster/change_record.h"
 #include "data/records/data_model_state.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "map/camera/map_camera_ctrl.h"
+#include "map/camera/map_camera_matrices.h"
 #include "map/map_grid.h"
 #include "map/plates/map_plates.h"
 #include "map/plates/tag_animations.h"
+#include "map/view/map_view.h"
 #include "rules/robots/robot_values.h"
 #include "app/progress/game_progress.h"
 #include "rules/roster/unit_lists.h"
@@ -31,6 +38,7 @@
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
 #include "script/lua/event_skip.h"
+#include "script/script_messages.h"
 #include "script/shotdown/shot_down_sequence.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
@@ -71,6 +79,7 @@ protected:
         Trace();
         ReleaseUnitEffect();
         SetPlateEffectLayer(nullptr);
+        mapview::ReleaseMapView();
         ClearEventSkip();
         ResetMapCellGrid(0, 0);
         SetStageRule(4, false);
@@ -163,6 +172,11 @@ TEST_F(ShotDownSequenceTest, NonCarrierSquadsComeFirstAndTheTableEndsWithAnEmpty
 }
 
 TEST_F(ShotDownSequenceTest, ASurvivingUnitComesBackWithTenHpAndEveryoneShowsTheMainUnitAtTheEnd) {
+    // A map camera behind a hidden view (nothing to scroll or wait for), at another preset and with the cursor hidden.
+    CreateMapProjection(1);
+    MapCameraCtrl& camera = CreateMapCamera(CreateMapViewState());
+    camera.SetSpeed(3);
+    camera.cursorShown = 0;
     TagDun* squad = Roster(kPilotA, 1);
     ASSERT_NE(squad, nullptr);
     ShootDown(squad);
@@ -176,6 +190,9 @@ TEST_F(ShotDownSequenceTest, ASurvivingUnitComesBackWithTenHpAndEveryoneShowsThe
     EXPECT_EQ(squad->State().selectedSlot, 0);
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
     EXPECT_EQ(GetShotDownState(), -1);
+    // The end leaves the camera at speed index 2 (preset 0) and the cursor shown.
+    EXPECT_EQ(camera.speedPreset, 0);
+    EXPECT_EQ(camera.cursorShown, 1);
 }
 
 TEST_F(ShotDownSequenceTest, SkipModeDropsTheFocusAndSettleCountdowns) {
@@ -262,8 +279,16 @@ TEST_F(ShotDownSequenceTest, ADestroyedUnitLeavesItsSquadAfterItsDeathMessageWhe
 }
 
 // The demo stage's BomBefore check: the raider's squad shot down starts its event (local flag 22) before the unit
-// leaves, and the sequence goes on to its end once the event has run.
+// leaves, and the sequence goes on to its end once the event has run. The raider's last words (its pilot's message
+// record), a dialogue this loop has no message layer to read, are set aside for the test.
 TEST_F(ShotDownSequenceTest, TheDemoStagesBomBeforeCheckRunsItsEventWhenTheRaiderIsShotDown) {
+    auto* lastWords = const_cast<DeadMessageRow*>(FindPilotMessage(contentkit::kDemoRaiderPilotId));
+    ASSERT_NE(lastWords, nullptr);
+    lastWords->key = -1;
+    const struct Restore {
+        DeadMessageRow* row;
+        ~Restore() { row->key = contentkit::kDemoRaiderPilotId; }
+    } restore{lastWords};
     ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
     InitEventManager("002a", 1);
     uint8_t ready = 0;
@@ -334,4 +359,57 @@ TEST_F(ShotDownSequenceTest, TheReplacementSquadIsPlacedOnTheShotDownSquadsCell)
     EXPECT_EQ(std::string(record.squadName), "\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC");
 }
 
+// A pair's second member, the form out, alone in roster squad 3 at (3, 2) and shot down with the battle outcome that
+// names its linked unit: the sequence is started; the pair's first member is the unit that takes over.
+Coordinator* ShootDownPairSecond(testsupport::World& world, FakeBattle& battle, TagDun*& squad) {
+    constexpr int32_t kPairFirst = 0x03800004, kPairSecond = 0x03800104;
+    for (int32_t robotId : {kPairFirst, kPairSecond}) {
+        vela::mt::ChangeRecord record;
+        vela::mt::InitChangeRecord(record);
+        record.robotId = robotId;
+        record.pilotId = kPilotB;
+        record.flags = 1;
+        if (!GameManager::Instance().AddUnit(record)) return nullptr;
+    }
+    Coordinator* second = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(kPairSecond);
+    Coordinator* first = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(kPairFirst);
+    if (second == nullptr || first == nullptr ||
+        !vela::mt::ShapeChangeStateHolder::Instance()->RecordChange(first, second)) {
+        return nullptr;
+    }
+    FullRestore(second);
+    squad = world.PutInSquad(second, 1, 3);
+    if (squad == nullptr) return nullptr;
+    squad->State().x = 3;
+    squad->State().y = 2;
+    squad->State().stateFlags |= 1u << 2;
+    rask::mt::RebuildPartyLists();
+    SubtractHp(second, GetMaxHp(second));
+    battle.AddExchange(nullptr, second, 9999, kOutcomeDestroyed | kOutcomeLinkedReplaced, 0);
+    if (StartShotDownSequence() != 1 || GetShotDownEntries()[0].takeOverRobotId != kPairFirst) return nullptr;
+    return first;
+}
+
+// The first member takes the squad over (states 5 to 7) and the squad is fitted to its cell (14): on plain ground it
+// takes the cell's layer (16) and stays.
+TEST_F(ShotDownSequenceTest, TheLinkedUnitTakesTheShotDownUnitsSquadOver) {
+    TagDun* squad = nullptr;
+    Coordinator* first = ShootDownPairSecond(world_, battle_, squad);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Trace(), (std::vector<int32_t>{0, 1, 5, 6, 7, 14, 16, 1, 12}));
+    EXPECT_EQ(squad->Unit(), first);
+    EXPECT_GT(GetHp(first), 0);
+}
+
+// The same on a cell the first member cannot stand on (a special terrain entry, where only fliers stand) and with no
+// form that could: it falls (17, its layer 19) and explodes (20, 21), and leaves the squad.
+TEST_F(ShotDownSequenceTest, ATakeOverUnitOnACellItCannotStandOnFallsAndExplodes) {
+    TagDun* squad = nullptr;
+    Coordinator* first = ShootDownPairSecond(world_, battle_, squad);
+    ASSERT_NE(first, nullptr);
+    GetMapGrid().At(3, 2)->terrainRow = 24;
+    EXPECT_EQ(Trace(), (std::vector<int32_t>{0, 1, 5, 6, 7, 14, 17, 19, 20, 21, 1, 12}));
+    EXPECT_EQ(squad->Unit(), nullptr);
+    EXPECT_EQ(GetHp(first), 0);
+}
 }  // namespace

@@ -5,7 +5,8 @@
 -- mark keywords with "$kwb" and "$kwe" and name them in their keyword lists. Set 3 is a talk of three lines by two
 -- persons (the fifth player phase), each line of kind 1 with the kind flags 1 (a plain bust), so that the
 -- speaker's bust shows in the window's portrait frame. Set 4 is the talk before the fight (the opening): two
--- persons, a choice of road whose answer sets game flag 30 (the ford) or 31 (the bridge).
+-- persons, a choice of road whose answer sets game flag 30 (the ford) or 31 (the bridge). Set 999 is a shot-down
+-- pilot's death message: the pilot's message record gives its one line its speaker, face and text.
 local briefing = {}
 for i = 1, 22 do
   local text = "Mira「Briefing line " .. i .. ".」"
@@ -50,6 +51,11 @@ local data = {
     {1, 3, 0, "PL_FIRST", "Ren「All squads, with me.」"},
     {126},
   },
+}
+
+data[999] = {
+  {1, 1, 1, "PL_RAIDER", "Last words.", 0},
+  {126},
 }
 
 function GetScenarioDataFromLuaFile()

@@ -474,8 +474,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         set.skPri.push_back(row);
         DeadMessageRow message{};
         message.text = set.Text("Farewell line " + std::to_string(i));
-        // The first record is the fixed pilot's (face 7), the others name pilots the demo does not have.
-        message.key = i == 0 ? kDemoFixedPilotId : 100 + i;
+        // The first record is the fixed pilot's (face 7), the second the raider's (the last words of the first map's
+        // raiders when they are shot down); the others name pilots the demo does not have.
+        message.key = i == 0 ? kDemoFixedPilotId : i == 1 ? kDemoRaiderPilotId : 100 + i;
         message.value16 = i == 0 ? 7 : i;
         set.deadMessages.push_back(message);
         set.keyedTexts.push_back({i, {}, set.Text("Keyed text " + std::to_string(i))});
