@@ -61,7 +61,7 @@ struct KZT_OffScreenInfo : KZT_Object {
 // every frame begin. The buffer's storage starts at a fraction of the capacity and is made larger when a frame writes
 // past it (a driver may touch all of a buffer's storage when it is made).
 inline constexpr int32_t kVertexBatchCapacity = 0x1c00000 / 28;  // 1,048,576 vertices
-inline constexpr int32_t kVertexBatchFirstStorage = 1 << 12;     // vertices (a title frame writes about 130)
+inline constexpr int32_t kVertexBatchFirstStorage = 1 << 16;     // vertices
 struct VertexBatch {
     sce::SampleUtil::Graphics::VertexBuffer* buffer = nullptr;
     int32_t stored = 0;  // the vertices the buffer's storage holds
