@@ -1,11 +1,36 @@
 #include "base/memory.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <type_traits>
 
 namespace {
+
+constexpr std::size_t kPageBytes = 4096;
+
+bool AllZero(const unsigned char* bytes, std::size_t size) {
+    // Eight bytes at a time, or-ed together so that the loop has no early exit to stall on.
+    uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        any |= word;
+    }
+    for (; i < size; ++i) any |= bytes[i];
+    return any == 0;
+}
+
+// The length of the piece of [at, end) up to the next page boundary.
+std::size_t PieceToPageEnd(const unsigned char* at, const unsigned char* end) {
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    const std::size_t toBoundary = kPageBytes - address % kPageBytes;
+    return std::min(toBoundary, static_cast<std::size_t>(end - at));
+}
 
 struct RegistryEntry {
     void* block = nullptr;
@@ -51,10 +76,33 @@ void* AllocateZeroedBuffer(std::size_t size, bool keepUnregistered) {
     return block;
 }
 
+void ZeroSparingPages(void* bytes, std::size_t size) {
+    auto* at = static_cast<unsigned char*>(bytes);
+    const unsigned char* end = at + size;
+    while (at < end) {
+        const std::size_t piece = PieceToPageEnd(at, end);
+        if (!AllZero(at, piece)) std::memset(at, 0, piece);
+        at += piece;
+    }
+}
+
+void CopySparingPages(void* destination, const void* source, std::size_t size) {
+    auto* to = static_cast<unsigned char*>(destination);
+    const auto* from = static_cast<const unsigned char*>(source);
+    const unsigned char* end = to + size;
+    while (to < end) {
+        const std::size_t piece = PieceToPageEnd(to, end);
+        if (!AllZero(from, piece) || !AllZero(to, piece)) std::memcpy(to, from, piece);
+        to += piece;
+        from += piece;
+    }
+}
+
 void InitAllocationRegistry() {
     AllocationRegistry& r = Registry();
     std::lock_guard guard(r.lock);
-    r.entries.fill({});
+    static_assert(std::is_trivially_copyable_v<RegistryEntry>);
+    ZeroSparingPages(r.entries.data(), sizeof r.entries);  // empty entries are all zero bytes
     r.releaseAllRequested = 0;
 }
 

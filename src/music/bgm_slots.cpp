@@ -5,6 +5,7 @@
 #include "music/user_music_library.h"
 
 #include "app/flow/game_language.h"
+#include "base/memory.h"
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
@@ -115,7 +116,7 @@ void WriteId(int32_t slot, int32_t id) {
 
 // Every slot empty with id 0, then the global slots' and the replacements' defaults.
 void EmptySlotsToDefaults() {
-    std::memset(&g_bgmAssignmentSlots, 0, sizeof g_bgmAssignmentSlots);
+    ZeroSparingPages(&g_bgmAssignmentSlots, sizeof g_bgmAssignmentSlots);  // pages of empty slots stay unwritten
     ResetGlobalSlots();
     ResetBgmReplacements();
 }

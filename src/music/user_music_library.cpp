@@ -1,5 +1,6 @@
 #include "music/user_music_library.h"
 
+#include "base/memory.h"
 #include "base/utf8.h"
 #include "music/bgm_slots.h"
 
@@ -28,7 +29,7 @@ const char* ListName(uint8_t* table, int32_t count, int32_t n) {
 }
 
 void SetList(uint8_t* table, int which, std::span<const std::string> entries) {
-    std::memset(table, 0, kBgmSettingsTableSize);
+    ZeroSparingPages(table, kBgmSettingsTableSize);
     const std::size_t count = std::min(entries.size(), static_cast<std::size_t>(kUserMusicCapacity));
     for (std::size_t n = 0; n < count; ++n) {
         CopyUserMusicText(std::span<char>(ListEntry(table, static_cast<int32_t>(n)), kUserMusicListEntrySize),
@@ -37,9 +38,15 @@ void SetList(uint8_t* table, int which, std::span<const std::string> entries) {
     CountValue(which) = static_cast<int32_t>(count);
 }
 
+// Written only when it is not already zero: the tables are mostly empty, and their pages stay unbacked while
+// nothing writes them.
+void TerminateAt(char& last) {
+    if (last != '\0') last = '\0';
+}
+
 template <std::size_t N>
 void TerminateText(char (&text)[N]) {
-    text[N - 1] = '\0';
+    TerminateAt(text[N - 1]);
 }
 
 }  // namespace
@@ -106,8 +113,9 @@ void CopyUserMusicText(std::span<char> out, std::string_view text) {
 void ClearUserMusicLibrary() {
     BgmSettings& settings = GetBgmSettings();
     for (UserMusicRecord& record : settings.records) ClearUserMusicRecord(record);
-    std::memset(settings.firstTable, 0, sizeof settings.firstTable);
-    std::memset(settings.secondTable, 0, sizeof settings.secondTable);
+    // Mostly empty already: only the pages holding entries are written.
+    ZeroSparingPages(settings.firstTable, sizeof settings.firstTable);
+    ZeroSparingPages(settings.secondTable, sizeof settings.secondTable);
     CountValue(kUserMusicAlbumCountValue) = 0;
     CountValue(kUserMusicArtistCountValue) = 0;
     CountValue(kUserMusicRecordCountValue) = 0;
@@ -120,8 +128,8 @@ void AcceptUserMusicLibrary() {
         TerminateText(record.tag);
     }
     for (int32_t n = 0; n < kUserMusicCapacity; ++n) {
-        ListEntry(settings.firstTable, n)[kUserMusicListEntrySize - 1] = '\0';
-        ListEntry(settings.secondTable, n)[kUserMusicListEntrySize - 1] = '\0';
+        TerminateAt(ListEntry(settings.firstTable, n)[kUserMusicListEntrySize - 1]);
+        TerminateAt(ListEntry(settings.secondTable, n)[kUserMusicListEntrySize - 1]);
     }
     int32_t& albums = CountValue(kUserMusicAlbumCountValue);
     int32_t& artists = CountValue(kUserMusicArtistCountValue);

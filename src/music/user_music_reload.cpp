@@ -174,8 +174,8 @@ int StartUserMusicReload() {
         scan.reloadState.store(kUserMusicReloadCancelled, std::memory_order_release);
         return 0;
     }
-    std::memcpy(&scan.snapshot->settings, &GetBgmSettings(), sizeof(BgmSettings));
-    std::memcpy(&scan.snapshot->slots, &GetBgmAssignmentSlots(), sizeof(BgmAssignmentSlots));
+    CopySparingPages(&scan.snapshot->settings, &GetBgmSettings(), sizeof(BgmSettings));
+    CopySparingPages(&scan.snapshot->slots, &GetBgmAssignmentSlots(), sizeof(BgmAssignmentSlots));
     scan.reloadState.store(kUserMusicReloadRunning, std::memory_order_release);
     StartUserMusicScan();
     return 0;
@@ -198,8 +198,9 @@ int PollUserMusicReload() {
         case kUserMusicReloadCancelled:
             if (scan.thread.Valid()) scan.thread.Wait();  // past its last write
             if (scan.snapshot != nullptr) {
-                std::memcpy(&GetBgmSettings(), &scan.snapshot->settings, sizeof(BgmSettings));
-                std::memcpy(&GetBgmAssignmentSlots(), &scan.snapshot->slots, sizeof(BgmAssignmentSlots));
+                // Mostly zero: the live settings' empty pages stay unwritten.
+                CopySparingPages(&GetBgmSettings(), &scan.snapshot->settings, sizeof(BgmSettings));
+                CopySparingPages(&GetBgmAssignmentSlots(), &scan.snapshot->slots, sizeof(BgmAssignmentSlots));
                 AcceptUserMusicLibrary();
             }
             result = 2;

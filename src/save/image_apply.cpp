@@ -5,6 +5,7 @@
 #include "app/progress/play_time.h"
 #include "base/byte_reader.h"
 #include "base/main_sequence_state.h"
+#include "base/memory.h"
 #include "data/director/group_records.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/data_model_state.h"
@@ -344,15 +345,16 @@ void ApplyBgmDataImage(std::span<const uint8_t> image) {
             in += sizeof(BgmSettingsRecord);
         }
     }
-    if (const auto table = section(kBgmFirstTable)) std::memcpy(settings.firstTable, table->data(), table->size());
-    if (const auto table = section(kBgmSecondTable)) std::memcpy(settings.secondTable, table->data(), table->size());
+    // The tables and the slot texts are mostly zero: pages that stay zero are left unwritten.
+    if (const auto table = section(kBgmFirstTable)) CopySparingPages(settings.firstTable, table->data(), table->size());
+    if (const auto table = section(kBgmSecondTable)) CopySparingPages(settings.secondTable, table->data(), table->size());
     for (int i = 0; i < 2; ++i) {
         if (const auto value = section(kBgmValue1 + i)) settings.values[i] = LoadLe32(value->data());
     }
     if (const auto count = section(kBgmValue3)) SetUserMusicCount(static_cast<int32_t>(LoadLe32(count->data())));
     BgmAssignmentSlots& slots = GetBgmAssignmentSlots();
-    if (const auto files = section(kBgmSlotFiles)) std::memcpy(slots.files, files->data(), sizeof slots.files);
-    if (const auto tags = section(kBgmSlotTags)) std::memcpy(slots.tags, tags->data(), sizeof slots.tags);
+    if (const auto files = section(kBgmSlotFiles)) CopySparingPages(slots.files, files->data(), sizeof slots.files);
+    if (const auto tags = section(kBgmSlotTags)) CopySparingPages(slots.tags, tags->data(), sizeof slots.tags);
     if (const auto ids = section(kBgmSlotIds)) {
         for (int i = 0; i < kBgmAssignmentSlotCount; ++i) {
             slots.ids[i] = LoadLe16(ids->data() + 2 * static_cast<std::size_t>(i));
@@ -362,8 +364,9 @@ void ApplyBgmDataImage(std::span<const uint8_t> image) {
     // The image came from outside: the library's counts and texts made safe, every slot text terminated.
     AcceptUserMusicLibrary();
     for (int i = 0; i < kBgmAssignmentSlotCount; ++i) {
-        slots.files[i][sizeof slots.files[i] - 1] = '\0';
-        slots.tags[i][sizeof slots.tags[i] - 1] = '\0';
+        for (char* last : {&slots.files[i][sizeof slots.files[i] - 1], &slots.tags[i][sizeof slots.tags[i] - 1]}) {
+            if (*last != '\0') *last = '\0';
+        }
     }
 }
 

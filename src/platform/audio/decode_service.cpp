@@ -23,12 +23,17 @@ KitFloats& KitFloats::operator=(KitFloats&& other) noexcept {
 }
 
 bool KitFloats::Allocate(std::size_t count) {
+    if (!AllocateUncleared(count)) return false;
+    if (count != 0) std::memset(data_, 0, count * sizeof(float));
+    return true;
+}
+
+bool KitFloats::AllocateUncleared(std::size_t count) {
     Reset();
     if (count == 0) return true;
     data_ = static_cast<float*>(KitAllocate(count * sizeof(float)));
     if (data_ == nullptr) return false;
     size_ = count;
-    std::memset(data_, 0, count * sizeof(float));
     return true;
 }
 
@@ -40,7 +45,8 @@ void KitFloats::Reset() {
 
 bool StreamRing::Allocate(uint32_t capacityFrames, int32_t maxChannels) {
     const int32_t channels = std::clamp(maxChannels, 1, 2);
-    if (!storage_.Allocate(static_cast<std::size_t>(capacityFrames) * channels)) return false;
+    // Only frames written are ever read: the storage is not cleared, and a ring takes memory as it fills.
+    if (!storage_.AllocateUncleared(static_cast<std::size_t>(capacityFrames) * channels)) return false;
     storageFloats_ = capacityFrames * static_cast<uint32_t>(channels);
     Reset(channels);
     return true;

@@ -39,7 +39,11 @@ public:
     KitFloats(const KitFloats&) = delete;
     KitFloats& operator=(const KitFloats&) = delete;
 
+    // `count` floats, zeroed.
     bool Allocate(std::size_t count);
+    // `count` floats left as the heap gives them: for a store that is read only where it was written, whose pages
+    // then take memory only once used.
+    bool AllocateUncleared(std::size_t count);
     void Reset();
     float* Data() const { return data_; }
     std::size_t Size() const { return size_; }
