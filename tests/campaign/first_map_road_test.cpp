@@ -11,7 +11,11 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
+#include "battle/battle_calc.h"
 #include "battle/battle_prepare_window.h"
+#include "battleanim/battle_playback.h"
+#include "battleanim/battle_quotes.h"
+#include "battleanim/battle_world.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/roster/servicers.h"
@@ -97,6 +101,11 @@ std::vector<UnitSnapshot> SnapshotPlayerUnits() {
 struct RoadRecord {
     std::vector<StateMark> marks;
     FrameProbe title, dialogue, map, battle, battleScene;
+    // The animated battle's attack: its weapon, and the weapon animation and cut-in its scene played.
+    WeaponRecord attackWeapon{};
+    int32_t weaponAnimation = -1;
+    int32_t cutIn = -1;
+    std::string speaker;  // the first speaker the scene's quote window named
     bool transformOffered = false;
     int32_t spiritSpBefore = -1;
     int32_t spiritSpAfter = -1;
@@ -178,11 +187,36 @@ protected:
             // The map hands the battle to the main sequence's battle scene, which plays it out and hands back.
             ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqBattleAnim; }, 120)) << "no battle scene";
             // Its pieces load on the file layer's thread: probed until something shows (a loaded machine is slower).
-            for (int n = 0; n < 60; ++n) Frame();
+            const auto watchScene = [&record] {
+                const Telmar::ObjWorld* world = GetBattleWorld();
+                if (world == nullptr) return;
+                const Telmar::ObjScene& scene = world->scene;
+                if (scene.unitLayer.child != nullptr && scene.weaponLoader.data != nullptr) {
+                    record.weaponAnimation = scene.weaponEntry;
+                }
+                if (scene.cutInLayer.child != nullptr) record.cutIn = scene.cutInEntry;
+                const QuoteWindowState& quote = GetQuoteWindowState();
+                if (quote.visible != 0 && quote.speakerName != nullptr && record.speaker.empty()) {
+                    record.speaker = quote.speakerName;
+                }
+            };
+            const ExchangeEntry& attack = GetBattleCalc().Result().exchanges[0];
+            ASSERT_NE(attack.actor, nullptr);
+            ASSERT_NE(attack.actor->weapon, nullptr);
+            record.attackWeapon = *attack.actor->weapon;
+            for (int n = 0; n < 60; ++n) {
+                Frame();
+                watchScene();
+            }
             record.battleScene = ProbeFrame();
             for (int n = 0; n < 600 && record.battleScene.lit == 0 && GetMainSequence() == kSeqBattleAnim; ++n) {
                 record.battleScene = ProbeFrame();
+                watchScene();
             }
+            FramesUntil([&] {
+                watchScene();
+                return GetMainSequence() != kSeqBattleAnim;
+            }, 3000);
         } else {
             ASSERT_EQ(GetMapSequenceState(), kMapSeqEasyBattle) << "the simplified battle display";
         }
@@ -349,13 +383,20 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     EXPECT_EQ(first.enemiesShotDown, 4);
     EXPECT_EQ(first.playerSquadsAtClear, 4);
     // At the clear: the hero's one attack (10 damage a hit) and the gunner's kills show in their experience; the
-    // carrier joined on the fourth turn's start and has not fought.
+    // carrier joined on the fourth turn's start and has not fought. (The battle scene's quote picks and shakes draw
+    // on the game's random numbers, so the later battles follow from what the first one played.)
     EXPECT_EQ(first.units, (std::vector<std::string>{"PL_FIRST 2667/3000 exp 12 level 1",
                                                        "PL_GUNNER 2914/3250 exp 512 level 2",
-                                                       "PL_SHIFT 5370/5750 exp 20 level 1",
+                                                       "PL_SHIFT 5750/5750 exp 20 level 1",
                                                        "PL_FIXED 3500/3500 exp 0 level 1"}));
     // The stage's clear formed the army for the intermission: the hero, and the carrier's pilot.
     EXPECT_EQ(first.army, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId}));
+    // The hero's attack played its weapon's animation and cut-in.
+    EXPECT_EQ(first.weaponAnimation, first.attackWeapon.battleAnimation);
+    EXPECT_EQ(first.cutIn, first.attackWeapon.battleCutIn - 2);
+    EXPECT_GE(first.cutIn, 0);
+    // The hero speaks first: the quote window names him.
+    EXPECT_EQ(first.speaker, "Ren Aoba");
     // Every screen drew something: the title, the dialogue, the map, both battle displays.
     const std::pair<const char*, const FrameProbe*> probes[] = {
         {"title", &first.title},   {"dialogue", &first.dialogue},        {"map", &first.map},
