@@ -4,6 +4,7 @@
 
 #include "support/battle_descriptors_fixture.h"
 
+#include <string>
 #include <vector>
 
 #include "app/boot/frame_clock.h"
@@ -15,6 +16,7 @@
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_demo.h"
 #include "battleanim/battle_playback.h"
+#include "battleanim/battle_quotes.h"
 #include "battleanim/battle_screen_text.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/playback_input.h"
@@ -433,11 +435,24 @@ TEST_F(BattleWorldTest, DemoBattlesPlayTheirSetAndEndByTheDemoStepOrTheStartButt
     StartDemoBattle(1);
     EXPECT_NE(GetBattleWorld(), nullptr);
     std::vector<int> titleKinds;
+    // A demo unit carries no crew: its quotes are spoken by its quote set's pilot, whom the pilot data names.
+    SetQuoteSetSpeakerNames([](int32_t set) -> const char* {
+        static const char* const kNames[] = {"Set 0", "Set 1", "Set 2", "Set 3"};
+        return set >= 0 && set < 4 ? kNames[set] : nullptr;
+    });
+    std::vector<std::string> speakers;
     EXPECT_EQ(RunDemos([&](int) {
                   const BattlePlaybackInput* input = CurrentPlaybackInput();
                   if (input != nullptr && GetBattleWorld()->input == input) titleKinds.push_back(input->options[kOptTitleKind]);
+                  const QuoteWindowState& quote = GetQuoteWindowState();
+                  if (quote.visible != 0 && quote.speakerName != nullptr &&
+                      (speakers.empty() || speakers.back() != quote.speakerName))
+                      speakers.push_back(quote.speakerName);
               }),
               2);
+    SetQuoteSetSpeakerNames(nullptr);
+    EXPECT_FALSE(speakers.empty()) << "no demo showed a speaker";
+    for (const std::string& name : speakers) EXPECT_EQ(name.rfind("Set ", 0), 0u) << name;
     EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{3, 4, 5}));
     ASSERT_FALSE(titleKinds.empty());
     EXPECT_EQ(titleKinds.front(), 1);
