@@ -293,6 +293,52 @@ TEST_F(BattleWorldTest, AFinalActionEndsWithTheActingUnitsRestoredAndNoReaction)
     EXPECT_EQ(world.scene.weaponLoader.data, nullptr);
 }
 
+TEST_F(BattleWorldTest, ALeaderThatDoesNotAttackAndASecondaryTargetTakeTheirOwnWays) {
+    // The attack's leader does not attack (action code 1): no effect loads, no reaction; the closing follows. A
+    // leader that attacks a target with a secondary target beside it: the multi-target reaction (43) comes first.
+    enum Case { kNoAttack, kSecondary };
+    struct Row {
+        Case kind;
+        std::vector<uint16_t> attackAct;
+    };
+    const Row rows[] = {
+        {kNoAttack, {6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 21, 42}},
+        {kSecondary, {6, 0, 11, 1, 2, 3, 3, 12, 26, 24, 36, 14, 15, 25, 43, 20, 23, 32, 30, 31, 16, 21, 37, 38, 39, 41,
+                      21, 42}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        Reset();
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, 500);
+        PlaybackAction& attack = input->actions[1];
+        if (row.kind == kNoAttack) {
+            attack.actors[0].actionCode = 1;
+        } else {
+            BattleUnitEntry* beside = AddUnitEntry(*input);
+            beside->hp = 1500;
+            *AddSecondaryTarget(attack.secondary) = beside;
+            attack.secondary.leader = attack.targets[0].unit;
+        }
+        CreateBattleAnimation();
+        Telmar::ObjWorld& world = *GetBattleWorld();
+        std::vector<uint16_t> steps;
+        int entry = -1;
+        for (int frames = 0; world.finished == 0 && frames < 3000; ++frames) {
+            if (entry != world.steps.currentIndex) {
+                steps.push_back(world.steps.Current().step);
+                entry = world.steps.currentIndex;
+            }
+            Frame();
+        }
+        std::vector<uint16_t> expected{13, 13, 5, 22, 8, 6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 8};
+        expected.insert(expected.end(), row.attackAct.begin(), row.attackAct.end());
+        EXPECT_EQ(steps, expected);
+        // Only an attacking leader loads a weapon animation.
+        EXPECT_EQ(world.scene.leaderActionCode, row.kind == kNoAttack ? 1 : 0);
+    }
+}
+
 TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {
     StartBattle();
     ASSERT_TRUE(RunToStep(kStepBuildAct));
