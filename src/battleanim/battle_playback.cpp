@@ -8,7 +8,6 @@
 #include "app/boot/frame_clock.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
-#include "app/movie/movie_playback.h"
 #include "base/memory.h"
 #include "base/standin_calls.h"
 #include "battleanim/battle_animation.h"
@@ -20,6 +19,7 @@
 #include "battleanim/battle_sound.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
+#include "battleanim/screen_layers.h"
 #include "battleanim/playback_input.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
@@ -169,7 +169,7 @@ bool StepBattleAnimation() {
     BeginBattleScreenFrame();
     const bool fast = IsFastForwardActive(GetBtlSystem().flags);
     SetFrameRate(fast ? kFrameRate60 : kFrameRate30);
-    SetMovieSpeed(fast ? 2 : 1);
+    SetBattleMovieSpeed(fast ? 2 : 1);
     const int result = AdvancePlayback(g_battleState);
     EndBattleScreenFrame(false);
     if (result == 0) return false;
