@@ -105,7 +105,7 @@ void BattleCalc::AddSceneUnit(vela::mt::Coordinator* unit, RobotObject* robot, b
         placeholder || robot->definition == nullptr ? 0 : static_cast<int16_t>(robot->definition->robotNumber);
     entry->status = 0;
     entry->unitIndex = static_cast<uint8_t>(sceneRobotCount_);
-    // The crew speaks the unit's quotes: their names, and the quote set of the unit's pilot.
+    // The crew speaks the unit's quotes: their names, and the quote set of the unit's pilot; the pilot's cut-in.
     if (!placeholder && unit != nullptr) {
         PilotObject* crew[kCrewCapacity] = {};
         const int32_t count = ListCrew(unit, crew, true);
@@ -114,6 +114,7 @@ void BattleCalc::AddSceneUnit(vela::mt::Coordinator* unit, RobotObject* robot, b
         }
         const PilotDefinition* pilot = unit->pilot != nullptr ? unit->pilot->definition : nullptr;
         if (pilot != nullptr && pilot->battleQuoteSet != 0) entry->quoteSet = static_cast<int16_t>(pilot->battleQuoteSet - 1);
+        if (pilot != nullptr && pilot->battleCutIn != 0) entry->pilotCutIn = static_cast<int16_t>(pilot->battleCutIn - 1);
     }
     sceneRobots_[static_cast<size_t>(sceneRobotCount_++)] = robot;
 }

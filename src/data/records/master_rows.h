@@ -24,7 +24,8 @@ struct PilotDefinition {
     uint8_t protagonistKind;     // ours; read for name-editable pilots: 0 or 1 which protagonist, else neither
     uint8_t sex;                 // ours; 0 female, 1 male
     uint8_t battleQuoteSet;      // ours; the pilot's battle quote set (DNAC5 entry) + 1, 0 none
-    uint8_t reserved37[3];
+    uint8_t battleCutIn;         // ours; the pilot's cut-in number (PCI00 entry less the weapon's offset) + 1, 0 none
+    uint8_t reserved38[2];
     uint8_t category40;
     uint8_t reserved41;
     uint8_t category42;
@@ -45,6 +46,7 @@ static_assert(offsetof(PilotDefinition, willChangeType) == 32);
 static_assert(offsetof(PilotDefinition, growthType) == 33);
 static_assert(offsetof(PilotDefinition, protagonistKind) == 34);
 static_assert(offsetof(PilotDefinition, battleQuoteSet) == 36);
+static_assert(offsetof(PilotDefinition, battleCutIn) == 37);
 static_assert(offsetof(PilotDefinition, sex) == 35);
 static_assert(offsetof(PilotDefinition, category40) == 40);
 static_assert(offsetof(PilotDefinition, category42) == 42);

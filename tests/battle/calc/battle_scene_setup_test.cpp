@@ -190,10 +190,12 @@ TEST_F(SceneSetupTest, EachAttackTakesItsWeaponsAnimationAndCutIn) {
     }
 }
 
-TEST_F(SceneSetupTest, UnitsCarryTheirCrewsNamesAndTheirPilotsQuoteSet) {
-    // The enemy's pilot speaks quote set 2 (its byte 3); the player's names none (0).
+TEST_F(SceneSetupTest, UnitsCarryTheirCrewsNamesAndTheirPilotsQuoteSetAndCutIn) {
+    // The enemy's pilot speaks quote set 2 (its byte 3) and has cut-in 4 (byte 5); the player's names neither (0).
     enemy_->Unit()->pilot->definition->battleQuoteSet = 3;
+    enemy_->Unit()->pilot->definition->battleCutIn = 5;
     player_->Unit()->pilot->definition->battleQuoteSet = 0;
+    player_->Unit()->pilot->definition->battleCutIn = 0;
     Fight(kActionAttack);
     BattlePlaybackInput* input = BuildBattleScene();
     Calc().SetupFromPrep(input);
@@ -203,6 +205,8 @@ TEST_F(SceneSetupTest, UnitsCarryTheirCrewsNamesAndTheirPilotsQuoteSet) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(enemy->quoteSet, 2);
     EXPECT_EQ(player->quoteSet, -1);
+    EXPECT_EQ(enemy->pilotCutIn, 4);
+    EXPECT_EQ(player->pilotCutIn, -1);
     ASSERT_EQ(enemy->crewCount, 1);
     EXPECT_EQ(enemy->crewNames[0], GetPilotName(enemy_->Unit()->pilot));
     EXPECT_NE(enemy->crewNames[0], nullptr);

@@ -371,10 +371,12 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     }
     // The demo stage's enemy pilot.
     FillPilotStats(set.AddPilot(kDemoRaiderPilotId, 0, "Kai Voss", "PL_RAIDER"), n++);
-    // The battle scenes' quote sets 0 to 3 are spoken by the hero, the raider, Mira and the gunner.
+    // The battle scenes' quote sets 0 to 3 are spoken by the hero, the raider, Mira and the gunner; the hero's pilot
+    // cut-in is PCI00 entry 0.
     for (PilotDefinition& pilot : set.pilots) {
         for (int q = 0; q < kDemoQuoteSets; ++q)
             if (pilot.pilotId == kDemoQuoteSetPilots[q]) pilot.battleQuoteSet = static_cast<uint8_t>(q + 1);
+        if (pilot.pilotId == kDemoFirstPilotId) pilot.battleCutIn = 1;
     }
     // The pilots whose stage end pays a gift.
     FillPilotStats(set.AddPilot(kDemoPresidentPilotId, 0, "Odile Marsh", "PL_PRESIDENT"), n++);
