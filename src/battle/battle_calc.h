@@ -136,8 +136,9 @@ private:
                         const BattleAilmentState& targetAilments);
     // The playback input's set-up (battle_scene_setup.cpp).
     void BuildSceneUnits();
-    // Adds the robot's unit entry once; a placeholder (the map weapon's stand-in target) is always added.
-    void AddSceneUnit(RobotObject* robot, bool placeholder);
+    // Adds the robot's unit entry once, with its unit's crew; a placeholder (the map weapon's stand-in target) is
+    // always added, without crew.
+    void AddSceneUnit(vela::mt::Coordinator* unit, RobotObject* robot, bool placeholder);
     BattleUnitEntry* FindSceneUnit(const RobotObject* robot, bool fromLast) const;
     void WriteOpeningSceneRecord();
     // False when the exchange is not shown (an idle counter the result record skips).

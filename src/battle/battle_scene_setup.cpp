@@ -10,6 +10,8 @@
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_dun.h"
 #include "map/geometry/squad_marks.h"
+#include "data/window_queries.h"
+#include "rules/pilots/pilot_values.h"
 #include "rules/squad_queries.h"
 
 namespace {
@@ -64,6 +66,9 @@ int32_t SceneResultKind(uint32_t word, int32_t damage) {
     return kResultDamaged;
 }
 
+// The battle animation's cut-in number of a weapon's attack: its cut-in byte less 2 (-2 none, -1 the pilot's).
+int16_t BattleCutInNumber(const WeaponRecord& weapon) { return static_cast<int16_t>(weapon.battleCutIn - 2); }
+
 // Actor kind code of an exchange by the actor's role (-1 with no actor).
 int32_t ActorKindCode(int32_t role, bool defenderFirst) {
     switch (role) {
@@ -86,7 +91,7 @@ BattleUnitEntry* BattleCalc::FindSceneUnit(const RobotObject* robot, bool fromLa
     return nullptr;
 }
 
-void BattleCalc::AddSceneUnit(RobotObject* robot, bool placeholder) {
+void BattleCalc::AddSceneUnit(vela::mt::Coordinator* unit, RobotObject* robot, bool placeholder) {
     if (robot == nullptr || robot->data == nullptr || sceneRobotCount_ >= kSceneRobots) return;
     if (!placeholder && FindSceneUnit(robot, false) != nullptr) return;
     BattleUnitEntry* entry = AddUnitEntry(*scene_);
@@ -100,6 +105,17 @@ void BattleCalc::AddSceneUnit(RobotObject* robot, bool placeholder) {
         placeholder || robot->definition == nullptr ? 0 : static_cast<int16_t>(robot->definition->robotNumber);
     entry->status = 0;
     entry->unitIndex = static_cast<uint8_t>(sceneRobotCount_);
+    // The crew speaks the unit's quotes: their names, and the quote set of the unit's pilot; the pilot's cut-in.
+    if (!placeholder && unit != nullptr) {
+        PilotObject* crew[kCrewCapacity] = {};
+        const int32_t count = ListCrew(unit, crew, true);
+        for (int32_t i = 0; i < count && i < kUnitCrew; ++i) {
+            entry->crewNames[static_cast<size_t>(entry->crewCount++)] = GetPilotName(crew[i]);
+        }
+        const PilotDefinition* pilot = unit->pilot != nullptr ? unit->pilot->definition : nullptr;
+        if (pilot != nullptr && pilot->battleQuoteSet != 0) entry->quoteSet = static_cast<int16_t>(pilot->battleQuoteSet - 1);
+        if (pilot != nullptr && pilot->battleCutIn != 0) entry->pilotCutIn = static_cast<int16_t>(pilot->battleCutIn - 1);
+    }
     sceneRobots_[static_cast<size_t>(sceneRobotCount_++)] = robot;
 }
 
@@ -107,14 +123,15 @@ void BattleCalc::BuildSceneUnits() {
     sceneRobotCount_ = 0;
     sceneRobots_.fill(nullptr);
     const BattlePrepData& prep = prep_->Data();
-    AddSceneUnit(prep.attacker.robot, false);
+    AddSceneUnit(prep.attacker.units[0], prep.attacker.robot, false);
     if (mapWeaponScene_) {
         if (firstMapTarget_ != nullptr && firstMapTarget_->Unit() != nullptr) {
-            AddSceneUnit(firstMapTarget_->Unit()->robot, placeholderTarget_);
+            AddSceneUnit(firstMapTarget_->Unit(), firstMapTarget_->Unit()->robot, placeholderTarget_);
         }
     } else {
         for (int32_t i = 0; i < result_->participantCount; ++i) {
-            AddSceneUnit(result_->participants[static_cast<size_t>(i)].robot, false);
+            const BattleParticipantEntry& participant = result_->participants[static_cast<size_t>(i)];
+            AddSceneUnit(participant.unit, participant.robot, false);
         }
     }
     const int32_t exchanges = mapWeaponScene_ ? (result_->exchangeCount > 0 ? 1 : 0) : result_->exchangeCount;
@@ -122,7 +139,8 @@ void BattleCalc::BuildSceneUnits() {
         const BattleActor* actor = result_->exchanges[static_cast<size_t>(e)].actor;
         if (actor == nullptr) continue;
         for (int32_t p = 0; p < actor->partnerCount && p < kComboPartnerCapacity; ++p) {
-            AddSceneUnit(actor->partners[static_cast<size_t>(p)].robot, false);
+            const ComboPartnerEntry& partner = actor->partners[static_cast<size_t>(p)];
+            AddSceneUnit(partner.unit, partner.robot, false);
         }
     }
     scene_->unitCount = static_cast<uint32_t>(sceneRobotCount_);
@@ -161,6 +179,11 @@ bool BattleCalc::WriteExchangeSceneRecord(int32_t exchange, int32_t record) {
                 static_cast<uint8_t>(GetApproachKind({actor->reason, actor->squad, actor->unit}, against));
             actorEntry->enCost = actor->enCost;
             actorEntry->value = static_cast<uint16_t>(actor->weaponSlot);
+            // The attack's weapon animation and cut-in come with the weapon record.
+            if (actor->weapon != nullptr) {
+                actorEntry->weaponAnimation = actor->weapon->battleAnimation;
+                actorEntry->cutIn = BattleCutInNumber(*actor->weapon);
+            }
         }
         for (int32_t p = 0; p < actor->partnerCount && p < kComboPartnerCapacity; ++p) {
             RobotObject* partner = actor->partners[static_cast<size_t>(p)].robot;

@@ -776,13 +776,17 @@ bool RunLayerFrame(AnmLayer& layer, AnimFrameContext& context) {
             const bool blocked = flags.bytes[1] != 0 || flags.bytes[2] != 0;
             for (int i = 0; i < count; ++i) {
                 const uint8_t* e = events[static_cast<std::size_t>(i)];
-                if (e[0] == 20 && !blocked) {
+                if (e[0] == 19 && !blocked) {
+                    MovieLayer::Start(e[2]);
+                } else if (e[0] == 20 && !blocked) {
                     MovieLayer::Stop();
                     if (e[2] != 0) layer.waitCount = 1;
                 } else if (e[0] != 10 && e[0] != 19 && e[0] != 20) {
                     return true;
                 }
             }
+            // The layer starts the movie it asked for once the player has it ready.
+            MovieLayer::Play();
             if (layer.waitCount != 0 && (IsFastForwardActive(flags) || MovieLayer::IsIdle())) layer.waitCount = 0;
             DrawPath(layer, context);
             sprites.AddMovie(layer.node, sprites.movie);

@@ -8,17 +8,18 @@
 #include "app/boot/frame_clock.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
-#include "app/movie/movie_playback.h"
 #include "base/memory.h"
 #include "base/standin_calls.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_demo.h"
 #include "battleanim/battle_pool_services.h"
 #include "battleanim/battle_pools.h"
+#include "battleanim/battle_quotes.h"
 #include "battleanim/battle_screen_text.h"
 #include "battleanim/battle_sound.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
+#include "battleanim/screen_layers.h"
 #include "battleanim/playback_input.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
@@ -27,6 +28,13 @@
 namespace {
 
 constexpr int kLastDemoBattle = 2;
+
+// A new playback starts with both voice players idle and no quote in the window: the last battle's speaker names
+// may no longer exist.
+void ClearQuotePlayback() {
+    ClearVoiceState();
+    ClearQuoteDisplay(GetQuoteWindowState());
+}
 // The texture sets of the scene's archives, released when the world ends; the demo records' set comes after them.
 constexpr int kSceneTextureSets = 12;
 constexpr int kFrameRate60 = 1;
@@ -148,7 +156,7 @@ void ReleaseBattleAnimation() {
 void CreateBattleAnimation() {
     BattlePlaybackInput* input = CurrentPlaybackInput();
     if (input == nullptr || g_world != nullptr || CreateWorld() == nullptr) return;
-    ClearVoiceState();
+    ClearQuotePlayback();
     BeginPlayback(g_battleState, *input);
 }
 
@@ -161,7 +169,7 @@ bool StepBattleAnimation() {
     BeginBattleScreenFrame();
     const bool fast = IsFastForwardActive(GetBtlSystem().flags);
     SetFrameRate(fast ? kFrameRate60 : kFrameRate30);
-    SetMovieSpeed(fast ? 2 : 1);
+    SetBattleMovieSpeed(fast ? 2 : 1);
     const int result = AdvancePlayback(g_battleState);
     EndBattleScreenFrame(false);
     if (result == 0) return false;
@@ -171,7 +179,7 @@ bool StepBattleAnimation() {
 
 void StartDemoBattle(int demoIndex) {
     if (demoIndex < 0 || demoIndex > kLastDemoBattle || g_world != nullptr || CreateWorld() == nullptr) return;
-    ClearVoiceState();
+    ClearQuotePlayback();
     g_demoLoader = DemoLoader{};
     g_demoLoader.playbackState = &g_demoState;
     StartDemoLoad(g_demoLoader, demoIndex);

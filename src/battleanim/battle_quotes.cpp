@@ -38,6 +38,9 @@ constexpr std::array<AttributeSet, 1> kQuoteAttributes3{{
 constexpr QuoteLine kDefaultQuoteLine{0, 0, 0};
 
 QuoteWindowState g_quoteWindow;
+QuoteSetSpeakerName g_setSpeakerName = nullptr;
+// A speaker's name counts in characters.
+constexpr uint8_t kNameInCharacters = 1;
 std::array<VoicePlayer, kVoicePlayers> g_players{};
 QuoteOverride g_override;
 std::span<const uint8_t> g_storyFlags;
@@ -308,6 +311,28 @@ int PickCandidate(const QuoteCandidateList& list, uint32_t x) {
     for (int i = 0; i < list.count; ++i)
         if (list.sums[static_cast<std::size_t>(i)] > x) return i;
     return -1;
+}
+
+void SetQuoteSetSpeakerNames(QuoteSetSpeakerName lookup) { g_setSpeakerName = lookup; }
+
+int BuildQuoteSpeakers(const BattlePlaybackInput& input, std::span<QuoteSpeaker> out) {
+    std::size_t count = 0;
+    const uint32_t units = std::min<uint32_t>(input.unitCount, kPlaybackUnits);
+    for (uint32_t u = 0; u < units && count < out.size(); ++u) {
+        const BattleUnitEntry& unit = input.units[u];
+        if (unit.quoteSet < 0) continue;
+        const auto known = [&](const QuoteSpeaker& speaker) { return speaker.value == unit.quoteSet; };
+        if (std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), known)) continue;
+        QuoteSpeaker& speaker = out[count++];
+        speaker = QuoteSpeaker{};
+        speaker.value = unit.quoteSet;
+        speaker.name = unit.crewCount > 0 ? unit.crewNames[0]
+                       : g_setSpeakerName != nullptr ? g_setSpeakerName(unit.quoteSet)
+                                                     : nullptr;
+        speaker.portrait = unit.quoteSet;
+        speaker.flag = kNameInCharacters;
+    }
+    return static_cast<int>(count);
 }
 
 int QuoteTextLookup(const QuoteContext& context, int16_t speakerValue) {

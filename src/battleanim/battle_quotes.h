@@ -47,6 +47,15 @@ struct QuoteSpeaker {
     uint8_t flag = 0;  // the portrait-list flag (0: the name counts in bytes)
 };
 
+// The name of the pilot who speaks quote set `set` (the pilot master data's); the layer above battle animation
+// registers it at start-up. Until it has, a unit without crew speaks without a name.
+using QuoteSetSpeakerName = const char* (*)(int32_t set);
+void SetQuoteSetSpeakerNames(QuoteSetSpeakerName lookup);
+// The speakers of the playback's units: each unit with a quote set speaks under the set's number (a set spoken by
+// two units counts once), named by its first crew member or, without crew, by the set's pilot; its portrait is the
+// set's number. The number of speakers written into `out`.
+int BuildQuoteSpeakers(const BattlePlaybackInput& input, std::span<QuoteSpeaker> out);
+
 struct QuoteCandidateList {
     std::array<const uint8_t*, kQuoteCandidateLimit> candidates{};
     std::array<uint16_t, kQuoteCandidateLimit> sums{};

@@ -695,7 +695,11 @@ void ObjScene::StartTargetGauges() {
 void ObjScene::AdvanceQuoteState() { UpdateQuotes(quotes, sceneIndex); }
 
 void ObjScene::ResetQuoteState() {
-    for (QuoteDisplay& display : quotes.displays) display = QuoteDisplay{};
+    // No line is current and none continues; the lines the act's quotes picked stay for the act to play.
+    for (QuoteDisplay& display : quotes.displays) {
+        display.current = -1;
+        display.continueFlag = 0;
+    }
     ClearQuoteDisplay(GetQuoteWindowState());
 }
 
@@ -746,6 +750,8 @@ void ObjScene::ChooseQuotes() {
     const int acting = act->side & 1;
     quotes.input = world.input;
     quotes.quoteTexts = &world.window.common.tables[kQuoteTexts];
+    const int speakers = world.input != nullptr ? BuildQuoteSpeakers(*world.input, speakerTable) : 0;
+    quotes.speakers = std::span<const QuoteSpeaker>(speakerTable.data(), static_cast<std::size_t>(speakers));
     for (int role = 0; role < kQuoteRoles; ++role) {
         QuoteRoleUnits& units = quotes.roles[static_cast<size_t>(role)];
         const bool own = role < 2;

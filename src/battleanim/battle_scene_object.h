@@ -107,7 +107,7 @@ public:
     void ChooseQuotes();
     // The quote window emptied for the act (the act's picks stay for its lines).
     void BeginCaptions();
-    // No quote shown and none to continue.
+    // No quote shown and none to continue (the act's picked lines stay).
     void ResetQuoteState();
     void StopDamageFigures();
     // The side panels' slide: both in place and still; both sliding out (+8 a frame) or back in (-8).
@@ -139,6 +139,7 @@ public:
     uint8_t pci00Offset = 0;
     std::array<UnitPanel, 2> panels{};  // panel i for side i
     QuoteContext quotes;
+    std::array<QuoteSpeaker, kPlaybackUnits> speakerTable{};  // the speakers the quotes' lines name
     std::array<SceneTargetRecord, 2> targets{};
     uint8_t targetCount = 0;
     uint8_t variant = 0;

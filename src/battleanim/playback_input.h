@@ -31,6 +31,7 @@ struct RunningValues;  // the world's running {HP, EN} of a unit
 inline constexpr int kPlaybackUnits = 10;
 inline constexpr int kUnitWeapons = 12;
 inline constexpr int kUnitSecondList = 4;
+inline constexpr int kUnitCrew = 6;
 
 struct BattleUnitEntry {
     const void* robotData = nullptr;  // resolved at playback begin from the robot number
@@ -52,6 +53,9 @@ struct BattleUnitEntry {
     uint8_t unitIndex = 0;  // 0..9, its position
     int16_t pilotCutIn = -1;  // PCI00 entry before the weapon's offset; -1 none
     int16_t quoteSet = -1;    // the pilot's DNAC5 quote set; -1 none
+    // The names of the unit's crew, its pilot first (a demo unit has none): who speaks the unit's quotes.
+    std::array<const char*, kUnitCrew> crewNames{};
+    uint8_t crewCount = 0;
     RunningValues* running = nullptr;
 };
 

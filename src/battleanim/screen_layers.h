@@ -57,18 +57,29 @@ public:
 }  // namespace LibGpu
 
 // The movie layer's state: -1 idle, 0 preparing, 1 prepared, 2 playing (the only state in which the movie is
-// queued), 3 stopping.
+// queued), 3 stopping. The movie player plays the movies; the layer asks it for one, starts it and stops it.
 namespace MovieLayer {
 
 inline constexpr int32_t kIdle = -1;
+inline constexpr int32_t kPreparing = 0;
+inline constexpr int32_t kPrepared = 1;
 inline constexpr int32_t kPlaying = 2;
 inline constexpr int32_t kStopping = 3;
 
 void Reset();
-// Once a frame from the world.
-void Poll();
+// Only when idle: asks the player for movie n (full screen) and goes to preparing.
+void Start(int32_t n);
+// Only when prepared: starts the movie and goes to playing.
+void Play();
 // Stops the movie unless the layer is idle or already stopping.
 void Stop();
+// Once a frame from the world: preparing becomes prepared once the player has the movie ready (idle again when the
+// player gave it up: a movie that cannot be played); playing and stopping become idle once the player is idle.
+void Poll();
 bool IsIdle();
+bool IsPlaying();
 
 }  // namespace MovieLayer
+
+// The movie's playback speed: 2 while fast-forward is in effect, else 1.
+void SetBattleMovieSpeed(int32_t speed);

@@ -260,8 +260,10 @@ TEST_F(DemoBattleArchivesTest, ATeamLoadsItsQuoteSetOnlyWhenItChanges) {
     for (int frame = 0; frame < 500 && PollTeamQuoteLoad(team); ++frame) PumpFileLoadOnce();
     EXPECT_EQ(team.loadedSet, 2);
     ASSERT_NE(team.quotes.candidates, nullptr);
-    EXPECT_EQ(team.quotes.candidateCount, 3);
-    EXPECT_EQ(team.quotes.candidates[0], 20);  // set 2's first candidate
+    EXPECT_EQ(team.quotes.groupCount, 33);
+    EXPECT_EQ(team.quotes.candidateCount, 1);
+    ASSERT_NE(team.quotes.lines, nullptr);
+    EXPECT_EQ(team.quotes.lines[2], 2);  // set 2's line is spoken by set 2
     const uint8_t* data = team.quotes.data;
     StartTeamQuoteLoad(team, 2);
     EXPECT_FALSE(PollTeamQuoteLoad(team));

@@ -324,6 +324,53 @@ TEST_F(QuoteTest, ASilentLineShowsItsSpeakerWithoutAVoice) {
     EXPECT_FALSE(IsVoiceActive(2));
 }
 
+TEST_F(QuoteTest, TheUnitsSpeakUnderTheirQuoteSetsWithTheirCrewsOrTheSetsPilotsNames) {
+    // Units with quote sets 3 (crew "Ren", "Mia"), 5 (no crew: the set's pilot) and 3 again, and one without a set.
+    SetQuoteSetSpeakerNames([](int32_t set) -> const char* { return set == 5 ? "Kai" : nullptr; });
+    BattlePlaybackInput input{};
+    input.unitCount = 4;
+    input.units[0].quoteSet = 3;
+    input.units[0].crewNames = {"Ren", "Mia"};
+    input.units[0].crewCount = 2;
+    input.units[1].quoteSet = 5;
+    input.units[2].quoteSet = 3;
+    input.units[2].crewNames[0] = "Other";
+    input.units[2].crewCount = 1;
+    std::array<QuoteSpeaker, kPlaybackUnits> table{};
+    const int count = BuildQuoteSpeakers(input, table);
+    SetQuoteSetSpeakerNames(nullptr);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(table[0].value, 3);
+    EXPECT_STREQ(table[0].name, "Ren");
+    EXPECT_EQ(table[1].value, 5);
+    EXPECT_STREQ(table[1].name, "Kai");
+    EXPECT_NE(table[0].portrait, table[1].portrait);  // each speaker keeps its own portrait-list entry
+
+    // A line of set 5 shows Kai, one of set 3 Ren; a value no unit speaks shows no name.
+    context_.speakers = std::span<const QuoteSpeaker>(table.data(), static_cast<std::size_t>(count));
+    RecordBuilder b;
+    b.groups = {Group(0, 1)};
+    b.candidates = {{0, 0, 1, 0, 0, 3}};
+    b.lines = {{4, 5}, {4, 3}, {4, 9}};
+    Use(b);
+    Collect(0);
+    PickQuote(context_, 0, 0, -1);
+    const QuoteWindowState& window = GetQuoteWindowState();
+    const char* expected[] = {"Kai", "Ren", nullptr};
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        ClearVoiceState();
+        ClearQuoteDisplay(GetQuoteWindowState());
+        StartQuote(context_, 0, static_cast<uint8_t>(line), 1);
+        if (expected[line] == nullptr) {
+            EXPECT_EQ(window.speakerName, nullptr);
+        } else {
+            EXPECT_STREQ(window.speakerName, expected[line]);
+        }
+        EXPECT_STREQ(window.text.data(), "Line 4\nend");
+    }
+}
+
 TEST_F(QuoteTest, LineByte0x80PlaysTheLinesOneAfterTheOtherAsEachVoiceEnds) {
     RecordBuilder b;
     b.groups = {Group(0, 1)};

@@ -4,21 +4,24 @@
 
 #include "support/battle_descriptors_fixture.h"
 
+#include <string>
 #include <vector>
 
 #include "app/boot/frame_clock.h"
 #include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
+#include "app/movie/movie_playback.h"
 #include "base/memory.h"
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_demo.h"
 #include "battleanim/battle_playback.h"
+#include "battleanim/battle_quotes.h"
 #include "battleanim/battle_screen_text.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/playback_input.h"
-#include "battleanim/screen_layers_standin.h"
+#include "battleanim/screen_layers.h"
 #include "battleanim/sprite_adjusters.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
@@ -71,7 +74,7 @@ protected:
     }
     static void Reset() {
         ReleaseBattleAnimation();
-        standin::HoldBattleMovie(false);
+        ResetMovieState();
         GetInputManager().enabled = 1;
         GetInputManager().held = 0;
         GetInputManager().triggered = 0;
@@ -90,6 +93,19 @@ protected:
     static int Frame() {
         PumpFileLoadOnce();
         return AdvancePlayback(BattlePlaybackState());
+    }
+    // The world's steps, one for each entry of its program it stands on, until it finishes (3000 frames at most).
+    static std::vector<uint16_t> TraceSteps(const Telmar::ObjWorld& world) {
+        std::vector<uint16_t> steps;
+        int entry = -1;
+        for (int frames = 0; world.finished == 0 && frames < 3000; ++frames) {
+            if (entry != world.steps.currentIndex) {
+                steps.push_back(world.steps.Current().step);
+                entry = world.steps.currentIndex;
+            }
+            Frame();
+        }
+        return steps;
     }
     // Frames until the world stands on `step`; false when it does not within 500 frames.
     static bool RunToStep(uint16_t step) {
@@ -274,21 +290,51 @@ TEST_F(BattleWorldTest, AFinalActionEndsWithTheActingUnitsRestoredAndNoReaction)
     input->actions[1].targets[0].resultKind = kResultDamaged;
     CreateBattleAnimation();
     Telmar::ObjWorld& world = *GetBattleWorld();
-    std::vector<uint16_t> steps;
-    int entry = -1;
-    for (int frames = 0; world.finished == 0 && frames < 2000; ++frames) {
-        if (entry != world.steps.currentIndex) {
-            steps.push_back(world.steps.Current().step);
-            entry = world.steps.currentIndex;
-        }
-        Frame();
-    }
+    const std::vector<uint16_t> steps = TraceSteps(world);
     EXPECT_EQ(steps, (std::vector<uint16_t>{13, 13, 5, 22, 8, 6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 8,
                                             6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 40, 41, 21, 42}));
     EXPECT_EQ(GetBtlSystem().presentationFrozen, 1);
     // The scene released the act ({5, 0}) and stands idle.
     EXPECT_EQ(world.scene.CurrentStep(), 0);
     EXPECT_EQ(world.scene.weaponLoader.data, nullptr);
+}
+
+TEST_F(BattleWorldTest, ALeaderThatDoesNotAttackAndASecondaryTargetTakeTheirOwnWays) {
+    // The attack's leader does not attack (action code 1): no effect loads, no reaction; the closing follows. A
+    // leader that attacks a target with a secondary target beside it: the multi-target reaction (43) comes first.
+    enum Case { kNoAttack, kSecondary };
+    struct Row {
+        Case kind;
+        std::vector<uint16_t> attackAct;
+    };
+    const Row rows[] = {
+        {kNoAttack, {6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 21, 42}},
+        {kSecondary, {6, 0, 11, 1, 2, 3, 3, 12, 26, 24, 36, 14, 15, 25, 43, 20, 23, 32, 30, 31, 16, 21, 37, 38, 39, 41,
+                      21, 42}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        Reset();
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, 500);
+        PlaybackAction& attack = input->actions[1];
+        if (row.kind == kNoAttack) {
+            attack.actors[0].actionCode = 1;
+        } else {
+            BattleUnitEntry* beside = AddUnitEntry(*input);
+            beside->hp = 1500;
+            *AddSecondaryTarget(attack.secondary) = beside;
+            attack.secondary.leader = attack.targets[0].unit;
+        }
+        CreateBattleAnimation();
+        Telmar::ObjWorld& world = *GetBattleWorld();
+        const std::vector<uint16_t> steps = TraceSteps(world);
+        std::vector<uint16_t> expected{13, 13, 5, 22, 8, 6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 8};
+        expected.insert(expected.end(), row.attackAct.begin(), row.attackAct.end());
+        EXPECT_EQ(steps, expected);
+        // Only an attacking leader loads a weapon animation.
+        EXPECT_EQ(world.scene.leaderActionCode, row.kind == kNoAttack ? 1 : 0);
+    }
 }
 
 TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {
@@ -309,8 +355,9 @@ TEST_F(BattleWorldTest, ACancelDuringALoadFinishesOnlyOnceTheLoadIsDoneAndTheMov
     AdvancePlayback(BattlePlaybackState());  // team 0's background starts loading; the file layer is not pumped
     ASSERT_EQ(world.steps.Current().step, kStepTeamBackground);
     ASSERT_TRUE(Flags().IsSet(kFlagLoading));
+    // A cut-in movie plays: the player holds it as long as no movie update lets it go on.
+    PlayMovie(-1, 0.0f, 0);
     GetSpriteLayer().movieState = MovieLayer::kPlaying;
-    standin::HoldBattleMovie(true);
 
     GetInputManager().triggered = ActionBit(kActionCancel);
     AdvancePlayback(BattlePlaybackState());
@@ -326,7 +373,7 @@ TEST_F(BattleWorldTest, ACancelDuringALoadFinishesOnlyOnceTheLoadIsDoneAndTheMov
     for (int i = 0; i < 5; ++i) AdvancePlayback(BattlePlaybackState());
     EXPECT_EQ(world.finished, 0);  // the movie still plays out
 
-    standin::HoldBattleMovie(false);  // the next loading step may have begun a load: the end waits for it too
+    ResetMovieState();  // the next loading step may have begun a load: the end waits for it too
     for (int i = 0; i < 200 && world.finished == 0; ++i) Frame();
     EXPECT_EQ(world.finished, 1);
     EXPECT_FALSE(Flags().IsSet(kFlagLoading));
@@ -384,14 +431,14 @@ TEST_F(BattleWorldTest, FastForwardDoublesTheFrameRateOnlyWhileNoMovieRuns) {
     EXPECT_FALSE(StepBattleAnimation());
     EXPECT_EQ(GetFrameTime(), kFrameTime60);
 
-    GetSpriteLayer().movieState = MovieLayer::kPlaying;  // a cut-in movie plays
-    standin::HoldBattleMovie(true);
+    PlayMovie(-1, 0.0f, 0);  // a cut-in movie plays: the player holds it while no movie update runs
+    GetSpriteLayer().movieState = MovieLayer::kPlaying;
     EXPECT_FALSE(StepBattleAnimation());
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
     EXPECT_FALSE(StepBattleAnimation());
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
 
-    standin::HoldBattleMovie(false);
+    ResetMovieState();
     EXPECT_FALSE(StepBattleAnimation());  // the movie layer goes idle in this frame
     EXPECT_FALSE(StepBattleAnimation());
     EXPECT_EQ(GetFrameTime(), kFrameTime60);
@@ -433,11 +480,24 @@ TEST_F(BattleWorldTest, DemoBattlesPlayTheirSetAndEndByTheDemoStepOrTheStartButt
     StartDemoBattle(1);
     EXPECT_NE(GetBattleWorld(), nullptr);
     std::vector<int> titleKinds;
+    // A demo unit carries no crew: its quotes are spoken by its quote set's pilot, whom the pilot data names.
+    SetQuoteSetSpeakerNames([](int32_t set) -> const char* {
+        static const char* const kNames[] = {"Set 0", "Set 1", "Set 2", "Set 3"};
+        return set >= 0 && set < 4 ? kNames[set] : nullptr;
+    });
+    std::vector<std::string> speakers;
     EXPECT_EQ(RunDemos([&](int) {
                   const BattlePlaybackInput* input = CurrentPlaybackInput();
                   if (input != nullptr && GetBattleWorld()->input == input) titleKinds.push_back(input->options[kOptTitleKind]);
+                  const QuoteWindowState& quote = GetQuoteWindowState();
+                  if (quote.visible != 0 && quote.speakerName != nullptr &&
+                      (speakers.empty() || speakers.back() != quote.speakerName))
+                      speakers.push_back(quote.speakerName);
               }),
               2);
+    SetQuoteSetSpeakerNames(nullptr);
+    EXPECT_FALSE(speakers.empty()) << "no demo showed a speaker";
+    for (const std::string& name : speakers) EXPECT_EQ(name.rfind("Set ", 0), 0u) << name;
     EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{3, 4, 5}));
     ASSERT_FALSE(titleKinds.empty());
     EXPECT_EQ(titleKinds.front(), 1);

@@ -70,6 +70,11 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     // the army at the clear.
     EXPECT_EQ(first.reinforcementTurn, 3);
     ExpectFirstMapClear(first);
+    // The hero's attack played its weapon's animation and cut-in; the hero speaks first: the quote window names him.
+    EXPECT_EQ(first.weaponAnimation, first.attackWeapon.battleAnimation);
+    EXPECT_EQ(first.cutIn, first.attackWeapon.battleCutIn - 2);
+    EXPECT_GE(first.cutIn, 0);
+    EXPECT_EQ(first.speaker, "Ren Aoba");
     // Every screen drew something: the title, the dialogue, the map, both battle displays.
     const std::pair<const char*, const FrameProbe*> probes[] = {
         {"title", &first.title},   {"dialogue", &first.dialogue},        {"map", &first.map},

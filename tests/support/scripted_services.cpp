@@ -18,7 +18,6 @@
 #include "app/input/input_manager.h"
 #include "app/store/trophy_manager.h"
 #include "battleanim/battle_animation.h"
-#include "battleanim/screen_layers_standin.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/effect/effect_slots.h"
 #include "support/effect_data.h"
@@ -188,7 +187,6 @@ void ResetMainSequenceWorld() {
     ResetSaveScreens();
     // A battle animation left running is released before the registered blocks (its world among them).
     ReleaseBattleAnimation();
-    standin::HoldBattleMovie(false);
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
     ResetScenarioTable();
     ResetMapPhaseContext();

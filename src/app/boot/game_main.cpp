@@ -30,10 +30,13 @@
 #include "battleanim/battle_attribute_tables.h"
 #include "battleanim/battle_demo.h"
 #include "battleanim/battle_pictures.h"
+#include "battleanim/battle_quotes.h"
 #include "data/game_manager.h"
+#include "data/master/runtime_build.h"
 #include "data/scenario/scramble_key.h"
 #include "data/services/face_images.h"
 #include "data/tag_lists.h"
+#include "data/windows/pilot_display.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
@@ -154,6 +157,15 @@ constexpr StartUpStep kStartUpSteps[] = {
                  return DrawPicture(id, parameter, flags, x, y, 0.0f, scale, 1.0f, 1.0f);
              },
              [](int32_t id, int32_t variant, int32_t) { return PrefetchPicture(id, variant, pictureflag::kFace); });
+         // A quote set is spoken by the pilot whose definition names it.
+         SetQuoteSetSpeakerNames([](int32_t set) -> const char* {
+             PilotDefinition* pilot = nullptr;
+             PilotDefinition* end = nullptr;
+             if (!rask::mt::DataOfRuntimeBuild::Instance()->GetPilotTable(pilot, end)) return nullptr;
+             for (; pilot != end; ++pilot)
+                 if (pilot->battleQuoteSet == set + 1) return GetPilotNameTextById(pilot->pilotId);
+             return nullptr;
+         });
          // A demo waits for its BGM only while the sound manager's BGM commands are full.
          SetDemoBgmRequest([](int32_t bgm) {
              if (PlayBgmById(bgm, 0, 0) == 0) return 0;

@@ -23,7 +23,9 @@ struct PilotDefinition {
     uint8_t growthType;          // ours
     uint8_t protagonistKind;     // ours; read for name-editable pilots: 0 or 1 which protagonist, else neither
     uint8_t sex;                 // ours; 0 female, 1 male
-    uint8_t reserved36[4];
+    uint8_t battleQuoteSet;      // ours; the pilot's battle quote set (DNAC5 entry) + 1, 0 none
+    uint8_t battleCutIn;         // ours; the pilot's cut-in number (PCI00 entry less the weapon's offset) + 1, 0 none
+    uint8_t reserved38[2];
     uint8_t category40;
     uint8_t reserved41;
     uint8_t category42;
@@ -43,6 +45,8 @@ static_assert(offsetof(PilotDefinition, skillRows) == 16);
 static_assert(offsetof(PilotDefinition, willChangeType) == 32);
 static_assert(offsetof(PilotDefinition, growthType) == 33);
 static_assert(offsetof(PilotDefinition, protagonistKind) == 34);
+static_assert(offsetof(PilotDefinition, battleQuoteSet) == 36);
+static_assert(offsetof(PilotDefinition, battleCutIn) == 37);
 static_assert(offsetof(PilotDefinition, sex) == 35);
 static_assert(offsetof(PilotDefinition, category40) == 40);
 static_assert(offsetof(PilotDefinition, category42) == 42);
@@ -161,10 +165,10 @@ struct WeaponRecord {
     uint16_t basePower;          // 0: no usable weapon
     uint16_t baseHit;
     uint16_t baseCritical;
-    uint8_t reserved30[2];
+    int16_t battleAnimation;     // ours: the battle animation's weapon entry (WP00) of the weapon's attack
     uint8_t requirementKind;
     uint8_t requiredSkillLevel;
-    uint8_t reserved34;
+    uint8_t battleCutIn;         // ours: the cut-in number + 2 (0 none, 1 the pilot's, n >= 2 WCI00 entry n - 2)
     uint8_t ailmentKind;
     uint8_t slotNumber;          // 0..20
     uint8_t weaponKind;
@@ -189,7 +193,9 @@ static_assert(offsetof(WeaponRecord, displayName) == 16);
 static_assert(offsetof(WeaponRecord, basePower) == 24);
 static_assert(offsetof(WeaponRecord, baseHit) == 26);
 static_assert(offsetof(WeaponRecord, baseCritical) == 28);
+static_assert(offsetof(WeaponRecord, battleAnimation) == 30);
 static_assert(offsetof(WeaponRecord, requirementKind) == 32);
+static_assert(offsetof(WeaponRecord, battleCutIn) == 34);
 static_assert(offsetof(WeaponRecord, requiredSkillLevel) == 33);
 static_assert(offsetof(WeaponRecord, ailmentKind) == 35);
 static_assert(offsetof(WeaponRecord, slotNumber) == 36);

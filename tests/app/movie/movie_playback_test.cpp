@@ -4,6 +4,8 @@
 #include "app/input/input_manager.h"
 #include "app/settings/main_graphics.h"
 #include "app/movie/movie_table.h"
+#include "battleanim/screen_layers.h"
+#include "battleanim/sprite_layer.h"
 #include "contentkit/movie_writer.h"
 #include "graphics/core/graphics_context.h"
 #include "graphics/core/texture.h"
@@ -218,6 +220,54 @@ TEST_F(MoviePlaybackTest, FramesReachThePlaneTexturesAndThePlayerClosesAtTheEnd)
         EXPECT_FALSE(Player().movie.player);
         EXPECT_FALSE(plat::movie::IsInitialized());
     }
+}
+
+// The battle's movie layer over the player: a movie runs -1, 0, 1, 2, -1 (playing to its end) or leaves through 3
+// (stopped early); a movie the player cannot play goes back to -1 without being prepared.
+TEST_F(MoviePlaybackTest, TheBattleMovieLayerPreparesPlaysAndEndsOrStopsEarly) {
+    WriteTableMovie(kMovieB, kSpecB);
+    // Frames of the game: the player's update, then the world's poll; the layer's states as they change.
+    const auto runUntil = [](int32_t wanted, std::vector<int32_t>& states, double step) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (GetSpriteLayer().movieState != wanted && std::chrono::steady_clock::now() < deadline) {
+            MovieUpdate(step);
+            MovieLayer::Poll();
+            if (states.back() != GetSpriteLayer().movieState) states.push_back(GetSpriteLayer().movieState);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    for (const bool stopEarly : {false, true}) {
+        SCOPED_TRACE(stopEarly);
+        MovieLayer::Reset();
+        std::vector<int32_t> states{GetSpriteLayer().movieState};
+        MovieLayer::Play();  // nothing outside state 1
+        MovieLayer::Start(kMovieB);
+        states.push_back(GetSpriteLayer().movieState);
+        MovieLayer::Start(kMovieA);  // nothing while a movie is under way
+        MovieLayer::Play();
+        runUntil(MovieLayer::kPrepared, states, 0.0);
+        EXPECT_FALSE(MovieLayer::IsPlaying());
+        MovieLayer::Play();
+        states.push_back(GetSpriteLayer().movieState);
+        EXPECT_TRUE(MovieLayer::IsPlaying());
+        if (stopEarly) {
+            MovieLayer::Stop();
+            states.push_back(GetSpriteLayer().movieState);
+            MovieLayer::Stop();  // nothing while stopping
+        }
+        runUntil(MovieLayer::kIdle, states, kFrameStep);
+        const std::vector<int32_t> expected =
+            stopEarly ? std::vector<int32_t>{-1, 0, 1, 2, 3, -1} : std::vector<int32_t>{-1, 0, 1, 2, -1};
+        EXPECT_EQ(states, expected);
+        EXPECT_TRUE(MovieLayer::IsIdle());
+        UpdateUntil(MovieState::Idle);
+    }
+
+    std::vector<int32_t> states{GetSpriteLayer().movieState};
+    MovieLayer::Start(-1);
+    states.push_back(GetSpriteLayer().movieState);
+    runUntil(MovieLayer::kIdle, states, 0.0);
+    EXPECT_EQ(states, (std::vector<int32_t>{-1, 0, -1}));
 }
 
 // The frame shown after one frame's time at each speed: at double speed two frames become due and the later one is

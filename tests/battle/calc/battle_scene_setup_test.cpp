@@ -8,6 +8,7 @@
 #include "battle/prep/battle_prep_fixture.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/playback_input.h"
+#include "data/window_queries.h"
 
 namespace {
 
@@ -158,6 +159,57 @@ TEST_F(SceneSetupTest, AMissAndADefenderThatEvadesShowTheEvasion) {
     const BattleTargetResult& result = input->actions[1].targets[0];
     EXPECT_EQ(result.resultKind, kResultEvaded);
     EXPECT_EQ(result.damage, 0);
+}
+
+TEST_F(SceneSetupTest, EachAttackTakesItsWeaponsAnimationAndCutIn) {
+    // The attacker's weapon names animation 7 and weapon cut-in 2 (byte 4); the counter's weapon animation 3 and the
+    // pilot's cut-in (byte 1); a weapon without a cut-in byte has none (-2).
+    struct Case {
+        uint8_t counterCutInByte;
+        int16_t counterCutIn;
+    };
+    for (const Case c : {Case{1, -1}, Case{0, -2}}) {
+        SCOPED_TRACE(c.counterCutInByte);
+        WeaponRecord& attack = *enemy_->Unit()->robot->weapons->weapons[0];
+        WeaponRecord& counter = *player_->Unit()->robot->weapons->weapons[0];
+        attack.battleAnimation = 7;
+        attack.battleCutIn = 4;
+        counter.battleAnimation = 3;
+        counter.battleCutIn = c.counterCutInByte;
+        Fight(kActionAttack);
+        ASSERT_EQ(Calc().Result().exchangeCount, 2);
+
+        BattlePlaybackInput* input = BuildBattleScene();
+        Calc().SetupFromPrep(input);
+        EXPECT_EQ(input->actions[0].actors[0].weaponAnimation, -1);  // the opening plays no weapon
+        EXPECT_EQ(input->actions[0].actors[0].cutIn, -2);
+        EXPECT_EQ(input->actions[1].actors[0].weaponAnimation, 7);
+        EXPECT_EQ(input->actions[1].actors[0].cutIn, 2);
+        EXPECT_EQ(input->actions[2].actors[0].weaponAnimation, 3);
+        EXPECT_EQ(input->actions[2].actors[0].cutIn, c.counterCutIn);
+    }
+}
+
+TEST_F(SceneSetupTest, UnitsCarryTheirCrewsNamesAndTheirPilotsQuoteSetAndCutIn) {
+    // The enemy's pilot speaks quote set 2 (its byte 3) and has cut-in 4 (byte 5); the player's names neither (0).
+    enemy_->Unit()->pilot->definition->battleQuoteSet = 3;
+    enemy_->Unit()->pilot->definition->battleCutIn = 5;
+    player_->Unit()->pilot->definition->battleQuoteSet = 0;
+    player_->Unit()->pilot->definition->battleCutIn = 0;
+    Fight(kActionAttack);
+    BattlePlaybackInput* input = BuildBattleScene();
+    Calc().SetupFromPrep(input);
+    const BattleUnitEntry* enemy = EntryOf(*input, enemy_);
+    const BattleUnitEntry* player = EntryOf(*input, player_);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(enemy->quoteSet, 2);
+    EXPECT_EQ(player->quoteSet, -1);
+    EXPECT_EQ(enemy->pilotCutIn, 4);
+    EXPECT_EQ(player->pilotCutIn, -1);
+    ASSERT_EQ(enemy->crewCount, 1);
+    EXPECT_EQ(enemy->crewNames[0], GetPilotName(enemy_->Unit()->pilot));
+    EXPECT_NE(enemy->crewNames[0], nullptr);
 }
 
 TEST_F(SceneSetupTest, ASupportDefenderStandingInIsShownWithTheDefenderItCovers) {

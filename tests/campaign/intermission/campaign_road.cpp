@@ -8,7 +8,11 @@
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
+#include "battle/battle_calc.h"
 #include "battle/battle_prepare_window.h"
+#include "battleanim/battle_playback.h"
+#include "battleanim/battle_quotes.h"
+#include "battleanim/battle_world.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
@@ -167,10 +171,11 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     EXPECT_GT(record.raiderLastWords, 0);
     EXPECT_EQ(record.playerSquadsAtClear, 4);
     // The hero's one attack (10 damage a hit) and the gunner's kills show in their experience; the carrier joined on
-    // the fourth turn's start and has not fought.
+    // the fourth turn's start and has not fought. (The battle scene's quote picks and shakes draw on the game's random
+    // numbers, so the later battles follow from what the first one played.)
     EXPECT_EQ(record.units, (std::vector<std::string>{"PL_FIRST 2667/3000 exp 12 level 1",
                                                         "PL_GUNNER 2914/3250 exp 512 level 2",
-                                                        "PL_SHIFT 5370/5750 exp 20 level 1",
+                                                        "PL_SHIFT 5750/5750 exp 20 level 1",
                                                         "PL_FIXED 3500/3500 exp 0 level 1"}));
     // The army, in its squads' order: the hero, the carrier's pilot, the gunner, the Shift's pilot and the spare
     // frame without pilot.
@@ -265,11 +270,36 @@ void CampaignRoadFixture::ActWith(TagDun* squad, TagDun* spiritTarget, FirstMapR
         // The map hands the battle to the main sequence's battle scene, which plays it out and hands back.
         ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqBattleAnim; }, 120)) << "no battle scene";
         // Its pieces load on the file layer's thread: probed until something shows (a loaded machine is slower).
-        for (int n = 0; n < 60; ++n) Frame();
+        const auto watchScene = [&record] {
+            const Telmar::ObjWorld* world = GetBattleWorld();
+            if (world == nullptr) return;
+            const Telmar::ObjScene& scene = world->scene;
+            if (scene.unitLayer.child != nullptr && scene.weaponLoader.data != nullptr) {
+                record.weaponAnimation = scene.weaponEntry;
+            }
+            if (scene.cutInLayer.child != nullptr) record.cutIn = scene.cutInEntry;
+            const QuoteWindowState& quote = GetQuoteWindowState();
+            if (quote.visible != 0 && quote.speakerName != nullptr && record.speaker.empty()) {
+                record.speaker = quote.speakerName;
+            }
+        };
+        const ExchangeEntry& attack = GetBattleCalc().Result().exchanges[0];
+        ASSERT_NE(attack.actor, nullptr);
+        ASSERT_NE(attack.actor->weapon, nullptr);
+        record.attackWeapon = *attack.actor->weapon;
+        for (int n = 0; n < 60; ++n) {
+            Frame();
+            watchScene();
+        }
         record.battleScene = ProbeFrame();
         for (int n = 0; n < 600 && record.battleScene.lit == 0 && GetMainSequence() == kSeqBattleAnim; ++n) {
             record.battleScene = ProbeFrame();
+            watchScene();
         }
+        FramesUntil([&] {
+            watchScene();
+            return GetMainSequence() != kSeqBattleAnim;
+        }, 3000);
     } else {
         ASSERT_EQ(GetMapSequenceState(), kMapSeqEasyBattle) << "the simplified battle display";
     }

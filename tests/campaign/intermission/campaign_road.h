@@ -5,6 +5,7 @@
 // of that slot, the way out to the second scenario and its sortie).
 #pragma once
 #include "campaign/intermission/intermission_walk.h"
+#include "data/records/master_rows.h"
 
 #include <cstdint>
 #include <span>
@@ -24,6 +25,11 @@ namespace campaign {
 struct FirstMapRecord {
     std::vector<StateMark> marks;
     FrameProbe title, dialogue, map, battle, battleScene;
+    // The animated battle's attack: its weapon, and the weapon animation and cut-in its scene played.
+    WeaponRecord attackWeapon{};
+    int32_t weaponAnimation = -1;
+    int32_t cutIn = -1;
+    std::string speaker;  // the first speaker the scene's quote window named
     bool transformOffered = false;
     int32_t spiritSpBefore = -1;
     int32_t spiritSpAfter = -1;

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kLanguageFolders[] = {"JP0", "EN0", "KR0", "CN0", "CN1"};
 constexpr uint32_t kImageSize = 32;
+constexpr uint8_t kCutInRootEvent = 5;
 
 std::vector<uint8_t> Pair16(int32_t a, int32_t b) {
     std::vector<uint8_t> out;
@@ -103,8 +104,11 @@ bool WriteRobots(const DemoOptions& options, std::string& error) {
 
 bool WriteWeapons(const DemoOptions& options, std::string& error) {
     ArchiveWriter data, textures;
-    // Set 0 holds every sequence a variant picks: 0, class x 5 + base 1 to 5, background code x 6 + base (30).
-    const std::vector<uint8_t> main = WriteAnimSet(PictureSet(30, 30, {-16, -16, 16, 16}, 1));
+    // Set 0 holds every sequence a variant picks: 0, class x 5 + base 1 to 5, background code x 6 + base (30). The
+    // attack (sequence 0) asks for the cut-in on its first frame (root event 5).
+    AnimSetLayout mainSet = PictureSet(30, 30, {-16, -16, 16, 16}, 1);
+    mainSet.clips[0].layers[0].keys[0].events.push_back({kCutInRootEvent, 0, 0, {}});
+    const std::vector<uint8_t> main = WriteAnimSet(mainSet);
     const std::vector<uint8_t> effect = WriteAnimSet(PictureSet(2, 10, {-8, -8, 8, 8}, 0));
     AddAnimPackage(data, textures, 0, Package({}, 0x1F, {main, effect, effect, effect, effect}, 1),
                    Images(1, 0xFF2080FFu));
@@ -164,20 +168,26 @@ bool WriteBackgrounds(const DemoOptions& options, std::string& error) {
     return WritePair(options, "BG00", data, textures, error);
 }
 
-// A quote record of version 4: two groups, three candidates, one condition, one override and a line table.
+// A quote record of version 4 for quote set `set`: every quote kind (groups 0 to 32) offers one candidate without
+// conditions, a line of voice 3 (the window's quote text 3) spoken by the set itself; no conditions, no overrides.
 std::vector<uint8_t> QuoteRecord(int set) {
-    std::vector<uint8_t> out = {4, 2, 1, 1};
-    PutU16(out, 3);
-    PutU16(out, 1);
-    for (int g = 0; g < 2; ++g) PutU32(out, static_cast<uint32_t>(g * 2));
-    for (int c = 0; c < 3; ++c) {
-        PutU32(out, static_cast<uint32_t>(set * 10 + c));
-        PutU32(out, 0);
+    constexpr uint8_t kGroups = 33;
+    constexpr uint8_t kNoExtraGroup = 8;
+    constexpr int16_t kVoice = 3;
+    std::vector<uint8_t> out = {4, kGroups, 0, 0};
+    PutU16(out, 1);  // candidates
+    PutU16(out, 1);  // the line table is present
+    for (int g = 0; g < kGroups; ++g) {
+        PutU16(out, 0);  // first candidate
+        PutU8(out, 1);   // candidate count
+        PutU8(out, kNoExtraGroup);
     }
-    PutU32(out, 1);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    for (int line = 0; line < 3; ++line) PutU32(out, static_cast<uint32_t>(100 + set * 10 + line));
+    PutBytes(out, std::vector<uint8_t>{0, 0, 1, 0});  // no conditions, weight 1, not scripted
+    PutU16(out, 0);                                    // first line
+    PutBytes(out, std::vector<uint8_t>{1, 0});         // one line
+    PutU16(out, static_cast<uint16_t>(kVoice));
+    PutU16(out, static_cast<uint16_t>(set));  // the speaker value: the set's own pilot
+    PutU32(out, 0);                           // not silent
     return out;
 }
 

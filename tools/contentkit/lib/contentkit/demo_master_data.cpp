@@ -263,6 +263,13 @@ void FillWeaponBgm(MasterDataSet& set) {
     }
 }
 
+void FillWeaponBattleAnimations(MasterDataSet& set) {
+    for (std::size_t k = 0; k < set.weapons.size(); ++k) {
+        set.weapons[k].record.battleAnimation = DemoWeaponBattleAnimation(static_cast<int>(k));
+        set.weapons[k].record.battleCutIn = DemoWeaponBattleCutIn(static_cast<int>(k));
+    }
+}
+
 // Readings in hiragana with voiced, semi-voiced and small kana.
 std::string DemoPilotReading(int32_t index) {
     static constexpr const char* kSyllables[] = {"が", "ぱ", "きゃ", "っと", "じゅ", "ぴょ", "ば", "ぢ"};
@@ -365,6 +372,13 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     }
     // The demo stage's enemy pilot.
     FillPilotStats(set.AddPilot(kDemoRaiderPilotId, 0, "Kai Voss", "PL_RAIDER"), n++);
+    // The battle scenes' quote sets 0 to 3 are spoken by the hero, the raider, Mira and the gunner; the hero's pilot
+    // cut-in is PCI00 entry 0.
+    for (PilotDefinition& pilot : set.pilots) {
+        for (int q = 0; q < kDemoQuoteSets; ++q)
+            if (pilot.pilotId == kDemoQuoteSetPilots[q]) pilot.battleQuoteSet = static_cast<uint8_t>(q + 1);
+        if (pilot.pilotId == kDemoFirstPilotId) pilot.battleCutIn = 1;
+    }
     // The pilots whose stage end pays a gift.
     FillPilotStats(set.AddPilot(kDemoPresidentPilotId, 0, "Odile Marsh", "PL_PRESIDENT"), n++);
     FillPilotStats(set.AddPilot(kDemoScavengerPilotId, 0, "Bram Tolley", "PL_SCAVENGER"), n++);
@@ -409,6 +423,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     }
     FillDemoWeapons(set);
     FillWeaponBgm(set);
+    FillWeaponBattleAnimations(set);
 
     set.spirits.push_back(SpiritRow{});  // row 0 holds no command
     for (int kind = 1; kind <= 35; ++kind) {

@@ -43,6 +43,10 @@ inline constexpr int16_t DemoWeaponBgmNumber(int k, std::size_t weaponCount) {
     if (static_cast<std::size_t>(k) + 1 == weaponCount) return 730;
     return static_cast<int16_t>(k <= 2 ? 600 + k : 1 + (k - 3) % 60);
 }
+// Weapon k of the table attacks in a battle scene with weapon animation k % 2 (the two WP00 entries) and the weapon
+// cut-in k % 2 (the two WCI00 entries).
+inline constexpr int16_t DemoWeaponBattleAnimation(int k) { return static_cast<int16_t>(k % 2); }
+inline constexpr uint8_t DemoWeaponBattleCutIn(int k) { return static_cast<uint8_t>(2 + k % 2); }
 // The rows of the BGM group table: group g's name is "Group g", its display name "Work g", its work number g + 1.
 inline constexpr int kDemoBgmGroupCount = 27;
 // Robot n of the table is in BGM group n % 27 (robots 0, 1 and 2, those of the first three works' robot codes, in
@@ -152,5 +156,10 @@ inline constexpr DemoRosterUnit kDemoGiftUnits[] = {
 MasterDataSet BuildDemoMasterData(std::string_view languageFolder);
 
 bool WriteDemoMasterData(const DemoOptions& options, std::string& error);
+
+// The pilots who speak the battle scenes' quote sets 0 to 3 (the DNAC5 entries).
+inline constexpr int kDemoQuoteSets = 4;
+inline constexpr int32_t kDemoQuoteSetPilots[kDemoQuoteSets] = {kDemoFirstPilotId, kDemoRaiderPilotId,
+                                                                 kDemoFixedPilotId, kDemoPairPilotId};
 
 }  // namespace contentkit
