@@ -44,12 +44,6 @@ class ArmyWalkTest : public IntermissionFixture {
 protected:
     static int32_t Phase() { return ImTopScene::State().currentPhase; }
     static KZT_UITask* AuxTask(int kind) { return GetAuxTaskMng().FindTaskByKind(kind); }
-    // The item chosen from the menu; the phase it entered.
-    int32_t ChooseItem(int32_t item) {
-        EXPECT_TRUE(MoveMenuCursorTo(item)) << "item " << item;
-        PressFor(kActionBitOk, 30);
-        return Phase();
-    }
     static Coordinator* OperatorsUnit() {
         CoordinatorListMng army;
         CollectArmyUnits(army);
@@ -78,11 +72,11 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
 
     // With one unit of the army in the lists, the sub-order (the first scenario's record lacks it) and the
     // equipment change (no unit that may change equipment) stay refused.
-    EXPECT_EQ(ChooseItem(kItemSubOrder), kImPhaseMenu);
-    EXPECT_EQ(ChooseItem(kItemEquipChange), kImPhaseMenu);
+    EXPECT_EQ(ChooseTopItem(kItemSubOrder), kImPhaseMenu);
+    EXPECT_EQ(ChooseTopItem(kItemEquipChange), kImPhaseMenu);
 
     // The pilot list's row opens the status screen on the operator's unit; Cancel goes back to the list.
-    ASSERT_EQ(ChooseItem(kItemPilotList), kPhasePilotList);
+    ASSERT_EQ(ChooseTopItem(kItemPilotList), kPhasePilotList);
     ASSERT_EQ(ImTopList1().Count(), 1);
     PressFor(kActionBitOk, 30);
     EXPECT_EQ(Phase(), kPhaseStatusFromList);
@@ -92,7 +86,7 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     ASSERT_TRUE(BackToMenu());
 
     // The training list's row opens the skill program.
-    ASSERT_EQ(ChooseItem(kItemTraining), kPhaseTrainingList);
+    ASSERT_EQ(ChooseTopItem(kItemTraining), kPhaseTrainingList);
     PressFor(kActionBitOk, 30);
     EXPECT_EQ(Phase(), kPhaseSkillProgram);
     ASSERT_TRUE(BackToMenu());
@@ -104,7 +98,7 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     }
     ASSERT_GE(kind, 0) << "no part in stock";
     const int32_t freeBefore = GetFreePartCount(kind);
-    ASSERT_EQ(ChooseItem(kItemPartsList), kPhasePartsList);
+    ASSERT_EQ(ChooseTopItem(kItemPartsList), kPhasePartsList);
     PressFor(kActionBitOk, 30);
     ASSERT_EQ(Phase(), kPhasePartsScene);
     EXPECT_EQ(GetPartsSceneState().currentUnit, operatorUnit);
@@ -120,12 +114,12 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     ASSERT_TRUE(BackToMenu());
 
     // The transfer list opens over the army (no second unit to move the pilot to) and goes back.
-    EXPECT_EQ(ChooseItem(kItemTransfer), kPhaseTransfer);
+    EXPECT_EQ(ChooseTopItem(kItemTransfer), kPhaseTransfer);
     ASSERT_TRUE(BackToMenu());
 
     // The search: the grid over the army's pilots; the cursor to the first command somebody has, Ok lists the
     // units that have it, Ok on the row opens the status screen; Cancel goes back to the grid and to the menu.
-    ASSERT_EQ(ChooseItem(kItemSearch), kPhaseSearch);
+    ASSERT_EQ(ChooseTopItem(kItemSearch), kPhaseSearch);
     auto* grid = static_cast<KZT_UIT_SearchMain*>(AuxTask(kSearchMainTaskKind));
     ASSERT_NE(grid, nullptr) << "the search item opened no grid";
     EXPECT_EQ(grid->session.category, kSearchSpirits);
