@@ -27,6 +27,7 @@
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/settings/settings_window.h"
 #include "unitdev/library/library_window.h"
+#include "unitdev/scenes/parts_scene.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/topmenu/opening_events.h"
 #include "map/map_loop.h"
@@ -119,6 +120,9 @@ void TearDownForSoftReset() {
     FreeBranchPlate();
     ReleaseAllTextureGroups();
     ImSoftResetHook();
+    // The parts scene's unit list gives its nodes back while the node pool is still the one they came from: the
+    // next data model makes the pool anew, and a list still holding them would share them with its free list.
+    ResetPartsScene();
     InitStatusRelatedList();  // the status screen's related-unit list made anew
     ResumeUnlockTracking();
     RestoreTextStyleBackup();
