@@ -1,12 +1,13 @@
 // The intermission's top menu walked over the army the first stage's own clear event forms (the hero's unit and the
-// carrier with the operator): the top units, the pilot list to the status screen and back, the training list to the
-// skill program, a part equipped from the parts list, the transfer list, and the unit search from its grid through
-// its result list to the status screen and back to the menu. The hero's unit is in no list: his Vanguard is no
-// player robot in the demo (the raiders fly it too), so the lists hold the operator's unit.
+// carrier with the operator): the top units, a sub-order run, the pilot list to the status screen and back, the
+// training list to the skill program, a part equipped from the parts list, the transfer list, and the unit search
+// from its grid through its result list to the status screen and back to the menu. The hero's unit is in no list:
+// his Vanguard is no player robot in the demo (the raiders fly it too), so the lists hold the operator's unit.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence_services.h"
 #include "app/input/input_actions.h"
+#include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
@@ -20,6 +21,7 @@
 #include "unitdev/search/search_items.h"
 #include "unitdev/search/unit_search_task.h"
 #include "unitdev/status/status_screen.h"
+#include "unitdev/topmenu/sub_order.h"
 #include "unitdev/topmenu/top_phases.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +72,31 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     std::sort(topPilots.begin(), topPilots.end());
     EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoPairPilotId}));
 
-    // With one unit of the army in the lists, the sub-order (the first scenario's record lacks it) and the
-    // equipment change (no unit that may change equipment) stay refused.
-    EXPECT_EQ(ChooseTopItem(kItemSubOrder), kImPhaseMenu);
+    // No unit of the army may change equipment: that item stays refused.
     EXPECT_EQ(ChooseTopItem(kItemEquipChange), kImPhaseMenu);
+
+    // The sub-orders: the automatic fill sends the operator, the run item (above the first kind) runs them, and the
+    // award notices close on Ok.
+    ASSERT_EQ(ChooseTopItem(kItemSubOrder), kPhaseSubOrder);
+    PressFor(kActionSuborderFill, 10);
+    const int32_t order = FirstPendingSubOrderKind();
+    ASSERT_GE(order, 0) << "the fill sent nobody";
+    const SubOrderSlot sent = GetSubOrderState().slots[order][0];
+    ASSERT_EQ(sent.unit, operatorUnit);
+    ASSERT_NE(sent.byte, nullptr);
+    EXPECT_EQ(*sent.byte & kSubOrderRewarded, 0);
+    const int32_t moneyBefore = GetGameProgress().money;
+    PressFor(kActionUp, 6);
+    ASSERT_EQ(GetSubOrderState().kind, kSubOrderRunItem);
+    PressFor(kActionBitOk, 20);
+    ASSERT_TRUE(GetSubOrderWindows().IsShown(kSubOrderWinRunAll)) << "no run question";
+    PressFor(kActionBitOk, 20);
+    EXPECT_EQ(FirstPendingSubOrderKind(), -1);
+    EXPECT_NE(*sent.byte & kSubOrderRewarded, 0) << "the operator's sub-order was not run";
+    // The fill put the operator on the money order; its early reward (the scenario's number is below 40) is 5000.
+    EXPECT_EQ(order, 3);
+    EXPECT_EQ(GetGameProgress().money, moneyBefore + 5000);
+    ASSERT_TRUE(BackToMenu());
 
     // The pilot list's row opens the status screen on the operator's unit; Cancel goes back to the list.
     ASSERT_EQ(ChooseTopItem(kItemPilotList), kPhasePilotList);
