@@ -5,6 +5,7 @@
 #include "app/progress/play_time.h"
 #include "base/byte_reader.h"
 #include "base/main_sequence_state.h"
+#include "data/director/group_records.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_registry.h"
@@ -22,6 +23,7 @@
 #include "save/stage_units.h"
 #include "script/event_manager.h"
 #include "script/script_bgm.h"
+#include "script/script_map_view.h"
 #include "script/script_music.h"
 
 #include <cstdio>
@@ -163,6 +165,8 @@ int ApplyStageImage(std::span<const uint8_t> image) {
             CopyPlaythroughTable(*s, GetPlaythroughTable());
         }
         if (auto s = SectionOf<kPlayerTagsBlockSize>(image, kStageLayout, kStagePlayerTags)) {
+            // The squads' keys were the indexes of the records that the unit lists just gave their units.
+            NumberRobotGroupRecords();
             rask::mt::LoadPlayerTagsBlock(*s);
         }
         if (auto s = SectionOf<kStageUnitBlockSize>(image, kStageLayout, kStageUnitBlock)) LoadStageUnitBlock(*s);
@@ -231,6 +235,9 @@ int ApplySystemImage(std::span<const uint8_t> image) {
             PostSystemMessage(message, 1, 0);
             return kPendingFailed;
         }
+        // The map the save was made on, set up again from the record (the map view of before the reset, if any,
+        // shows no cells).
+        SetUpSavedMapView();
         g_systemStep = 5;
         return kPendingStepping;
     }

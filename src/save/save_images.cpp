@@ -5,6 +5,7 @@
 #include "app/sound/sound_manager.h"
 #include "base/byte_reader.h"
 #include "base/text_utils.h"
+#include "data/director/group_records.h"
 #include "data/game_manager.h"
 #include "data/squads/tag_registry.h"
 #include "data/squads/tag_save_blocks.h"
@@ -346,6 +347,8 @@ void BuildStageImage(std::span<uint8_t, kStageImageSize> image, bool stageFlag) 
     CopyGameProgress(RecordBytes(GetGameProgress()), SectionBytes<kGameProgressSize>(image, sections[kStageProgress]));
     SaveStageUnitBlock(SectionBytes<kStageUnitBlockSize>(image, sections[kStageUnitBlock]));
     SaveMarshalBlock(SectionBytes<kStageDataBlockSize>(image, sections[kStageDataBlockSection]));
+    // The image keeps no group records: the squads' keys are the records' indexes, which the unit lists keep.
+    NumberRobotGroupRecords();
     rask::mt::SavePlayerTagsBlock(SectionBytes<kPlayerTagsBlockSize>(image, sections[kStagePlayerTags]));
     CopyPlaythroughTable(GetPlaythroughTable(), SectionBytes<kPlaythroughTableSize>(image, sections[kStagePlaythrough]));
     rask::mt::RebuildPartyLists();

@@ -123,9 +123,8 @@ void SaveUnitSnapshot(std::span<uint8_t, kUnitSnapshotSize> section) {
                       snapshot->gauges[n][2 * k + 1] = static_cast<uint8_t>(gauge >> 8);
                   }
               });
-    RobotGroupRecord* groups = GetRobotGroupPool();
-    for (int i = 0; i < kRobotGroupRecordCount; ++i) groups[i].groupKey = static_cast<int16_t>(i);
-    std::memcpy(snapshot->groups, groups, sizeof snapshot->groups);
+    NumberRobotGroupRecords();
+    std::memcpy(snapshot->groups, GetRobotGroupPool(), sizeof snapshot->groups);
     CopyUnitSnapshot(
         std::span<const uint8_t, kUnitSnapshotSize>(reinterpret_cast<const uint8_t*>(snapshot.get()), sizeof *snapshot),
         section);

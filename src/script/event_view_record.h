@@ -9,9 +9,11 @@
 //   336  the stage's local block: 960 local flags, then 64 local work values (376 bytes)
 //   1024 the sortie preparation's saved state: the assignment (388 bytes), the stage's registered sortie function
 //        (33 bytes) and a byte set while the preparation runs
+//   1448 the map part (20 bytes): the current map number, the flags word, the tint and the shown script areas, so
+//        that a load sets the saved map up again
 // Bytes not named here are kept as they come. The stage flags word, the stage's marker list and the operation number
-// live in the event layer's stage record (script/event_stage_record.h); the map part, the music fields and the side
-// relation table in their own records (script/script_map_view.h, script/script_music.h, script/side_relations.h).
+// live in the event layer's stage record (script/event_stage_record.h); the music fields and the side relation table
+// in their own records (script/script_music.h, script/side_relations.h).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include <span>
 
 #include "script/enemy_pieces.h"
+#include "script/script_map_view.h"
 
 inline constexpr std::size_t kEventViewRecordSize = 4540;
 inline constexpr std::size_t kLocalFlagsOffset = 336;
@@ -26,6 +29,7 @@ inline constexpr int32_t kLocalFlagCount = 960;
 inline constexpr int32_t kLocalWorkCount = 64;
 inline constexpr std::size_t kLocalWorkOffset = kLocalFlagsOffset + kLocalFlagCount / 8;
 inline constexpr std::size_t kSortieStateOffset = 1024;
+inline constexpr std::size_t kMapViewPartOffset = 1448;
 inline constexpr std::size_t kSnapshotOffset = 2116;
 inline constexpr std::size_t kInterruptedEventOffset = 2148;
 inline constexpr std::size_t kInterruptedEventNameSize = 30;
@@ -105,8 +109,10 @@ struct EventViewRecord {
     SortieStateTable sortieState;
     SortieFunction sortieFunction;
     uint8_t sortiePreparing;  // 1 from the start of a robot sortie flow to its end
-    uint8_t beforeSnapshot[kSnapshotOffset - kSortieStateOffset - sizeof(SortieStateTable) - sizeof(SortieFunction) -
-                           1];
+    uint8_t beforeMapView[kMapViewPartOffset - kSortieStateOffset - sizeof(SortieStateTable) - sizeof(SortieFunction) -
+                          1];
+    ScriptMapViewState mapView;
+    uint8_t beforeSnapshot[kSnapshotOffset - kMapViewPartOffset - sizeof(ScriptMapViewState)];
     // The map-save snapshot.
     int32_t mainSequence;
     int32_t mapSequence;
@@ -129,6 +135,8 @@ static_assert(kLocalWorkOffset + kLocalWorkCount * sizeof(int32_t) - kLocalFlags
 static_assert(offsetof(EventViewRecord, sortieState) == kSortieStateOffset);
 static_assert(offsetof(EventViewRecord, sortieFunction) == 1412);
 static_assert(offsetof(EventViewRecord, sortiePreparing) == 1445);
+static_assert(offsetof(EventViewRecord, mapView) == kMapViewPartOffset);
+static_assert(sizeof(ScriptMapViewState) == 20);
 static_assert(offsetof(EventViewRecord, mainSequence) == 2116);
 static_assert(offsetof(EventViewRecord, mapSequence) == 2120);
 static_assert(offsetof(EventViewRecord, camera) == 2124);

@@ -8,6 +8,8 @@ bool UpdateFlowChartScreen();
 void DestroyFlowChartScreen();
 // The soft reset's step: what the screen holds released, and the screen ended.
 void ResetFlowChartScreen();
-// The screen's state (0..10; 10 ended) and whether it ends by starting a special scenario, for tests.
+// The screen's state (0..10; 10 ended), the mode it was opened in and whether it ends by starting a special
+// scenario, for tests.
 int GetFlowChartScreenState();
+int GetFlowChartScreenMode();
 bool IsFlowChartStartRequested();

@@ -14,6 +14,7 @@
 #include "map/map_grid.h"
 #include "map/map_loop.h"
 #include "map/view/map_view.h"
+#include "script/event_view_record.h"
 #include "script/lua/lua_host.h"
 #include "script/placement/placement_search.h"
 #include "script/script_camera.h"
@@ -34,7 +35,6 @@ struct MapChangeRequest {
     bool relayout = false;
 };
 
-ScriptMapViewState g_mapViewState;
 MapChangeRequest g_mapChange;
 
 // The old view hidden, four frames flushed and the view drawn once more, as before a map is replaced.
@@ -70,20 +70,20 @@ int32_t ValidMapNumber(int32_t mapNumber) {
     return mapNumber >= kFirstMapNumber && mapNumber <= kLastMapNumber ? mapNumber : kFallbackMapNumber;
 }
 
-ScriptMapViewState& GetScriptMapViewState() { return g_mapViewState; }
+ScriptMapViewState& GetScriptMapViewState() { return GetEventViewRecord().mapView; }
 
 void ResetScriptMapViewState() {
-    g_mapViewState = ScriptMapViewState{};
+    GetScriptMapViewState() = ScriptMapViewState{};
     g_mapChange = MapChangeRequest{};
 }
 
 void SetMapDisplay(bool on) {
     if (GetMapCamera() == nullptr) return;
     if (on) {
-        g_mapViewState.flags |= kEventViewMapShown;
+        GetScriptMapViewState().flags |= kEventViewMapShown;
         ShowMapView();
     } else {
-        g_mapViewState.flags &= ~kEventViewMapShown;
+        GetScriptMapViewState().flags &= ~kEventViewMapShown;
         HideMapView();
     }
 }
@@ -93,6 +93,13 @@ bool IsMapViewActive() { return GetMapCamera() != nullptr && !mapview::IsMapView
 void InitMapView(int32_t mapNumber) {
     if (GetMapCamera() != nullptr) FlushOldMapView();
     CreateScriptMapView(mapNumber);
+}
+
+void SetUpSavedMapView() {
+    ScriptMapViewState& state = GetScriptMapViewState();
+    if (state.mapNumber <= 0) return;
+    state.mapNumber = ValidMapNumber(state.mapNumber);
+    InitMapView(state.mapNumber);
 }
 
 int32_t MapZoomForPreset(int32_t preset) {
@@ -105,15 +112,15 @@ void SetMapZoomPreset(int32_t preset, int32_t kind) {
 }
 
 void SetUpScriptMap(int32_t mapNumber) {
-    g_mapViewState.mapNumber = ValidMapNumber(mapNumber);
-    InitMapView(g_mapViewState.mapNumber);
+    GetScriptMapViewState().mapNumber = ValidMapNumber(mapNumber);
+    InitMapView(GetScriptMapViewState().mapNumber);
     SetMapDisplay(false);
     SetMapCursorVisible(false);
 }
 
 void StartMapChange(int32_t mapNumber, int32_t x, int32_t y, bool relayout) {
-    g_mapViewState.mapNumber = ValidMapNumber(mapNumber);
-    g_mapChange = MapChangeRequest{g_mapViewState.mapNumber, kMapChangeCountdown, static_cast<int16_t>(x),
+    GetScriptMapViewState().mapNumber = ValidMapNumber(mapNumber);
+    g_mapChange = MapChangeRequest{GetScriptMapViewState().mapNumber, kMapChangeCountdown, static_cast<int16_t>(x),
                                    static_cast<int16_t>(y), relayout};
     HideMapView();
 }

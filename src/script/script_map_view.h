@@ -14,13 +14,14 @@ int32_t ValidMapNumber(int32_t mapNumber);
 
 // The map's part of the event view state: the current map number, the flags word (bit 11: scripts show the map
 // view), the tint (r, g, b, each -255..255, stored and saved, drawn by nothing) and the shown script areas (bit n:
-// area n). All zero after a stage reset.
+// area n). It lives in the event view record, so a map save carries it. All zero after a stage reset.
 inline constexpr uint32_t kEventViewMapShown = 0x800;
+// A plain record (it is part of the saved bytes): value-initialised it is all zero.
 struct ScriptMapViewState {
-    int32_t mapNumber = 0;
-    uint32_t flags = 0;
-    int16_t tint[3] = {};
-    uint32_t areaMask = 0;
+    int32_t mapNumber;
+    uint32_t flags;
+    int16_t tint[3];
+    uint32_t areaMask;
 };
 ScriptMapViewState& GetScriptMapViewState();
 void ResetScriptMapViewState();
@@ -32,6 +33,9 @@ bool IsMapViewActive();
 // Sets up the map view of a map number: when a view exists already it is hidden and four frames are flushed with it
 // drawn once more; then the view is created (replacing the old one) and the script areas' highlight emptied.
 void InitMapView(int32_t mapNumber);
+// After a map save was loaded: the map the record names is set up again (a number outside 1..66 as map 57, stored
+// back); nothing when it names none (0 or less).
+void SetUpSavedMapView();
 
 // The camera zoom of preset 1..12 (a preset outside is clamped): 20480 + (p - 1) x 45056 / 11, so 1 is the
 // farthest (20480), 7 is 45056 and 12 the closest (65536).

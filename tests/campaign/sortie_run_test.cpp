@@ -10,11 +10,18 @@
 #include "app/flow/main_sequence_services.h"
 #include "app/flow/title_screen.h"
 #include "contentkit/demo_master_data.h"
+#include "contentkit/map_cell_writer.h"
 #include "data/coordinator.h"
+#include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/top_scene.h"
+#include "map/map_camera.h"
+#include "map/map_grid.h"
+#include "map/select_map_target.h"
+#include "map/targets/sortie_placement.h"
+#include "script/event_view.h"
 #include "map/sequence/map_sequence.h"
 #include "map/view/map_view.h"
 #include "save/map_save_dialog.h"
@@ -41,6 +48,8 @@ using rask::mt::TagDun;
 
 // The squads of the second stage's sortie: the hero's and the gunner's, which the stage forms, and the Shift's.
 constexpr int32_t kSortieSquads = 3;
+// The side of the stage's two night raiders.
+constexpr uint8_t kRaiderSide = 4;
 
 struct Cell {
     int32_t x = -1;
@@ -83,6 +92,53 @@ protected:
             << "the second stage never reached its sortie preparation";
         for (int i = 0; i < 30; ++i) Frame();
     }
+
+    // The launch's outcome: the event goes on to the player phase, the hero's and the gunner's squads stand on the
+    // start cells their slots held (`launched[i]` on `cells[i]`), every player squad is in play, the map is watched,
+    // and the stage's two raiders are on the map with their units.
+    void ExpectPlayerPhaseWithSquadsOn(const std::vector<TagDun*>& launched, const std::vector<Cell>& cells) {
+        int n = 0;
+        ASSERT_TRUE(FramesUntil(
+            [&n] {
+                if (++n % 4 == 0 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
+                return PlayerControl();
+            },
+            kImStepLimit))
+            << "no player phase after the launch";
+        EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+        // The stage's map, its cell grid whole.
+        const contentkit::MapCellSource map = contentkit::DemoStageCells();
+        EXPECT_EQ(GetMapGrid().width, map.width);
+        EXPECT_EQ(GetMapGrid().height, map.height);
+        TagDun* hero = SquadOfPilot(contentkit::kDemoFirstPilotId);
+        TagDun* gunner = SquadOfPilot(contentkit::kDemoPairPilotId);
+        ASSERT_NE(hero, nullptr) << "the hero's squad is not in play";
+        ASSERT_NE(gunner, nullptr) << "the gunner's squad is not in play";
+        const auto cellOf = [](const TagDun* squad) { return Cell{squad->State().x, squad->State().y}; };
+        const auto slotCell = [&](const TagDun* squad) {
+            for (size_t i = 0; i < launched.size() && i < cells.size(); ++i) {
+                if (launched[i] == squad) return cells[i];
+            }
+            return Cell{-1, -1};
+        };
+        EXPECT_EQ(cellOf(hero), slotCell(hero));
+        EXPECT_EQ(cellOf(gunner), slotCell(gunner));
+        EXPECT_EQ(hero->State().onMap, 1);
+        EXPECT_EQ(gunner->State().onMap, 1);
+        // The launch was watched on the map: the question's answer had hidden it.
+        EXPECT_FALSE(mapview::IsMapViewHidden());
+        int playerSquads = 0;
+        std::vector<Cell> raiders;
+        for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+            playerSquads += tag->State().side == 0 ? 1 : 0;
+            if (tag->State().side == kRaiderSide) {
+                EXPECT_NE(tag->Unit(), nullptr) << "a raider without its unit";
+                raiders.push_back(cellOf(tag));
+            }
+        }
+        EXPECT_EQ(playerSquads, kSortieSquads);
+        EXPECT_EQ(raiders, (std::vector<Cell>{{16, 5}, {19, 8}}));
+    }
 };
 
 TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfThePlayersSquadsAndLaunchesThemOnTheirStartCells) {
@@ -124,35 +180,66 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfThePlayersSquadsAndLaunch
     ASSERT_TRUE(LaunchFromSortieQuestion()) << "the launch never ended; task " << GetSortieFlowCurrentTask();
 
     // The event goes on to the player phase with both squads on their start cells.
+    ExpectPlayerPhaseWithSquadsOn(launched, cells);
+}
+
+// The question's "view map" answer opens the placement over the stage's start positions: the first slot's squad is
+// picked up on its cell and put down on the empty fourth position, and "Start" there launches it from that cell.
+TEST_F(SortieRunTest, ThePlacementOnTheMapMovesASquadToAnEmptyStartPositionBeforeTheLaunch) {
+    ReachSortiePreparation();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(MarkEverySortieSquad());
+    SortieContext* context = GetSortieFlowContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(context->slots.count, 4);
+    TagDun* moved = context->slots.GetAt(0);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(context->slots.GetAt(3), nullptr) << "three squads on four positions";
+    std::vector<Cell> cells;
+    for (int32_t i = 0; i < context->slots.count; ++i) cells.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
+
+    // The question's second answer: the map.
+    KZT_UIT_MultiLineSelectDlg& question = GetSortieQuestionWindow();
+    for (int i = 0; i < 6 && question.Cursor() != 1; ++i) PressFor(kActionBitDown, 4);
+    ASSERT_EQ(question.Cursor(), 1);
+    ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() == kRobotMapTask; }));
+    ASSERT_TRUE(FramesUntil([] { return GetSortiePlacementTask().state == kMapTargetSelecting; }, 600))
+        << "the placement never took the input";
+    for (int i = 0; i < 30; ++i) Frame();
+    // The cursor moved onto the cell (the camera serves the request and comes to rest), then Ok there.
+    const auto okAt = [this](const Cell& cell) {
+        SetMapCursorCell(cell.x, cell.y);
+        ASSERT_TRUE(FramesUntil(
+            [&cell] {
+                int32_t x = -1;
+                int32_t y = -1;
+                GetMapCursorCell(x, y);
+                return Cell{x, y} == cell && !IsMapCameraRequestPending() && !IsMapCameraBusy();
+            },
+            600))
+            << "the cursor did not reach " << cell.x << "," << cell.y;
+        PressFor(kActionBitOk, 4);
+    };
+    okAt(cells[0]);
+    EXPECT_EQ(GetSortiePlacementState().held, moved->Unit()) << "picked up";
+    okAt(cells[3]);
+    EXPECT_EQ(GetSortiePlacementState().held, nullptr);
+    EXPECT_EQ(context->slots.GetAt(0), nullptr);
+    EXPECT_EQ(context->slots.GetAt(3), moved);
+
+    // "Start" confirms the placement and launches.
+    PressFor(kActionBitStart, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowContext() == nullptr; }, kImStepLimit))
+        << "the launch never ended; task " << GetSortieFlowCurrentTask();
     int n = 0;
     ASSERT_TRUE(FramesUntil(
         [&n] {
             if (++n % 4 == 0 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
             return PlayerControl();
         },
-        kImStepLimit))
-        << "no player phase after the launch";
-    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
-    TagDun* hero = SquadOfPilot(contentkit::kDemoFirstPilotId);
-    TagDun* gunner = SquadOfPilot(contentkit::kDemoPairPilotId);
-    ASSERT_NE(hero, nullptr) << "the hero's squad is not in play";
-    ASSERT_NE(gunner, nullptr) << "the gunner's squad is not in play";
-    const auto cellOf = [](const TagDun* squad) { return Cell{squad->State().x, squad->State().y}; };
-    const auto slotCell = [&](const TagDun* squad) {
-        for (size_t i = 0; i < launched.size(); ++i) {
-            if (launched[i] == squad) return cells[i];
-        }
-        return Cell{-1, -1};
-    };
-    EXPECT_EQ(cellOf(hero), slotCell(hero));
-    EXPECT_EQ(cellOf(gunner), slotCell(gunner));
-    EXPECT_EQ(hero->State().onMap, 1);
-    EXPECT_EQ(gunner->State().onMap, 1);
-    // The launch was watched on the map: the question's answer had hidden it.
-    EXPECT_FALSE(mapview::IsMapViewHidden());
-    int playerSquads = 0;
-    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) playerSquads += tag->State().side == 0 ? 1 : 0;
-    EXPECT_EQ(playerSquads, kSortieSquads);
+        kImStepLimit));
+    EXPECT_EQ((Cell{moved->State().x, moved->State().y}), cells[3]) << "launched from the position it was put on";
+    EXPECT_EQ(moved->State().onMap, 1);
 }
 
 // A quick save from the sortie menu, continued from the title: the stage's registered sortie function runs again
@@ -217,6 +304,15 @@ TEST_F(SortieRunTest, AQuickSaveDuringThePreparationLoadsBackIntoItWithTheAssign
         EXPECT_EQ((Cell{context->slots.slots[i].x, context->slots.slots[i].y}), assigned[static_cast<size_t>(i)]);
     }
     EXPECT_EQ(CountSelectedSquads(), kSortieSquads) << "the list shows it";
+
+    // "Start" on the menu launches the stored assignment as it would have launched without the save.
+    std::vector<TagDun*> launched;
+    for (int32_t i = 0; i < kSortieSquads; ++i) launched.push_back(context->slots.GetAt(i));
+    for (int i = 0; i < 30; ++i) Frame();
+    PressFor(kActionBitStart, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSortieFlowContext() == nullptr; }, kImStepLimit))
+        << "the launch never ended; task " << GetSortieFlowCurrentTask();
+    ExpectPlayerPhaseWithSquadsOn(launched, assigned);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The demo stage's story demo played to its end by the scenario executor under scripted input: its lines wait for
-// "Ok", its effects, waits, voice and music pass, its choice is answered with "Down" and "Ok", and command 47 sets the
-// game flag of the option chosen.
+// "Ok", its effects, waits, voice and music pass, its choice is answered with "Down" and "Ok", command 47 sets the
+// game flag of the option chosen, and its section end shows the world map (the demo's animations) until "Ok".
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,10 +27,13 @@
 #include "dialogue/demo_stage_scenes.h"
 #include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/scripted_input.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
+#include "intermission/records/world_map_screen.h"
 #include "encyclopedia/seen_bits.h"
 #include "script/lua/event_skip.h"
 #include "script/stage_package.h"
+#include "support/effect_data.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
 
@@ -66,8 +72,24 @@ protected:
         SetBackgroundPictures(&pictures_);
     }
     void TearDown() override {
+        DestroyWorldMap();
+        ReleaseEffectPackages();
+        ClearEffectAnimPackages();
+        ResetEffectSystem();
         Reset();
         SetBackgroundPictures(nullptr);
+    }
+    // The demo's world-map animations written beside the stage scripts and their archive opened.
+    void UseDemoWorldMapEffects() {
+        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        std::ifstream file(std::string(source) + "/content/demo/effects/world_map.txt");
+        ASSERT_TRUE(file.good());
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        ASSERT_TRUE(testsupport::WriteEffectArchives(text.str(), world_.DataPath(), error)) << error;
+        LoadEffectArchive();
     }
     static void Reset() { testsupport::ResetDemoScene(); }
 
@@ -76,6 +98,7 @@ protected:
 };
 
 TEST_F(DemoStoryTest, TheStoryDemoPlaysToItsEndAndItsChoiceSetsTheFlagOfTheAnswer) {
+    ASSERT_NO_FATAL_FAILURE(UseDemoWorldMapEffects());
     rask::mt::ScenarioExecutor& executor = *rask::mt::ScenarioExecutor::Instance();
     const rask::mt::ScenarioRequest request{"002a", 0, 2, 1};
     ASSERT_TRUE(executor.Step(request));
@@ -86,6 +109,7 @@ TEST_F(DemoStoryTest, TheStoryDemoPlaysToItsEndAndItsChoiceSetsTheFlagOfTheAnswe
     // the event skip's answers (a request is taken and music counts as playing while it runs) let it pass.
     std::vector<int32_t> seen;
     int musicFrames = 0;
+    int32_t worldMapShown = -1;
     int frame = 0;
     for (; frame < 5000; ++frame) {
         const CScriptEngine* engine = GetSDemoScriptEngine();
@@ -94,7 +118,9 @@ TEST_F(DemoStoryTest, TheStoryDemoPlaysToItsEndAndItsChoiceSetsTheFlagOfTheAnswe
         if (current != nullptr && (seen.empty() || seen.back() != type)) seen.push_back(type);
         uint64_t input = frame % 10 == 0 ? ActionBit(kActionOk) : 0;
         if (type == 10 && GetChoiceState().cursor == 0) input = frame % 10 == 0 ? ActionBit(kActionDown) : 0;
+        if (const WorldMapManager* map = GetWorldMapScreen()) worldMapShown = map->captionIndex;
         PressActions(input);
+        LoadEffectPackagesNow();
         DrawScreenFade();
         if (type == 54 && ++musicFrames == 30) StartEventSkip();
         const bool running = executor.Step(request);
@@ -110,6 +136,8 @@ TEST_F(DemoStoryTest, TheStoryDemoPlaysToItsEndAndItsChoiceSetsTheFlagOfTheAnswe
     EXPECT_TRUE(GameFlagGet(21)) << "the second option";
     EXPECT_FALSE(GameFlagGet(22));
     EXPECT_EQ(pictures_.requested, std::vector<int32_t>{1}) << "the background of command 16";
+    EXPECT_EQ(worldMapShown, 5) << "the section end showed location 5";
+    EXPECT_EQ(GetWorldMapScreen(), nullptr) << "closed by Ok before the demo went on";
 }
 
 }  // namespace demo_story_test

@@ -185,8 +185,13 @@ TEST_F(ImageApplyTest, AMapSaveWhoseContinueToCannotBeCarriedOverGoesOnAtTwo) {
 
 TEST_F(ImageApplyTest, AStageSaveLoadsIntoTheIntermissionAfterItsMusicWasRequested) {
     GetGameProgress().money = 777;
+    // The kill carry-over records travel in the stage image's playthrough table too.
+    ClearKillCarryRecords();
+    FindKillCarryRecord(538)->highestKills = 65535;
+    FindKillCarryRecord(12)->highestKills = 3;
     ASSERT_TRUE(testsupport::PrepareSaveSlot(4, kSaveKindStage));
     GetGameProgress().money = 1;
+    ClearKillCarryRecords();
     GetScriptMusicState().currentMusicId = -1;
     ASSERT_EQ(LoadCurrentSlot(), 1);
     EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"reset 11"}));
@@ -203,6 +208,13 @@ TEST_F(ImageApplyTest, AStageSaveLoadsIntoTheIntermissionAfterItsMusicWasRequest
     EXPECT_EQ(GetGameProgress().money, 777);
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
     EXPECT_EQ(GetPendingImageApplyState(), 0);
+    // Key 538 is kept under the key it maps to (540, as the map save's test records it).
+    EXPECT_EQ(GetKillCarryRecords()[0].pilotKey, 540);
+    EXPECT_EQ(GetKillCarryRecords()[0].highestKills, 65535);
+    EXPECT_EQ(GetKillCarryRecords()[1].pilotKey, 12);
+    EXPECT_EQ(GetKillCarryRecords()[1].highestKills, 3);
+    EXPECT_EQ(GetKillCarryRecords()[2].pilotKey, -1);
+    ClearKillCarryRecords();
 }
 
 TEST_F(ImageApplyTest, AStageScriptThatDoesNotLoadPostsTheMessageAndReturnsToTheTitle) {

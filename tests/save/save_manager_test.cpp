@@ -2,6 +2,7 @@
 
 #include "platform/store/remote_storage.h"
 #include "support/temp_dir.h"
+#include "support/worker_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,7 @@ protected:
     // Starts the operation and polls it as the frame loop does; the final status.
     static int32_t Run(DnSaveMng& manager) {
         if (!manager.StartOperation()) return -1;
-        for (long polls = 0; manager.Update(); ++polls) {
-            if (polls > 50'000'000) return -2;
-            std::this_thread::yield();
-        }
+        if (!testsupport::StepUntil([&] { return !manager.Update(); })) return -2;
         return manager.Status();
     }
 

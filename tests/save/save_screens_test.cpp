@@ -14,6 +14,7 @@
 #include "ui/dialogs/general_dialog.h"
 #include "support/save_slots.h"
 #include "support/world_fixture.h"
+#include "support/worker_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -115,22 +116,24 @@ protected:
     static SaveLoadSession& Session() { return *GetSaveLoadSession(); }
     // Frames until the flow shows its list (the descriptions are read on worker threads).
     static bool UntilList() {
-        for (int i = 0; i < 2'000'000; ++i) {
-            if (GetSaveLoadSession() == nullptr) return false;
-            if (Session().state == kSessionList) return true;
-            Step();
-        }
-        return false;
+        bool listed = false;
+        testsupport::StepUntil([&] {
+            if (GetSaveLoadSession() == nullptr) return true;
+            listed = Session().state == kSessionList;
+            if (!listed) Step();
+            return listed;
+        });
+        return listed;
     }
     // Frames until the flow ends; its result code (0 when it does not end).
     static uint32_t UntilEnd() {
-        for (int i = 0; i < 2'000'000; ++i) {
-            const uint32_t code = FinishSaveLoadSession();
-            std::this_thread::yield();
+        uint32_t code = kSaveFlowBusy;
+        testsupport::StepUntil([&] {
+            code = FinishSaveLoadSession();
             ClearInput();
-            if (code != kSaveFlowBusy) return code;
-        }
-        return 0;
+            return code != kSaveFlowBusy;
+        });
+        return code != kSaveFlowBusy ? code : 0;
     }
     static int CountSavedFiles() {
         int n = 0;
@@ -278,12 +281,12 @@ TEST_F(SaveScreensTest, AFailedSaveEndsNotCompletedWithoutTheNotice) {
     Press(kOk);  // new data: yes
     bool noticeShown = false;
     uint32_t code = kSaveFlowBusy;
-    for (int i = 0; i < 2'000'000 && code == kSaveFlowBusy; ++i) {
+    testsupport::StepUntil([&] {
         if (GetSaveLoadSession() != nullptr) noticeShown = noticeShown || Session().noticeShown;
         code = FinishSaveLoadSession();
-        std::this_thread::yield();
         ClearInput();
-    }
+        return code != kSaveFlowBusy;
+    });
     EXPECT_EQ(code, kSaveFlowSaveFailed);
     EXPECT_FALSE(noticeShown);
 }
@@ -294,7 +297,11 @@ TEST_F(SaveScreensTest, ASaveShowsTheNoticeUntilItIsClosed) {
     Press(kOk);
     Step();
     Press(kOk);  // new data: yes
-    for (int i = 0; i < 2'000'000 && !Session().noticeShown; ++i) Step();
+    testsupport::StepUntil([] {
+        if (Session().noticeShown) return true;
+        Step();
+        return false;
+    });
     ASSERT_TRUE(Session().noticeShown);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(FinishSaveLoadSession(), kSaveFlowBusy) << "the notice waits";
     Press(kOk);
@@ -305,12 +312,13 @@ TEST_F(SaveScreensTest, ASaveShowsTheNoticeUntilItIsClosed) {
 TEST_F(SaveScreensTest, TheClearPromptsSecondAnswerOpensTheListAgainAndItsFirstEndsItAbout29FramesLater) {
     EXPECT_EQ(StartClearDataPrompt(), 1);
     const auto untilBox = [] {
-        for (int i = 0; i < 2'000'000 && GetSaveMessageBox().open == 0; ++i) {
+        testsupport::StepUntil([] {
+            if (GetSaveMessageBox().open != 0) return true;
             if (GetSaveLoadSession() != nullptr && Session().state == kSessionList) Press(kCancel);
             EXPECT_TRUE(StepClearDataPrompt());
-            std::this_thread::yield();
             ClearInput();
-        }
+            return false;
+        });
         return GetSaveMessageBox().open != 0;
     };
     ASSERT_TRUE(untilBox());

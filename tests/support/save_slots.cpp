@@ -3,6 +3,7 @@
 #include "contentkit/save_file_writer.h"
 #include "platform/store/remote_storage.h"
 #include "save/save_operations.h"
+#include "support/worker_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,12 @@ const std::string& StorageFolder() {
 }  // namespace
 
 int FinishSaveOperationForTest() {
-    for (long polls = 0; polls < 20'000'000; ++polls) {
-        const int result = PollSaveOperation();
-        if (!IsSaveOperationRunning()) return result;
-        std::this_thread::yield();
-    }
-    return 0;
+    int result = 0;
+    const bool ended = StepUntil([&] {
+        result = PollSaveOperation();
+        return !IsSaveOperationRunning();
+    });
+    return ended ? result : 0;
 }
 
 const std::string& UseEmptySaveStorage() {

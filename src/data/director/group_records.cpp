@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "data/forms/shape_change_catalogue.h"
+#include "data/lists/list_iterators.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
@@ -57,6 +59,21 @@ void ClearRobotGroupRecordPool() {
         pool[i].referenceCount = 0;
         pool[i].flagByte &= 0x03;
         pool[i].startupClearedByte = 0;
+    }
+}
+
+void NumberRobotGroupRecords() {
+    RobotGroupRecord* pool = GetRobotGroupPool();
+    for (int i = 0; i < kRobotGroupRecordCount; ++i) pool[i].groupKey = static_cast<int16_t>(i);
+}
+
+void RecountRobotGroupRecords(const CoordinatorListMng& units) {
+    RobotGroupRecord* pool = GetRobotGroupPool();
+    for (int i = 0; i < kRobotGroupRecordCount; ++i) pool[i].referenceCount = 0;
+    vela::mt::ListCoordIterator walk(units);
+    for (vela::mt::Coordinator* unit = walk.Current(); unit != nullptr; unit = walk.Next()) {
+        const int32_t index = GetRobotGroupRecordIndex(unit->GetGroupRecord());
+        if (index >= 0 && pool[index].referenceCount < UINT8_MAX) ++pool[index].referenceCount;
     }
 }
 

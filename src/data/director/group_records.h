@@ -23,6 +23,14 @@ void ReleaseGroupRecordRef(RobotGroupRecord& record);
 void ResetRobotGroupRecords();
 // At program start: counts 0, flag bits 2-7 and the third byte cleared.
 void ClearRobotGroupRecordPool();
+// Each record's key (byte 28) set to its index. A save numbers the pool before it writes records that carry keys
+// (the squads' records name their unit's group by key, the unit lists by index), and a load before it matches them,
+// so that a key read back names the record that the unit lists gave the unit.
+void NumberRobotGroupRecords();
+// Each record's count set to the number of units of the list that hold it, 0 for the others. A load that gives its
+// units their records by index without counting them (the unit lists of a save image) ends with it, so that a record
+// its units hold is never free for the next allocation.
+void RecountRobotGroupRecords(const CoordinatorListMng& units);
 
 // What AttachGroupRecord did.
 enum GroupAttachCode : int32_t {

@@ -180,6 +180,8 @@ bool Marshal::Load(ConstSaveImage image) {
     DirectorOfCoordinator* director = FindDirector();
     if (director == nullptr) return false;
     if (director->RestoreSavedUnits(copy) == 13) return false;
+    // The units took their records by index: the counts follow the units that hold them.
+    RecountRobotGroupRecords(director->GetCoordinatorList());
     if (PilotRelationInfo::Instance()->LoadFromImage(copy, director->GetCoordinatorList()) == 13) return false;
     if (ShapeChangeStateHolder::Instance()->LoadFrom(
             copy.subspan(kImageHolderOffset, ShapeChangeStateHolder::kImageSize)) == 13) {

@@ -14,6 +14,7 @@ namespace {
 constexpr uint8_t kEnemyListBit = 0x01;  // bit 0x100 of the record's first 16-bit word
 constexpr int16_t kCreateRequest = 0;
 constexpr int16_t kReleaseRequest = 5;
+constexpr uint16_t kPlaceInMainList = 0x01;  // the create request's flag bit: placed in list 1
 
 bool ReleaseToDirector(Coordinator* unit) {
     DirectorOfCoordinator* director = FindDirector();
@@ -68,7 +69,11 @@ Coordinator* AddEnemyUnit(int32_t robotId, int32_t pilotId) {
     request.kind = kCreateRequest;
     request.robotId = robotId;
     request.pilotId = pilotId;
-    Coordinator* unit = director->CreateUnitFromSpec(request, true);
+    request.flags = kPlaceInMainList;
+    // The request places the unit in the main list, where a map save's squads find their units again on a load.
+    // Only a unit the director did not make fails the call; the request's own answer does not.
+    Coordinator* unit = nullptr;
+    director->AddUnitFromSpec(request, &unit, true);
     if (unit == nullptr) return nullptr;
     const int32_t attached = AttachGroupRecord(unit);
     const bool listed = attached != kGroupAttachNoPilot && attached != kGroupAttachPoolFull &&

@@ -454,8 +454,8 @@ void RebuildTagsAndUnits(uint32_t flags) {
     CoordinatorListMng mainCopy;
     if (CoordinatorListMng* main = vela::mt::FindMainUnitList()) main->CopyTo(mainCopy);
     vela::mt::CoordinatorFinder inMain(&mainCopy);
-    // The units made for the opposing sides live in the enemy list, never in the main one: they are as much the
-    // game's own as the roster's, so the stray-unit repair keeps them in their squads.
+    // The units made for the opposing sides stand in the enemy list as well as the main one: the stray-unit repair
+    // keeps a unit of either list in its squad.
     vela::mt::CoordinatorFinder inEnemies(&vela::mt::EnemyUnitList::Instance()->GetList());
     for (TagDun* tag : TagsInList(AllTagList())) {
         Coordinator* unit = tag->Unit();

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_membership.h"
 
 namespace {
+
+// An assigned squad stands on the ground layer until the launch places it for its cell.
+constexpr int32_t kSortieLayer = 1;
 
 int32_t SlotsInUse(const UnitSlotArray& array) { return std::clamp(array.count, 0, kUnitSlotCapacity); }
 
@@ -44,6 +49,8 @@ void UnitSlotArray::Assign(int32_t i, rask::mt::TagDun* squad) {
     state.x = slots[i].x;
     state.y = slots[i].y;
     state.onMap = 1;
+    rask::mt::SetTagLayer(squad, kSortieLayer);
+    vela::mt::MarkUnitListsDirty();
 }
 
 void UnitSlotArray::Clear(int32_t i) {
@@ -54,6 +61,7 @@ void UnitSlotArray::Clear(int32_t i) {
     state.x = 0;
     state.y = 0;
     slots[i].squad = nullptr;
+    vela::mt::MarkUnitListsDirty();
 }
 
 void UnitSlotArray::ClearAll() {

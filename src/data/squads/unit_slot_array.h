@@ -27,9 +27,11 @@ public:
     int32_t IndexOf(const rask::mt::TagDun* squad) const;
     // The slot whose placement cell is (x, y); -1 when none.
     int32_t IndexOfCell(int32_t x, int32_t y) const;
-    // The squad goes into slot i and stands on its cell, on the map. Nothing out of range.
+    // The squad goes into slot i and stands on its cell, on the map, on the ground layer; the map's unit lists and
+    // unit grid are marked for rebuilding. Nothing out of range.
     void Assign(int32_t i, rask::mt::TagDun* squad);
-    // Empties slot i; its squad leaves the map. Nothing out of range or for an empty slot.
+    // Empties slot i; its squad leaves the map, and the map's unit lists are marked. Nothing out of range or for an
+    // empty slot.
     void Clear(int32_t i);
     void ClearAll();
 

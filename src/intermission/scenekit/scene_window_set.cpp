@@ -100,7 +100,7 @@ bool SceneWindowSet::DrawRow(SceneWindowDef& row, KZT_Skin* skin) {
     return param_.alpha != 256;
 }
 
-int32_t SceneWindowSet::Draw() {
+bool SceneWindowSet::DrawShown() {
     RenderStateScope saved;
     saved.Save();
     SetVirtualScreen(2);
@@ -111,6 +111,11 @@ int32_t SceneWindowSet::Draw() {
         if (rows_[n].shown != 0 && DrawRow(rows_[n], skin)) animating = true;
     }
     saved.Restore();
+    return animating;
+}
+
+int32_t SceneWindowSet::Draw() {
+    const bool animating = DrawShown();
     const SceneWindowDef* current = Row(current_);
     if (animating || current == nullptr || current->callback == nullptr) return 0;
     return current->callback();

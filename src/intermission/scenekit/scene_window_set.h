@@ -54,6 +54,9 @@ public:
     // Draws every shown row (1280 x 720 screen, default shaders, the render state put back after), then runs the
     // current row's callback unless a shown row was animating; returns its result, else 0.
     int32_t Draw();
+    // Draws every shown row as Draw does but runs no callback (a redraw within the frame whose input was taken);
+    // true when a row was animating.
+    bool DrawShown();
     // Draws row n alone, with no callback and no render-state change; 1 while its alpha is not 256, 0 when it is or
     // for an index out of range.
     int32_t DrawOne(int32_t n);

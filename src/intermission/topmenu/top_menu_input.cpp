@@ -13,6 +13,7 @@
 #include "intermission/seams/im_game_state.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
+#include "rules/parts/parts_stock.h"
 #include "ui/sys_text.h"
 
 namespace {
@@ -277,7 +278,7 @@ int32_t ImTopScene::LeaveForBreak() {
 void ImTopScene::ConfirmFactory(int32_t entry) {
     const int32_t phase = entry == 2 ? kImPhaseCrystal : kImPhaseOpeningEvents;
     const ImTopPhaseRow* row = GetImTopPhaseRow(phase);
-    if ((entry == 1 && !AnyPartKindInStock()) || row == nullptr || row->frame == nullptr) {
+    if ((entry == 1 && !HasAnyPartForSale()) || row == nullptr || row->frame == nullptr) {
         PlaySe(kImSeRefuse);
         return;
     }

@@ -8,6 +8,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "intermission/topmenu/top_scene.h"
+#include "rules/parts/parts_stock.h"
 #include "rules/script_rules/name_lookups.h"
 #include "ui/sys_text.h"
 
@@ -125,7 +126,7 @@ void SubMenuPane(SkinRecord subPart, DrawParam* param, bool factory) {
     MoveInto(b, a, 4, param);
     b.DrawImage(0, 0, false);
     b.DrawImage(0, 2, false);
-    if (factory && !AnyPartKindInStock()) b.BeginDim();
+    if (factory && !HasAnyPartForSale()) b.BeginDim();
     b.DrawImage(0, 1, false);
 }
 

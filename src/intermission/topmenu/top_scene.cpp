@@ -2,7 +2,6 @@
 #include "intermission/topmenu/top_scene.h"
 
 #include "base/main_sequence_state.h"
-#include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_table.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/text_table.h"
@@ -113,6 +112,8 @@ void ImTopScene::Reset() {
     g_scene.fadeFrames = 0;
     g_scene.backgroundColour = 0;
     g_scene.packageWait = 0;
+    g_scene.stagePartData = nullptr;
+    g_scene.stagePartSize = 0;
     g_scene.pendingPhase = -1;
     g_scene.currentPhase = -1;
     g_scene.cursor.Reset();
@@ -145,7 +146,7 @@ int32_t ImTopScene::Open(const char* scenarioId) {
         Enter();
         return -1;
     }
-    if (vela::mt::DataSetupByLuaCsFile::Instance()->LoadChunk(record->id, kImStagePart)) {
+    if (RequestStageEntry(record->id, kImStagePart, &g_scene.stagePartData, &g_scene.stagePartSize)) {
         g_scene.packageReady = 1;
         Enter();
     }
@@ -165,6 +166,14 @@ void ImTopScene::PollStageChunk() {
         return;
     }
     if (++g_scene.packageWait >= kImPackageWaitLimit) Enter();
+}
+
+std::span<const uint8_t> ImTopScene::StagePartData() {
+    if (g_scene.open == 0 || g_scene.stagePartData == nullptr) return {};
+    const ScenarioRecord* record = FindScenarioRecord(ScenarioId());
+    const char* stage = IsScenarioRecordValid(record) ? record->id : ScenarioId();
+    if (GetStagePackageEntryState(stage, kImStagePart) != kPackageEntryLoaded) return {};
+    return {g_scene.stagePartData, g_scene.stagePartSize};
 }
 
 bool ImTopScene::IsEntered() { return g_scene.entered != 0; }

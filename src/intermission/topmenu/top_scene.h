@@ -84,6 +84,9 @@ struct ImTopSceneState {
     int32_t backgroundMode = 0;
     int32_t backgroundColour = 0;
     int32_t packageWait = 0;
+    // The bytes of the stage package's part "im" as the package delivers them (the package owns them).
+    const uint8_t* stagePartData = nullptr;
+    uint32_t stagePartSize = 0;
     std::string caption;
     std::string help;
     int32_t currentPhase = -1;  // -1: no current row
@@ -99,6 +102,9 @@ public:
     // Once per intermission; 1 when already open, -1 for an id without a valid record (entered at once), else 0.
     static int32_t Open(const char* scenarioId);
     static void PollStageChunk();
+    // The data the current intermission's stage package part produced (the factory's line-up source); empty when
+    // the part is missing or has not loaded.
+    static std::span<const uint8_t> StagePartData();
     static bool IsEntered();
     static void Frame();
     static void Init();

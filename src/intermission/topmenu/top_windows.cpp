@@ -2,10 +2,14 @@
 #include "intermission/seams/combat_records.h"
 #include "intermission/topmenu/top_panes.h"
 #include "intermission/topmenu/top_scene.h"
+#include "script/addons/store_menu.h"
 
 #include <array>
 
 namespace {
+
+constexpr int32_t kWindowAfterStoreCancel = 4;
+constexpr int32_t kStoreMenuArgument = 1;
 
 int32_t CombatRecordWaitRow() { return ImTopScene::CombatRecordWait(); }
 int32_t StoreMenuRow() { return ImTopScene::StoreMenuInput(); }
@@ -34,8 +38,18 @@ void InitImTopWindows() {
 
 const SceneWindowDef& GetImTopWindow(int32_t n) { return g_windows[static_cast<std::size_t>(n)]; }
 
-// No path opens the store window; its menu answers nothing.
-int32_t ImTopScene::StoreMenuInput() { return 0; }
+// The store menu while its window is current: Cancel makes window 4 current, a choice goes to the store's phase
+// with the menu kept to come back to.
+int32_t ImTopScene::StoreMenuInput() {
+    const int32_t chosen = RunStoreMenu(kStoreMenuArgument);
+    if (chosen == -2) {
+        State().windows.SetCurrent(kWindowAfterStoreCancel);
+    } else if (chosen >= 0) {
+        PushHistory(kImPhaseMenu);
+        ChangePhase(kImPhaseStoreFirst + chosen, 0, false, false);
+    }
+    return 0;
+}
 
 // Once the combat-record screen reports its end, it is closed and the menu window opens again.
 int32_t ImTopScene::CombatRecordWait() {

@@ -10,6 +10,7 @@
 #include "map/map_target_services.h"
 #include "map/sequence/map_sequence.h"
 #include "map/map_window_services.h"
+#include "rules/commands/map_command_states.h"
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
 #include "ui/task_manager.h"
@@ -84,8 +85,10 @@ void KZT_UIT_SelectMapTag::FillCandidatesByType() {
     case kMapTargetDCommandB:
     case kMapTargetDCommandC: count = 0; break;
     default:
-        // Kinds 0 to 3 of the D-commands: the unit rule gives no candidates either.
-        if (type >= kMapTargetDCommandKind0 && type <= kMapTargetDCommandKind3) count = 0;
+        // Kinds 0 to 3 of the D-commands (the extra orders): the squads the order's rule allows, marked in its range.
+        if (type >= kMapTargetDCommandKind0 && type <= kMapTargetDCommandKind3) {
+            count = ListExOrderTargets(link.tag, static_cast<int32_t>(type - kMapTargetDCommandKind0), found, true);
+        }
         break;
     }
     if (count < 0) return;

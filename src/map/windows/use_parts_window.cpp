@@ -260,9 +260,10 @@ int KZT_UIT_Cmd_UseParts::Open(void* parameters, const KZT_TagCoordSet* source) 
     squads.Clear();
     partRows = {};
     partCount = 0;
+    // The dim level goes to the brightness: flags 0xE0 scale the colour channels by it, never by the alpha.
     InitDrawParam(dimmed);
-    dimmed.alpha = 128;
-    dimmed.flags |= 0xE0;
+    dimmed.brightness = 128;
+    dimmed.flags |= drawflag::kBrightness;
     KZT_UIT_UserSelectCmd::Open(parameters, source);
     memberIndex = link.tag != nullptr ? link.slot : 0;
     StartSlide(*this, 1, 0.2f, 0.0f, 0.0f, 0.0f, 0);

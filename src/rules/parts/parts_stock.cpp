@@ -132,6 +132,13 @@ int32_t GetPermanentPartCount(int32_t kind) {
     return ObtainedStockOf(kind, stock) ? *stock.owned - *stock.temporary : 0;
 }
 
+bool HasAnyPartForSale() {
+    for (int32_t kind = 0; kind < kPartStockKinds; ++kind) {
+        if (GetPermanentPartCount(kind) > 0) return true;
+    }
+    return false;
+}
+
 int32_t GetFreePermanentPartCount(int32_t kind) {
     StockBytes stock;
     return ObtainedStockOf(kind, stock) ? *stock.owned - *stock.temporary - *stock.equipped : 0;

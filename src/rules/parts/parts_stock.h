@@ -45,6 +45,8 @@ int32_t GetFreePartCount(int32_t kind);           // owned - every equipped copy
 // Equipped copies taken from the temporary copies.
 int32_t GetEquippedTemporaryPartCount(int32_t kind);
 bool IsPartObtained(int32_t kind);
+// Some part kind has a permanent copy (outside the copies of the current stage): what the factory can buy back.
+bool HasAnyPartForSale();
 bool HasPartNewMark(int32_t kind);
 void SetPartNewMark(int32_t kind, bool on);
 void ClearPartNewMarks();

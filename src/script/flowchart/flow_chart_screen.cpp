@@ -423,5 +423,6 @@ void ResetFlowChartScreen() {
 }
 
 int GetFlowChartScreenState() { return g_screen.state; }
+int GetFlowChartScreenMode() { return g_screen.mode; }
 FlowChart* GetOpenFlowChart() { return g_screen.chart.get(); }
 bool IsFlowChartStartRequested() { return g_screen.startRequest; }

@@ -13,6 +13,7 @@
 #include "data/window_queries.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
 #include "map/command_targets.h"
 #include "map/map_layers.h"
 #include "map/map_loop.h"
@@ -424,8 +425,8 @@ void DrawChangePilot(SkinRecord element, DrawParam* param) {
     skin->DrawTextSubPart(GetUnitPilotName(unit), part, 0, param, 0);
     skin->DrawNumberSubPart(GetUnitPilotLevel(unit), part, 0, param);
     skin->DrawNumberSubPart(GetUnitPilotWill(unit), part, 1, param);
-    int32_t pilotId = Coordinator::GetPilotId(unit);
-    DrawWithData(part, 0, &pilotId, *param, false);
+    // The pilot id is the element's value word itself, not a pointer to it.
+    DrawWithData(part, 0, skinprog::WordData(Coordinator::GetPilotId(unit)), *param, false);
     const bool maxima = PreviewKind(preview) == kShapeChangeSeparate;
     int32_t values[4] = {maxima ? GetUnitMaxHp(unit) : GetUnitHp(unit), GetUnitMaxHp(unit),
                          maxima ? GetUnitMaxEn(unit) : GetUnitEn(unit), GetUnitMaxEn(unit)};

@@ -6,6 +6,7 @@
 #include "app/input/input_actions.h"
 #include "data/coordinator.h"
 #include "data/master/runtime_build.h"
+#include "data/windows/unit_states.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/part_bonus.h"
@@ -262,7 +263,8 @@ void DrawHolderUnit(SkinRecord subPart, DrawParam* param) {
 }
 
 // Per row (one holder pitch): text 0 the robot name, program 0 the squad element, 1 the robot image, image 0 the
-// state icon, number 0 how many slots hold the kind.
+// unit's icon state (as the list rows show it), image 1 bit 0 of the robot's runtime flags, number 0 how many slots
+// hold the kind.
 void DrawHolderRows(SkinRecord subPart, DrawParam* param) {
     const PartsSceneState& s = State();
     PaneDrawContext ctx(subPart, param);
@@ -276,6 +278,9 @@ void DrawHolderRows(SkinRecord subPart, DrawParam* param) {
         ctx.DrawText(RobotNameOrNone(unit), 0, 0, false);
         ctx.DrawTagElement(unit, 0, 0, 0);
         if (unit->robot != nullptr) ctx.DrawIdElement(unit->robot, 0, 1);
+        ctx.DrawImage(GetUnitIconState(unit), 0, false);
+        const RobotData* data = vela::mt::RobotRecordOf(unit);
+        ctx.DrawImage(data != nullptr ? (data->movementCaps & 1) : 0, 1, false);
         DrawPaneNumber(ctx, CountPartHolderSlots(unit, s.holderKind), 0);
     }
     param->y = y;

@@ -26,6 +26,7 @@
 #include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/shop_take_off_mode.h"
+#include "unitdev/shop/shop_panes.h"
 #include "unitdev/shop/shop_robot_unit.h"
 #include "unitdev/training/crystal_scene.h"
 
@@ -47,25 +48,25 @@ SceneWindowSet g_shopWindows;
 SceneWindowSet g_productSet;
 
 SceneWindowDef g_shopRows[kShopWindowCount] = {
-    {"KZFK_D_Trader_A_Buy_Main", nullptr, ShopBuyListInput},
-    {"KZFK_D_Trader_A_Buy_Sub_a", nullptr, nullptr},
-    {"KZFK_D_Trader_A_Buy_Sub_b", nullptr, nullptr},
-    {"KZFK_DL_Hanyo_TradeList", nullptr, ShopProductHostInput},
-    {"KZFK_DL_Select_D_Trader", nullptr, ShopPreviewListInput},
+    {"KZFK_D_Trader_A_Buy_Main", ShopBuyListPanes(), ShopBuyListInput},
+    {"KZFK_D_Trader_A_Buy_Sub_a", ShopPartDetailPanes(), nullptr},
+    {"KZFK_D_Trader_A_Buy_Sub_b", ShopRobotDetailPanes(), nullptr},
+    {"KZFK_DL_Hanyo_TradeList", ShopProductListPanes(), ShopProductHostInput},
+    {"KZFK_DL_Select_D_Trader", ShopPreviewListPanes(), ShopPreviewListInput},
     {"KZFK_DL_Hanyo_Question", nullptr, ShopBuyQuestionInput},
     {"KZFK_DL_Hanyo_Caution", nullptr, ShopCautionInput},
     {"KZFK_DL_Hanyo_Caution", nullptr, ShopBuyNoticesInput},
-    {"KZFK_D_Trader_B_Sell", nullptr, ShopSellListInput},
-    {"KZFK_D_Trader_B_Sell", nullptr, ShopSellCountInput},
+    {"KZFK_D_Trader_B_Sell", ShopSellListPanes(), ShopSellListInput},
+    {"KZFK_D_Trader_B_Sell", ShopSellCountPanes(), ShopSellCountInput},
     {"KZFK_DL_Hanyo_Question", nullptr, ShopSellQuestionInput},
     {"KZFK_DL_Hanyo_Question", nullptr, ShopEquipmentVisitInput},
     {"KZFK_DL_Hanyo_BonusCustom", nullptr, ShopSellNoticesInput},
-    {"KZFK_DL_Hanyo_TradeList_P", nullptr, ProductListInput},
+    {"KZFK_DL_Hanyo_TradeList_P", ShopProductListPanes(), ProductListInput},
 };
 
 SceneWindowDef g_productSetRows[2] = {
-    {"KZFK_DL_Hanyo_TradeList_P", nullptr, ProductListInput},
-    {"KZFK_DL_Hanyo_TradeList_Z", nullptr, ProductListTacOptionsInput},
+    {"KZFK_DL_Hanyo_TradeList_P", ShopProductListPanes(), ProductListInput},
+    {"KZFK_DL_Hanyo_TradeList_Z", kTacOptionsListPanes, ProductListTacOptionsInput},
 };
 
 bool Within(float v, float low, float high) { return v > low && v < high; }
@@ -73,14 +74,6 @@ bool Within(float v, float low, float high) { return v > low && v < high; }
 float RefX() { return PointerX() + 1.0f; }
 float RefY() { return PointerY(); }
 
-bool IsRobotEntry(const ShopEntry* entry) {
-    return entry != nullptr && entry->lineup != nullptr && entry->lineup->kind == kShopLineupRobot;
-}
-
-int32_t PriceOf(const ShopEntry& entry) {
-    if (entry.product != nullptr) return entry.product->price;
-    return entry.lineup != nullptr ? entry.lineup->price : 0;
-}
 
 // The line-up slot of an entry, -1 for a product.
 int32_t LineupSlotOf(const ShopEntry* entry) {
@@ -118,7 +111,7 @@ bool LeaveOrHelp(const char* helpKey, int32_t& result) {
 
 void ShowBuyWindows() {
     g_shopWindows.Show(kShopWinBuyList);
-    g_shopWindows.Show(IsRobotEntry(g_factory.selected) ? kShopWinRobotDetails : kShopWinPartDetails);
+    g_shopWindows.Show(IsShopRobotEntry(g_factory.selected) ? kShopWinRobotDetails : kShopWinPartDetails);
     g_shopWindows.SetCurrent(kShopWinBuyList);
 }
 
@@ -222,7 +215,11 @@ void ChangeSellCount(int32_t step) {
     PlaySe(kImSeMove);
 }
 
-// The top menu's phases.
+// The top menu's phases. Entering the intermission fills the line-up from what its stage package part produced.
+void BuildLineupOfIntermission() {
+    SetShopLineupSourceData(ImTopScene::StagePartData());
+    BuildShopLineup();
+}
 void EnterBuyPhase() {
     OpenFactoryBuy();
     BgmPlay(kImBgmFactory, 0);
@@ -245,6 +242,15 @@ void LeaveSellPhase() {
 
 }  // namespace
 
+bool IsShopRobotEntry(const ShopEntry* entry) {
+    return entry != nullptr && entry->lineup != nullptr && entry->lineup->kind == kShopLineupRobot;
+}
+
+int32_t GetShopEntryPrice(const ShopEntry& entry) {
+    if (entry.product != nullptr) return entry.product->price;
+    return entry.lineup != nullptr ? entry.lineup->price : 0;
+}
+
 FactoryShopState& GetFactoryShopState() { return g_factory; }
 SceneWindowSet& GetFactoryShopWindows() { return g_shopWindows; }
 SceneWindowSet& GetProductListWindows() { return g_productSet; }
@@ -262,7 +268,8 @@ void ResetFactoryShop() {
 }
 
 void RegisterFactoryShopPhases() {
-    RegisterImTopPhase(kPhaseBuy, {BuildShopLineup, EnterBuyPhase, ShopPhaseFrame, CloseFactoryShop, nullptr});
+    RegisterImTopPhase(kPhaseBuy,
+                       {BuildLineupOfIntermission, EnterBuyPhase, ShopPhaseFrame, CloseFactoryShop, nullptr});
     RegisterImTopPhase(kPhaseSell, {nullptr, EnterSellPhase, ShopPhaseFrame, LeaveSellPhase, nullptr});
 }
 
@@ -313,7 +320,7 @@ void SelectShopBuyRow(int32_t row) {
     g_factory.selected = row < kShopProductRowsPerPage
                           ? &GetShopProductEntry(row + kShopProductRowsPerPage * g_factory.page)
                           : &GetShopLineupEntry(row - kShopProductRowsPerPage);
-    const bool robot = IsRobotEntry(g_factory.selected);
+    const bool robot = IsShopRobotEntry(g_factory.selected);
     g_shopWindows.Show(robot ? kShopWinRobotDetails : kShopWinPartDetails);
     g_shopWindows.Hide(robot ? kShopWinPartDetails : kShopWinRobotDetails);
 }
@@ -321,14 +328,15 @@ void SelectShopBuyRow(int32_t row) {
 void DecideShopPurchase() {
     ShopEntry* entry = g_factory.selected;
     const bool refused = entry == nullptr || entry->available == 0 || entry->bought != 0 ||
-                         PriceOf(*entry) > GetChips() || (IsRobotEntry(entry) && g_factory.previewUnit == nullptr);
+                         GetShopEntryPrice(*entry) > GetChips() ||
+                         (IsShopRobotEntry(entry) && g_factory.previewUnit == nullptr);
     if (refused) {
         PlaySe(kImSeRefuse);
         return;
     }
     char text[1024];
     FormatSceneText(text, TextTable::GetLine("Com_FactoryBuy", 0, {}),
-                    {static_cast<uint32_t>(PriceOf(*entry)), entry->name});
+                    {static_cast<uint32_t>(GetShopEntryPrice(*entry)), entry->name});
     OpenNoticeDialog(kQuestionStyle, text);
     g_shopWindows.Open(kShopWinBuyQuestion);
     PlaySe(kImSeConfirm);
@@ -337,9 +345,9 @@ void DecideShopPurchase() {
 void ExecuteShopPurchase() {
     ShopEntry* entry = g_factory.selected;
     if (entry == nullptr || entry->bought != 0) return;
-    const bool robot = IsRobotEntry(entry);
+    const bool robot = IsShopRobotEntry(entry);
     if (robot && g_factory.previewUnit == nullptr) return;
-    SubtractChips(PriceOf(*entry));
+    SubtractChips(GetShopEntryPrice(*entry));
     entry->bought = 1;
     if (entry->product != nullptr) {
         GameFlagSet(entry->product->purchasedFlag);
@@ -708,6 +716,9 @@ int32_t ShopEquipmentVisitInput() {
     g_shopWindows.Open(kShopWinSellList);
     g_factory.equipmentVisit = 0;
     if (ShopEntry* entry = GetSelectedSellEntry()) RereadShopSellCounts(*entry);
+    // The sell list is drawn in the frame the visit ended, with its new counts, but takes no input until the next
+    // frame: the Cancel that closed the parts scene must not leave the shop as well.
+    g_shopWindows.DrawShown();
     return 0;
 }
 

@@ -68,6 +68,10 @@ struct FactoryShopState {
 };
 
 FactoryShopState& GetFactoryShopState();
+// A line-up entry that sells a robot.
+bool IsShopRobotEntry(const ShopEntry* entry);
+// The entry's price in TacP (products and line-up entries; 0 for a sell entry).
+int32_t GetShopEntryPrice(const ShopEntry& entry);
 SceneWindowSet& GetFactoryShopWindows();
 SceneWindowSet& GetProductListWindows();
 CoordinatorListMng& GetShopPreviewList();

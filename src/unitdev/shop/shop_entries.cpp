@@ -34,6 +34,7 @@ constexpr std::array<ShopLineupRecord, kShopLineupCount> kInitialLineup = {{
 }};
 
 std::span<const ShopLineupSourceEntry> g_lineupSource;
+std::array<ShopLineupSourceEntry, kShopLineupSourceCapacity> g_lineupSourceCopy{};
 std::array<ShopLineupRecord, kShopLineupCount> g_lineupRecords = kInitialLineup;
 std::array<ShopEntry, kShopProductCount> g_productEntries{};
 std::array<ShopEntry, kShopLineupCount> g_lineupEntries{};
@@ -55,6 +56,24 @@ const char* RobotName(int32_t robotId) {
 }  // namespace
 
 void SetShopLineupSource(std::span<const ShopLineupSourceEntry> source) { g_lineupSource = source; }
+
+void SetShopLineupSourceData(std::span<const uint8_t> data) {
+    constexpr std::size_t kEntryBytes = sizeof(ShopLineupSourceEntry);
+    const std::size_t count = std::min<std::size_t>(data.size() / kEntryBytes, kShopLineupSourceCapacity);
+    auto int32At = [](std::span<const uint8_t> b, std::size_t at) {
+        return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+                                    static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+    };
+    auto int16At = [](std::span<const uint8_t> b, std::size_t at) {
+        return static_cast<int16_t>(static_cast<uint16_t>(b[at] | b[at + 1] << 8));
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::span<const uint8_t> entry = data.subspan(i * kEntryBytes, kEntryBytes);
+        g_lineupSourceCopy[i] = {int32At(entry, 0), int32At(entry, 4), int16At(entry, 8), int16At(entry, 10),
+                                 int16At(entry, 12), int16At(entry, 14)};
+    }
+    g_lineupSource = std::span<const ShopLineupSourceEntry>(g_lineupSourceCopy.data(), count);
+}
 
 std::span<const ShopLineupSourceEntry> GetDefaultShopLineupSource() { return kDefaultLineupSource; }
 
@@ -144,13 +163,6 @@ ShopEntry& GetShopProductEntry(int32_t row) {
 
 ShopEntry& GetShopLineupEntry(int32_t slot) {
     return g_lineupEntries[static_cast<std::size_t>(std::clamp(slot, 0, kShopLineupCount - 1))];
-}
-
-bool HasAnyPartForSale() {
-    for (int32_t kind = 0; kind < kPartStockKinds; ++kind) {
-        if (GetPermanentPartCount(kind) > 0) return true;
-    }
-    return false;
 }
 
 void RereadShopSellCounts(ShopEntry& entry) {

@@ -71,6 +71,9 @@ struct ShopEntry {
 // The intermission's line-up source (null or an empty span: the built-in default); the span must outlive the next
 // BuildShopLineup.
 void SetShopLineupSource(std::span<const ShopLineupSourceEntry> source);
+// The line-up source as the stage package delivers it: whole 16-byte entries (little-endian), at most four, copied;
+// a trailing part of an entry is not read. Empty data gives the built-in default.
+void SetShopLineupSourceData(std::span<const uint8_t> data);
 // Fills the three line-up records from the source (slot order, required flags); unfilled records sell part 44 for
 // 100 TacP.
 void BuildShopLineup();
@@ -86,9 +89,6 @@ ShopEntry& GetShopLineupEntry(int32_t slot);
 bool IsShopLineupBought(int32_t slot);
 // Marks the line-up slot's item bought.
 void MarkShopLineupBought(int32_t slot);
-
-// Some part kind has a copy outside the bonus pool.
-bool HasAnyPartForSale();
 
 // The sell entries: entry i is part kind i (name, text, master row and the two counts refreshed).
 void FillShopSellEntries();

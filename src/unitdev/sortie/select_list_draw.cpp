@@ -18,8 +18,6 @@ using namespace listdraw;
 using rask::mt::TagDun;
 
 constexpr uint32_t kPulseOff = 0x100000;
-constexpr uint32_t kGreyFlags = 0xe0;
-constexpr uint16_t kGreyAlpha = 96;
 constexpr uint16_t kShipListHidden = 4;
 constexpr const char* kShipSelectLayout = "KZFK_MapG_Bokan";
 constexpr const char* kShipSelectHelp = "BTKW_COMMANDHELP_SHIPSELECT";
@@ -69,10 +67,8 @@ bool DrawSortieListRow(KZT_UIT_SF_ListWindow* window, vela::mt::Coordinator* uni
     KZT_Skin* skin = GetSystemSkin();
     if (list == nullptr || skin == nullptr || unit == nullptr) return true;
     const DrawParam saved = *param;
-    if (IsUnitTagMapFlag40000000(unit)) {
-        param->flags |= kGreyFlags;
-        param->alpha = kGreyAlpha;
-    }
+    // Greyed: the colour channels scaled to the dim level (flags 0xE0 read the brightness, not the alpha).
+    if (IsUnitTagMapFlag40000000(unit)) Dim(param, listrow::kDimBrightness);
     const int32_t selected = list->SelectionIndexOf(unit->owner);
     Text(*skin, part, 0, GetUnitRobotName(unit), param);
     Image(*skin, part, 0, GetUnitIconState(unit), param);

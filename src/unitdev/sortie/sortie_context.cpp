@@ -4,6 +4,7 @@
 
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_list_ops.h"
 #include "data/squads/tag_membership.h"
@@ -119,6 +120,7 @@ void SortieContext::BuildCandidates() {
         squad->State().stateFlags &= ~kPerStageBit;
         return false;
     });
+    vela::mt::MarkUnitListsDirty();
 }
 
 void SortieContext::TakeOffSquads() {
@@ -146,6 +148,7 @@ void SortieContext::ReleaseCandidates() {
         PrepareUnitForPlacement(leader, 0);
         return false;
     });
+    vela::mt::MarkUnitListsDirty();
 }
 
 TagDun* SortieContext::FindCandidate(int32_t slotIndex) const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_registry.h"
 #include "data/squads/tag_save_blocks.h"
 #include "map/map_camera.h"
@@ -353,6 +354,7 @@ public:
         }
         if (Ops().entryRunning()) return kSortieTaskStay;
         Ops().finishPlacement();
+        vela::mt::MarkUnitListsDirty();
         return kSortieTaskDone;
     }
     void Release() override { records_ = {}; }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -182,13 +183,22 @@ TEST_F(AddonManagerTest, TheIndexFollowsTheGameLanguage) {
     }
 }
 
+// Every language finds the demo's two packs: the built-in bonus records and the stage package of "300" under its
+// own stage language code (the Chinese index serves both variants, so it lists the stage under both codes).
 TEST_F(AddonManagerTest, TheDemoIndexServesEveryLanguage) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
     std::string error;
-    ASSERT_TRUE(contentkit::WriteDemoAddonIndexes({"", dir_.Path()}, error)) << error;
+    ASSERT_TRUE(contentkit::WriteDemoAddonIndexes({std::string(source) + "/content/demo", dir_.Path()}, error))
+        << error;
+    const char* stageKeys[5] = {"300@JP", "300@EN", "300@HG", "300@TW", "300@HK"};
     for (uint8_t language = 0; language < 5; ++language) {
+        SCOPED_TRACE(int{language});
         GetSystemProgress().language = language;
         EnumerateAddons();  // a missing index would end the program
-        EXPECT_EQ(CountUsedRecords(), 0);
+        EXPECT_EQ(GetAddonStateByPackName(contentkit::kDemoBonusPackName), kAddonPresent);
+        ASSERT_NE(FindAddonRecord("stage", stageKeys[language]), nullptr);
+        EXPECT_EQ(FindAddonRecord("stage", stageKeys[language])->state.load(), kAddonPresent);
     }
 }
 

@@ -41,6 +41,7 @@
 #include "ui/sys_text.h"
 
 #include "music/extra_text_dictionary.h"
+#include "support/worker_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -406,12 +407,12 @@ TEST_F(GameFlowTest, TheBootSaveCheckReadsFourBlocksAndReportsTheLast) {
         if (!c.keys) std::filesystem::remove(root + "/KEYS.BIN");
         if (!c.bgm) std::filesystem::remove(root + "/BGMDATA.BIN");
         ResetBootSaveCheck();
-        int frames = 1;
+        int frames = 0;
         int reported = 0;
-        while ((reported = StepBootSaveCheck()) == 0 && frames < 1'000'000) {
+        testsupport::StepUntil([&] {
             ++frames;
-            std::this_thread::yield();
-        }
+            return (reported = StepBootSaveCheck()) != 0;
+        });
         EXPECT_EQ(reported, c.expected) << c.keys << c.bgm;
         EXPECT_GE(frames, 4 * 2) << "each: a start frame and at least one poll";
         EXPECT_FALSE(IsSaveOperationRunning());

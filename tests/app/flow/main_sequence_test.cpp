@@ -38,6 +38,7 @@
 #include "support/fake_picture_files.h"
 #include "support/scripted_services.h"
 #include "unitdev/rules/tac_customise.h"
+#include "support/worker_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -367,7 +368,8 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
     testsupport::Scripted().pumpFileLayer = true;
     GetTacState().damageTotal = 5000;
     SetMainSequence(kSeqBonusCheckReset);
-    EXPECT_EQ(Walk(kSeqTopScene, 50), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
+    // The loads run on the file layer's workers: the walk waits for them however long a loaded machine takes.
+    EXPECT_EQ(Walk(kSeqTopScene, 1'000'000), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
     EXPECT_EQ(GetTacState().damageTotal, 0u) << "the TAC damage total starts again with the intermission";
     // The menu stays until the player leaves: cancel points at item 15, which refuses while the backdrop starts.
     EXPECT_TRUE(ImTopScene::IsEntered());
@@ -385,7 +387,7 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
     Trigger(kActionBitOk);
     RunFrame();
     EXPECT_EQ(ImTopScene::State().pendingPhase, kImPhaseLeaveForNext);
-    EXPECT_EQ(Walk(kSeqMapLoop, 50), (std::vector<MainSeq>{kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
+    EXPECT_EQ(Walk(kSeqMapLoop, 1'000'000), (std::vector<MainSeq>{kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
     // The effects the backdrop loaded from this folder go with it.
     EffectBackdrop::Reset();
     ResetSelectionEffects();
@@ -480,22 +482,25 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
     // The selector keeps a cursor of 1 or more from earlier dialogs: up to "save".
     for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) StepTask(*task, kActionBitUp);
     EXPECT_EQ(StepTask(*task, kActionBitOk), kTaskKeepRunning);  // the selector's "save"
-    for (int i = 0; i < 1'000'000 && (GetSaveLoadSession() == nullptr || GetSaveLoadSession()->state != kSessionList);
-         ++i) {
-        ASSERT_EQ(StepTask(*task), kTaskKeepRunning);
-        std::this_thread::yield();
-    }
+    int stepResult = kTaskKeepRunning;
+    testsupport::StepUntil([&] {
+        if (GetSaveLoadSession() != nullptr && GetSaveLoadSession()->state == kSessionList) return true;
+        stepResult = StepTask(*task);
+        return stepResult != kTaskKeepRunning;
+    });
+    ASSERT_EQ(stepResult, kTaskKeepRunning);
     ASSERT_NE(GetSaveLoadSession(), nullptr);
     EXPECT_EQ(GetSaveLoadSession()->mode, kSaveModeMapDialog);
     StepTask(*task, kActionBitDown);
     StepTask(*task, kActionBitOk);
     EXPECT_STREQ(GetSaveLoadSession()->questionKey, "PLAX_IM_STAGE_SAVE_NEWDATA");
     StepTask(*task, kActionBitOk);  // yes
-    // The save runs on a worker thread: the loop gives it the core while it waits.
-    for (int i = 0; i < 1'000'000 && !GetSaveLoadSession()->noticeShown; ++i) {
+    // The save runs on a worker thread.
+    testsupport::StepUntil([&] {
+        if (GetSaveLoadSession()->noticeShown) return true;
         StepTask(*task);
-        std::this_thread::yield();
-    }
+        return false;
+    });
     ASSERT_TRUE(GetSaveLoadSession()->noticeShown);
     int result = StepTask(*task, kActionBitOk);  // the notice closes
     for (int i = 0; i < 10 && result == kTaskKeepRunning; ++i) result = StepTask(*task);
@@ -506,10 +511,11 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
 
     // The slot list shows the new save with its description.
     StartSaveLoadSession(kSaveModeMenuLoad);
-    for (int i = 0; i < 1'000'000 && GetSaveLoadSession()->state != kSessionList; ++i) {
+    testsupport::StepUntil([] {
+        if (GetSaveLoadSession()->state == kSessionList) return true;
         StepSaveLoadSession();
-        std::this_thread::yield();
-    }
+        return false;
+    });
     const SlotEntry& saved = GetSaveLoadSession()->entries[3];
     EXPECT_EQ(saved.status, kSlotValid);
     SlotEntryTexts texts;

@@ -26,8 +26,21 @@
 #include "script/event_stage_record.h"
 #include "app/files/file_loader.h"
 #include "contentkit/scenario_table_writer.h"
+#include "app/addons/addon_manager.h"
+#include "contentkit/addon_index_writer.h"
+#include "contentkit/bonus_record_writer.h"
+#include "rules/parts/parts_stock.h"
+#include "save/stage_data_path.h"
+#include "script/addons/content_scan.h"
+#include "script/bonus/bonus_record_play.h"
+#include "script/bonus/bonus_records.h"
+#include "script/bonus/bonus_slots.h"
+#include "contentkit/stage_data_content.h"
+#include "support/data_folder.h"
+#include "support/world_fixture.h"
 #include "data/scenario/scenario_table.h"
 #include "script/event_manager.h"
+#include "script/events/event_mng.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
 #include "script/preloaded_scripts.h"
@@ -47,6 +60,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -506,6 +520,69 @@ TEST_F(SoftResetTest, TheDemosFinalStageClearLeadsThroughTheNewLapsCarryOver) {
     EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
     // The carry-over's notices used the shared dialog: close it while the folder's registered blocks still live.
     ResetGeneralDialogs();
+}
+
+// The demo's side story "300", whose stage is in the demo's add-on pack: started as the selection screen starts a
+// record, reason 7 enters it and its stage script comes from the pack; its clear (a stage end of kind 3) posts
+// reason 8, which restores the progress taken before it and pays the record's clear rewards into it.
+TEST_F(SoftResetTest, TheDemosSideStoryPlaysFromItsAddOnStageAndPaysItsRewardsOnTheWayBack) {
+    // The reset makes the data model anew from the folder's master data: a world's folder holds the demo's.
+    testsupport::World world;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(world.DataPath()));
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoAddonIndexes({std::string(source) + "/content/demo", world.DataPath()}, error))
+        << error;
+    ASSERT_TRUE(contentkit::WriteStageDataFiles(
+        world.DataPath(), GetSystemProgress().language,
+        {{kStageDataBonusRecords, contentkit::BuildBonusRecordFile(contentkit::DemoBonusRecords())}}, error))
+        << error;
+    testsupport::DataFolder::RestartFileLayer();
+    SetScenarioTableFromImage(contentkit::BuildScenarioTable(contentkit::DemoScenarioTable()));
+    GameProgress& g = GetGameProgress();
+    std::memcpy(g.currentScenario, "003a", 4);
+    g.money = 100;
+    g.chips = 5;
+    InitContentScan();
+    ASSERT_TRUE(RegisterBonusRecordContentType());
+    FinishPendingContentScan();
+    InitBonusSlots();
+    const BonusScenarioRecord* side = FindBonusScenarioRecord("300");
+    ASSERT_NE(side, nullptr);
+    ASSERT_EQ(GetStagePackageStatus(side->packageCode), kContentLoaded) << "the pack holds its stage";
+
+    ASSERT_TRUE(StartBonusRecordScenario(side));
+    g.money = 1;  // spent in the side story: the way back restores the progress taken at its start
+    RunFrame();
+    ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), kSeqNextScenarioLoad);
+    EXPECT_EQ(std::string(g.currentScenario, 3), "300");
+    ASSERT_NE(GetEventManager(), nullptr);
+    EXPECT_STREQ(GetEventManager()->stageId(), "300");
+    uint8_t ready = 0;
+    for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
+    ASSERT_EQ(ready, 1) << "the stage script came from the add-on pack";
+
+    ArmEventCheck(kEventCheckStageClear, false);
+    for (int frames = 0; frames < 200 && IsEventLayerBusy(); ++frames) {
+    }
+    DestroyEventManager();
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+    RunFrame();
+    ASSERT_EQ(GetMainSequence(), kSeqSoftReset) << "the kind-3 stage end posted its reason";
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), kSeqBonusCheckReset);
+    EXPECT_EQ(g.money, 100 + 20000);
+    EXPECT_EQ(g.chips, 5 + 30);
+    EXPECT_EQ(GetPartStockCount(1), 1);
+    EXPECT_EQ(GetPartStockCount(2), 1);
+    ASSERT_NE(FindBonusSlot("300"), nullptr);
+    EXPECT_NE(FindBonusSlot("300")->flags & kBonusSlotCleared, 0);
+    DestroyAddonManager();
+    ResetBonusScenarioRecords();
 }
 
 TEST_F(SoftResetTest, AResetDuringTheRoundBonusNoticeTakesItsButtonBeforeTheRelease) {

@@ -100,6 +100,35 @@ TEST_F(MarshalTest, UnitsComeBackFromTheImageInTheirLists) {
     EXPECT_EQ(Coordinator::GetPilotId(Container().GetList(2)->First()), contentkit::kDemoFixedPilotId);
 }
 
+// A unit comes back holding the record of its saved index, and the record counts it: a teardown freed every record,
+// and the next allocation must not hand a held one to another unit.
+TEST_F(MarshalTest, RestoredUnitsHoldTheirGroupRecordsCountedSoNoAllocationTakesThem) {
+    Coordinator* a = world->MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    Coordinator* b = world->MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    Container().PlaceInList1(a);
+    Container().PlaceInList1(b);
+    ASSERT_TRUE(ActivateUnitGroup(a, ActivationRequest{1, 1, 0}));
+    ASSERT_TRUE(ActivateUnitGroup(b, ActivationRequest{2, 2, 0}));
+    const int32_t indexA = GetRobotGroupRecordIndex(a->GetGroupRecord());
+    const int32_t indexB = GetRobotGroupRecordIndex(b->GetGroupRecord());
+    ASSERT_EQ(indexA, 0);
+    ASSERT_EQ(indexB, 1);
+    ASSERT_TRUE(vela::mt::Marshal::Instance()->Save(*image));
+
+    world.reset();
+    world = std::make_unique<testsupport::World>();
+    ResetRobotGroupRecords();
+    ASSERT_TRUE(vela::mt::Marshal::Instance()->Load(*image));
+    ASSERT_EQ(Container().GetList(1)->Count(), 2);
+    for (int32_t index : {indexA, indexB}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(GetRobotGroupRecordAt(index)->referenceCount, 1);
+    }
+    RobotGroupRecord* next = AllocRobotGroupRecord();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(GetRobotGroupRecordIndex(next), 2) << "the first record that no unit holds";
+}
+
 TEST_F(MarshalTest, ListRecordsOutsideTheUnitRecordsFailTheLoad) {
     struct Case {
         int32_t first, count;

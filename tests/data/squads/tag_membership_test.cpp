@@ -237,7 +237,7 @@ TEST_F(TagMembershipTest, RepairAfterEntriesKeepsEnemySquadsAndDropsStrayUnits) 
     RebuildPartyLists();
 
     RebuildTagsAndUnits(47);
-    EXPECT_EQ(enemyTag->Unit(), enemy) << "an enemy unit lives in the enemy list, not the main one";
+    EXPECT_EQ(enemyTag->Unit(), enemy) << "an enemy unit stays in its squad";
     EXPECT_NE(IndexOfTag(InPlayTagList(), enemyTag), -1);
     EXPECT_EQ(playerTag->Unit(), player);
     EXPECT_EQ(strayTag->Unit(), nullptr) << "a unit no list holds still leaves its squad";

@@ -15,6 +15,7 @@
 #include "data/game_manager.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/records/data_model_state.h"
+#include "data/services/enemy_unit_list.h"
 #include "data/squads/tag_registry.h"
 #include "data/units/container_of_coordinator.h"
 #include "support/world_fixture.h"
@@ -203,6 +204,28 @@ TEST_F(TagSaveBlocksTest, SavedGroupKeyPicksTheUnitWithThatKey) {
     record.mapState[offsetof(TagMapState, number)] = 1;
     ASSERT_TRUE(LoadTagRecord(record, finder));
     EXPECT_EQ(Roster(1, 1)->Unit(), nullptr);
+}
+
+// Two enemy squads whose units share their ids: the units the event layer makes stand in the main list, so a saved
+// state block gives each squad its own unit back, told apart by the group key.
+TEST_F(TagSaveBlocksTest, EnemySquadsOfOneKindOfUnitGetTheirOwnUnitsBack) {
+    TagDun* squads[2] = {};
+    Coordinator* units[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        units[i] = vela::mt::AddEnemyUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFixedPilotId);
+        ASSERT_NE(units[i], nullptr);
+        // Numbered as a map save numbers the group records.
+        units[i]->GetGroupRecord()->groupKey = static_cast<int16_t>(20 + i);
+        squads[i] = FindOrCreateTag(5, i);
+        ASSERT_NE(squads[i], nullptr);
+        ASSERT_TRUE(squads[i]->AddUnit(units[i]));
+        RegisterTagInPlay(squads[i]);
+    }
+    auto image = std::make_unique<std::array<uint8_t, sizeof(TagStateBlock)>>();
+    SaveTagState(*image);
+    LoadTagState(*image);
+    EXPECT_EQ(squads[0]->Unit(), units[0]);
+    EXPECT_EQ(squads[1]->Unit(), units[1]);
 }
 
 // The army's squads (kind 4) that hold a unit follow the roster in its block; when every squad is made anew (the

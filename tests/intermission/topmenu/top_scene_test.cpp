@@ -1,5 +1,5 @@
 // The top scene's phase machine on rows of the test's own (delayed changes, skip flags, the history), the menu's
-// keys and mouse boxes, the item availability, the caption and the sortie menu's mask.
+// keys and mouse boxes, the item availability, the caption, the sortie menu's mask and the store menu's window.
 #include "intermission/topmenu/top_scene.h"
 
 #include "app/input/input_manager.h"
@@ -10,6 +10,8 @@
 #include "draw2d/screen_fade.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/effect_backdrop.h"
+#include "rules/parts/parts_stock.h"
+#include "script/addons/store_menu.h"
 #include "support/scenario_table_fixture.h"
 #include "support/scene_texts.h"
 
@@ -295,6 +297,25 @@ TEST_F(TopSceneTest, Item15WaitsForTheBackdropAndItems3And11OpenSubMenus) {
     EXPECT_EQ(ImTopScene::PeekHistory(), -1);
 }
 
+TEST_F(TopSceneTest, TheFactorysSellEntryNeedsAPartThatCanBeSold) {
+    // Rows 0..22; the opening events (22) have a frame, so an accepted entry reaches them.
+    std::array<ImTopPhaseRow, kImPhaseOpeningEvents + 1> rows{};
+    rows[kImPhaseOpeningEvents] = Phase<22>(0);
+    SetImTopPhaseTableForTest(rows);
+    for (ProgressRuleEntry& entry : GetGameProgress().ruleEntries) entry = ProgressRuleEntry{255, {}};
+    AddPartStockBoth(6, 2);  // copies of the current stage only: nothing to sell
+    ImTopScene::ConfirmFactory(1);
+    EXPECT_EQ(ImTopScene::PeekHistory(), -1) << "refused";
+    EXPECT_NE(S().currentPhase, kImPhaseOpeningEvents);
+    AddPartStock(6, 1);
+    SetImOpeningDone();  // no scenario reading to start
+    ImTopScene::ConfirmFactory(1);
+    EXPECT_EQ(S().currentPhase, kImPhaseOpeningEvents);
+    EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+    for (ProgressRuleEntry& entry : GetGameProgress().ruleEntries) entry = ProgressRuleEntry{255, {}};
+    ClearAllImFlags();
+}
+
 TEST_F(TopSceneTest, TheItemsAvailableFollowTheScenario) {
     contentkit::ScenarioTableEntry prologue = testsupport::ScenarioEntry("000p", 10, 1);
     prologue.number = -1;
@@ -373,6 +394,54 @@ TEST_F(TopSceneTest, EnteringSetsTheCaptionAndTheBackgroundModeFromTheScenarios)
         EXPECT_EQ(S().backgroundColour, c.mode == 1 ? 2 : 1);
     }
     testsupport::SetSceneTexts({});
+}
+
+// The store window: the menu stays open without a key, its cursor wraps over the two store entries, Ok goes to
+// phase 30 + the entry with the menu kept in the history, and Cancel makes window 4 current. A new opening starts
+// on entry 0.
+TEST_F(TopSceneTest, TheStoreMenuLeadsToItsPhasesOrBackToWindowFour) {
+    std::array<ImTopPhaseRow, 32> rows{};
+    rows[30] = Phase<30>(0);
+    rows[31] = Phase<31>(0);
+    SetImTopPhaseTableForTest(rows);
+    struct Case {
+        std::vector<int> keys;  // the moves before the last key
+        int last;
+        int32_t phase;   // -1: no change
+        int32_t window;  // the current window afterwards, -1 not looked at
+    };
+    const Case cases[] = {
+        {{}, kActionOk, 30, -1},
+        {{kActionDown}, kActionOk, 31, -1},
+        {{kActionUp}, kActionOk, 31, -1},
+        {{kActionDown, kActionDown}, kActionOk, 30, -1},
+        {{kActionDown}, kActionCancel, -1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "last key " << c.last << " after " << c.keys.size() << " moves");
+        ImTopScene::ResetAll();
+        g_calls.clear();
+        S().windows.SetCurrent(5);
+        ClearInput();
+        EXPECT_EQ(ImTopScene::StoreMenuInput(), 0);
+        EXPECT_EQ(GetStoreMenuCursor(), 0) << "opens on entry 0";
+        for (const int key : c.keys) {
+            Press(key, true);
+            ImTopScene::StoreMenuInput();
+        }
+        EXPECT_EQ(S().currentPhase, -1) << "nothing chosen yet";
+        Press(c.last);
+        ImTopScene::StoreMenuInput();
+        if (c.phase >= 0) {
+            EXPECT_EQ(S().currentPhase, c.phase);
+            EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+            EXPECT_EQ(g_calls, (std::vector<std::string>{"enter " + std::to_string(c.phase)}));
+        } else {
+            EXPECT_EQ(S().currentPhase, -1);
+            EXPECT_EQ(S().windows.Current(), c.window);
+        }
+        EXPECT_EQ(GetStoreMenuCursor(), 0) << "closed";
+    }
 }
 
 TEST_F(TopSceneTest, TheSystemSubMenusThirdEntryLeadsToTheBreakByKeysOrByMouse) {

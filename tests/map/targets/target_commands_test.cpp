@@ -20,6 +20,7 @@
 #include "map/plates/tag_animation_builders.h"
 #include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
+#include "map/spirits/spirit_target_draw.h"
 #include "map/targets/extra_orders.h"
 #include "map/targets/sortie_placement.h"
 #include "map/targets/target_commands.h"
@@ -33,11 +34,13 @@
 #include "script/event_view_record.h"
 #include "script/flow/event_flags.h"
 #include "script/flow/persuasion.h"
+#include "support/scene_texts.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/menus/command_menu.h"
+#include "ui/sys_text.h"
 #include "ui/task_manager.h"
 #include "unitdev/lists/select_target_lists.h"
 
@@ -193,6 +196,18 @@ TEST_F(TargetCommandTest, GaugePreviewsStopAtTheMaxima) {
     EXPECT_EQ(record.enShown, 200);
 }
 
+// The guide of the parts windows: the command's guide text with the part's name in place of "%s"; without that
+// text, the name between the two frame texts.
+TEST(PartsGuideText, TheNameGoesIntoTheGuideOrBetweenTheFrameTexts) {
+    const std::vector<contentkit::TextBlockEntry> texts{{"BTKW_SPTARGET_MAPGUIDE_FRIEND", {"Use %s on whom?"}, {}},
+                                                        {"BTKW_KK_TOP", {"<"}, {}},
+                                                        {"BTKW_KK_BOTTOM", {">"}, {}}};
+    testsupport::SetSystemTexts(texts);
+    EXPECT_EQ(GuideTextWithName("BTKW_SPTARGET_MAPGUIDE_FRIEND", "Patch kit"), "Use Patch kit on whom?");
+    EXPECT_EQ(GuideTextWithName("BTKW_COMMANDHELP_SPACTION", "Patch kit"), "<Patch kit>") << "no guide text";
+    GetMainSysTextDictionary().Clear(true);
+}
+
 TEST_F(TargetCommandTest, APlateOnASquadThatIsNotACandidateIsRefused) {
     TagDun* acting = Mover(0, 5, 5);
     TagDun* target = Mover(0, 6, 5);
@@ -306,11 +321,11 @@ protected:
         SetPlateEffectLayer(nullptr);
         TargetCommandTest::TearDown();
     }
-    // The after-move menu over the free cursor, as a unit move window opens it for the acting squad, its cursor on
-    // the command, confirmed: the target window it opens, past its first frames with the cursor on the target.
-    KZT_UIT_SelectMapTag* ChooseInMenu(TagDun* acting, TagDun* target, int32_t command) {
+    // A unit command menu of the row for the acting squad (the after-move menu, as a unit move window opens it, or
+    // the unit menu before a move), its cursor on the command, confirmed; the menu.
+    KZT_CommandMenuMng* ConfirmInMenu(TagDun* acting, int32_t command, int32_t row) {
         ServeCamera();
-        CommandMenuOpenParams params{kAfterMoveMenuRow, nullptr};
+        CommandMenuOpenParams params{row, nullptr};
         KZT_TagCoordSet link;
         link.tag = acting;
         auto* menu = dynamic_cast<KZT_CommandMenuMng*>(OpenUITask(GetMapTaskMng(), kCommandMenuTask, &params, &link));
@@ -323,6 +338,14 @@ protected:
         while (KZT_CommandMenuMng::GetCursorItem(menu) != command && menu->cursor < menu->visibleRows) ++menu->cursor;
         Frame();
         Frame(Bit(dialoginput::kOk));
+        return menu;
+    }
+    // The command confirmed in the menu: the target window it opens, past its first frames with the cursor on the
+    // target.
+    KZT_UIT_SelectMapTag* ChooseInMenu(TagDun* acting, TagDun* target, int32_t command,
+                                       int32_t row = kAfterMoveMenuRow) {
+        KZT_CommandMenuMng* menu = ConfirmInMenu(acting, command, row);
+        if (menu == nullptr) return nullptr;
         auto* window = dynamic_cast<KZT_UIT_SelectMapTag*>(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask));
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return nullptr;
@@ -351,6 +374,57 @@ TEST_F(SupportFromMenuTest, ARepairChosenInTheMenuEndsInTheResultWindowsWithTheS
     // 500 HP restored between pilots of one level (factor 80): 500 x 80 / 1000.
     EXPECT_EQ(acting->Unit()->pilot->data->experience, 40);
     EXPECT_EQ(GetMapSequenceState(), 17) << "the result windows";
+}
+
+TEST_F(SupportFromMenuTest, ASupplyChosenInTheUnitMenuEndsInTheResultWindowsWithTheSupportersExperience) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    acting->Unit()->robot->data->abilityBits.Set(24, true);  // a supplying robot
+    acting->Unit()->pilot->data->experience = 0;
+    target->Unit()->robot->data->en = 50;
+    KZT_UIT_SelectMapTag* window = ChooseInMenu(acting, target, kCommandSupply, kUnitMenuRow);
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    EXPECT_EQ(window->state, kMapTargetCommandRunningEnd17);
+    RunToResults(window);
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(target->Unit()->robot->data->en, 200) << "the EN filled up";
+    // Whatever EN it restored, a supply gives each crew pilot 2 x the level-gap factor: 2 x 80 for one level.
+    EXPECT_EQ(acting->Unit()->pilot->data->experience, 160);
+    EXPECT_EQ(GetMapSequenceState(), 17) << "the result windows";
+}
+
+TEST_F(SupportFromMenuTest, AnExtraOrderChosenInTheUnitMenuPlaysItsPlateAndLowersTheBattleCounter) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    TagDun* full = Mover(0, 5, 6);
+    TagDun* far = Mover(0, 12, 12);
+    acting->State().tensionGauge = 10;
+    target->State().tensionGauge = 7;
+    full->State().tensionGauge = 10;
+    KZT_CommandMenuMng* menu = ConfirmInMenu(acting, kCommandExOrder, kUnitMenuRow);
+    ASSERT_NE(menu, nullptr);
+    auto* orders = dynamic_cast<KZT_UIT_ListDialog*>(GetMapTaskMng().FindTaskByKind(kListDialogTask));
+    ASSERT_NE(orders, nullptr) << "the order list";
+    EXPECT_EQ(orders->parent, menu);
+    Frame();
+    orders->Cursor() = 2;  // count-up, 3 from the counter
+    Frame(Bit(kActionOk));
+    auto* window = dynamic_cast<KZT_UIT_SelectMapTag*>(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask));
+    ASSERT_NE(window, nullptr);
+    ToTarget(window, target);
+    // The order's rule gave the candidates: count-up takes the issuer and a squad in range below 10.
+    EXPECT_TRUE(window->IsCandidateSquad(target));
+    EXPECT_TRUE(window->IsCandidateSquad(acting));
+    EXPECT_FALSE(window->IsCandidateSquad(full)) << "a full counter";
+    EXPECT_FALSE(window->IsCandidateSquad(far)) << "out of the order's range";
+    Frame(Bit(kActionOk));
+    const OneTagAnimation* plate = PlateRecord();
+    ASSERT_NE(plate, nullptr) << "the order's plate";
+    EXPECT_EQ(plate->effectId, 85);
+    RunPlates();
+    EXPECT_EQ(acting->State().tensionGauge, 7) << "the battle counter paid the order";
+    EXPECT_EQ(target->State().tensionGauge, 9);
 }
 
 // ---- collect ------------------------------------------------------------------------------------------------------

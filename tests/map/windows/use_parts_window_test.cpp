@@ -149,6 +149,25 @@ TEST_F(UsePartsWindowTest, AFirstRobotWithoutAUsablePartOpensDisabled) {
     EXPECT_EQ(ListItemUnit(&window->embedded, 0), tag->Unit());
 }
 
+// With the focus on the robot rows the part list takes no input and draws through the dimming block: the colour
+// rule gives its white half brightness and leaves the alpha whole. With the focus back it draws plainly.
+TEST_F(UsePartsWindowTest, ThePartListWithoutTheFocusDrawsDimmedAndOpaque) {
+    TagDun* tag = Carrying(0, 3, 3, {{44, 0, 0, 0}});
+    KZT_UIT_Cmd_UseParts* window = Open(tag);
+    ASSERT_NE(window, nullptr);
+    window->chosenCounter = 0;
+    Frame();
+    ASSERT_NE(window->drawTemplate, nullptr);
+    EXPECT_EQ(window->stateFlags & kTaskInputOff, kTaskInputOff);
+    uint32_t white = 0xFFFFFFFFu;
+    DrawParam::ModulateColor(white, window->drawTemplate, 0);
+    EXPECT_EQ(white, 0xFF7F7F7Fu) << "255 * 128 / 256 on red, green and blue";
+
+    window->chosenCounter = 1;
+    Frame();
+    EXPECT_EQ(window->drawTemplate, nullptr);
+}
+
 TEST_F(UsePartsWindowTest, AConfirmedPartGoesWhereItsClassAndThePartRangeSkillSendIt) {
     struct Case {
         uint8_t code;

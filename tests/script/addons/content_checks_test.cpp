@@ -14,6 +14,10 @@
 #include "script/bonus/bonus_slots.h"
 #include "rules/parts/parts_stock.h"
 #include "script/entry/unit_entry_executor.h"
+#include "data/coordinator.h"
+#include "data/records/unit_objects.h"
+#include "support/world_fixture.h"
+#include "rules/roster/unit_lists.h"
 #include "support/addon_fixture.h"
 #include "support/data_folder.h"
 #include "support/fresh_progress.h"
@@ -120,6 +124,56 @@ TEST_F(FirstBenefitsTest, TheScenarioChoosesTheAlternativeAndItsPlacements) {
             EXPECT_EQ(r.pilotId, kPilotB);
         }
         EXPECT_EQ(slots, c.squadSlots);
+    }
+}
+
+// A pair already in the game: its robot of the other alternative rejoins when the container list holds it and is
+// raised to the chosen alternative's robot; its pilot rejoins. Held only by the second list, the robot is raised
+// without rejoining and the pilot is left alone; a pair that did not rejoin is not recorded.
+TEST_F(FirstBenefitsTest, APresentPairRejoinsAndIsRaisedToTheChosenAlternative) {
+    // The roster's lists are the director's: a world makes one; the unit itself is made by hand with its ids.
+    testsupport::World world;
+    RobotDefinition robotDefinition{};
+    robotDefinition.robotId = kRobotA1;
+    RobotObject robot{&robotDefinition, nullptr, nullptr};
+    PilotDefinition pilotDefinition{};
+    pilotDefinition.pilotId = kPilotA;
+    PilotObject pilot{&pilotDefinition, nullptr};
+    vela::mt::Coordinator made;
+    made.robot = &robot;
+    made.pilot = &pilot;
+    vela::mt::Coordinator* unit = &made;
+    struct Case {
+        bool inContainer;
+        std::vector<Performed> pairOne;
+        int32_t pairsRecorded;
+    };
+    const Case cases[] = {
+        {true,
+         {{kEntryRejoin, kRobotA1, -1, -1}, {kEntryVersionUp, kRobotA1, -1, kRobotA0}, {kEntryRejoin, -1, kPilotA, -1},
+          {kEntryRideChange, kRobotA0, kPilotA, -1}},
+         2},
+        {false, {{kEntryVersionUp, kRobotA1, -1, kRobotA0}, {kEntryRideChange, kRobotA0, kPilotA, -1}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inContainer ? "in the container list" : "in the second list only");
+        ASSERT_TRUE(GetSecondUnitList().Append(unit));
+        if (c.inContainer) {
+            ASSERT_TRUE(GetMainUnitList().Append(unit));
+        }
+        model_.performed.clear();
+        SetCurrent("057");
+        GrantFirstBenefits("057");
+        std::vector<Performed> expected = c.pairOne;
+        // Pair 2 is not in the game: new entries of alternative 0.
+        for (const Performed& p : std::vector<Performed>{{kEntryNew, kRobotB0, -1, -1}, {kEntryNew, -1, kPilotB, -1},
+                                                        {kEntryRideChange, kRobotB0, kPilotB, -1}}) {
+            expected.push_back(p);
+        }
+        EXPECT_EQ(Entries(), expected);
+        EXPECT_EQ(GetBenefitGrantRecord().pairCount, c.pairsRecorded);
+        GetSecondUnitList().Clear();
+        GetMainUnitList().Clear();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/save_slots.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/menu_fixture.h"
+#include "support/worker_wait.h"
 
 #include <gmock/gmock.h>
 
@@ -212,7 +213,7 @@ TEST_F(KeyBindingTest, LeavingSavesAndTheListClosesWhenTheSaveEnds) {
     EXPECT_TRUE(IsSaveOperationRunning());
     uitasktest::Events().clear();
     int result = 0;
-    for (int frames = 0; frames < 1'000'000 && (result = Step(list)) == 0; ++frames) std::this_thread::yield();
+    testsupport::StepUntil([&] { return (result = Step(list)) != 0; });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(PollSaveOperation(), 1);
     EXPECT_THAT(uitasktest::Events(), testing::Contains("P message 0 35 0"));

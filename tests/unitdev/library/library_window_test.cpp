@@ -1,7 +1,7 @@
 // The intermission's system and library window in the auxiliary manager: the library cursor's move table, the
 // system page's rows and limits, the music of the library page, the end without a change, and a library entry that
 // fades out, runs its screen in the executor and fades back in (an encyclopedia that never starts gives up after
-// its frame budget).
+// its frame budget; the flow chart opens in the intermission's mode).
 #include "unitdev/library/library_window.h"
 
 #include "app/files/file_loader.h"
@@ -12,6 +12,7 @@
 #include "draw2d/screen_fade.h"
 #include "intermission/screens/hints_screen.h"
 #include "intermission/settings/settings_window.h"
+#include "script/flow_chart.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/effect_data.h"
 #include "support/scripted_services.h"
@@ -184,6 +185,25 @@ TEST_F(LibraryWindowTest, AnEncyclopediaEntryRunsUntilItsScreenEnds) {
     Frame();
     EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(37), nullptr);
     EXPECT_EQ(window.stateFlags & 3, 0);
+}
+
+// The flow chart entry opens the chart in its intermission mode; a chart with nothing cleared ends at its first
+// update, the entry fades back in, releases the chart and resumes the clock.
+TEST_F(LibraryWindowTest, TheFlowChartEntryOpensTheChartInTheIntermissionsMode) {
+    KZT_UIT_SystemWindow_IM& window = Open(true);
+    window.rows[1] = 5;
+    Frame(kOk);
+    EXPECT_EQ(Cues(), std::vector<int>{18});
+    EXPECT_NE(GetAuxTaskMng().FindTaskByKind(37), nullptr);
+    EXPECT_EQ(GetFlowChartScreenMode(), 1);
+    EXPECT_FALSE(IsPlayTimeClockRunning());
+    for (int i = 0; i < 300 && GetAuxTaskMng().FindTaskByKind(37) != nullptr; ++i) Frame();
+    EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(37), nullptr);
+    EXPECT_EQ(GetFlowChartScreenState(), 10) << "nothing cleared: the chart ended at once";
+    EXPECT_EQ(window.stateFlags & 3, 0);
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeRunning) << "fading back in";
+    EXPECT_TRUE(IsPlayTimeClockRunning());
+    ResetFlowChartScreen();
 }
 
 TEST_F(LibraryWindowTest, TheHintsEntryRunsTheListUntilItCloses) {

@@ -3,9 +3,12 @@
 // the change query, the preview's three-line question (cursor on no), a combination confirmed from the free
 // cursor's menu that only puts the squad back aboard, a separation from the after-move menu that runs the change
 // after the effect and sends the map sequence to the action end, a resulting unit off its layer whose layer change
-// ends the action only for a combination, and a query that finds nothing ending with code 3.
+// ends the action only for a combination, a query that finds nothing ending with code 3, and the values the
+// preview's pilot pane hands its portrait and gauges.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,9 @@
 #include "map/sequence/map_sequence.h"
 #include "map/windows/command_window_world.h"
 #include "map/windows/map_anim_waits.h"
+#include "rules/roster/unit_lists.h"
+#include "support/skin_probe.h"
+#include "support/skin_source_fixture.h"
 #include "support/scene_texts.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
@@ -318,5 +324,77 @@ TEST_F(ShapeChangeDialogsTest, AResultingUnitOffItsLayerChangesLayerAndOnlyAComb
         ResetUITasks();
     }
 }
+
+
+namespace shape_change_preview_draw {
+
+// The pilot pane of the preview: element 0 (tag 1) notes its value word, element 1 (tag 2) the 16 bytes of its four
+// values.
+constexpr char kPilotPaneSkin[] = R"(
+design 1920 1080
+program PORTRAIT id=36 param=1
+end
+program GAUGES id=36 param=4098
+end
+group PILOT
+  sub 0 0 program PORTRAIT
+  sub 0 0 program GAUGES
+end
+named KZFK_TEST_CHANGE_PILOT
+  sub 0 0 group PILOT callback=1
+end
+)";
+
+class ChangePreviewPilotPaneTest : public ShapeChangeDialogsTest {};
+
+// The partner's pilot id reaches the portrait as its value; the gauges get HP, maximum HP, EN and maximum EN, with
+// the maxima in place of the current values for a separation.
+TEST_F(ChangePreviewPilotPaneTest, ThePortraitGetsThePilotIdAndTheGaugesTheirFourValues) {
+    struct Case {
+        int32_t kind;
+        int32_t partnerRobot;
+        int32_t partnerPilot;
+        std::array<int32_t, 4> values;
+    };
+    Coordinator* combined = Make(static_cast<int32_t>(0x80040000u), kCombinedRobot);
+    Coordinator* separated = Make(static_cast<int32_t>(0x80050000u), kSeparatedRobot);
+    for (Coordinator* unit : {combined, separated}) {
+        unit->robot->data->hp = 400;
+        ASSERT_TRUE(GetMainUnitList().Append(unit));
+    }
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kPilotPaneSkin, error)) << error;
+    const Case cases[] = {
+        {kShapeChangeCombine, kCombinedRobot, static_cast<int32_t>(0x80040000u), {400, 1000, 100, 200}},
+        {kShapeChangeSeparate, kSeparatedRobot, static_cast<int32_t>(0x80050000u), {1000, 1000, 200, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        KZT_UIT_ListDialog* dialog = OpenSelection(kCombineRobotListId, CommandMenu(squad_, kAfterMoveMenuRow));
+        ASSERT_NE(dialog, nullptr);
+        KZT_UIT_DispDialog* preview = OpenChangePreview(dialog, c.kind);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(ChangePreviewPartner(preview, 0), c.partnerRobot);
+
+        testsupport::SkinProbe probe;
+        static constexpr SkinCallback kPane[] = {nullptr, DrawChangePilot};
+        DrawParam param;
+        InitDrawParam(param);
+        param.userData = preview;
+        GetSystemSkin()->DrawPartByName("KZFK_TEST_CHANGE_PILOT", &param, kPane);
+        ASSERT_EQ(probe.Tags(), (std::vector<int32_t>{1, 2}));
+        EXPECT_EQ(probe.Of(1)[0].Value(), c.partnerPilot);
+        EXPECT_EQ(probe.Of(1)[0].flags & 0x80000000u, 0u) << "a value, not a unit";
+        std::array<int32_t, 4> values{};
+        ASSERT_EQ(probe.Of(2)[0].bytes.size(), sizeof values);
+        std::memcpy(values.data(), probe.Of(2)[0].bytes.data(), sizeof values);
+        EXPECT_EQ(values, c.values);
+    }
+    GetMainUnitList().Clear();
+    InitSkinManager();
+    GetSkinManager()->Unload();
+}
+
+}  // namespace shape_change_preview_draw
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The demo's scene texts hold every key the upgrade and parts scenes draw, in every language, and the question's
-// format takes exactly one text; its system texts hold the key-help pages the editing scenes open.
+// format takes exactly one text; its system texts hold the key-help pages the editing scenes open. The factory
+// shop's questions, notices and help pages are there too, the sell question naming the count first in one language
+// and the part first in another.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +65,32 @@ TEST(DemoUpgradeTexts, EveryKeyHelpPageTheEditingScenesOpenIsThereWithItsHints) 
             EXPECT_EQ(texts[key + "_HINTS"].size(), texts[key].size()) << key;
         }
     }
+}
+
+TEST(DemoUpgradeTexts, TheShopsQuestionsNoticesAndHelpPagesAreThereInEveryLanguage) {
+    bool countFirst = false;
+    bool nameFirst = false;
+    for (const char* language : contentkit::kSysTextLanguageFolders) {
+        SCOPED_TRACE(language);
+        std::map<std::string, std::vector<std::string>> scene = DemoTexts(language, "scene.txt");
+        for (const char* key : {"Com_FactoryBuy", "Com_FactorySell", "ShopSell_Notice_01", "ShopSell_Notice_02"}) {
+            EXPECT_FALSE(scene[key].empty()) << key;
+        }
+        const std::string buy = scene["Com_FactoryBuy"].empty() ? "" : scene["Com_FactoryBuy"].front();
+        EXPECT_LT(buy.find("%u"), buy.find("%s")) << "the price, then the name: " << buy;
+        const std::string sell = scene["Com_FactorySell"].empty() ? "" : scene["Com_FactorySell"].front();
+        ASSERT_NE(sell.find("%d"), std::string::npos);
+        ASSERT_NE(sell.find("%s"), std::string::npos);
+        (sell.find("%d") < sell.find("%s") ? countFirst : nameFirst) = true;
+
+        std::map<std::string, std::vector<std::string>> main = DemoTexts(language, "main.txt");
+        for (const std::string key : {"KHKW_FACTORY_BUY", "KHKW_FACTORY_SALE", "KHKW_PRODUCTLIST_2"}) {
+            EXPECT_FALSE(main[key].empty()) << key;
+            EXPECT_EQ(main[key + "_HINTS"].size(), main[key].size()) << key;
+        }
+    }
+    EXPECT_TRUE(countFirst);
+    EXPECT_TRUE(nameFirst);
 }
 
 }  // namespace

@@ -238,6 +238,18 @@ TEST_F(PilotTransferTest, ASingleCandidateCyclesOntoItselfWithoutACue) {
     EXPECT_EQ(s.state, kTransferConfirming);
 }
 
+TEST_F(PilotTransferTest, TheRobotPanelBesideThePilotListDrawsOverTheDemoSkin) {
+    KZT_Skin* skin = BindDemoSkin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(LayoutCallbacks(skin, "KZFK_List_Nosekae2"), (std::vector<int>{1}));
+    ASSERT_TRUE(PreviewFirstCandidate(2));
+    Frame(kActionCancel);  // back to the pilot list, whose frames draw the panel
+    PilotTransferState& s = GetPilotTransferState();
+    ASSERT_EQ(s.state, kTransferChoosingPilot);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(s.state, kTransferChoosingPilot);
+}
+
 TEST_F(PilotTransferTest, TheTransferOpensOnTheArmyAndEndsWithCancel) {
     OpenPilotTransfer();
     CoordinatorListMng* list = GetRobotListWindow()->units;

@@ -16,13 +16,18 @@
 #include "data/coordinator.h"
 #include "data/master/runtime_build.h"
 #include "data/progress_display.h"
+#include "data/scenario/scenario_table.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/topmenu/top_scene.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/scene_window_set.h"
 #include "rules/parts/parts_stock.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
 #include "support/fresh_progress.h"
+#include "support/scenario_table_fixture.h"
+#include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
 #include "ui/dialogs/general_dialog.h"
 #include "unitdev/progress/production_unlocks.h"
@@ -339,12 +344,37 @@ protected:
         AddPartStock(12, 0);  // obtained once, none left: still listed
         SetSellValue(12, 5, 4);
     }
+    // A player unit (as the parts scene's unit list admits it: fixed robot and pilot, placed in the group) with a
+    // copy of part 8 in its first slot; null on failure. Its flags are put back in TearDown.
+    vela::mt::Coordinator* HolderOfPart8() {
+        const contentkit::DemoRosterUnit& member = contentkit::kDemoRoster[5];
+        vela::mt::Coordinator* unit = world.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags);
+        if (unit == nullptr) return nullptr;
+        for (PartSlot& slot : unit->robot->data->parts) slot = PartSlot{};
+        unit->robot->definition->basePartSlots = 2;
+        unit->robot->definition->flags |= uint64_t{1} << 36;
+        unit->pilot->definition->flags |= 0x80000;
+        unit->GetGroupRecord()->flagsWord |= 1u << 20;
+        EquipPartInSlot(unit, 0, 8);
+        holder = unit;
+        return unit;
+    }
+    void TearDown() override {
+        if (holder != nullptr) {
+            holder->robot->definition->flags &= ~(uint64_t{1} << 36);
+            holder->pilot->definition->flags &= ~uint64_t{0x80000};
+        }
+        ResetPartsScene();
+        FactoryShopTest::TearDown();
+    }
     static std::vector<int32_t> Kinds() {
         std::vector<int32_t> kinds;
         const ShopSellList& list = GetFactoryShopState().sellList;
         for (int32_t i = 0; i < list.count; ++i) kinds.push_back(list.entries[static_cast<size_t>(i)]->partKind);
         return kinds;
     }
+
+    vela::mt::Coordinator* holder = nullptr;
 };
 
 TEST_F(FactorySellTest, TheFourOrdersAndTheCategories) {
@@ -480,16 +510,8 @@ TEST_F(FactorySellTest, TheEquipmentVisitNeedsEquippedCopies) {
 }
 
 TEST_F(FactorySellTest, TheEquipmentVisitTakesAnEquippedCopyOffAndRereadsTheCounts) {
-    const contentkit::DemoRosterUnit& member = contentkit::kDemoRoster[5];
-    vela::mt::Coordinator* unit = world.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags);
+    vela::mt::Coordinator* unit = HolderOfPart8();
     ASSERT_NE(unit, nullptr);
-    for (PartSlot& slot : unit->robot->data->parts) slot = PartSlot{};
-    unit->robot->definition->basePartSlots = 2;
-    // A player unit as the parts scene's unit list admits it: fixed robot and pilot, placed in the group.
-    unit->robot->definition->flags |= uint64_t{1} << 36;
-    unit->pilot->definition->flags |= 0x80000;
-    unit->GetGroupRecord()->flagsWord |= 1u << 20;
-    EquipPartInSlot(unit, 0, 8);
     OpenFactorySell();
     for (int i = 0; i < 3; ++i) Frame(kActionDown);
     ASSERT_EQ(GetFactoryShopState().selected->partKind, 8);
@@ -506,9 +528,26 @@ TEST_F(FactorySellTest, TheEquipmentVisitTakesAnEquippedCopyOffAndRereadsTheCoun
     EXPECT_FALSE(IsShopTakeOffMode());
     EXPECT_EQ(unit->robot->data->parts[0].kind, 0) << "the copy was taken off";
     EXPECT_EQ(GetFactoryShopState().selected->unequipped, 4) << "the counts are read again";
-    unit->robot->definition->flags &= ~(uint64_t{1} << 36);
-    unit->pilot->definition->flags &= ~uint64_t{0x80000};
-    ResetPartsScene();
+}
+
+TEST_F(FactorySellTest, CancelInTheEquipmentVisitReturnsToTheSellListWithoutLeaving) {
+    vela::mt::Coordinator* unit = HolderOfPart8();
+    ASSERT_NE(unit, nullptr);
+    OpenFactorySell();
+    for (int i = 0; i < 3; ++i) Frame(kActionDown);
+    Frame(kActionSpecial1);
+    ASSERT_EQ(Current(), kShopWinEquipmentVisit);
+    // The whole window set steps, as the top menu's phase does: the Cancel that ends the visit is not seen by the
+    // sell list in the same frame (that would leave the shop).
+    Press(kActionCancel);
+    const int32_t result = StepFactoryShop();
+    Press(-1);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Current(), kShopWinSellList);
+    EXPECT_TRUE(GetFactoryShopWindows().IsShown(kShopWinSellList));
+    EXPECT_FALSE(IsShopTakeOffMode());
+    EXPECT_EQ(unit->robot->data->parts[0].kind, 8) << "nothing was taken off";
+    EXPECT_EQ(GetFactoryShopState().selected->unequipped, 3);
 }
 
 // ---- The product list and the top menu's phases ----
@@ -548,10 +587,10 @@ TEST_F(FactoryShopTest, TheTopMenuPhasesOpenTheShopAndRefreshTheLineUp) {
     ASSERT_NE(buy->open, nullptr);
     ASSERT_NE(buy->frame, nullptr);
     ASSERT_NE(sell->frame, nullptr);
-    const std::vector<ShopLineupSourceEntry> source = {{kShopLineupPart, 9, 1, 55, -1, -1}};
-    SetShopLineupSource(source);
+    SetShopLineupSource(std::vector<ShopLineupSourceEntry>{{kShopLineupPart, 9, 1, 55, -1, -1}});
     buy->open();
-    EXPECT_EQ(GetShopLineupRecord(0).id, 9);
+    EXPECT_EQ(GetShopLineupRecord(0).id, 44) << "no intermission open: the built-in default, not a stale source";
+    EXPECT_EQ(GetShopLineupRecord(0).price, 101);
     buy->enter();
     EXPECT_EQ(Current(), kShopWinBuyList);
     AddPartStock(7, 1);
@@ -561,6 +600,42 @@ TEST_F(FactoryShopTest, TheTopMenuPhasesOpenTheShopAndRefreshTheLineUp) {
     GetFactoryShopState().sellOrder = 1;
     sell->leave();
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(&GetGameProgress())[kShopSellOrderByte], 1);
+}
+
+TEST_F(FactoryShopTest, TheLineUpComesFromTheIntermissionsStagePart) {
+    // Two entries as the stage package holds them (little-endian {kind, id, slot, price, required, bought}): slot 1
+    // sells part 9 for 55 TacP; the next names slot 3 while slot 2 is due, so it is passed over; a torn entry
+    // follows. Slots 2 and 3 become the filler.
+    const std::vector<uint8_t> im = {1, 0, 0, 0, 9, 0, 0, 0, 1, 0, 55, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     1, 0, 0, 0, 12, 0, 0, 0, 3, 0, 70, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     2, 0, 0, 0, 5};
+    testsupport::DataFolder folder;
+    contentkit::StageSource stage{"imtest", {}};
+    stage.entries.push_back({"im", im, 2});
+    ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), {stage}));
+    testsupport::SetScenarioTable({testsupport::ScenarioEntry("imtest", 1, 1)});
+    testsupport::SetCurrentStage("imtest");
+    RegisterFactoryShopPhases();
+    ImTopScene::ResetAll();
+    ImTopScene::Open("_now_");
+    for (int i = 0; i < 2000 && !ImTopScene::IsEntered(); ++i) {
+        testsupport::PumpStagePackages(1);
+        ImTopScene::PollStageChunk();
+    }
+    ASSERT_TRUE(ImTopScene::IsEntered());
+    EXPECT_EQ(ImTopScene::StagePartData().size(), im.size());
+    const ShopLineupRecord& first = GetShopLineupRecord(0);
+    EXPECT_EQ(first.kind, kShopLineupPart);
+    EXPECT_EQ(first.id, 9);
+    EXPECT_EQ(first.price, 55);
+    EXPECT_EQ(first.requiredFlag, -1);
+    for (int32_t slot : {1, 2}) {
+        EXPECT_EQ(GetShopLineupRecord(slot).id, 44);
+        EXPECT_EQ(GetShopLineupRecord(slot).price, 100);
+    }
+    ImTopScene::ResetAll();
+    DestroyStagePackages();
+    ResetScenarioTable();
 }
 
 // ---- Texts and regions ----

@@ -34,6 +34,8 @@ constexpr SkinCallback kPanes[] = {nullptr, DrawSortieMenuHelpPane, RunSortieMen
 
 class SortieMenuPanesTest : public Draw2DTest {
 protected:
+    // A 2D layer left by an earlier test of the program would take the draws instead of the recorder.
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
     void SetUp() override {
         Draw2DTest::SetUp();
         contentkit::SkinBuilder builder;

@@ -11,6 +11,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "map/overlays/selection_effects.h"
+#include "support/bgm_sound_fixture.h"
 #include "support/effect_data.h"
 #include "support/fresh_progress.h"
 #include "support/se_requests.h"
@@ -242,6 +243,24 @@ TEST_F(CrystalSceneTest, InputWaitsForTheLockAfterTheBackdropBecameReady) {
     ASSERT_TRUE(RunUntilSteady());
 
     EXPECT_EQ(Frame(kActionCancel), -1);
+}
+
+TEST_F(CrystalSceneTest, CancelWaitsWhileABgmPlayRequestIsPending) {
+    ASSERT_EQ(SetupCrystalScene(), 0);
+    ASSERT_TRUE(RunUntilSteady());
+    Sounds();
+    {
+        testsupport::BgmOnCues bgm(2);
+        GetSoundManager().PlayBgm(1, 0, 0);
+        ASSERT_EQ(GetSoundManager().IsBgmPlayIdle(), 0) << "the request is still queued";
+        EXPECT_EQ(Frame(kActionCancel), 0) << "refused";
+        EXPECT_TRUE(testsupport::RequestedSeCues().empty()) << "without a sound";
+        EXPECT_TRUE(Windows().IsCurrent(kCrystalWindow));
+    }
+    Sounds();
+    ASSERT_NE(GetSoundManager().IsBgmPlayIdle(), 0);
+    EXPECT_EQ(Frame(kActionCancel), -1);
+    EXPECT_THAT(Sounds(), ElementsAre(7));
 }
 
 TEST_F(CrystalSceneTest, ThePointerMovesChoosesAndAnswers) {

@@ -2,7 +2,8 @@
 -- ids } and a set ends with kind 126 (see lua_pool/Rask1_Utility.lua). Message lines: face in value2, kind flags in
 -- value3, the person code in value4. Demo 1 shows the scene effects in turn: background 1 and its wait, a colour
 -- filter, a shake, the black, white and red fades, the three flashes, a one-second wait, music and a voice, then a
--- choice of three options whose answer sets game flag 20, 21 or 22, and the section end.
+-- choice of three options whose answer sets game flag 20, 21 or 22, and the section end, which shows the world map
+-- at location 5 until the player goes on.
 local data = {
   {
     {0, 0, 0, "PL_FIXED", "Mira「The demo stage begins.」"},
@@ -16,7 +17,7 @@ local data = {
     {10, 7, 0, "PL_FIXED", "North\nRiver\nSouth", 3},
     {47, 20, 21, 22},
     {56},
-    {15},
+    {15, 0, 5},
     {126},
   },
 }

@@ -1,7 +1,6 @@
 -- Stage 003a: the second scenario of the demo campaign, after the intermission. Its start fades in and opens with a
--- short talk; its map comes up with two enemy squads, and the player prepares the sortie of the hero's and the
--- gunner's squads (formed again, as the intermission leaves the roster without squads); then the player phase
--- starts.
+-- short talk; its map comes up with two enemy squads, and the player prepares the sortie of the hero's, the
+-- gunner's and the Shift's squads (formed again out of the army's squads); then the player phase starts.
 
 function EventCheck_StageStart()
   return 1
@@ -59,13 +58,16 @@ end
 
 -- Tables are flat sequences written out in one constructor. A condition pair -1, -1 always holds.
 
--- The hero forms squad N_01 with his Vanguard again, the gunner squad N_03 with his Bulwark. Per record: kind, eight
--- condition pairs, the after-entry flag and its value, then the kind's values.
-ENTRY_TBL = {"100", 0, 2, 0,
+-- The hero forms squad N_01 with his Vanguard again, the gunner squad N_03 with his Bulwark, the Shift squad N_04
+-- in its first form (each out of the army's squad it was in). Per record: kind, eight condition pairs, the
+-- after-entry flag and its value, then the kind's values.
+ENTRY_TBL = {"100", 0, 3, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_01", "RB_FIRST", "PL_FIRST",
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "N_03", "RB_FIXED", "PL_GUNNER"}
+    -1, 0, "N_03", "RB_FIXED", "PL_GUNNER",
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "N_04", "RB_SHIFT_A", "PL_SHIFT"}
 
 -- The start positions of the sortie, in the player's corner: (4, 14) twice (the second moves to the nearest free
 -- cell), (3, 12) once the first stage's bridge road was taken (game flag 31), and (5, 13) on any road (flag 1200,

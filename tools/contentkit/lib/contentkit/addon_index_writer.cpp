@@ -1,7 +1,9 @@
 #include "contentkit/addon_index_writer.h"
 
 #include "app/addons/addon_descriptor.h"
+#include "contentkit/bonus_record_writer.h"
 #include "contentkit/le_bytes.h"
+#include "contentkit/stage_archive_writer.h"
 
 #include <cstdio>
 #include <set>
@@ -19,6 +21,14 @@ bool PutAddonName(std::vector<uint8_t>& out, const std::string& name, std::size_
     out.insert(out.end(), name.begin(), name.end());
     out.insert(out.end(), field - name.size(), 0);
     return true;
+}
+
+// A record's file name ('\\' separated, under the data folder) as a path of the written set.
+std::string DataRelativePath(std::string fileName) {
+    for (char& c : fileName) {
+        if (c == '\\') c = '/';
+    }
+    return std::string(kAddonDataFolder) + "/" + fileName;
 }
 
 }  // namespace
@@ -60,12 +70,33 @@ std::string AddonIndexPath(std::string_view languageCode) {
 }
 
 bool WriteDemoAddonIndexes(const DemoOptions& options, std::string& error) {
+    // The packages: the built-in records, and the add-on stages' archive.
+    ArchiveWriter records;
+    records.Add("records", BuildBonusRecordFile(DemoBuiltinBonusRecords()));
+    std::vector<StageSource> stages;
+    if (!ReadDemoStages(options.sourceDir + "/addons", stages, error) ||
+        !WriteDemoArchive(options, DataRelativePath(kDemoBonusPackFile), records, error) ||
+        !WriteDemoArchive(options, DataRelativePath(kDemoStagePackFile), BuildStageArchive(stages), error)) {
+        return false;
+    }
     std::set<std::string> written;
     for (int language = 0; language < kAddonCodeIndex; ++language) {
         const std::string code = GetAddonLanguageCode(language);
         if (!written.insert(code).second) continue;
+        AddonDescriptorParams bonus{kDemoBonusPackName, {{"bsbuiltin", "BS300", kDemoBonusPackFile}}};
+        // Every game language this index serves looks its stage packages up under its own stage language code.
+        AddonDescriptorParams stagePack{kDemoStagePackName, {}};
+        for (int served = 0; served < kAddonCodeIndex; ++served) {
+            if (code != GetAddonLanguageCode(served)) continue;
+            for (const StageSource& stage : stages) {
+                const std::string key = stage.id + "@" + kStageArchiveLanguages[served];
+                stagePack.records.push_back({"stage", key, kDemoStagePackFile});
+            }
+        }
+        std::vector<std::vector<uint8_t>> entries(2);
         ArchiveWriter index;
-        if (!BuildAddonIndex({}, index, error) || !WriteDemoArchive(options, AddonIndexPath(code), index, error)) {
+        if (!WriteAddonDescriptor(bonus, entries[0], error) || !WriteAddonDescriptor(stagePack, entries[1], error) ||
+            !BuildAddonIndex(entries, index, error) || !WriteDemoArchive(options, AddonIndexPath(code), index, error)) {
             return false;
         }
     }

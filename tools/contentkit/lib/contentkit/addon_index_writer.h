@@ -35,7 +35,16 @@ bool BuildAddonIndex(const std::vector<std::vector<uint8_t>>& entries, ArchiveWr
 // "DATA/DLCDIRE/BFL_<code>.CPK" under the data folder.
 std::string AddonIndexPath(std::string_view languageCode);
 
-// The demo set's index for every language code the game asks for: no add-on packs installed.
+// The demo's add-on packs, as the records name their files under the data folder.
+inline constexpr const char* kDemoBonusPackName = "BonusStories";
+inline constexpr const char* kDemoBonusPackFile = "DLC\\BSBUILTIN.CPK";
+inline constexpr const char* kDemoStagePackName = "BonusStage300";
+inline constexpr const char* kDemoStagePackFile = "DLC\\STG300.CPK";
+
+// The demo set's index for every language code the game asks for, with two packs: entry 0 "BonusStories", a
+// "bsbuiltin" record whose package holds the records of DemoBuiltinBonusRecords in entry 0; entry 1
+// "BonusStage300", a "stage" record keyed "300@<LL>" for each game language the index serves, whose package is
+// the stage archive of content/demo/addons/stages (stage "300"). Both packages are written beside the indexes.
 bool WriteDemoAddonIndexes(const DemoOptions& options, std::string& error);
 
 }  // namespace contentkit

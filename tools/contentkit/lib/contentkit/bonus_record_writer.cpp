@@ -69,4 +69,21 @@ std::vector<BonusRecordEntry> DemoBonusRecords() {
     return {side};
 }
 
+std::vector<BonusRecordEntry> DemoBuiltinBonusRecords() {
+    std::vector<BonusRecordEntry> records = DemoBonusRecords();
+    records[0].packageCode = "300";
+    BonusRecordEntry second;
+    second.id = "301";
+    second.packageCode = "301";
+    second.storyNumber = 2;
+    second.clearMoney = 10000;
+    second.clearTacP = 20;
+    second.repeatMoney = 2500;
+    second.repeatTacP = 5;
+    second.description = "A second side story, sold on its own.";
+    second.title = "Side Story II";
+    records.push_back(second);
+    return records;
+}
+
 }  // namespace contentkit

@@ -32,5 +32,9 @@ std::vector<uint8_t> BuildBonusRecordFile(std::span<const BonusRecordEntry> reco
 
 // The demo's bonus records: the side story "300".
 std::vector<BonusRecordEntry> DemoBonusRecords();
+// The demo's built-in add-on records: "300" again, now naming the add-on package that holds its stage ("300"), and a
+// second side story "301" (whose package is not installed). A package's records only replace the records file's
+// records of the same id, so "301" is dropped while the file does not list it.
+std::vector<BonusRecordEntry> DemoBuiltinBonusRecords();
 
 }  // namespace contentkit

@@ -59,6 +59,7 @@ std::string_view DemoStageRobotCode(uint32_t id) {
         case 0x0820000E: return "RB_SHIFT_A";
         case 0x0820010E: return "RB_SHIFT_B";
         case 0x0820020E: return "RB_SHIFT_C";
+        case static_cast<uint32_t>(kDemoThemeRobotA): return "RB_SPARE";  // the first stage's reward, without pilot
         default: return {};
     }
 }

@@ -1,0 +1,489 @@
+// The campaign road's halves as a player plays them: the first map and the intermission.
+#include "campaign/intermission/campaign_road.h"
+
+#include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/title_screen.h"
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
+#include "battle/battle_prepare_window.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/roster/servicers.h"
+#include "data/scenario/scenario_executor.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "data/window_queries.h"
+#include "dialogue/engine/choice.h"
+#include "encyclopedia/seen_entries.h"
+#include "intermission/topmenu/effect_backdrop.h"
+#include "intermission/topmenu/im_unit_lists.h"
+#include "intermission/topmenu/top_scene.h"
+#include "map/map_camera.h"
+#include "map/map_phase_context.h"
+#include "map/sequence/map_sequence.h"
+#include "map/spirit_window.h"
+#include "rules/parts/parts_stock.h"
+#include "rules/pilots/pilot_values.h"
+#include "rules/script_rules/name_lookups.h"
+#include "rules/unit_container.h"
+#include "save/save_images.h"
+#include "save/save_load_session.h"
+#include "script/event_manager.h"
+#include "script/events/event_mng.h"
+#include "script/script_map_view.h"
+#include "support/save_slots.h"
+#include "support/scripted_services.h"
+#include "ui/command_menu_row.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "ui/menus/command_menu.h"
+#include "ui/task_manager.h"
+#include "unitdev/rules/upgrade_levels.h"
+#include "unitdev/scenes/upgrade_scene.h"
+#include "unitdev/shop/factory_shop.h"
+#include "unitdev/shop/shop_entries.h"
+#include "unitdev/sortie/sortie_flow.h"
+#include "unitdev/topmenu/top_phases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace campaign {
+namespace {
+
+using rask::mt::TagDun;
+
+// Items of the unit menus and the map menu.
+constexpr int32_t kAttackItem = 4;
+constexpr int32_t kTransformItem = 14;
+constexpr int32_t kSpiritItem = 21;
+constexpr int32_t kWaitItem = 23;
+// The map sequence's player-phase banner.
+constexpr int32_t kPlayerPhaseBanner = 4;
+// Bits 3 and 4 of a squad's state flags: its actions left.
+constexpr uint32_t kActionsLeft = 0x18;
+constexpr int kTurnLimit = 10;
+
+std::vector<TagDun*> SquadsOfSide(bool player) {
+    std::vector<TagDun*> squads;
+    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if ((tag->State().side == 0) == player) squads.push_back(tag);
+    }
+    return squads;
+}
+
+int Distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) { return std::abs(ax - bx) + std::abs(ay - by); }
+
+constexpr int64_t kStepLimit = kImStepLimit;
+// The top menu's items on its 3 x 6 grid (item = row + 5 x column).
+constexpr int32_t kItemUpgrade = 6;     // column 1, row 1
+constexpr int32_t kItemFactory = 3;     // column 0, row 3
+constexpr int32_t kItemSave = 13;       // column 2, row 3
+constexpr int32_t kPhaseUpgradeList = 6;
+constexpr int32_t kPhaseUpgradeScene = 34;
+constexpr int32_t kPhaseFactoryBuy = 23;
+// The play-time counter of the progress record (its section starts at 1088 in "STAGE.BIN"): the clock runs between
+// the save and the rebuild after the load, so the digests leave it (and the checksum over it) out.
+constexpr std::size_t kStagePlayTimeAt = 1088 + 344;
+constexpr std::size_t kStagePlayTimeSize = 8;
+
+// A player unit as the road last saw it on the map.
+struct UnitSnapshot {
+    int32_t pilotId = -1;
+    int32_t hp = 0;
+    int32_t maxHp = 0;
+    int32_t exp = 0;
+    int32_t level = 0;
+    int32_t kills = 0;
+};
+
+std::vector<UnitSnapshot> SnapshotPlayerUnits() {
+    std::vector<UnitSnapshot> units;
+    for (TagDun* squad : SquadsOfSide(true)) {
+        vela::mt::Coordinator* unit = squad->Unit();
+        if (unit == nullptr || unit->pilot == nullptr) continue;
+        units.push_back({vela::mt::Coordinator::GetPilotId(unit), GetUnitHp(unit), GetUnitMaxHp(unit),
+                         GetPilotExp(unit->pilot), vela::mt::GetPilotLevel(unit), GetPilotKillCount(unit->pilot)});
+    }
+    return units;
+}
+
+}  // namespace
+
+uint64_t StageImageDigest(std::span<const uint8_t> image) {
+    uint64_t hash = 14695981039346656037ull;
+    for (std::size_t at = 0; at < image.size(); ++at) {
+        const bool skipped = at < 2 || (at >= kStagePlayTimeAt && at < kStagePlayTimeAt + kStagePlayTimeSize);
+        hash = (hash ^ (skipped ? 0u : image[at])) * 1099511628211ull;
+    }
+    return hash;
+}
+
+std::vector<int32_t> StatesOf(const std::vector<StateMark>& marks, char machine) {
+    std::vector<int32_t> states;
+    for (const StateMark& mark : marks) {
+        if (mark.machine == machine) states.push_back(mark.state);
+    }
+    return states;
+}
+
+int64_t FirstFrameOf(const std::vector<StateMark>& marks, char machine, int32_t state) {
+    for (const StateMark& mark : marks) {
+        if (mark.machine == machine && mark.state == state) return mark.frame;
+    }
+    return -1;
+}
+
+int CountOf(const std::vector<StateMark>& marks, char machine, int32_t state) {
+    int n = 0;
+    for (const StateMark& mark : marks) n += mark.machine == machine && mark.state == state ? 1 : 0;
+    return n;
+}
+
+void ExpectFirstMapClear(const FirstMapRecord& record) {
+    EXPECT_FALSE(record.fordFlag);
+    EXPECT_TRUE(record.bridgeFlag);
+    EXPECT_EQ(record.enemiesSeen, 5);
+    EXPECT_EQ(record.enemySquadsAtClear, 0);
+    EXPECT_EQ(record.enemiesShotDown, 4);
+    EXPECT_EQ(record.playerSquadsAtClear, 4);
+    // The hero's one attack (10 damage a hit) and the gunner's kills show in their experience; the carrier joined on
+    // the fourth turn's start and has not fought.
+    EXPECT_EQ(record.units, (std::vector<std::string>{"PL_FIRST 2667/3000 exp 12 level 1",
+                                                        "PL_GUNNER 2914/3250 exp 512 level 2",
+                                                        "PL_SHIFT 5370/5750 exp 20 level 1",
+                                                        "PL_FIXED 3500/3500 exp 0 level 1"}));
+    // The army, in its squads' order: the hero, the carrier's pilot, the gunner, the Shift's pilot and the spare
+    // frame without pilot.
+    EXPECT_EQ(record.army, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId,
+                                                 contentkit::kDemoPairPilotId, contentkit::kDemoTriplePilotId, -1}));
+}
+
+vela::mt::Coordinator* CampaignRoadFixture::UnitOfRobot(int32_t robotId) {
+    CoordinatorListMng units;
+    CollectContainerUnits(units);
+    for (int32_t i = 0; i < units.Count(); ++i) {
+        auto* unit = static_cast<vela::mt::Coordinator*>(units.GetAt(i));
+        if (vela::mt::Coordinator::GetRobotId(unit) == robotId) return unit;
+    }
+    return nullptr;
+}
+
+std::vector<int32_t> CampaignRoadFixture::ArmyPilots() {
+    CoordinatorListMng army;
+    CollectArmyUnits(army);
+    std::vector<int32_t> pilots;
+    for (int32_t i = 0; i < army.Count(); ++i) {
+        pilots.push_back(vela::mt::Coordinator::GetPilotId(static_cast<vela::mt::Coordinator*>(army.GetAt(i))));
+    }
+    return pilots;
+}
+
+void CampaignRoadFixture::ActWith(TagDun* squad, TagDun* spiritTarget, FirstMapRecord& record, bool animated) {
+    ASSERT_TRUE(WalkCursorTo(squad->State().x, squad->State().y));
+    PressSettled(kActionOpenMapMenu);
+    ASSERT_NE(MenuOfRow(kFreeCursorMenuRow), nullptr);
+    if (spiritTarget != nullptr) {
+        // The pilot's first command, cast on the target squad; its plate plays, then the unit menu is back.
+        record.spiritSpBefore = GetPilotSp(squad->Unit()->pilot);
+        ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kSpiritItem));
+        PressSettled(kActionOk);
+        ASSERT_TRUE(WalkCursorTo(spiritTarget->State().x, spiritTarget->State().y));
+        PressSettled(kActionOk);
+        ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kSpiritWindowTask) == nullptr; }, 600));
+        record.spiritSpAfter = GetPilotSp(squad->Unit()->pilot);
+    }
+    ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kMoveItem));
+    Settle();
+    TagDun* target = nullptr;
+    for (TagDun* enemy : SquadsOfSide(false)) {
+        const int d = Distance(squad->State().x, squad->State().y, enemy->State().x, enemy->State().y);
+        if (target == nullptr ||
+            d < Distance(squad->State().x, squad->State().y, target->State().x, target->State().y)) {
+            target = enemy;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    const int32_t tx = target->State().x;
+    const int32_t ty = target->State().y;
+    ASSERT_TRUE(MoveNextTo(tx, ty)) << "a cell to move to";
+    ASSERT_TRUE(FramesUntil([] { return MenuOfRow(kAfterMoveMenuRow) != nullptr; }, 600));
+    uint64_t greyed = 0;
+    const uint64_t items = ComputeCommandMenuMasks(kAfterMoveMenuRow, nullptr, squad->Unit(), squad,
+                                                   GetMapTaskMng(), greyed, nullptr);
+    if ((items & (uint64_t{1} << kAttackItem)) == 0) {
+        ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kWaitItem));
+        ASSERT_TRUE(ReadOnUntil(PlayerControl));
+        return;
+    }
+    ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kAttackItem));
+    // The first weapon, which strikes one target.
+    ASSERT_TRUE(ChooseAttackWeapon(0));
+    ASSERT_TRUE(WalkCursorTo(tx, ty));
+    PressSettled(kActionOk);
+    ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kBattlePrepareTask) != nullptr; }, 120));
+    const auto* prepare =
+        dynamic_cast<KZT_UIT_BattlePrepare*>(GetMapTaskMng().FindTaskByKind(kBattlePrepareTask));
+    ASSERT_NE(prepare, nullptr);
+    if ((prepare->params.easyDisplay == 0) != animated) PressSettled(kActionDemoSwitch);
+    ASSERT_EQ(prepare->params.easyDisplay == 0, animated);
+    // The preparation window starts the battle on "Ok" after its countdown.
+    for (int n = 0; n < 4 && GetMapSequenceState() == kMapSeqPlayerControl; ++n) {
+        PressSettled(kActionOk);
+        FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);
+    }
+    if (animated) {
+        // The map hands the battle to the main sequence's battle scene, which plays it out and hands back.
+        ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqBattleAnim; }, 120)) << "no battle scene";
+        // Its pieces load on the file layer's thread: probed until something shows (a loaded machine is slower).
+        for (int n = 0; n < 60; ++n) Frame();
+        record.battleScene = ProbeFrame();
+        for (int n = 0; n < 600 && record.battleScene.lit == 0 && GetMainSequence() == kSeqBattleAnim; ++n) {
+            record.battleScene = ProbeFrame();
+        }
+    } else {
+        ASSERT_EQ(GetMapSequenceState(), kMapSeqEasyBattle) << "the simplified battle display";
+    }
+    if (!animated && record.battle.total == 0) {
+        // The first battle's display once its plates are up (each record starts on a fade from black).
+        for (int n = 0; n < 30; ++n) Frame();
+        for (int n = 0; n < 60 && record.battle.lit == 0; ++n) record.battle = ProbeFrame();
+    }
+    ASSERT_TRUE(ReadOnUntil(PlayerControl));
+    // A pilot who may act after his attack gets his target menu: he waits.
+    if (MenuOfRow(kTargetCommandMenuRow) != nullptr) {
+        ASSERT_TRUE(ChooseMenuItem(kTargetCommandMenuRow, kWaitItem));
+        ASSERT_TRUE(ReadOnUntil([] { return PlayerControl() && MenuOfRow(kTargetCommandMenuRow) == nullptr; }));
+    }
+    Settle();
+}
+
+void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
+    ASSERT_TRUE(ReachTitleMenu());
+    ASSERT_EQ(GetTitleState().item, kTitleNewGame);
+    record.title = ProbeFrame();
+    ASSERT_TRUE(StartNewGame());
+    // The opening dialogue's first line waits for the player.
+    ASSERT_TRUE(FramesUntil(IsMapScriptRunning, 3000));
+    for (int n = 0; n < 90; ++n) Frame();
+    record.dialogue = ProbeFrame();
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
+    record.map = ProbeFrame();
+    record.fordFlag = GameFlagGet(30) != 0;
+    record.bridgeFlag = GameFlagGet(31) != 0;
+
+    const std::vector<TagDun*> players = SquadsOfSide(true);
+    ASSERT_EQ(players.size(), 3u);
+    TagDun* const hero = players[0];
+    TagDun* const gunner = players[1];
+    TagDun* const shift = players[2];
+    uint64_t greyed = 0;
+    record.transformOffered = (ComputeCommandMenuMasks(kFreeCursorMenuRow, nullptr, shift->Unit(), shift,
+                                                       GetMapTaskMng(), greyed, nullptr) &
+                               (uint64_t{1} << kTransformItem)) != 0;
+    int enemiesPlaced = static_cast<int>(SquadsOfSide(false).size());
+    int enemiesAfterPhase = enemiesPlaced;
+    std::vector<UnitSnapshot> lastSeen;
+    int enemiesAtEnd = -1;
+    for (int turn = 1; turn <= kTurnLimit && GetMainSequence() == kSeqMapLoop; ++turn) {
+        record.turns = turn;
+        // Squads that came in since the enemy's phase ended are reinforcements.
+        const int inPlay = static_cast<int>(SquadsOfSide(false).size());
+        if (inPlay > enemiesAfterPhase) {
+            enemiesPlaced += inPlay - enemiesAfterPhase;
+            if (record.reinforcementTurn < 0) record.reinforcementTurn = turn;
+        }
+        // The hero attacks on the first turn (shown by the animated battle scene) and holds back after it; the
+        // gunner (its cannon breaks a raider) and the Shift act every turn.
+        for (TagDun* squad : {turn == 1 ? hero : nullptr, gunner, shift}) {
+            if (squad == nullptr || GetMainSequence() != kSeqMapLoop || SquadsOfSide(false).empty()) continue;
+            if ((squad->State().stateFlags & kActionsLeft) == 0 || squad->State().onMap == 0) continue;
+            ActWith(squad, turn == 1 && squad == gunner ? hero : nullptr, record, squad == hero);
+            if (HasFatalFailure()) return;
+        }
+        if (!PlayerControl()) break;
+        ASSERT_TRUE(EndPlayerPhase());
+        ASSERT_TRUE(ReadOnUntil([&] {
+            // The stage clear releases the stage's units: they are read on the map loop's last frame.
+            if (GetMainSequence() == kSeqMapLoop) {
+                lastSeen = SnapshotPlayerUnits();
+                enemiesAtEnd = static_cast<int>(SquadsOfSide(false).size());
+                // The player phase's banner: the enemy's phase is over, the phase start's event yet to run.
+                if (GetMapSequenceState() == kPlayerPhaseBanner) enemiesAfterPhase = enemiesAtEnd;
+            }
+            return GetMainSequence() != kSeqMapLoop || PlayerControl();
+        }));
+    }
+    // The stage clear hands the game to the soft reset on the frame it is posted: the map is as the clear left it.
+    ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
+    record.marks = Recorder().Marks();
+    record.enemiesSeen = enemiesPlaced;
+    record.playerSquadsAtClear = static_cast<int>(lastSeen.size());
+    for (TagDun* squad : rask::mt::TagsInList(rask::mt::AllTagList())) {
+        if (squad->State().kind == rask::mt::kArmyTagKind && squad->Unit() != nullptr) {
+            record.army.push_back(vela::mt::Coordinator::GetPilotId(squad->Unit()));
+        }
+    }
+    record.enemySquadsAtClear = enemiesAtEnd;
+    for (const UnitSnapshot& unit : lastSeen) {
+        record.enemiesShotDown += unit.kills;
+        const char* pilot = GetPilotText24ById(unit.pilotId);
+        record.units.push_back(std::string(pilot != nullptr ? pilot : "-") + " " + std::to_string(unit.hp) + "/" +
+                               std::to_string(unit.maxHp) + " exp " + std::to_string(unit.exp) + " level " +
+                               std::to_string(unit.level));
+    }
+}
+
+void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road, int32_t upgradeRobot) {
+    road.armyAtTopScene = ArmyPilots();
+    road.moneyAtTopScene = GetGameProgress().money;
+    road.chipsAtTopScene = GetChips();
+
+    // The menu after its fade in: the intermission's frame is drawn.
+    for (int i = 0; i < 60; ++i) Frame();
+    road.menu = ProbeFrame();
+
+    // Unit development through the menus: the upgrade item opens the upgrade robot list over the army's units of
+    // fixed robots and pilots; the chosen unit's row opens the upgrade scene, HP goes up two levels and Ok pays for
+    // them.
+    ASSERT_TRUE(MoveMenuCursorTo(kItemUpgrade));
+    PressFor(kActionBitOk, 20);
+    road.upgradeListPhase = ImTopScene::State().currentPhase;
+    vela::mt::Coordinator* chosen = UnitOfRobot(upgradeRobot);
+    ASSERT_NE(chosen, nullptr) << "the robot's unit is not in the roster";
+    int32_t chosenRow = -1;
+    for (int32_t i = 0; i < ImTopList1().Count(); ++i) {
+        auto* unit = static_cast<vela::mt::Coordinator*>(ImTopList1().GetAt(i));
+        road.upgradeListPilots.push_back(vela::mt::Coordinator::GetPilotId(unit));
+        if (unit == chosen) chosenRow = i;
+    }
+    ASSERT_GE(chosenRow, 0) << "the unit is not in the upgrade list (" << road.upgradeListPilots.size()
+                            << " rows, phase " << road.upgradeListPhase << ", " << road.armyAtTopScene.size()
+                            << " in the army)";
+    for (int32_t i = 0; i < chosenRow; ++i) PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 20);
+    road.upgradeScenePhase = ImTopScene::State().currentPhase;
+    road.upgradeSceneOnUnit = GetUpgradeSceneUnit() == chosen;
+    ASSERT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene) << "the list's choice did not open the upgrade scene";
+    PressFor(kActionBitRight, 4);
+    PressFor(kActionBitRight, 4);
+    PressFor(kActionBitOk, 20);
+    road.hpLevelAfter = GetUnitUpgradeLevel(chosen, 0);
+    road.moneyAfterUpgrade = GetGameProgress().money;
+    ASSERT_TRUE(BackToMenu()) << "the upgrade scene was not left";
+
+    // The shop: the factory's buy entry, the first product, yes to the question, the notice closed.
+    ASSERT_TRUE(MoveMenuCursorTo(kItemFactory));
+    PressFor(kActionBitOk, 20);  // the factory's sub-menu
+    PressFor(kActionBitOk, 60);  // its buy entry: the opening events, then the shop
+    ASSERT_EQ(ImTopScene::State().currentPhase, kPhaseFactoryBuy);
+    const ShopEntry* product = GetFactoryShopState().selected;
+    for (int32_t slot = 0; slot < kShopLineupCount; ++slot) {
+        road.lineup.push_back(GetShopLineupRecord(slot).id);
+        road.lineup.push_back(GetShopLineupRecord(slot).price);
+    }
+    PressFor(kActionBitOk, 20);  // the question
+    PressFor(kActionBitOk, 20);  // yes
+    PressFor(kActionBitOk, 20);  // the notice
+    road.productBought = product != nullptr && product->bought != 0;
+    road.chipsAfterPurchase = GetChips();
+    road.partStockAfter = GetPartStockCount(61);
+    ASSERT_TRUE(BackToMenu()) << "the shop was not left, phase " << ImTopScene::State().currentPhase;
+
+    // The save: the save item's slot list, slot 2, yes to the new save, the notice closed.
+    ASSERT_TRUE(MoveMenuCursorTo(kItemSave));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return SessionIn(kSessionList); }, kStepLimit));
+    PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 4);
+    if (const SaveLoadSession* session = GetSaveLoadSession()) {
+        road.saveQuestion = session->questionKey != nullptr ? session->questionKey : "";
+        road.savedSlotEntry = session->chosen;
+    }
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
+                         kStepLimit));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return ImTopScene::State().currentPhase == kImPhaseMenu; }, kStepLimit));
+    const std::vector<uint8_t> saved = testsupport::ReadSaveSlotFile("SLOT02", "STAGE.BIN");
+    road.savedSize = saved.size();
+    road.savedDigest = StageImageDigest(saved);
+
+    // The soft reset to the title, the title's menu, its load item, slot 2.
+    testsupport::Trigger(kActionBitSoftReset);
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTitle; }, kStepLimit, &road.softResetToTitle));
+    road.moneyAtTitle = GetGameProgress().money;
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600));
+    for (int i = 0; i < 8 && GetTitleState().item != kTitleLoad; ++i) PressFor(kActionBitDown, 4);
+    road.titleItem = GetTitleState().item;
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return SessionIn(kSessionList); }, kStepLimit));
+    PressFor(kActionBitDown, 4);
+    testsupport::Trigger(kActionBitOk);
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kStepLimit, &road.loadToTopScene))
+        << "the load did not reach the top scene";
+    road.moneyAfterLoad = GetGameProgress().money;
+    road.chipsAfterLoad = GetChips();
+    road.keywordSeenAfterLoad = IsSeenBit256(3);
+    road.armyAfterLoad = ArmyPilots();
+    if (vela::mt::Coordinator* loaded = UnitOfRobot(upgradeRobot)) {
+        road.hpLevelAfterLoad = GetUnitUpgradeLevel(loaded, 0);
+    }
+    std::array<uint8_t, kStageImageSize> image{};
+    BuildStageImage(image, true);
+    road.loadedDigest = StageImageDigest(image);
+
+    // The way out: Cancel puts the cursor on the last item, Ok leaves (once the backdrop is ready) for the next
+    // scenario, whose start event and map start run up to the player phase.
+    ASSERT_TRUE(RunUntil([] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; }, kStepLimit));
+    for (int i = 0; i < 60; ++i) Frame();
+    PressFor(kActionBitCancel, 4);
+    testsupport::Trigger(kActionBitOk);
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqMapLoop; }, kStepLimit, &road.leaveToSecondMap))
+        << "the intermission was not left for the second map";
+    road.secondStageId = GetEventManager() != nullptr ? GetEventManager()->stageId() : "";
+    road.secondMapStates.push_back(GetMapSequenceState());
+    // The second stage's map event prepares the sortie: both squads marked and launched.
+    ASSERT_TRUE(RunUntil([] { return GetSortieFlowContext() != nullptr; }, kStepLimit)) << "no sortie preparation";
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_TRUE(MarkEverySortieSquad()) << "the sortie's squads were not marked";
+    ASSERT_TRUE(LaunchFromSortieQuestion()) << "the sortie was not launched";
+    ASSERT_TRUE(RunUntil(
+        [&road] {
+            if (GetMapSequenceState() != road.secondMapStates.back()) {
+                road.secondMapStates.push_back(GetMapSequenceState());
+            }
+            return road.secondMapStates.size() > 1 && GetMapSequenceState() == kMapSeqPlayerControl;
+        },
+        kStepLimit))
+        << "no player phase on the second map";
+    std::vector<const RobotGroupRecord*> records;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        const TagMapState& state = tag->State();
+        road.secondMapSquads.push_back("kind " + std::to_string(state.kind) + " side " + std::to_string(state.side) +
+                                       " at " + std::to_string(state.x) + "," + std::to_string(state.y));
+        const RobotGroupRecord* record = tag->Unit() != nullptr ? tag->Unit()->GetGroupRecord() : nullptr;
+        if (record == nullptr) continue;
+        if (record->referenceCount == 0 || std::find(records.begin(), records.end(), record) != records.end()) {
+            ++road.secondMapGroupRecordFaults;
+        }
+        records.push_back(record);
+    }
+    road.secondMapNumber = GetScriptMapViewState().mapNumber;
+    road.secondTurn = GetGameProgress().stageTurn;
+}
+
+}  // namespace campaign

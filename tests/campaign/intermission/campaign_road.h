@@ -1,0 +1,120 @@
+// The campaign road's two halves as a player plays them on the demo content set, for the tests that play one half
+// and the test that plays the whole road: the first map from the title to its stage clear (the player's and the
+// enemy's phases, the reinforcements, the clear), and the intermission from its top menu to the second map's first
+// player phase (an upgrade bought with the funds, the shop, a save to a slot, the soft reset to the title, the load
+// of that slot, the way out to the second scenario and its sortie).
+#pragma once
+#include "campaign/intermission/intermission_walk.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rask::mt {
+class TagDun;
+}
+namespace vela::mt {
+class Coordinator;
+}
+
+namespace campaign {
+
+// What one play of the first map showed.
+struct FirstMapRecord {
+    std::vector<StateMark> marks;
+    FrameProbe title, dialogue, map, battle, battleScene;
+    bool transformOffered = false;
+    int32_t spiritSpBefore = -1;
+    int32_t spiritSpAfter = -1;
+    int enemiesSeen = 0;
+    int reinforcementTurn = -1;
+    int turns = 0;
+    int playerSquadsAtClear = -1;
+    int enemySquadsAtClear = -1;
+    int32_t enemiesShotDown = 0;
+    // "pilot hp/max exp level" of each player unit in play at the clear, in squad order.
+    std::vector<std::string> units;
+    bool fordFlag = false;
+    bool bridgeFlag = false;
+    // The pilots of the army's units (squads of kind 4) at the clear, in squad order.
+    std::vector<int32_t> army;
+};
+
+// What one play of the intermission showed, from its top scene on.
+struct IntermissionRecord {
+    int32_t moneyAtTopScene = 0;
+    int32_t chipsAtTopScene = 0;
+    FrameProbe menu;
+    std::vector<int32_t> armyAtTopScene;  // the pilots of the army's units
+    int32_t upgradeListPhase = -1;
+    int32_t upgradeScenePhase = -1;
+    std::vector<int32_t> upgradeListPilots;  // the pilots of the upgrade list's units
+    bool upgradeSceneOnUnit = false;
+    int32_t hpLevelAfter = -1;
+    int32_t moneyAfterUpgrade = 0;
+    int32_t chipsAfterPurchase = 0;
+    int32_t partStockAfter = 0;
+    bool productBought = false;
+    std::vector<int32_t> lineup;  // {part kind, price} of the three line-up slots
+    std::string saveQuestion;
+    int32_t savedSlotEntry = -1;
+    std::size_t savedSize = 0;
+    uint64_t savedDigest = 0;
+    std::vector<MainSeq> softResetToTitle;
+    int32_t titleItem = -1;
+    std::vector<MainSeq> loadToTopScene;
+    int32_t moneyAtTitle = -1;
+    uint64_t loadedDigest = 0;
+    int32_t moneyAfterLoad = 0;
+    int32_t chipsAfterLoad = 0;
+    int32_t hpLevelAfterLoad = -1;
+    bool keywordSeenAfterLoad = false;
+    std::vector<int32_t> armyAfterLoad;
+    std::vector<MainSeq> leaveToSecondMap;
+    std::string secondStageId;
+    std::vector<int32_t> secondMapStates;
+    std::vector<std::string> secondMapSquads;
+    // Squads in play on the second map whose unit holds a free group record or another squad's unit's.
+    int secondMapGroupRecordFaults = 0;
+    int32_t secondMapNumber = -1;
+    int32_t secondTurn = -1;
+};
+
+// FNV-1a over a stage image with its main checksum (bytes 0 and 1) and the play time taken as zero: the clock runs
+// between a save and the rebuild after its load.
+uint64_t StageImageDigest(std::span<const uint8_t> image);
+
+// The states of one machine in order; the frame it first entered a state on (-1 never); how often it entered it.
+std::vector<int32_t> StatesOf(const std::vector<StateMark>& marks, char machine);
+int64_t FirstFrameOf(const std::vector<StateMark>& marks, char machine, int32_t state);
+int CountOf(const std::vector<StateMark>& marks, char machine, int32_t state);
+
+// The first map's clear as the road plays it: the bridge chosen, five raiders met (four at the start, one of the third
+// turn), four shot down by the player and the one at the gate withdrawn, the player's squads (and the carrier that
+// joined) all in play with the HP, experience and level the road gives them, and the army the clear formed.
+void ExpectFirstMapClear(const FirstMapRecord& record);
+
+class CampaignRoadFixture : public IntermissionFixture {
+protected:
+    // The first map from the title's opening to the stage clear's soft reset; a test failure where it cannot go on.
+    // The hero attacks on the first turn (shown by the animated battle scene), the gunner and the Shift every turn
+    // (the simplified display), the gunner's first turn casting its first spirit command on the hero.
+    void PlayFirstMap(FirstMapRecord& record);
+    // The intermission from its top scene, with the unit of `upgradeRobot` upgraded (HP two levels) through the
+    // menus, to the second map's first player phase; a test failure where it cannot go on.
+    void PlayIntermission(IntermissionRecord& record, int32_t upgradeRobot);
+
+    // The first unit of a robot in the roster, null when none.
+    static vela::mt::Coordinator* UnitOfRobot(int32_t robotId);
+    // The pilot ids of the army's units, in the army's order.
+    static std::vector<int32_t> ArmyPilots();
+
+private:
+    // One player squad's turn on the first map: a spirit command on `spiritTarget` when given, a move next to the
+    // nearest enemy and an attack on it with the first weapon (shown by the animated scene when `animated`), else
+    // wait.
+    void ActWith(rask::mt::TagDun* squad, rask::mt::TagDun* spiritTarget, FirstMapRecord& record, bool animated);
+};
+
+}  // namespace campaign

@@ -1,0 +1,123 @@
+// The whole campaign road in one play, in this process on the demo content set as the build makes it, frame by frame
+// through the main sequence with scripted input: the title, the new game, the first map played to its stage clear
+// (the stage-start dialogue and its choice, the player's and the enemy's phases, the reinforcements, the win), the
+// stage end into the intermission with what the map won, an upgrade bought with those funds, the shop, a save to a
+// slot, the soft reset to the title and the load of that slot, and the way out to the second map's first player
+// phase. The halves' own tests play each half twice; this one shows the seam between them: the army, funds and flags
+// that the played map leaves are what the intermission works on, saves and loads.
+#include "campaign/intermission/campaign_road.h"
+
+#include "app/flow/main_sequence.h"
+#include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "encyclopedia/seen_entries.h"
+#include "map/sequence/map_sequence.h"
+#include "rules/unit_container.h"
+#include "save/save_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace campaign {
+namespace {
+
+class CampaignRoadTest : public CampaignRoadFixture {};
+
+TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWithWhatItWon) {
+    const bool keywordSeenBefore = IsSeenBit256(3);
+    FirstMapRecord map;
+    PlayFirstMap(map);
+    ASSERT_FALSE(HasFatalFailure());
+    // The map's own stage clear hands over to the soft reset, the bonus check and the intermission.
+    std::vector<MainSeq> clearToTopScene;
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kImStepLimit, &clearToTopScene))
+        << "no top scene after the stage clear";
+    const bool keywordSeenAtTopScene = IsSeenBit256(3);
+    const int32_t fordFlag = GameFlagGet(30);
+    const int32_t bridgeFlag = GameFlagGet(31);
+    IntermissionRecord im;
+    PlayIntermission(im, contentkit::kDemoThemeRobotA);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<StateMark> marks = Recorder().Marks();
+
+    // The main sequence from the title to the second map, in order, each state on a later frame than the one before.
+    EXPECT_EQ(StatesOf(marks, 'M'),
+              (std::vector<int32_t>{
+                  kSeqShowWindow, kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqProtagonistEntryCreate,
+                  kSeqProtagonistEntry, kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop,
+                  kSeqBattleAnimRequest, kSeqBattleAnimCreate, kSeqBattleAnim, kSeqBattleAnimEnding, kSeqMapLoop,
+                  // the stage clear into the intermission
+                  kSeqSoftReset, kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait,
+                  kSeqTopScene,
+                  // the soft reset to the title after the save, the load of the slot
+                  kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle, kSeqTitleLoadStart, kSeqTitleLoad,
+                  kSeqSoftReset,
+                  kSeqImageApply, kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait,
+                  kSeqTopScene,
+                  // the way out to the second map
+                  kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
+    for (std::size_t i = 1; i < marks.size(); ++i) EXPECT_GE(marks[i].frame, marks[i - 1].frame) << i;
+    EXPECT_EQ(clearToTopScene, (std::vector<MainSeq>{kSeqSoftReset, kSeqBonusCheckReset, kSeqBonusCheck,
+                                                     kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
+
+    // The first map as its own test pins it.
+    ExpectFirstMapClear(map);
+
+    // What the map left reaches the intermission: the choice's flag, the keyword its dialogue named, the funds (the
+    // map start's gift of 500 credits, the clear's 3000 credits and 1000 chips, and what the four raiders shot down
+    // left: 600 credits and 20 chips each), the army the clear formed, in the roster's order (the Shift's three
+    // forms each).
+    EXPECT_FALSE(keywordSeenBefore);
+    EXPECT_TRUE(keywordSeenAtTopScene);
+    EXPECT_EQ(fordFlag, 0);
+    EXPECT_EQ(bridgeFlag, 1);
+    EXPECT_EQ(im.moneyAtTopScene, 500 + 3000 + 4 * 600);
+    EXPECT_EQ(im.chipsAtTopScene, 1000 + 4 * 20);
+    const std::vector<int32_t> army = {contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
+                                       contentkit::kDemoTriplePilotId, contentkit::kDemoTriplePilotId,
+                                       contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1};
+    EXPECT_EQ(im.armyAtTopScene, army);
+
+    // The upgrade list holds the units of fixed robots with fixed pilots or none that no map has marked: the spare
+    // frame alone (the carrier went on the map by the stage's script). Its HP to level 2 costs 600 credits; the part
+    // costs 800 chips; the save.
+    EXPECT_EQ(im.upgradeListPilots, (std::vector<int32_t>{-1}));
+    EXPECT_TRUE(im.upgradeSceneOnUnit);
+    EXPECT_EQ(im.hpLevelAfter, 2);
+    EXPECT_EQ(im.moneyAfterUpgrade, 5900 - 600);
+    EXPECT_TRUE(im.productBought);
+    EXPECT_EQ(im.chipsAfterPurchase, 1080 - 800);
+    EXPECT_EQ(im.savedSize, kStageImageSize);
+
+    // The load from the title gives back the state that was saved: the same stage image both ways, the funds, the
+    // upgrade, the keyword, the whole army.
+    EXPECT_EQ(im.loadedDigest, im.savedDigest);
+    EXPECT_EQ(im.moneyAfterLoad, 5300);
+    EXPECT_EQ(im.chipsAfterLoad, 280);
+    EXPECT_EQ(im.hpLevelAfterLoad, 2);
+    EXPECT_TRUE(im.keywordSeenAfterLoad);
+    EXPECT_EQ(im.armyAfterLoad, army);
+
+    // The second map's first player phase.
+    EXPECT_EQ(im.secondStageId, "003a");
+    EXPECT_EQ(im.secondMapStates.back(), kMapSeqPlayerControl);
+    EXPECT_EQ(im.secondMapNumber, 1);
+    // Each squad's unit holds a group record of its own: the records the first map's units kept over the stage end
+    // and the save are counted, so the raiders placed first got others.
+    EXPECT_EQ(im.secondMapGroupRecordFaults, 0);
+
+    // Every screen drew something: the title, the dialogue, the map, both battle displays, the intermission.
+    const std::pair<const char*, const FrameProbe*> probes[] = {
+        {"title", &map.title},   {"dialogue", &map.dialogue},        {"map", &map.map},
+        {"battle", &map.battle}, {"battle scene", &map.battleScene}, {"intermission", &im.menu}};
+    for (const auto& [screen, probe] : probes) {
+        EXPECT_EQ(probe->total, int64_t{kClientWidth} * kClientHeight) << screen;
+        EXPECT_GT(probe->lit, 0) << screen;
+    }
+}
+
+}  // namespace
+}  // namespace campaign
