@@ -2,7 +2,7 @@
 // carrier with the operator): the top units, a sub-order run, the pilot list to the status screen and back, the
 // training list to the skill program, a part equipped from the parts list, the transfer list, and the unit search
 // from its grid through its result list to the status screen and back to the menu. The hero's unit is in no list:
-// his Vanguard is no player robot in the demo (the raiders fly it too), so the lists hold the operator's unit.
+// his Vanguard is no player robot in the demo (the raiders fly it too); the operator's unit is found by its row.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence_services.h"
@@ -46,6 +46,13 @@ class ArmyWalkTest : public IntermissionFixture {
 protected:
     static int32_t Phase() { return ImTopScene::State().currentPhase; }
     static KZT_UITask* AuxTask(int kind) { return GetAuxTaskMng().FindTaskByKind(kind); }
+    // The list's cursor moved down from its first row to the unit's; false when the list does not hold it.
+    bool MoveListCursorTo(const Coordinator* unit) {
+        const int32_t row = ImTopList1().IndexOf(unit);
+        if (row < 0 || row >= ImTopList1().Count()) return false;
+        for (int32_t i = 0; i < row; ++i) PressFor(kActionDown, 6);
+        return true;
+    }
     static Coordinator* OperatorsUnit() {
         CoordinatorListMng army;
         CollectArmyUnits(army);
@@ -100,7 +107,7 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
 
     // The pilot list's row opens the status screen on the operator's unit; Cancel goes back to the list.
     ASSERT_EQ(ChooseTopItem(kItemPilotList), kPhasePilotList);
-    ASSERT_EQ(ImTopList1().Count(), 1);
+    ASSERT_TRUE(MoveListCursorTo(operatorUnit));
     PressFor(kActionBitOk, 30);
     EXPECT_EQ(Phase(), kPhaseStatusFromList);
     EXPECT_EQ(GetStatusScreenState().shown, operatorUnit);
@@ -122,6 +129,7 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     ASSERT_GE(kind, 0) << "no part in stock";
     const int32_t freeBefore = GetFreePartCount(kind);
     ASSERT_EQ(ChooseTopItem(kItemPartsList), kPhasePartsList);
+    ASSERT_TRUE(MoveListCursorTo(operatorUnit));
     PressFor(kActionBitOk, 30);
     ASSERT_EQ(Phase(), kPhasePartsScene);
     EXPECT_EQ(GetPartsSceneState().currentUnit, operatorUnit);
@@ -157,9 +165,10 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     ASSERT_EQ(grid->session.currentItem[kSearchSpirits], item);
     PressFor(kActionBitOk, 30);
     ASSERT_NE(AuxTask(kSearchResultTaskKind), nullptr) << "no result list";
+    ASSERT_GT(ImTopList1().Count(), 0) << "the results hold no unit";
     PressFor(kActionBitOk, 30);
     EXPECT_EQ(Phase(), kPhaseStatusFromList);
-    EXPECT_EQ(GetStatusScreenState().shown, operatorUnit);
+    EXPECT_EQ(GetStatusScreenState().shown, ImTopList1().GetAt(0)) << "not the first result's unit";
     PressFor(kActionBitCancel, 30);
     EXPECT_EQ(Phase(), kPhaseSearch) << "the status screen did not hand back to the search";
     ASSERT_TRUE(BackToMenu());
