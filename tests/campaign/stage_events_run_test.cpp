@@ -4,6 +4,8 @@
 #include "campaign/campaign_fixture.h"
 
 #include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/title_screen.h"
 #include "app/input/input_actions.h"
 #include "base/main_sequence_state.h"
 #include "contentkit/demo_master_data.h"
@@ -20,6 +22,7 @@
 #include "ui/command_menu_row.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
+#include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,26 @@ TEST_F(StageEventsRunTest, TheScriptedDuelHandsTheMapToTheBattleSceneAndBack) {
     EXPECT_EQ(std::vector<int32_t>(handOver, main.end()),
               (std::vector<int32_t>{kSeqBattleAnimRequest, kSeqBattleAnimCreate, kSeqBattleAnim, kSeqBattleAnimEnding,
                                     kSeqMapLoop}));
+}
+
+// A soft reset to the title tears the data model down with the master data; the next new game reads the stage's
+// table again and finds the same pilots by their keys (not -1 for want of the master data).
+TEST_F(StageEventsRunTest, ANewGameAfterASoftResetToTheTitleReadsTheTableWithItsPilots) {
+    ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
+    testsupport::Trigger(kActionBitSoftReset);
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTitle; }, 3000)) << "no way back to the title";
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600));
+    ASSERT_EQ(GetTitleState().item, kTitleNewGame);
+    ASSERT_TRUE(StartNewGame());
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map again";
+    ASSERT_EQ(GetPersuadeEntries().size(), 1u);
+    EXPECT_EQ(GetPersuadeEntries()[0].persuaderPilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(GetPersuadeEntries()[0].targetPilotId, contentkit::kDemoRaiderPilotId);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "ai/ai_facade.h"
 #include "data/game_manager.h"
 #include "data/master/data_from_file.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "data/tag_lists.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/state/run_state.h"
@@ -19,4 +22,12 @@ void ShutDownGameLayers() {
     ency_calls::ResetEncyclopediaDirector();
     ClearRememberedAutoSpeed();
     DestroyGameManager();
+}
+
+void MakeGameDataModel() {
+    if (GameManager::Exists()) return;
+    GameManager::Instance();
+    rask::mt::ResetGlobalTagListsKeepingNodes();
+    rask::mt::TagManagerDun::DestroyInstance();
+    BuildPlayerTagsForward();
 }

@@ -36,6 +36,8 @@ const char* CurrentScenarioName(char (&buffer)[9]) {
 }
 
 void StartCurrentScenario(int startMode) {
+    // After a soft reset to the title the data model is gone until this start.
+    RemakeDataModelAfterSoftReset();
     char name[9];
     InitEventManager(CurrentScenarioName(name), startMode);
 }

@@ -27,6 +27,7 @@
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/settings/settings_window.h"
 #include "unitdev/library/library_window.h"
+#include "unitdev/scenes/parts_scene.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/topmenu/opening_events.h"
 #include "map/map_loop.h"
@@ -78,6 +79,8 @@ uint32_t g_softResetReason = 0;
 int32_t g_softResetSubState = 0;
 int32_t g_drainCountdown = 0;
 int32_t g_startWindow = 0;
+// Whether a teardown destroyed the data model and nothing has made it again since.
+bool g_dataModelTornDown = false;
 
 // States in which no reason is taken: the reset itself, the boot logos and the read of the slot descriptions.
 bool IsResetClosedState(MainSeq state) {
@@ -108,6 +111,7 @@ void TearDownForSoftReset() {
     ReleaseBonusItemList();
     DestroyWorldMap();
     ResetGameFlowForSoftReset();
+    g_dataModelTornDown = g_dataModelTornDown || GameManager::Exists();
     ShutDownGameLayers();
     GetMainSequenceServices().resetSound();
     ReleaseBattleAnimation();
@@ -116,6 +120,9 @@ void TearDownForSoftReset() {
     FreeBranchPlate();
     ReleaseAllTextureGroups();
     ImSoftResetHook();
+    // The parts scene's unit list gives its nodes back while the node pool is still the one they came from: the
+    // next data model makes the pool anew, and a list still holding them would share them with its free list.
+    ResetPartsScene();
     InitStatusRelatedList();  // the status screen's related-unit list made anew
     ResumeUnlockTracking();
     RestoreTextStyleBackup();
@@ -151,9 +158,8 @@ void ReEnterAfterSoftReset(uint32_t reason) {
     // from the repeat point or a loaded image, it is made anew first: its making empties the squad lists, which the
     // player's squads are built into next, and the repeat point or the image is then written into slots and squads.
     if (GoesOnFromSavedUnits(reason)) {
-        GameManager::Instance();
-        rask::mt::ResetGlobalTagListsKeepingNodes();
-        rask::mt::TagManagerDun::DestroyInstance();  // squads left from before are dropped: the roster is built anew
+        MakeGameDataModel();
+        g_dataModelTornDown = false;
     }
     BuildPlayerTagsForward();
     switch (reason) {
@@ -249,8 +255,15 @@ void PostSoftResetReason(uint32_t reason) {
 
 void StoreSoftResetLock(int32_t value) { g_softResetLock = value; }
 
+void RemakeDataModelAfterSoftReset() {
+    if (!g_dataModelTornDown) return;
+    MakeGameDataModel();
+    g_dataModelTornDown = false;
+}
+
 void ResetSoftResetForStart() {
     g_softResetLock = 1;
+    g_dataModelTornDown = false;
     g_softResetSubState = 0;
     g_softResetReason = 0;
     g_drainCountdown = 0;

@@ -22,6 +22,10 @@ void PostSoftResetReason(uint32_t reason);
 void StoreSoftResetLock(int32_t value);
 // Start-up: locked until the boot sequence opens it, nothing pending.
 void ResetSoftResetForStart();
+// Makes the data model again when a soft reset's teardown destroyed it and nothing has made it since (a new game
+// from the title after a soft reset reads pilot and robot keys and takes its repeat point from the unit slots; a
+// scenario's start calls this first). Nothing happens in a world that had no data model.
+void RemakeDataModelAfterSoftReset();
 // Once a frame among the main sequence's services.
 void SoftResetTrigger();
 // The step of main state 11.

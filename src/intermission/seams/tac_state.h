@@ -8,5 +8,7 @@
 // The live record inside GameProgress.
 TacState& GetTacState();
 int32_t GetTacStage();
+// The damage total 0.
+void ResetTacDamageTotal(TacState& state);
 // For 0 <= stage <= 4: stores it and tells the unlock tracking; other values are ignored.
 void SetTacStage(TacState& state, int32_t stage);

@@ -1,5 +1,10 @@
+#include "data/records/pilot_data.h"
+#include "data/resources/resource_tables.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/seams/im_game_state.h"
+#include "intermission/seams/tac_state.h"
+
+#include <cstring>
 
 namespace {
 ImSlotRecords g_slotRecords = [] {
@@ -12,6 +17,7 @@ constexpr int32_t kVisitFlags[] = {197, 198, 199, 196, 205, 206, 209, 208, 207};
 
 void ResetImNewGameFlags() {
     for (int32_t flag = 200; flag <= 204; ++flag) ClearImFlag(flag);
+    ResetTacDamageTotal(GetTacState());
 }
 
 void ResetImSlotRecords() {
@@ -21,6 +27,12 @@ void ResetImSlotRecords() {
 
 void ClearImVisitFlags() {
     for (int32_t flag : kVisitFlags) ClearImFlag(flag);
+    // The first byte of every pilot record (the low byte of its sort scratch).
+    PilotData* begin = nullptr;
+    PilotData* end = nullptr;
+    if (GetPilotRecordArray(begin, end)) {
+        for (PilotData* record = begin; record != end; ++record) std::memset(record, 0, 1);
+    }
 }
 
 const ImSlotRecords& GetImSlotRecords() { return g_slotRecords; }

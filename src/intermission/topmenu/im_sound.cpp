@@ -1,11 +1,21 @@
-// The sound wrappers of the intermission scenes. A failed request is not retried; the scenes go on without it.
+// The sound wrappers of the intermission scenes. A failed request is not retried; the scenes go on without it, and
+// the debug trace says so.
+#include "app/boot/debug_trace.h"
 #include "app/sound/sound_manager.h"
 #include "intermission/topmenu/im_resources.h"
 #include "music/bgm_requests.h"
 
-int BgmPlay(int id, int variant) { return PlayBgmById(id, 0, variant); }
+int BgmPlay(int id, int variant) {
+    const int result = PlayBgmById(id, 0, variant);
+    if (result == -1) DebugTrace("BGM play request failed.");
+    return result;
+}
 
-int BgmStop(int fadeIndex) { return GetSoundManager().StopBgm(fadeIndex); }
+int BgmStop(int fadeIndex) {
+    const int result = GetSoundManager().StopBgm(fadeIndex);
+    if (result < 0) DebugTrace("BGM stop request failed.");
+    return result;
+}
 
 void PlaySe(int cue) {
     if (cue == -1) return;

@@ -55,6 +55,8 @@
 #include "ui/prologue/prologue_manager.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
+#include "unitdev/scenes/parts_scene.h"
+#include "data/lists/unit_list_mng.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,17 @@ TEST_F(SoftResetTest, ARunningSimplifiedBattleDisplayIsReleased) {
     EXPECT_EQ(GetEasyBattleState(), nullptr);
     EXPECT_EQ(UpdateEasyBattle(), 1) << "nothing left to play";
     EXPECT_LT(CountRegisteredAllocations(), registered);
+}
+
+// The parts scene keeps its unit list between visits; the reset empties it while the node pool is still the one its
+// nodes came from, so the pool made anew for the next game shares no node with it.
+TEST_F(SoftResetTest, ThePartsScenesUnitListIsEmptiedBeforeThePoolsAreMadeAnew) {
+    InitUnitListNodePool();
+    int placeholder = 0;
+    ASSERT_TRUE(GetPartsUnitList().Append(reinterpret_cast<vela::mt::Coordinator*>(&placeholder)));
+    PostSoftResetReason(kResetToTitle);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetPartsUnitList().Count(), 0);
 }
 
 // A window that counts its closes and deletes.

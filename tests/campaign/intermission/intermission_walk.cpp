@@ -9,6 +9,7 @@
 #include "script/events/event_mng.h"
 #include "support/scripted_services.h"
 #include "ui/task_manager.h"
+#include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/shop/factory_shop.h"
 
@@ -35,6 +36,7 @@ void IntermissionFixture::TearDown() {
     ReleaseSaveLoadSession();
     ImTopScene::ResetAll();
     ResetUpgradeScene();
+    ResetPartsScene();
     CloseFactoryShop();
     ResetFactoryShop();
     EffectBackdrop::Reset();
@@ -55,6 +57,12 @@ bool IntermissionFixture::MoveMenuCursorTo(int32_t item) {
         }
     }
     return cursor.state[0] == item;
+}
+
+int32_t IntermissionFixture::ChooseTopItem(int32_t item, int frames) {
+    EXPECT_TRUE(MoveMenuCursorTo(item)) << "item " << item;
+    PressFor(kActionBitOk, frames);
+    return ImTopScene::State().currentPhase;
 }
 
 bool IntermissionFixture::AtMenu() {

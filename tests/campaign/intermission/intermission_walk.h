@@ -41,6 +41,8 @@ protected:
     // The top menu's cursor moved to an item from wherever it stands (a few presses at most); false when it did
     // not get there.
     bool MoveMenuCursorTo(int32_t item);
+    // The item chosen from the menu (its cursor moved there, Ok held for `frames` frames); the phase it reached.
+    int32_t ChooseTopItem(int32_t item, int frames = 30);
     // Cancel pressed until the top menu and its window take the input again (at most ten times); false when they
     // did not. A screen refuses Cancel while its music's start is pending (the audio thread starts it in real
     // time): the press waits for it, as a player presses again.

@@ -33,12 +33,6 @@ struct ItemCase {
 
 class MenuWalkTest : public IntermissionFixture {
 protected:
-    // The item chosen from the menu; the phase it reached after `frames` frames.
-    int32_t ChooseItem(int32_t item, int frames) {
-        EXPECT_TRUE(MoveMenuCursorTo(item)) << "item " << item;
-        PressFor(kActionBitOk, frames);
-        return ImTopScene::State().currentPhase;
-    }
     // Entry `entry` of a sub-menu item; the phase it reached.
     int32_t ChooseSubMenuEntry(int32_t item, int32_t entry) {
         EXPECT_TRUE(MoveMenuCursorTo(item)) << "item " << item;
@@ -65,7 +59,7 @@ TEST_F(MenuWalkTest, EveryItemOpensAndReturnsAndTheWayOutLeadsToTheNextScenario)
     const ItemCase items[] = {{0, 0},   {1, kImPhaseMenu}, {2, 2},   {4, kImPhaseMenu}, {5, 5},   {6, 6},   {7, 7},
                               {8, kImPhaseMenu}, {9, kImPhaseMenu}, {10, 10}, {12, 12}, {13, 13}, {14, 14}};
     for (const ItemCase& c : items) {
-        EXPECT_EQ(ChooseItem(c.item, 30), c.phase) << "item " << c.item;
+        EXPECT_EQ(ChooseTopItem(c.item), c.phase) << "item " << c.item;
         EXPECT_TRUE(BackToMenu()) << "item " << c.item << " was not left, phase " << ImTopScene::State().currentPhase;
     }
     // The factory: buying (its opening events, then the shop), selling (a part is in stock), the crystals; the

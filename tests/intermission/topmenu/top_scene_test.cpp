@@ -96,6 +96,48 @@ protected:
     }
 };
 
+// The start-up tables of the scene: seven window rows, every one hidden with no animation, bound with row 0 current.
+TEST_F(TopSceneTest, TheWindowRowsAreTheSevenOfTheStartUpTable) {
+    ImTopScene::Init();
+    struct Row {
+        const char* layoutKey;
+        bool panes;  // a pane table (rows 5 and 6 are drawn by their callbacks alone)
+        bool callback;
+    };
+    const Row rows[kImTopWindowCount] = {
+        {"KZFK_InterMission_TOP_Under", true, false}, {"KZFK_InterMission_TOP", true, true},
+        {"KZFK_DL_Command_ImTop", true, true},        {"KZFK_DL_Command_ImTop", true, true},
+        {"KZFK_DL_Command_ImTop", true, false},       {nullptr, false, true},
+        {nullptr, false, true},
+    };
+    for (int32_t n = 0; n < kImTopWindowCount; ++n) {
+        const SceneWindowDef& row = GetImTopWindow(n);
+        if (rows[n].layoutKey == nullptr) {
+            EXPECT_EQ(row.layoutKey, nullptr) << "row " << n;
+        } else {
+            EXPECT_STREQ(row.layoutKey, rows[n].layoutKey) << "row " << n;
+        }
+        EXPECT_EQ(!row.panes.empty(), rows[n].panes) << "row " << n;
+        EXPECT_EQ(row.callback != nullptr, rows[n].callback) << "row " << n;
+        EXPECT_EQ(row.shown, 0) << "row " << n;
+        EXPECT_EQ(row.totalFrames, 0) << "row " << n;
+        EXPECT_FALSE(ImTopScene::State().windows.IsShown(n)) << "row " << n;
+    }
+    // Rows 0 and 4 share one pane table; the menu and the two command rows have tables of their own.
+    const auto same = [](const PaneTable& a, const PaneTable& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a.At(i) != b.At(i)) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(same(GetImTopWindow(0).panes, GetImTopWindow(4).panes));
+    EXPECT_FALSE(same(GetImTopWindow(2).panes, GetImTopWindow(3).panes));
+    EXPECT_FALSE(same(GetImTopWindow(1).panes, GetImTopWindow(2).panes));
+    EXPECT_FALSE(same(GetImTopWindow(1).panes, GetImTopWindow(0).panes));
+    EXPECT_EQ(ImTopScene::State().windows.Current(), 0);
+}
+
 TEST_F(TopSceneTest, ADelayedChangeRunsTheOldFrameUntilItsCountdownEndsThenSwitchesAndFadesBack) {
     SetImTopPhaseTableForTest(kRows);
     ASSERT_EQ(ImTopScene::ChangePhase(0, 0, false, false), 0);

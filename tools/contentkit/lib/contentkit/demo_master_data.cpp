@@ -32,6 +32,22 @@ constexpr uint32_t kRuleRobots[] = {
 
 // The script names of the roster pilots and robots that the first stage's player squads take (none for the others):
 // the form triple's pilot and its three forms, and the gunner.
+constexpr uint64_t kDemoPlayerPilotFlag = 0x80000;
+
+// The roster's pilots with a pilot id proper (bit 31): the player's; the crew's two are not.
+bool IsDemoPlayerRosterPilot(int32_t id) {
+    return id == kDemoPairPilotId || id == kDemoSecondPairPilotId || id == kDemoGroupPilotId;
+}
+
+// The robots those pilots fly in the roster carry the player's robot flag (definition flag bit 36). The hero's
+// Vanguard does not: the raiders fly it too, and a flagged robot is one record for every unit that takes it.
+bool IsDemoPlayerRosterRobot(int32_t id) {
+    for (const DemoRosterUnit& unit : kDemoRoster) {
+        if (unit.robotId == id && IsDemoPlayerRosterPilot(unit.pilotId)) return true;
+    }
+    return false;
+}
+
 std::string_view DemoStagePilotCode(int32_t id) {
     if (id == kDemoTriplePilotId) return "PL_SHIFT";
     if (id == kDemoPairPilotId) return "PL_GUNNER";
@@ -332,10 +348,13 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     set.Text(languageFolder);  // string 1
 
     int n = 0;
+    // The player's own pilots carry the player-pilot flag 0x80000 (the operator, the roster's four pilots); the
+    // exchange couple, the crew, the enemies and the gift pilots do not. The hero neither: the demo's unit tests
+    // take his pilot as the pooled one.
     PilotDefinition& hero = set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST");
     FillPilotStats(hero, n++);
     for (int k = 0; k < 6; ++k) hero.spirits[k] = kDemoHeroSpirits[k];
-    PilotDefinition& mira = set.AddPilot(kDemoFixedPilotId, 0x80000, "Mira Holt", "PL_FIXED");
+    PilotDefinition& mira = set.AddPilot(kDemoFixedPilotId, kDemoPlayerPilotFlag, "Mira Holt", "PL_FIXED");
     FillPilotStats(mira, n++);
     mira.sex = 0;
     for (int i = 0; i < 8; ++i) {
@@ -362,7 +381,8 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     // Three of them fly the first stage's player squads, which name them.
     for (int32_t id : {kDemoTriplePilotId, kDemoPairPilotId, kDemoSecondPairPilotId, kDemoGroupPilotId,
                        kDemoCrewMainPilotId, kDemoCrewSubPilotId}) {
-        FillPilotStats(set.AddPilot(id, 0, "Roster pilot " + std::to_string(n), DemoStagePilotCode(id)), n);
+        const uint64_t flags = IsDemoPlayerRosterPilot(id) ? kDemoPlayerPilotFlag : 0;
+        FillPilotStats(set.AddPilot(id, flags, "Roster pilot " + std::to_string(n), DemoStagePilotCode(id)), n);
         ++n;
     }
     // The gunner learns Keen Sense from level 1 as well: a command of the first stage's player squads that changes
@@ -394,7 +414,8 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         if (static_cast<int32_t>(id) == kDemoBgm6RobotId) slots = {0, 1, 2, 3, 4, 5, 6, 7, 8};
         if (static_cast<int32_t>(id) == kDemoComboTrio[0].robotId) slots = {0, 1, kDemoComboTrioSlots[0]};
         const auto robotId = static_cast<int32_t>(id);
-        const bool player = robotId == kDemoThemeRobotA || robotId == kDemoThemeRobotB;
+        const bool player =
+            robotId == kDemoThemeRobotA || robotId == kDemoThemeRobotB || IsDemoPlayerRosterRobot(robotId);
         const uint64_t flags = player ? uint64_t{1} << 36 | 0x2 : 0x2;
         RobotDefinition& robot =
             set.AddRobot(static_cast<int32_t>(id), flags, "Frame " + std::to_string(r), DemoStageRobotCode(id), slots);

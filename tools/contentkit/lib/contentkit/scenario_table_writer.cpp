@@ -52,7 +52,9 @@ std::vector<ScenarioTableEntry> DemoScenarioTable() {
     add("000p", 1, 0, 10, "First Light");
     add("001a", 11, 1, 0, "Departure");
     add("002a", 21, 2, 0, "Crossing");
-    table.back().flagWord = 2;  // mode 1: the intermission after it opens the factory, with no pilot introductions
+    // Mode 1 (bit 1): the intermission after it opens the factory, with no pilot introductions; bit 2: it offers
+    // the sub-orders.
+    table.back().flagWord = 2 | 4;
     add("003a", 31, 3, 0, "The Long Night");
     table.back().flagWord = 1;  // mode 2: the intermission after it opens the factory with its pilot introductions
     add("003b", 32, -1, 0, "Night Watch");
