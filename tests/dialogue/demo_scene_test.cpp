@@ -51,13 +51,22 @@ namespace {
 
 class DemoSceneTest : public ::testing::Test {
 protected:
+    // The texts pinned below are the stage's English ones: the English archive is the one written and read.
     void SetUp() override {
         Reset();
+        savedLanguage_ = GetSystemProgress().language;
+        GetSystemProgress().language = kEnglish;
         WriteDemoStages(folder_.Path());
     }
-    // The demo's stage archive and the Lua utility the scenes' set-up reads, written into the data folder.
+    // The demo's stage archive of the current language and the Lua utility the scenes' set-up reads, written into
+    // the data folder.
     static void WriteDemoStages(const std::string& dataFolder) { testsupport::WriteDemoStagesAndUtility(dataFolder); }
-    void TearDown() override { Reset(); }
+    void TearDown() override {
+        Reset();
+        GetSystemProgress().language = savedLanguage_;
+    }
+    static constexpr uint8_t kJapanese = 0;
+    static constexpr uint8_t kEnglish = 1;
     static void Reset() {
         ResetSceneEngineState();
         testsupport::ResetSpeakerScene();
@@ -97,25 +106,45 @@ protected:
         return shown;
     }
     testsupport::DataFolder folder_;
+    uint8_t savedLanguage_ = 0;
 };
 
+// Each language's archive carries the stage's own texts of that language over the same records: the Japanese
+// build reads Japanese lines, not the English ones.
 TEST_F(DemoSceneTest, TheOpeningDialogueTakesTheBranchesOfTheGameState) {
-    GetGameProgress().protagonistVariant = 1;
-    ASSERT_TRUE(LoadDialogue());
-    CEvSrcDataManager& scene = *CEvSrcDataManager::Instance();
-    const EvSrcRecord* line = scene.Current();
-    EXPECT_EQ(EvSrcTypeOf(line), 0);
-    EXPECT_EQ(EvSrcParam(*line, 2), 1) << "face";
-    EXPECT_STREQ(vela::mt::CommandValueText(*line, 4), "PL_FIXED");
-    EXPECT_STREQ(line->text, "Mira「Units, move out.」");
-    const auto keywords = vela::mt::DataSetupByLuaCsFile::Instance()->GetKeywordIds(line->keywords);
-    EXPECT_EQ(std::vector<int32_t>(keywords.begin(), keywords.end()), (std::vector<int32_t>{3, 4}));
+    struct Case {
+        uint8_t language;
+        std::string first;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {kEnglish, "Mira「Units, move out.」",
+         {"Mira「Keep the formation tight.」", "Mira「Take the bridge first.」", "Mira「Lead on, commander.」",
+          "Advance now?"}},
+        {kJapanese, "ミラ「全機、出撃。」",
+         {"ミラ「隊列を崩さないで。」", "ミラ「まずは橋を取って。」", "ミラ「指揮官、先導を。」", "前進しますか？"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        Reset();
+        GetSystemProgress().language = c.language;
+        WriteDemoStages(folder_.Path());
+        GetGameProgress().protagonistVariant = 1;
+        ASSERT_TRUE(LoadDialogue());
+        CEvSrcDataManager& scene = *CEvSrcDataManager::Instance();
+        const EvSrcRecord* line = scene.Current();
+        EXPECT_EQ(EvSrcTypeOf(line), 0);
+        EXPECT_EQ(EvSrcParam(*line, 2), 1) << "face";
+        EXPECT_STREQ(vela::mt::CommandValueText(*line, 4), "PL_FIXED");
+        EXPECT_EQ(line->text, c.first);
+        const auto keywords = vela::mt::DataSetupByLuaCsFile::Instance()->GetKeywordIds(line->keywords);
+        EXPECT_EQ(std::vector<int32_t>(keywords.begin(), keywords.end()), (std::vector<int32_t>{3, 4}));
 
-    // The walk a script engine makes: flag 12 is clear, so the second case; the first protagonist's block.
-    std::vector<std::string> shown;
-    for (const EvSrcRecord& record : WalkShownRecords()) shown.emplace_back(record.text);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Mira「Keep the formation tight.」", "Mira「Take the bridge first.」",
-                                               "Mira「Lead on, commander.」", "Advance now?"}));
+        // The walk a script engine makes: flag 12 is clear, so the second case; the first protagonist's block.
+        std::vector<std::string> shown;
+        for (const EvSrcRecord& record : WalkShownRecords()) shown.emplace_back(record.text);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST_F(DemoSceneTest, ASkipStopsAtTheChoice) {

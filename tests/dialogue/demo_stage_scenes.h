@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flow/game_language.h"
 #include "contentkit/stage_archive_writer.h"
 #include "data/master/id_cache.h"
 #include "data/scenario/data_setup_by_lua.h"
@@ -36,7 +37,7 @@ inline void CopyDemoLuaUtility(const std::string& dataFolder) {
 inline void WriteDemoStagesAndUtility(const std::string& dataFolder) {
     std::string error;
     std::vector<contentkit::StageSource> stages;
-    ASSERT_TRUE(contentkit::ReadDemoStages(DemoContentFolder(), stages, error)) << error;
+    ASSERT_TRUE(contentkit::ReadDemoStages(DemoContentFolder(), stages, error, GetLanguageCode())) << error;
     ASSERT_TRUE(WriteStageArchive(dataFolder, stages));
     CopyDemoLuaUtility(dataFolder);
 }

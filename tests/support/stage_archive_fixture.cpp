@@ -61,7 +61,7 @@ bool WriteDemoStageScripts(const std::string& dataFolder) {
     std::vector<contentkit::StageSource> stages;
     if (!contentkit::ReadDemoLuaChunkSources(demo, chunks, error) ||
         !contentkit::BuildLuaChunkPack(chunks).WriteFile(dataFolder + "/" + contentkit::kLuaChunkPackFile, error) ||
-        !contentkit::ReadDemoStages(demo, stages, error)) {
+        !contentkit::ReadDemoStages(demo, stages, error, GetLanguageCode())) {
         ADD_FAILURE() << error;
         return false;
     }

@@ -347,21 +347,40 @@ TEST_F(OperationCommandsTest, RebuildCallsTheStageBuilderWithTheSavedNumberOrZer
     EXPECT_EQ(Line(GetOperationDisplay().main[1]), "２．Reach the gate");
 }
 
-// The demo stage's event shows its first operation in the notice, counting its turns from the turn it is set.
+// The demo stage's event shows its first operation in the notice, counting its turns from the turn it is set, in
+// the texts of the language whose archive is read.
 TEST_F(OperationCommandsTest, TheDemoStageShowsItsOperation) {
-    testsupport::DataFolder folder;
-    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
-    ASSERT_TRUE(testsupport::LoadStageIntoState(script_.host.MainState(), "002a"));
-    GetGameProgress().stageTurn = 3;
-    EXPECT_EQ(script_.RunThread("event_004"), 1);
-    EXPECT_EQ(g_noticeOpens, 1);
-    EXPECT_EQ(GetOperationNumber(), 0);
-    const OperationDisplay& display = GetOperationDisplay();
-    EXPECT_EQ(Line(display.main[0]), "１．Defeat the enemy leader");
-    EXPECT_EQ(Line(display.main[1]), "　　before reinforcements arrive");
-    EXPECT_EQ(Line(display.finalLines[0]), "Win within ８ turns");
-    DestroyStagePackages();
-    ReleasePreloadedChunks();
+    struct Case {
+        uint8_t language;
+        const char* main0;
+        const char* main1;
+        const char* final0;
+    };
+    const Case cases[] = {
+        {1, "１．Defeat the enemy leader", "　　before reinforcements arrive", "Win within ８ turns"},
+        {0, "１．援軍の到着前に", "　　敵の指揮官を倒せ", "８ターン以内に勝利せよ"},
+    };
+    const uint8_t savedLanguage = GetSystemProgress().language;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        GetSystemProgress().language = c.language;
+        ResetStageOperation();
+        ResetNotice(0);
+        testsupport::DataFolder folder;
+        ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+        ASSERT_TRUE(testsupport::LoadStageIntoState(script_.host.MainState(), "002a"));
+        GetGameProgress().stageTurn = 3;
+        EXPECT_EQ(script_.RunThread("event_004"), 1);
+        EXPECT_EQ(g_noticeOpens, 1);
+        EXPECT_EQ(GetOperationNumber(), 0);
+        const OperationDisplay& display = GetOperationDisplay();
+        EXPECT_EQ(Line(display.main[0]), c.main0);
+        EXPECT_EQ(Line(display.main[1]), c.main1);
+        EXPECT_EQ(Line(display.finalLines[0]), c.final0);
+        DestroyStagePackages();
+        ReleasePreloadedChunks();
+    }
+    GetSystemProgress().language = savedLanguage;
 }
 
 }  // namespace

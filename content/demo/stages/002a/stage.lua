@@ -218,10 +218,10 @@ GIFT_TBL = {"100", 3,
   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, "HARD", "MONEY", 1000, 0}
 
 -- The stage's operations: 0 at the start (its first objective runs over two lines), 1 once the gate is reached.
--- id_tbl: operation number, shown, three main objectives, three sub objectives, final line, final line on beginner.
+-- The texts are the language's own (preset.lua). id_tbl: operation number, shown, three main objectives, three sub
+-- objectives, final line, final line on beginner.
 OPERATE_TBL = {"100",
-  str_tbl = {"Defeat the enemy leader\nbefore reinforcements arrive", "Reach the gate",
-             "Win within ＄ターン数＄ turns", "Defeat every enemy"},
+  str_tbl = OPERATION_TEXTS,
   id_tbl = {0, 1, 0, 255, 255, 255, 255, 255, 2, 3,
             1, 1, 0, 1, 255, 255, 255, 255, 2, 3}}
 

@@ -279,17 +279,19 @@ bool CollectDemoLanguageCodes(const std::string& sourceDir, int language, const 
     return true;
 }
 
-// The code points of the stage packages' scripts (their dialogue and story-demo lines are shown in every language);
-// none when the source has no stages.
+// The code points of the stage packages' scripts in every language's archive (a stage's dialogue and story-demo
+// lines are drawn with the atlas of whichever language is applied); none when the source has no stages.
 bool CollectDemoStageCodes(const std::string& sourceDir, std::set<char32_t>& codes, std::string& error) {
     std::error_code code;
     if (!std::filesystem::exists(std::filesystem::path(sourceDir) / "stages", code)) return true;
-    std::vector<StageSource> stages;
-    if (!ReadDemoStages(sourceDir, stages, error)) return false;
-    for (const StageSource& stage : stages) {
-        for (const StageEntrySource& entry : stage.entries) {
-            if (entry.loadMode == 0) continue;  // a data entry, not a script
-            CollectCodePoints({reinterpret_cast<const char*>(entry.bytes.data()), entry.bytes.size()}, codes);
+    for (const char* language : kStageArchiveLanguages) {
+        std::vector<StageSource> stages;
+        if (!ReadDemoStages(sourceDir, stages, error, language)) return false;
+        for (const StageSource& stage : stages) {
+            for (const StageEntrySource& entry : stage.entries) {
+                if (entry.loadMode == 0) continue;  // a data entry, not a script
+                CollectCodePoints({reinterpret_cast<const char*>(entry.bytes.data()), entry.bytes.size()}, codes);
+            }
         }
     }
     return true;

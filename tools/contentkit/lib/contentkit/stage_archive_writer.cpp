@@ -68,40 +68,67 @@ std::string StageArchivePath(const char* languageCode) {
     return std::string(kStageArchiveFolder) + "/STGNOX_" + languageCode + ".CPK";
 }
 
-bool ReadDemoStages(const std::string& demoSourceDir, std::vector<StageSource>& stages, std::string& error) {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(demoSourceDir) / "stages";
+namespace {
+
+// The sub-folders (or the regular files) of a folder, in name order.
+bool ListFolder(const std::filesystem::path& folder, bool directories, std::vector<std::filesystem::path>& out,
+                std::string& error) {
     std::error_code code;
-    std::vector<fs::path> folders;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root, code)) {
-        if (entry.is_directory()) folders.push_back(entry.path());
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, code)) {
+        if (directories ? entry.is_directory() : entry.is_regular_file()) out.push_back(entry.path());
     }
     if (code) {
-        error = "cannot read the folder " + root.string() + ": " + code.message();
+        error = "cannot read the folder " + folder.string() + ": " + code.message();
         return false;
     }
-    std::sort(folders.begin(), folders.end());
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
+// The stage's entries from the files of one folder, in name order: a .lua file an entry named by its stem (on
+// request), any other file a data entry of its name (loaded at set-up). An entry of a name the stage holds already
+// is replaced.
+bool ReadStageFolder(const std::filesystem::path& folder, StageSource& stage, std::string& error) {
+    std::vector<std::filesystem::path> files;
+    if (!ListFolder(folder, false, files, error)) return false;
+    for (const std::filesystem::path& file : files) {
+        const bool lua = file.extension() == ".lua";
+        StageEntrySource entry{lua ? file.stem().string() : file.filename().string(), {}, lua ? uint8_t{2} : uint8_t{0}};
+        if (entry.name.size() > (lua ? 7u : 15u)) {
+            error = "entry name too long: " + file.string();
+            return false;
+        }
+        std::ifstream in(file, std::ios::binary);
+        entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const auto same = std::find_if(stage.entries.begin(), stage.entries.end(),
+                                       [&entry](const StageEntrySource& held) { return held.name == entry.name; });
+        if (same != stage.entries.end()) {
+            *same = std::move(entry);
+        } else {
+            stage.entries.push_back(std::move(entry));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadDemoStages(const std::string& demoSourceDir, std::vector<StageSource>& stages, std::string& error,
+                    const char* languageCode) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    if (!ListFolder(fs::path(demoSourceDir) / "stages", true, folders, error)) return false;
+    std::error_code code;
     for (const fs::path& folder : folders) {
         StageSource stage{folder.filename().string(), {}};
         if (stage.id.size() > 6) {
             error = "stage id longer than 6 characters: " + folder.string();
             return false;
         }
-        std::vector<fs::path> files;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, code)) {
-            if (entry.is_regular_file()) files.push_back(entry.path());
-        }
-        std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) {
-            const bool lua = file.extension() == ".lua";
-            StageEntrySource entry{lua ? file.stem().string() : file.filename().string(), {}, lua ? uint8_t{2} : uint8_t{0}};
-            if (entry.name.size() > (lua ? 7u : 15u)) {
-                error = "entry name too long: " + file.string();
-                return false;
-            }
-            std::ifstream in(file, std::ios::binary);
-            entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            stage.entries.push_back(std::move(entry));
+        if (!ReadStageFolder(folder, stage, error)) return false;
+        if (languageCode != nullptr && fs::is_directory(folder / languageCode, code) &&
+            !ReadStageFolder(folder / languageCode, stage, error)) {
+            return false;
         }
         stages.push_back(std::move(stage));
     }
@@ -109,11 +136,12 @@ bool ReadDemoStages(const std::string& demoSourceDir, std::vector<StageSource>& 
 }
 
 bool WriteDemoStageArchives(const DemoOptions& options, std::string& error) {
-    std::vector<StageSource> stages;
-    if (!ReadDemoStages(options.sourceDir, stages, error)) return false;
-    const ArchiveWriter archive = BuildStageArchive(stages);
     for (const char* code : kStageArchiveLanguages) {
-        if (!WriteDemoArchive(options, StageArchivePath(code), archive, error)) return false;
+        std::vector<StageSource> stages;
+        if (!ReadDemoStages(options.sourceDir, stages, error, code) ||
+            !WriteDemoArchive(options, StageArchivePath(code), BuildStageArchive(stages), error)) {
+            return false;
+        }
     }
     return true;
 }
