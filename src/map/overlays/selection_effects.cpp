@@ -37,6 +37,14 @@ bool RowLoops(int32_t row) {
     return row % kSelectionChoices == g_selection.selection;
 }
 
+// The switch effect finishes at its end while no switch runs, and its slot is then freed (or taken by another
+// effect): a switch begun after that has no frame to follow and takes the next choice at once.
+bool SwitchRowPlays() {
+    const EffectSlot* slot = GetEffectSlot(g_selection.slots[kSwitchRow]);
+    return slot != nullptr && slot->inUse != 0 && slot->state != kEffectStateFinishing &&
+           slot->id == kSelectionRows[kSwitchRow].id;
+}
+
 void ForEachSlot(void (*action)(EffectSlot&)) {
     for (const int32_t n : g_selection.slots) {
         if (EffectSlot* slot = GetEffectSlot(n)) action(*slot);
@@ -87,6 +95,10 @@ void DrawSelectionEffects() {
         if (EffectSlot* slot = GetEffectSlot(g_selection.slots[static_cast<std::size_t>(row)])) {
             slot->loop = RowLoops(row) ? 1 : 0;
         }
+    }
+    if (g_selection.switchState != 0 && !SwitchRowPlays()) {
+        g_selection.selection = g_selection.nextSelection;
+        g_selection.switchState = 0;
     }
     const int switchFrame = GetEffectFrame(g_selection.slots[kSwitchRow]);
     if (g_selection.switchState == 1 && switchFrame > kSwitchTakesChoiceAfter) {

@@ -1,18 +1,22 @@
 // The intermission's top menu walked on the demo content with scripted input: the first stage cleared into the top
 // scene, then every item of the menu chosen and left again with Cancel (the pilot, robot, upgrade and parts lists,
 // the skill-route window, the unit search, the save layer's three items, the factory's buying, selling and crystal
-// entries, the system sub-menu's settings and library windows, the combat records), and the way out to the next
-// scenario (main-sequence state 49). The menu's steady frames allocate nothing. The items that work on the army
+// entries, the system sub-menu's settings and library windows, the combat records), a crystal option bought with the
+// chips the stage won, and the way out to the next scenario (main-sequence state 49). The menu's steady frames allocate nothing. The items that work on the army
 // (training, sub-orders, equipment change, transfer) are refused: this walk clears the first stage without forming
 // the army (squads of kind 4), and the menu disables them by the army's counts.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence_services.h"
 #include "app/input/input_actions.h"
+#include "app/progress/game_progress.h"
 #include "base/memory.h"
+#include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_unit_lists.h"
 #include "intermission/topmenu/top_scene.h"
 #include "support/scripted_services.h"
+#include "unitdev/rules/tac_customise.h"
+#include "unitdev/training/crystal_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,26 @@ TEST_F(MenuWalkTest, EveryItemOpensAndReturnsAndTheWayOutLeadsToTheNextScenario)
         EXPECT_EQ(ChooseSubMenuEntry(kItemFactoryMenu, c.item), c.phase) << "factory entry " << c.item;
         EXPECT_TRUE(BackToMenu()) << "factory entry " << c.item << " was not left";
     }
+    // The crystals again: the first tier's first option bought with the chips the stage won (Ok on the cursor's
+    // option, Ok on the question's "yes"); it is obtained, its 400 TacP are taken and the next tier is the buyable one.
+    ASSERT_EQ(GetTacStage(), 0);
+    const int32_t chipsBefore = GetChips();
+    ASSERT_GE(chipsBefore, 400) << "the stage's clear does not pay for the first tier";
+    ASSERT_EQ(ChooseSubMenuEntry(kItemFactoryMenu, 2), kImPhaseCrystal);
+    ASSERT_TRUE(RunUntil([] { return EffectBackdrop::IsSteady() && GetCrystalSceneState().inputLock == 0; },
+                         kImStepLimit))
+        << "the crystal scene never took the input";
+    ASSERT_EQ(GetCrystalWindows().Current(), kCrystalWindow);
+    EXPECT_EQ(GetCrystalSceneState().cursor.Position(), 0);
+    PressFor(kActionBitOk, 20);
+    ASSERT_TRUE(GetCrystalWindows().IsShown(kCrystalQuestion4Window)) << "no purchase question";
+    PressFor(kActionBitOk, 20);
+    EXPECT_TRUE(RunUntil([] { return GetCrystalWindows().Current() == kCrystalWindow; }, kImStepLimit))
+        << "the purchase did not hand back to the crystal window";
+    EXPECT_EQ(GetTacState().obtained[1], 1);
+    EXPECT_EQ(GetChips(), chipsBefore - 400);
+    EXPECT_EQ(GetTacStage(), 1);
+    EXPECT_TRUE(BackToMenu()) << "the crystal scene was not left after the purchase";
     const ItemCase system[] = {{0, kImPhaseSystemFirst}, {1, kImPhaseSystemFirst + 1}};
     for (const ItemCase& c : system) {
         EXPECT_EQ(ChooseSubMenuEntry(kItemSystemMenu, c.item), c.phase) << "system entry " << c.item;

@@ -108,6 +108,19 @@ TEST_F(SelectionEffectsTest, TheSelectedChoicesRowsLoopAndTheSwitchTakesEffectAf
     EXPECT_EQ(Row(2).loop, 0);
 }
 
+// The switch effect plays to its end and is freed while no switch runs; a later switch must still end (the crystal
+// scene waits for it after every purchase).
+TEST_F(SelectionEffectsTest, ASwitchAfterTheSwitchEffectEndedTakesTheChoiceAtOnce) {
+    ASSERT_GT(LoadAll(), 0);
+    const int switchSlot = GetSelectionEffectGroup().slots[15];
+    for (int i = 0; i < 200 && IsEffectSlotInUse(switchSlot) != 0; ++i) DrawSelectionEffects();
+    ASSERT_EQ(IsEffectSlotInUse(switchSlot), 0) << "the switch effect did not end while idle";
+    SwitchEffectSelection(3);
+    DrawSelectionEffects();
+    EXPECT_TRUE(IsEffectSwitchIdle());
+    EXPECT_EQ(GetSelectionEffectGroup().selection, 3);
+}
+
 TEST_F(SelectionEffectsTest, TheReleaseStopsEveryRowOnItsFifthFrame) {
     EXPECT_EQ(ReleaseSelectionEffectStep(), 1) << "nothing to release";
     ASSERT_GT(LoadAll(), 0);
