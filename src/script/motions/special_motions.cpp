@@ -344,24 +344,40 @@ void ResetAllMotions() {
     SyncMotionPilotData();
 }
 
+namespace {
+
+// The pilot data of kind key `key`'s linked player unit moves to the key's other units, when the key's first form is
+// a paired robot that a player unit has.
+void SyncKindPilotData(std::span<const RobotDefinition> robots, int16_t key) {
+    const int32_t first = FindFormRobot(robots, key, 0);
+    if (!vela::mt::IsPairedRobotIdSet2(first) || FindPlayerUnitWithRobot(first) == nullptr) return;
+    Coordinator* linked = nullptr;
+    GetMainUnitList().ForEachInPlace([&](Coordinator* unit) {
+        if (HasRobotNumber(unit, key) && CheckLinkedIdsFlag(unit->robot->definition->robotId)) linked = unit;
+        return linked != nullptr;
+    });
+    if (linked == nullptr) return;
+    GetMainUnitList().ForEachInPlace([&](Coordinator* unit) {
+        if (unit != linked && HasRobotNumber(unit, key)) MovePilotData(linked, unit, kPairedPilotMoveFlags, 0, 0, 0);
+        return false;
+    });
+}
+
+}  // namespace
+
 void SyncMotionPilotData() {
     const std::span<const RobotDefinition> robots = RobotTable();
     for (int32_t motion = 0; motion < kMotionCount; ++motion) {
+        for (int16_t key : MotionKindKeys(*GetMotionRecord(motion))) SyncKindPilotData(robots, key);
+    }
+}
+
+void SyncUnitPilotData(Coordinator* unit) {
+    if (unit == nullptr || unit->robot == nullptr) return;
+    const std::span<const RobotDefinition> robots = RobotTable();
+    for (int32_t motion = 0; motion < kMotionCount; ++motion) {
         for (int16_t key : MotionKindKeys(*GetMotionRecord(motion))) {
-            const int32_t first = FindFormRobot(robots, key, 0);
-            if (!vela::mt::IsPairedRobotIdSet2(first) || FindPlayerUnitWithRobot(first) == nullptr) continue;
-            Coordinator* linked = nullptr;
-            GetMainUnitList().ForEachInPlace([&](Coordinator* unit) {
-                if (HasRobotNumber(unit, key) && CheckLinkedIdsFlag(unit->robot->definition->robotId)) linked = unit;
-                return linked != nullptr;
-            });
-            if (linked == nullptr) continue;
-            GetMainUnitList().ForEachInPlace([&](Coordinator* unit) {
-                if (unit != linked && HasRobotNumber(unit, key)) {
-                    MovePilotData(linked, unit, kPairedPilotMoveFlags, 0, 0, 0);
-                }
-                return false;
-            });
+            if (HasRobotNumber(unit, key)) SyncKindPilotData(robots, key);
         }
     }
 }

@@ -55,6 +55,8 @@ void ResetAllMotions();
 // For each motion kind key whose first form is a paired robot that a player unit has: the pilot data of the first
 // player unit of that key whose robot is the linked one moves to the key's other player units.
 void SyncMotionPilotData();
+// The same for the kind keys of one unit's robot only: after a change of that unit's pilot.
+void SyncUnitPilotData(vela::mt::Coordinator* unit);
 
 // Switches the player's robots of each kind key from one form to the next (forward: form to form + 1, backward:
 // form + 1 to form) through version-up entries; with restore, the new units get HP and EN back. False, with nothing

@@ -326,32 +326,45 @@ TEST_F(SpecialMotionsTest, TheSyncHandsTheLinkedFormsPilotDataToTheOtherFormOfIt
         {"the first form not held: the second form's data goes to it", true, false, Source::kSecond},
         {"the first form on no player unit: nothing moves", false, true, Source::kNone},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        GetMainUnitList().Clear();
-        Coordinator* first = world_.MakeUnit(kFirstForm, contentkit::kDemoFirstPilotId);
-        Coordinator* second = world_.MakeUnit(kSecondForm, contentkit::kDemoFixedPilotId);
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(second, nullptr);
-        if (c.firstOnPlayerUnit) GetMainUnitList().Append(first);
-        GetMainUnitList().Append(second);
-        vela::mt::ShapeChangeStateHolder::DestroyInstance();
-        if (c.holderHoldsFirst) {
-            ASSERT_EQ(vela::mt::ShapeChangeStateHolder::Instance()->Register(first), 3);
-        }
-        PilotData* firstPilot = vela::mt::PilotRecordOf(first);
-        PilotData* secondPilot = vela::mt::PilotRecordOf(second);
-        firstPilot->experience = 12000;
-        firstPilot->will = 140;
-        secondPilot->experience = 500;
-        secondPilot->will = 110;
+    // Each case through the whole sync and through the second form's unit (a change of its pilot).
+    for (const bool perUnit : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (perUnit ? ", synchronised from the unit" : ""));
+            GetMainUnitList().Clear();
+            Coordinator* first = world_.MakeUnit(kFirstForm, contentkit::kDemoFirstPilotId);
+            Coordinator* second = world_.MakeUnit(kSecondForm, contentkit::kDemoFixedPilotId);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            if (c.firstOnPlayerUnit) GetMainUnitList().Append(first);
+            GetMainUnitList().Append(second);
+            vela::mt::ShapeChangeStateHolder::DestroyInstance();
+            if (c.holderHoldsFirst) {
+                ASSERT_EQ(vela::mt::ShapeChangeStateHolder::Instance()->Register(first), 3);
+            }
+            PilotData* firstPilot = vela::mt::PilotRecordOf(first);
+            PilotData* secondPilot = vela::mt::PilotRecordOf(second);
+            firstPilot->experience = 12000;
+            firstPilot->will = 140;
+            secondPilot->experience = 500;
+            secondPilot->will = 110;
 
-        SyncMotionPilotData();
-        const bool fromFirst = c.source == Source::kFirst, fromSecond = c.source == Source::kSecond;
-        EXPECT_EQ(firstPilot->experience, fromSecond ? 500 : 12000);
-        EXPECT_EQ(firstPilot->will, fromSecond ? 110 : 140);
-        EXPECT_EQ(secondPilot->experience, fromFirst ? 12000 : 500);
-        EXPECT_EQ(secondPilot->will, fromFirst ? 140 : 110);
+            if (perUnit) {
+                // A unit of another kind changes nothing of this kind.
+                Coordinator* other = world_.MakeUnit(contentkit::kDemoCarrierRobotId, contentkit::kDemoFixedPilotId);
+                ASSERT_NE(other, nullptr);
+                SyncUnitPilotData(other);
+                EXPECT_EQ(secondPilot->experience, 500);
+                EXPECT_EQ(firstPilot->experience, 12000);
+                SyncUnitPilotData(second);
+            } else {
+                SyncMotionPilotData();
+            }
+            const bool fromFirst = c.source == Source::kFirst, fromSecond = c.source == Source::kSecond;
+            EXPECT_EQ(firstPilot->experience, fromSecond ? 500 : 12000);
+            EXPECT_EQ(firstPilot->will, fromSecond ? 110 : 140);
+            EXPECT_EQ(secondPilot->experience, fromFirst ? 12000 : 500);
+            EXPECT_EQ(secondPilot->will, fromFirst ? 140 : 110);
+        }
     }
     vela::mt::ShapeChangeStateHolder::DestroyInstance();
     GetMainUnitList().Clear();
