@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "app/progress/game_progress.h"
+#include "base/byte_reader.h"
 #include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
 #include "intermission/scenekit/im_flags.h"
@@ -60,17 +61,11 @@ void SetShopLineupSource(std::span<const ShopLineupSourceEntry> source) { g_line
 void SetShopLineupSourceData(std::span<const uint8_t> data) {
     constexpr std::size_t kEntryBytes = sizeof(ShopLineupSourceEntry);
     const std::size_t count = std::min<std::size_t>(data.size() / kEntryBytes, kShopLineupSourceCapacity);
-    auto int32At = [](std::span<const uint8_t> b, std::size_t at) {
-        return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-                                    static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
-    };
-    auto int16At = [](std::span<const uint8_t> b, std::size_t at) {
-        return static_cast<int16_t>(static_cast<uint16_t>(b[at] | b[at + 1] << 8));
-    };
     for (std::size_t i = 0; i < count; ++i) {
-        const std::span<const uint8_t> entry = data.subspan(i * kEntryBytes, kEntryBytes);
-        g_lineupSourceCopy[i] = {int32At(entry, 0), int32At(entry, 4), int16At(entry, 8), int16At(entry, 10),
-                                 int16At(entry, 12), int16At(entry, 14)};
+        const uint8_t* entry = data.data() + i * kEntryBytes;
+        auto i16 = [entry](std::size_t at) { return static_cast<int16_t>(LoadLe16(entry + at)); };
+        g_lineupSourceCopy[i] = {static_cast<int32_t>(LoadLe32(entry)), static_cast<int32_t>(LoadLe32(entry + 4)),
+                                 i16(8), i16(10), i16(12), i16(14)};
     }
     g_lineupSource = std::span<const ShopLineupSourceEntry>(g_lineupSourceCopy.data(), count);
 }
