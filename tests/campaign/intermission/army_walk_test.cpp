@@ -1,8 +1,9 @@
-// The intermission's top menu walked over the army the first stage's own clear event forms (the hero's unit and the
-// carrier with the operator): the top units, a sub-order run, the pilot list to the status screen and back, the
-// training list to the skill program, a part equipped from the parts list, the transfer list, and the unit search
-// from its grid through its result list to the status screen and back to the menu. The hero's unit is in no list:
-// his Vanguard is no player robot in the demo (the raiders fly it too); the operator's unit is found by its row.
+// The intermission's top menu walked over the army the first stage's own clear event forms (the hero's unit, the
+// carrier with the operator, the spare frame without pilot and the cadet in his own robot): the top units, a
+// sub-order run, the pilot list to the status screen and back, the training list to the skill program, a part
+// equipped from the parts list, the unit search from its grid through its result list to the status screen and back
+// to the menu, and a pilot transfer (the cadet onto the spare frame). The hero's unit is in no list: his Vanguard is
+// no player robot in the demo (the raiders fly it too); the units are found by their rows.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence_services.h"
@@ -18,6 +19,7 @@
 #include "ui/task_manager.h"
 #include "unitdev/rules/part_slots.h"
 #include "unitdev/scenes/parts_scene.h"
+#include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/search/search_items.h"
 #include "unitdev/search/unit_search_task.h"
 #include "unitdev/status/status_screen.h"
@@ -53,15 +55,19 @@ protected:
         for (int32_t i = 0; i < row; ++i) PressFor(kActionDown, 6);
         return true;
     }
-    static Coordinator* OperatorsUnit() {
+    // The army's unit of the robot id (and the pilot id unless -2).
+    static Coordinator* ArmyUnit(int32_t robotId, int32_t pilotId = -2) {
         CoordinatorListMng army;
         CollectArmyUnits(army);
         for (int32_t i = 0; i < army.Count(); ++i) {
             auto* unit = static_cast<Coordinator*>(army.GetAt(i));
-            if (Coordinator::GetPilotId(unit) == contentkit::kDemoFixedPilotId) return unit;
+            if (Coordinator::GetRobotId(unit) == robotId && (pilotId == -2 || Coordinator::GetPilotId(unit) == pilotId)) {
+                return unit;
+            }
         }
         return nullptr;
     }
+    static Coordinator* OperatorsUnit() { return ArmyUnit(contentkit::kDemoCarrierRobotId, contentkit::kDemoFixedPilotId); }
 };
 
 TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheMenu) {
@@ -71,19 +77,20 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     Coordinator* operatorUnit = OperatorsUnit();
     ASSERT_NE(operatorUnit, nullptr) << "the army has no operator's unit";
 
-    // The top units: the player's pilots of the main list (the gunner and the operator), not the hero.
+    // The top units: the player's pilots of the main list (the operator, the gunner and the cadet), not the hero.
     TopUnit top[9];
     const int32_t count = PickTopUnits(top);
     std::vector<int32_t> topPilots;
     for (int32_t i = 0; i < count; ++i) topPilots.push_back(top[i].pilot->definition->pilotId);
     std::sort(topPilots.begin(), topPilots.end());
-    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoPairPilotId}));
+    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoPairPilotId,
+                                               contentkit::kDemoCadetPilotId}));
 
     // No unit of the army may change equipment: that item stays refused.
     EXPECT_EQ(ChooseTopItem(kItemEquipChange), kImPhaseMenu);
 
-    // The sub-orders: the automatic fill sends the operator, the run item (above the first kind) runs them, and the
-    // award notices close on Ok.
+    // The sub-orders: the automatic fill sends the operator and the cadet (the gunner sortied), the run item (above
+    // the first kind) runs them, and the award notices close on Ok.
     ASSERT_EQ(ChooseTopItem(kItemSubOrder), kPhaseSubOrder);
     PressFor(kActionSuborderFill, 10);
     const int32_t order = FirstPendingSubOrderKind();
@@ -92,6 +99,9 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     ASSERT_EQ(sent.unit, operatorUnit);
     ASSERT_NE(sent.byte, nullptr);
     EXPECT_EQ(*sent.byte & kSubOrderRewarded, 0);
+    Coordinator* cadetUnit = ArmyUnit(contentkit::kDemoCadetRobotId, contentkit::kDemoCadetPilotId);
+    ASSERT_NE(cadetUnit, nullptr) << "the army has no cadet's unit";
+    EXPECT_EQ(GetSubOrderState().slots[order][1].unit, cadetUnit);
     const int32_t moneyBefore = GetGameProgress().money;
     PressFor(kActionUp, 6);
     ASSERT_EQ(GetSubOrderState().kind, kSubOrderRunItem);
@@ -100,9 +110,9 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     PressFor(kActionBitOk, 20);
     EXPECT_EQ(FirstPendingSubOrderKind(), -1);
     EXPECT_NE(*sent.byte & kSubOrderRewarded, 0) << "the operator's sub-order was not run";
-    // The fill put the operator on the money order; its early reward (the scenario's number is below 40) is 5000.
+    // The fill put both on the money order; its early reward (the scenario's number is below 40) is 5000 each.
     EXPECT_EQ(order, 3);
-    EXPECT_EQ(GetGameProgress().money, moneyBefore + 5000);
+    EXPECT_EQ(GetGameProgress().money, moneyBefore + 2 * 5000);
     ASSERT_TRUE(BackToMenu());
 
     // The pilot list's row opens the status screen on the operator's unit; Cancel goes back to the list.
@@ -144,8 +154,55 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     EXPECT_EQ(FindUnitPartSlot(operatorUnit, kind, -1, false), 0) << "the part is not in the first slot";
     ASSERT_TRUE(BackToMenu());
 
-    // The transfer list opens over the army (no second unit to move the pilot to) and goes back.
-    EXPECT_EQ(ChooseTopItem(kItemTransfer), kPhaseTransfer);
+    // The transfer. Its robot list holds the army's units that may sortie: the carrier, the spare frame and the
+    // cadet's robot (the units that stood on the map keep their group records and are left out). Of their pilots
+    // only the cadet carries the class of the carrier and of the spare frame (2); none carries his own robot's.
+    Coordinator* spareUnit = ArmyUnit(contentkit::kDemoThemeRobotA);
+    ASSERT_NE(spareUnit, nullptr) << "the army has no spare frame";
+    ASSERT_EQ(ChooseTopItem(kItemTransfer), kPhaseTransfer);
+    const PilotTransferState& transfer = GetPilotTransferState();
+    const auto listed = [] {
+        std::vector<Coordinator*> units;
+        for (int32_t i = 0; i < ImTopList1().Count(); ++i) {
+            units.push_back(static_cast<Coordinator*>(ImTopList1().GetAt(i)));
+        }
+        return units;
+    };
+    ASSERT_EQ(listed(), (std::vector<Coordinator*>{operatorUnit, spareUnit, cadetUnit}));
+    EXPECT_TRUE(HasTransferCandidates(operatorUnit->robot));
+    EXPECT_TRUE(HasTransferCandidates(spareUnit->robot));
+    EXPECT_FALSE(HasTransferCandidates(cadetUnit->robot));
+    // The cadet's robot is refused (a notice that Ok closes); the spare frame, the row above, lists the cadet alone.
+    ASSERT_TRUE(MoveListCursorTo(cadetUnit));
+    PressFor(kActionBitOk, 20);
+    EXPECT_EQ(transfer.state, kTransferRobotRefused);
+    PressFor(kActionBitOk, 20);
+    ASSERT_EQ(transfer.state, kTransferChoosingRobot);
+    PressFor(kActionUp, 6);
+    PressFor(kActionBitOk, 20);
+    ASSERT_EQ(transfer.state, kTransferChoosingPilot) << "the spare frame was refused";
+    ASSERT_EQ(transfer.pilotList.Count(), 1);
+    EXPECT_EQ(transfer.pilotList.GetAt(0), cadetUnit);
+    // Ok previews the exchange; the confirmation's Ok keeps it: the spare frame flies with the cadet, his robot stands
+    // without pilot in his squad, and the robot list is built again over the same three units.
+    PressFor(kActionBitOk, 20);
+    ASSERT_EQ(transfer.state, kTransferConfirming);
+    EXPECT_EQ(Coordinator::GetPilotId(spareUnit), contentkit::kDemoCadetPilotId) << "no preview";
+    PressFor(kActionBitOk, 20);
+    EXPECT_EQ(transfer.state, kTransferChoosingRobot);
+    EXPECT_EQ(Coordinator::GetPilotId(spareUnit), contentkit::kDemoCadetPilotId);
+    EXPECT_EQ(Coordinator::GetRobotId(spareUnit), contentkit::kDemoThemeRobotA);
+    EXPECT_EQ(Coordinator::GetPilotId(cadetUnit), -1);
+    EXPECT_EQ(Coordinator::GetRobotId(cadetUnit), contentkit::kDemoCadetRobotId);
+    EXPECT_EQ(Coordinator::GetPilotId(operatorUnit), contentkit::kDemoFixedPilotId) << "the carrier changed hands";
+    EXPECT_EQ(listed(), (std::vector<Coordinator*>{operatorUnit, spareUnit, cadetUnit}));
+    // The flags after: none. The cadet's robot and the spare frame have no pilot of their class besides their own,
+    // and the carrier may not take the cadet from the spare frame: that robot is one of a form pair, which belongs to
+    // no group and which the shape-change state holder never keeps as a current form, and a pilot in such a robot
+    // boards nothing.
+    EXPECT_FALSE(HasTransferCandidates(operatorUnit->robot));
+    EXPECT_FALSE(HasTransferCandidates(spareUnit->robot));
+    EXPECT_FALSE(HasTransferCandidates(cadetUnit->robot));
     ASSERT_TRUE(BackToMenu());
 
     // The search: the grid over the army's pilots; the cursor to the first command somebody has, Ok lists the

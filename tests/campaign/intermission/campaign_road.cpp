@@ -177,10 +177,11 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
                                                         "PL_GUNNER 2914/3250 exp 512 level 2",
                                                         "PL_SHIFT 5750/5750 exp 20 level 1",
                                                         "PL_FIXED 3500/3500 exp 0 level 1"}));
-    // The army, in its squads' order: the hero, the carrier's pilot, the gunner, the Shift's pilot and the spare
-    // frame without pilot.
+    // The army, in its squads' order: the hero, the carrier's pilot, the gunner, the Shift's pilot, the spare frame
+    // without pilot and the cadet (who joins at the clear in his own robot).
     EXPECT_EQ(record.army, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId,
-                                                 contentkit::kDemoPairPilotId, contentkit::kDemoTriplePilotId, -1}));
+                                                 contentkit::kDemoPairPilotId, contentkit::kDemoTriplePilotId, -1,
+                                                 contentkit::kDemoCadetPilotId}));
 }
 
 vela::mt::Coordinator* CampaignRoadFixture::UnitOfRobot(int32_t robotId) {

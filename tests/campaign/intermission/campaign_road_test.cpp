@@ -69,7 +69,7 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     // What the map left reaches the intermission: the choice's flag, the keyword its dialogue named, the funds (the
     // map start's gift of 500 credits, the clear's 3000 credits and 1000 chips, and what the four raiders shot down
     // left: 600 credits and 20 chips each), the army the clear formed, in the roster's order (the Shift's three
-    // forms each).
+    // forms each; the cadet, who joins at the clear, last).
     EXPECT_FALSE(keywordSeenBefore);
     EXPECT_TRUE(keywordSeenAtTopScene);
     EXPECT_EQ(fordFlag, 0);
@@ -78,13 +78,14 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     EXPECT_EQ(im.chipsAtTopScene, 1000 + 4 * 20);
     const std::vector<int32_t> army = {contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
                                        contentkit::kDemoTriplePilotId, contentkit::kDemoTriplePilotId,
-                                       contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1};
+                                       contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1,
+                                       contentkit::kDemoCadetPilotId};
     EXPECT_EQ(im.armyAtTopScene, army);
 
     // The upgrade list holds the units of fixed robots with fixed pilots or none that no map has marked: the spare
-    // frame alone (the carrier went on the map by the stage's script). Its HP to level 2 costs 600 credits; the part
-    // costs 800 chips; the save.
-    EXPECT_EQ(im.upgradeListPilots, (std::vector<int32_t>{-1}));
+    // frame and the cadet's robot, both joined at the clear (the carrier went on the map by the stage's script). The
+    // spare frame's HP to level 2 costs 600 credits; the part costs 800 chips; the save.
+    EXPECT_EQ(im.upgradeListPilots, (std::vector<int32_t>{-1, contentkit::kDemoCadetPilotId}));
     EXPECT_TRUE(im.upgradeSceneOnUnit);
     EXPECT_EQ(im.hpLevelAfter, 2);
     EXPECT_EQ(im.moneyAfterUpgrade, 5900 - 600);

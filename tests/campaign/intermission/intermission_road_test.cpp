@@ -72,18 +72,21 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_GT(road.menu.lit, road.menu.total / 4) << road.menu.lit;
 
     // The army the stage formed is the intermission's, in the roster's order: the hero, the gunner, the Shift's
-    // pilot in each of its three forms, the carrier's pilot and the spare frame without pilot. The gunner's and the
-    // Shift's units hold group records: their squads come back from the stage image by the records' keys.
+    // pilot in each of its three forms, the carrier's pilot, the spare frame without pilot and the cadet (who joins
+    // at the clear in his own robot). The gunner's and the Shift's units hold group records: their squads come back
+    // from the stage image by the records' keys.
     EXPECT_EQ(road.armyAtTopScene,
               (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
                                     contentkit::kDemoTriplePilotId, contentkit::kDemoTriplePilotId,
-                                    contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1}));
+                                    contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1,
+                                    contentkit::kDemoCadetPilotId}));
 
-    // Unit development: the list over the army's units of fixed robots with fixed pilots or none (the carrier and
-    // the spare frame), its choice opening the scene on the carrier; HP from level 0 to 2 costs 600 (the HP row of
-    // the upgrade cost table: 600 to reach 2).
+    // Unit development: the list over the army's units of fixed robots with fixed pilots or none (the carrier, the
+    // spare frame and the cadet's robot), its choice opening the scene on the carrier; HP from level 0 to 2 costs 600
+    // (the HP row of the upgrade cost table: 600 to reach 2).
     EXPECT_EQ(road.upgradeListPhase, kPhaseUpgradeList);
-    EXPECT_EQ(road.upgradeListPilots, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, -1}));
+    EXPECT_EQ(road.upgradeListPilots,
+              (std::vector<int32_t>{contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
     EXPECT_TRUE(road.upgradeSceneOnUnit);
     EXPECT_EQ(road.hpLevelAfter, 2);
     EXPECT_EQ(road.moneyAfterUpgrade, 3500 - 600);

@@ -261,9 +261,9 @@ CARRIER_ENTRY_TBL = {"100", 1, 2, 0,
 
 -- The army is formed before the stage is cleared (entry set 2): the hero's Vanguard as squad G_01, the carrier
 -- Harbour with the pilot who keeps it as G_02, the gunner's Bulwark as G_03, the Shift in its first form as G_04,
--- and the stage's reward, a spare frame without pilot that joins now (never on this map), as G_05; the
--- intermission's lists and scenes work on the army's units.
-ARMY_ENTRY_TBL = {"100", 2, 6, 0,
+-- the stage's reward, a spare frame without pilot that joins now (never on this map), as G_05, and the cadet, who
+-- joins now in his own robot, as G_06; the intermission's lists and scenes work on the army's units.
+ARMY_ENTRY_TBL = {"100", 2, 8, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "G_01", "RB_FIRST", "PL_FIRST",
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -275,7 +275,11 @@ ARMY_ENTRY_TBL = {"100", 2, 6, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "RB_SPARE", -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "G_05", "RB_SPARE", -1}
+    -1, 0, "G_05", "RB_SPARE", -1,
+  "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "RB_CADET", "PL_CADET", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "G_06", "RB_CADET", "PL_CADET"}
 
 -- The army formed: the carrier joins first when it has not yet (its entry set 1 not run).
 function FormArmy()

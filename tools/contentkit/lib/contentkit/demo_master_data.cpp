@@ -60,6 +60,7 @@ std::string_view DemoStageRobotCode(uint32_t id) {
         case 0x0820010E: return "RB_SHIFT_B";
         case 0x0820020E: return "RB_SHIFT_C";
         case static_cast<uint32_t>(kDemoThemeRobotA): return "RB_SPARE";  // the first stage's reward, without pilot
+        case static_cast<uint32_t>(kDemoCadetRobotId): return "RB_CADET";  // the cadet's, from the first stage's clear
         default: return {};
     }
 }
@@ -403,11 +404,17 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     FillPilotStats(set.AddPilot(kDemoPresidentPilotId, 0, "Odile Marsh", "PL_PRESIDENT"), n++);
     FillPilotStats(set.AddPilot(kDemoScavengerPilotId, 0, "Bram Tolley", "PL_SCAVENGER"), n++);
     FillPilotStats(set.AddPilot(kDemoSponsorPilotId, 0, "Lena Quist", "PL_SPONSOR"), n++);
+    // The cadet, who may board the spare frame and the carrier (their class, 2).
+    FillPilotStats(set.AddPilot(kDemoCadetPilotId, kDemoPlayerPilotFlag | uint64_t{1} << kDemoSpareFrameClass,
+                                "Tom Ferrel", "PL_CADET"),
+                   n++);
 
     int r = 0;
     FillRobotStats(set.AddRobot(kDemoFirstRobotId, 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);
     FillRobotStats(set.AddRobot(kDemoFixedRobotId, uint64_t{1} << 36 | 0x2, "Bulwark", "RB_FIXED", {0, 1}), r++);
-    FillRobotStats(set.AddRobot(kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, "Harbour", "RB_CARRIER", {0}), r++);
+    RobotDefinition& carrier = set.AddRobot(kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, "Harbour", "RB_CARRIER", {0});
+    FillRobotStats(carrier, r++);
+    carrier.robotClass = kDemoSpareFrameClass;
     for (uint32_t id : kRuleRobots) {
         std::vector<int32_t> slots{0, 1};
         if (static_cast<int32_t>(id) == kDemoComboRobotA) slots = {0, 1, 8};
@@ -423,6 +430,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         if (robot.robotId == kDemoExchangeRobotA) robot.robotClass = kDemoExchangeRobotClassA;
         if (robot.robotId == kDemoExchangeRobotB) robot.robotClass = kDemoExchangeRobotClassB;
         if (robot.robotId == kDemoThemeRobotB) robot.bgmGroup = kDemoOutsideBgmGroup;
+        if (robot.robotId == kDemoThemeRobotA) robot.robotClass = kDemoSpareFrameClass;
         ++r;
     }
     FillRobotStats(set.AddRobot(kDemoComboRobotB, 0x2, "Frame " + std::to_string(r), {}, {0, 5}), r);
@@ -430,8 +438,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     // The other two robots of the three-robot combination, kept last so that the robots and weapons before them keep
     // their places in the tables.
     for (int member = 1; member < 3; ++member) {
+        const auto id = static_cast<uint32_t>(kDemoComboTrio[member].robotId);
         FillRobotStats(set.AddRobot(kDemoComboTrio[member].robotId, uint64_t{1} << 36 | 0x2,
-                                    "Frame " + std::to_string(r), {}, {0, kDemoComboTrioSlots[member]}),
+                                    "Frame " + std::to_string(r), DemoStageRobotCode(id), {0, kDemoComboTrioSlots[member]}),
                        r);
         ++r;
     }

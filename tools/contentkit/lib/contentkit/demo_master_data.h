@@ -151,6 +151,13 @@ inline constexpr DemoRosterUnit kDemoGiftUnits[] = {
     {kDemoFirstRobotId, kDemoSponsorPilotId, 0},
 };
 
+// The cadet: a player pilot who joins the army at the first stage's clear in the second trio robot, so that the
+// intermission's pilot transfer has somebody to move. His flag word carries the robot class of the spare frame (the
+// first stage's reward, theme robot A) and of the carrier: he may board either.
+inline constexpr int32_t kDemoCadetPilotId = static_cast<int32_t>(0x8090001Au);
+inline constexpr int32_t kDemoCadetRobotId = kDemoComboTrio[1].robotId;
+inline constexpr uint8_t kDemoSpareFrameClass = 2;
+
 // The demo set. Master text 0 is empty (what zero text fields read) and text 1 the language folder's name, so a
 // test sees which text file was loaded.
 MasterDataSet BuildDemoMasterData(std::string_view languageFolder);
