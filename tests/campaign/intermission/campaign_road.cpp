@@ -10,6 +10,7 @@
 #include "app/sound/sound_manager.h"
 #include "battle/battle_calc.h"
 #include "battle/battle_prepare_window.h"
+#include "battle/easy_battle_state.h"
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_quotes.h"
 #include "battleanim/battle_world.h"
@@ -199,6 +200,9 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     EXPECT_EQ(record.mortarTargetHpBefore, 3000);
     EXPECT_LT(record.mortarTargetHpAfter, record.mortarTargetHpBefore);
     EXPECT_GT(record.mortarTargetHpAfter, 0);
+    // The HP it lost is the number the simplified display showed on it.
+    EXPECT_GT(record.mortarShownDamage, 0);
+    EXPECT_EQ(record.mortarTargetHpBefore - record.mortarTargetHpAfter, record.mortarShownDamage);
     // A map weapon's hit that does not break its target is worth a thirtieth of what breaking it would be (its robot's
     // and pilot's experience values) times the level-gap factor, 130 % for a target two levels above: the gate's
     // raider is level 3, the gunner level 1 then. At least 1.
@@ -433,7 +437,16 @@ void CampaignRoadFixture::FireMortar(TagDun* gunner, FirstMapRecord& record) {
     PressSettled(kActionOk);
     record.mortarTurn = record.turns;
     record.mortarSlot = GetMapWeaponAttack().weaponSlot;
-    ASSERT_TRUE(ReadOnToPlayerControl(record));
+    // The simplified display shows each squad the area struck as a record of its own: the number on the target's.
+    ASSERT_TRUE(ReadOnUntil([&] {
+        WatchMap(record);
+        for (const BattleActionRecord& shown : GetEasyBattleRecords()) {
+            if (shown.mapWeapon != 0 && shown.participants[0].unit == struck) {
+                record.mortarShownDamage = shown.participants[0].value;
+            }
+        }
+        return !OnMap() || PlayerControl();
+    }));
     record.mortarTargetHpAfter = GetUnitHp(struck);
     record.mortarExpAfter = GetPilotExp(gunner->Unit()->pilot);
     if (OnMap()) Settle();

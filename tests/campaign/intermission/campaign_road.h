@@ -50,12 +50,14 @@ struct FirstMapRecord {
     bool raiderEventRan = false;
     int raiderLastWords = 0;
     // The gunner's mortar (a map weapon aimed at a cell) as the road fired it: the turn (-1 never), the weapon slot
-    // the map-weapon attack was given, its target's HP before and after, the target's level and what defeating it
-    // is worth (its robot's and its pilot's experience values), the gunner's level and experience before and after.
+    // the map-weapon attack was given, its target's HP before and after and the damage the simplified display
+    // showed on it, the target's level and what defeating it is worth (its robot's and its pilot's experience
+    // values), the gunner's level and experience before and after.
     int mortarTurn = -1;
     int32_t mortarSlot = -1;
     int32_t mortarTargetHpBefore = -1;
     int32_t mortarTargetHpAfter = -1;
+    int32_t mortarShownDamage = -1;
     int32_t mortarTargetLevel = -1;
     int32_t mortarTargetExperienceValues = -1;
     int32_t mortarGunnerLevel = -1;
