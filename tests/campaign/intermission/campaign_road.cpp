@@ -200,8 +200,13 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     EXPECT_EQ(record.mortarTargetHpBefore, 3000);
     EXPECT_LT(record.mortarTargetHpAfter, record.mortarTargetHpBefore);
     EXPECT_GT(record.mortarTargetHpAfter, 0);
-    // The HP it lost is the number the simplified display showed on it.
-    EXPECT_GT(record.mortarShownDamage, 0);
+    // The damage rule with the Wills of the moment: (the gunner's stat 110 at level 1 + Will 115) x the mortar's
+    // power 1100 / 200 = 1237, x 110 % (its rank against a flying target) = 1360; less the raider's armour 1200 x
+    // (Will 106 + defence 112 at level 3) / 200 = 1308: 52 (the same size class, no cover in the air, no squads
+    // around it, no critical hit). The HP it lost is the number the simplified display showed on it.
+    EXPECT_EQ(record.mortarGunnerWill, 115);
+    EXPECT_EQ(record.mortarTargetWill, 106);
+    EXPECT_EQ(record.mortarShownDamage, 52);
     EXPECT_EQ(record.mortarTargetHpBefore - record.mortarTargetHpAfter, record.mortarShownDamage);
     // A map weapon's hit that does not break its target is worth a thirtieth of what breaking it would be (its robot's
     // and pilot's experience values) times the level-gap factor, 130 % for a target two levels above: the gate's
@@ -403,6 +408,8 @@ void CampaignRoadFixture::FireMortar(TagDun* gunner, FirstMapRecord& record) {
     record.mortarTargetExperienceValues = struck->robot->definition->experienceValue +
                                           struck->pilot->definition->experienceValue;
     record.mortarGunnerLevel = vela::mt::GetPilotLevel(gunner->Unit());
+    record.mortarGunnerWill = GetPilotWill(gunner->Unit()->pilot);
+    record.mortarTargetWill = GetPilotWill(struck->pilot);
     record.mortarExpBefore = GetPilotExp(gunner->Unit()->pilot);
 
     // The unit menu on the map attacks after a move: one step to the free cell nearest the gunner that keeps the

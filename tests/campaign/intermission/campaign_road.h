@@ -52,7 +52,7 @@ struct FirstMapRecord {
     // The gunner's mortar (a map weapon aimed at a cell) as the road fired it: the turn (-1 never), the weapon slot
     // the map-weapon attack was given, its target's HP before and after and the damage the simplified display
     // showed on it, the target's level and what defeating it is worth (its robot's and its pilot's experience
-    // values), the gunner's level and experience before and after.
+    // values), the gunner's level and experience before and after, both pilots' Will at the shot.
     int mortarTurn = -1;
     int32_t mortarSlot = -1;
     int32_t mortarTargetHpBefore = -1;
@@ -63,6 +63,8 @@ struct FirstMapRecord {
     int32_t mortarGunnerLevel = -1;
     int32_t mortarExpBefore = -1;
     int32_t mortarExpAfter = -1;
+    int32_t mortarGunnerWill = -1;
+    int32_t mortarTargetWill = -1;
     // Where the road saw the map left (the stage's end): "turn <n>, after <squad>'s action" or "turn <n>, in the
     // enemy's phase or the next start".
     std::string mapLeftAt;
