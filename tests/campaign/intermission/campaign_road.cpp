@@ -209,18 +209,21 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     EXPECT_EQ(record.mortarShownDamage, 52);
     EXPECT_EQ(record.mortarTargetHpBefore - record.mortarTargetHpAfter, record.mortarShownDamage);
     // A map weapon's hit that does not break its target is worth a thirtieth of what breaking it would be (its robot's
-    // and pilot's experience values) times the level-gap factor, 130 % for a target two levels above: the gate's
-    // raider is level 3, the gunner level 1 then. At least 1.
+    // and pilot's experience values, 160) times the level-gap factor, 130 % for a target two levels above (the gate's
+    // raider is level 3, the gunner level 1 then): 160 x 130 % / 30 = 6.
     EXPECT_EQ(record.mortarTargetLevel, 3);
     EXPECT_EQ(record.mortarGunnerLevel, 1);
-    EXPECT_EQ(record.mortarExpAfter - record.mortarExpBefore,
-              std::max(record.mortarTargetExperienceValues * 130 / 100 / 30, 1));
+    EXPECT_EQ(record.mortarTargetExperienceValues, 160);
+    EXPECT_EQ(record.mortarExpAfter - record.mortarExpBefore, 6);
 
-    // The hero's one attack (10 damage a hit) and the gunner's kills show in their experience, the gunner's with the
-    // mortar's 6 besides (512 + 6). The raider of the third turn, which the cannon no longer breaks on that turn,
-    // attacks the Shift in the third enemy phase (5750 -> 5159 HP) and is answered (the Shift's experience). The
-    // carrier joined on the fourth turn's start and has not fought. (The battle scene's quote picks and shakes draw on
-    // the game's random numbers, so the later battles follow from what the first one played.)
+    // Experience: a raider is worth 160 (its robot's and pilot's experience values); a hit that does not break it
+    // gives a tenth of that, a break all of it, each times the level-gap factor (80 % for the same level). The hero's
+    // one attack (10 damage): 12. The gunner (level 1 until its last break) breaks four raiders, 128 each, besides the
+    // mortar's 6: 518, level 2. The raider of the third turn, which the cannon no longer breaks on that turn, and the
+    // raider at the gate both attack the Shift in the third enemy phase (317 and 274: 5750 -> 5159 HP); its answers
+    // hurt without breaking: 12 against the raider of the third turn, 20 against the level-3 one (130 %). The carrier
+    // joined on the fourth turn's start and has not fought. (The battle scene's quote picks and shakes draw on the
+    // game's random numbers, so the later battles follow from what the first one played.)
     EXPECT_EQ(record.units, (std::vector<std::string>{"PL_FIRST 2667/3000 exp 12 level 1",
                                                         "PL_GUNNER 2914/3250 exp 518 level 2",
                                                         "PL_SHIFT 5159/5750 exp 32 level 1",
