@@ -83,3 +83,30 @@ function(dun_test name)
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
+
+# dun_test_support(): the test aids under tests/ (the shared main, fakes and fixture builders of tests/support) as the
+# static library dun_test_support. The test build makes it for its programs; a build without the tests (the release
+# preset) makes it for the benchmark that plays the campaign road with them.
+function(dun_test_support)
+  file(GLOB support_sources CONFIGURE_DEPENDS ${DUN_TESTS_DIR}/support/*.cpp)
+  add_library(dun_test_support STATIC ${support_sources})
+  target_include_directories(dun_test_support PUBLIC ${DUN_TESTS_DIR})
+  target_link_libraries(dun_test_support PUBLIC dun_contentkit GTest::gtest GTest::gmock)
+  # On the one file that reads it: a definition of the whole library would differ from the test programs' and keep
+  # them from using its precompiled headers.
+  set_source_files_properties(${DUN_TESTS_DIR}/support/main.cpp PROPERTIES
+                              COMPILE_DEFINITIONS DUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# dun_demo_data(<target> <folder>): the demo content set, built by the content kit from content/demo into <folder>
+# (made again when a source changes), as the custom target <target>.
+function(dun_demo_data target folder)
+  file(GLOB_RECURSE demo_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/demo/*)
+  add_custom_command(OUTPUT ${folder}.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
+    COMMAND contentkit demo ${CMAKE_SOURCE_DIR}/content/demo ${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${folder}.stamp
+    DEPENDS contentkit ${demo_sources}
+    COMMENT "Building the demo content set in ${folder}")
+  add_custom_target(${target} DEPENDS ${folder}.stamp)
+endfunction()

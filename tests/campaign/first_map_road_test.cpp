@@ -1,7 +1,7 @@
 // The campaign's first map played from the title as a player plays it, in this process on the demo content set:
 // new game, the protagonist entry, the stage-start dialogue and its choice, the player's phases (select, move,
-// attack, spirit command, wait) and the enemy's, the shot-down raiders' check event and last words, the third turn's
-// reinforcements and the stage clear. The hero's first attack is shown by the animated battle scene, every other
+// attack, spirit command, map weapon, wait) and the enemy's, the shot-down raiders' check event and last words, the
+// third turn's reinforcements and the stage clear. The hero's first attack is shown by the animated battle scene, every other
 // battle by the simplified display. The road is played twice from a fresh world: the same input gives the same
 // states on the same frames.
 #include "campaign/intermission/campaign_road.h"
@@ -58,8 +58,9 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     EXPECT_GT(CountOf(first.marks, 'm', kShotDown) + CountOf(first.marks, 'm', kComputerShotDown), 0);
     EXPECT_GT(CountOf(first.marks, 'm', kDefenceWindow), 0) << "the player answered an enemy attack";
     EXPECT_GT(CountOf(first.marks, 'm', kMapSeqComputerMoveWait), 0) << "a computer squad moved";
-    // Three turns played; the fourth turn's start (the raider's withdrawal) leaves no enemy and wins the stage.
-    EXPECT_EQ(first.turns, 3);
+    // Three turns played to their enemy phases (the player phases of the second to the fourth turn start from them);
+    // the fourth turn's first action wins the stage.
+    EXPECT_EQ(first.turns, 4);
     EXPECT_EQ(CountOf(first.marks, 'm', kMapSeqEnemyPhaseStart), 3);
     EXPECT_EQ(CountOf(first.marks, 'm', kMapSeqPlayerPhaseStart), 3);
 

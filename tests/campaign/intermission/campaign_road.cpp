@@ -10,6 +10,7 @@
 #include "app/sound/sound_manager.h"
 #include "battle/battle_calc.h"
 #include "battle/battle_prepare_window.h"
+#include "battle/easy_battle_state.h"
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_quotes.h"
 #include "battleanim/battle_world.h"
@@ -30,7 +31,9 @@
 #include "intermission/topmenu/im_unit_lists.h"
 #include "intermission/topmenu/top_scene.h"
 #include "map/map_camera.h"
+#include "map/map_grid.h"
 #include "map/map_phase_context.h"
+#include "map/map_weapon_attack.h"
 #include "map/sequence/map_sequence.h"
 #include "map/spirit_window.h"
 #include "rules/parts/parts_stock.h"
@@ -83,6 +86,16 @@ constexpr int kTurnLimit = 10;
 // The stage's raider event (run by its shot-down check) sets this local flag; the raider's death message line.
 constexpr int32_t kRaiderEventFlag = 22;
 constexpr const char* kRaiderLastWords = "Farewell line 1";
+// The gunner's mortar: weapon slot 1 of its robot, aimed at a cell at most 6 cells from the gunner, striking every
+// squad within 2 cells of that cell.
+constexpr int32_t kMortarSlot = 1;
+constexpr int kMortarRange = 6;
+constexpr int kMortarRadius = 2;
+// The road's plan: the gunner fires the mortar on the third turn (at the raider by the gate, which withdraws at the
+// fourth turn's start) instead of its cannon, so the raider of the third turn lives into the fourth turn, whose
+// cannon shot wins the stage.
+constexpr int kMortarTurn = 3;
+constexpr int kClearTurn = 4;
 
 std::vector<TagDun*> SquadsOfSide(bool player) {
     std::vector<TagDun*> squads;
@@ -93,6 +106,21 @@ std::vector<TagDun*> SquadsOfSide(bool player) {
 }
 
 int Distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) { return std::abs(ax - bx) + std::abs(ay - by); }
+
+// The map is in play: its loop, or the battle scene the map hands a battle to. Anything else after the map loop has
+// begun is the stage's end (its clear posts the soft reset).
+bool OnMap() {
+    switch (GetMainSequence()) {
+        case kSeqMapLoop:
+        case kSeqBattleAnimRequest:
+        case kSeqBattleAnimCreate:
+        case kSeqBattleAnim:
+        case kSeqBattleAnimEnding:
+            return true;
+        default:
+            return false;
+    }
+}
 
 constexpr int64_t kStepLimit = kImStepLimit;
 // The top menu's items on its 3 x 6 grid (item = row + 5 x column).
@@ -107,25 +135,14 @@ constexpr int32_t kPhaseFactoryBuy = 23;
 constexpr std::size_t kStagePlayTimeAt = 1088 + 344;
 constexpr std::size_t kStagePlayTimeSize = 8;
 
-// A player unit as the road last saw it on the map.
-struct UnitSnapshot {
-    int32_t pilotId = -1;
-    int32_t hp = 0;
-    int32_t maxHp = 0;
-    int32_t exp = 0;
-    int32_t level = 0;
-    int32_t kills = 0;
-};
-
-std::vector<UnitSnapshot> SnapshotPlayerUnits() {
-    std::vector<UnitSnapshot> units;
+void SnapshotPlayerUnits(std::vector<PlayerUnitSnapshot>& units) {
+    units.clear();
     for (TagDun* squad : SquadsOfSide(true)) {
         vela::mt::Coordinator* unit = squad->Unit();
         if (unit == nullptr || unit->pilot == nullptr) continue;
         units.push_back({vela::mt::Coordinator::GetPilotId(unit), GetUnitHp(unit), GetUnitMaxHp(unit),
                          GetPilotExp(unit->pilot), vela::mt::GetPilotLevel(unit), GetPilotKillCount(unit->pilot)});
     }
-    return units;
 }
 
 }  // namespace
@@ -170,12 +187,46 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     EXPECT_TRUE(record.raiderEventRan);
     EXPECT_GT(record.raiderLastWords, 0);
     EXPECT_EQ(record.playerSquadsAtClear, 4);
-    // The hero's one attack (10 damage a hit) and the gunner's kills show in their experience; the carrier joined on
-    // the fourth turn's start and has not fought. (The battle scene's quote picks and shakes draw on the game's random
-    // numbers, so the later battles follow from what the first one played.)
+    // The gunner's cannon breaks the raider of the third turn on the fourth turn, after the raider at the gate has
+    // withdrawn at that turn's start: no enemy is left and the stage is won.
+    EXPECT_EQ(record.mapLeftAt, "turn 4, after the gunner's action");
+
+    // The mortar, fired on the third turn from a step off at the raider by the gate (the only squad in its area):
+    // the map-weapon sequence ran, the raider was hurt from full HP and not broken (it withdraws on the next turn's
+    // start).
+    EXPECT_EQ(record.mortarTurn, 3);
+    EXPECT_EQ(record.mortarSlot, 1);
+    EXPECT_EQ(CountOf(record.marks, 'm', kMapSeqMapWeapon), 1);
+    EXPECT_EQ(record.mortarTargetHpBefore, 3000);
+    EXPECT_LT(record.mortarTargetHpAfter, record.mortarTargetHpBefore);
+    EXPECT_GT(record.mortarTargetHpAfter, 0);
+    // The damage rule with the Wills of the moment: (the gunner's stat 110 at level 1 + Will 115) x the mortar's
+    // power 1100 / 200 = 1237, x 110 % (its rank against a flying target) = 1360; less the raider's armour 1200 x
+    // (Will 106 + defence 112 at level 3) / 200 = 1308: 52 (the same size class, no cover in the air, no squads
+    // around it, no critical hit). The HP it lost is the number the simplified display showed on it.
+    EXPECT_EQ(record.mortarGunnerWill, 115);
+    EXPECT_EQ(record.mortarTargetWill, 106);
+    EXPECT_EQ(record.mortarShownDamage, 52);
+    EXPECT_EQ(record.mortarTargetHpBefore - record.mortarTargetHpAfter, record.mortarShownDamage);
+    // A map weapon's hit that does not break its target is worth a thirtieth of what breaking it would be (its robot's
+    // and pilot's experience values, 160) times the level-gap factor, 130 % for a target two levels above (the gate's
+    // raider is level 3, the gunner level 1 then): 160 x 130 % / 30 = 6.
+    EXPECT_EQ(record.mortarTargetLevel, 3);
+    EXPECT_EQ(record.mortarGunnerLevel, 1);
+    EXPECT_EQ(record.mortarTargetExperienceValues, 160);
+    EXPECT_EQ(record.mortarExpAfter - record.mortarExpBefore, 6);
+
+    // Experience: a raider is worth 160 (its robot's and pilot's experience values); a hit that does not break it
+    // gives a tenth of that, a break all of it, each times the level-gap factor (80 % for the same level). The hero's
+    // one attack (10 damage): 12. The gunner (level 1 until its last break) breaks four raiders, 128 each, besides the
+    // mortar's 6: 518, level 2. The raider of the third turn, which the cannon no longer breaks on that turn, and the
+    // raider at the gate both attack the Shift in the third enemy phase (317 and 274: 5750 -> 5159 HP); its answers
+    // hurt without breaking: 12 against the raider of the third turn, 20 against the level-3 one (130 %). The carrier
+    // joined on the fourth turn's start and has not fought. (The battle scene's quote picks and shakes draw on the
+    // game's random numbers, so the later battles follow from what the first one played.)
     EXPECT_EQ(record.units, (std::vector<std::string>{"PL_FIRST 2667/3000 exp 12 level 1",
-                                                        "PL_GUNNER 2914/3250 exp 512 level 2",
-                                                        "PL_SHIFT 5750/5750 exp 20 level 1",
+                                                        "PL_GUNNER 2914/3250 exp 518 level 2",
+                                                        "PL_SHIFT 5159/5750 exp 32 level 1",
                                                         "PL_FIXED 3500/3500 exp 0 level 1"}));
     // The army, in its squads' order: the hero, the carrier's pilot, the gunner, the Shift's pilot, the spare frame
     // without pilot and the cadet (who joins at the clear in his own robot).
@@ -204,7 +255,12 @@ std::vector<int32_t> CampaignRoadFixture::ArmyPilots() {
     return pilots;
 }
 
-void CampaignRoadFixture::WatchShotDownScenes(FirstMapRecord& record) {
+void CampaignRoadFixture::WatchMap(FirstMapRecord& record) {
+    // The stage's end releases the stage's units: they are read on the map loop's last frame.
+    if (GetMainSequence() == kSeqMapLoop) {
+        SnapshotPlayerUnits(lastSeen_);
+        enemiesSeenLast_ = static_cast<int>(SquadsOfSide(false).size());
+    }
     record.raiderEventRan = record.raiderEventRan || GetLocalFlag(kRaiderEventFlag) != 0;
     CScriptEngine* engine = GetActiveScriptEngine();
     const EvSrcRecord* line = engine != nullptr ? engine->Source()->Current() : nullptr;
@@ -248,7 +304,7 @@ void CampaignRoadFixture::ActWith(TagDun* squad, TagDun* spiritTarget, FirstMapR
                                                    GetMapTaskMng(), greyed, nullptr);
     if ((items & (uint64_t{1} << kAttackItem)) == 0) {
         ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kWaitItem));
-        ASSERT_TRUE(ReadOnUntil(PlayerControl));
+        ASSERT_TRUE(ReadOnToPlayerControl(record));
         return;
     }
     ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kAttackItem));
@@ -309,16 +365,102 @@ void CampaignRoadFixture::ActWith(TagDun* squad, TagDun* spiritTarget, FirstMapR
         for (int n = 0; n < 30; ++n) Frame();
         for (int n = 0; n < 60 && record.battle.lit == 0; ++n) record.battle = ProbeFrame();
     }
-    ASSERT_TRUE(ReadOnUntil([&] {
-        WatchShotDownScenes(record);
-        return PlayerControl();
-    }));
+    ASSERT_TRUE(ReadOnToPlayerControl(record));
+    if (!OnMap()) return;
     // A pilot who may act after his attack gets his target menu: he waits.
     if (MenuOfRow(kTargetCommandMenuRow) != nullptr) {
         ASSERT_TRUE(ChooseMenuItem(kTargetCommandMenuRow, kWaitItem));
         ASSERT_TRUE(ReadOnUntil([] { return PlayerControl() && MenuOfRow(kTargetCommandMenuRow) == nullptr; }));
     }
     Settle();
+}
+
+bool CampaignRoadFixture::ReadOnToPlayerControl(FirstMapRecord& record) {
+    return ReadOnUntil([&] {
+        WatchMap(record);
+        return !OnMap() || PlayerControl();
+    });
+}
+
+void CampaignRoadFixture::FireMortar(TagDun* gunner, FirstMapRecord& record) {
+    const int32_t gx = gunner->State().x;
+    const int32_t gy = gunner->State().y;
+    // The nearest enemy whose cell is the only squad's within the mortar's area (the gunner steps before it fires:
+    // the reach is looked for from its move range below).
+    TagDun* target = nullptr;
+    const std::vector<TagDun*> enemies = SquadsOfSide(false);
+    for (TagDun* enemy : enemies) {
+        const int32_t x = enemy->State().x;
+        const int32_t y = enemy->State().y;
+        bool alone = true;
+        for (TagDun* other : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+            alone = alone && (other == enemy || Distance(other->State().x, other->State().y, x, y) > kMortarRadius);
+        }
+        if (alone && (target == nullptr || Distance(gx, gy, x, y) < Distance(gx, gy, target->State().x,
+                                                                              target->State().y))) {
+            target = enemy;
+        }
+    }
+    ASSERT_NE(target, nullptr) << "turn " << record.turns << ": no enemy stands alone for the mortar";
+    const int32_t tx = target->State().x;
+    const int32_t ty = target->State().y;
+    vela::mt::Coordinator* const struck = target->Unit();
+    ASSERT_NE(struck, nullptr);
+    ASSERT_NE(struck->pilot, nullptr);
+    record.mortarTargetHpBefore = GetUnitHp(struck);
+    record.mortarTargetLevel = vela::mt::GetPilotLevel(struck);
+    record.mortarTargetExperienceValues = struck->robot->definition->experienceValue +
+                                          struck->pilot->definition->experienceValue;
+    record.mortarGunnerLevel = vela::mt::GetPilotLevel(gunner->Unit());
+    record.mortarGunnerWill = GetPilotWill(gunner->Unit()->pilot);
+    record.mortarTargetWill = GetPilotWill(struck->pilot);
+    record.mortarExpBefore = GetPilotExp(gunner->Unit()->pilot);
+
+    // The unit menu on the map attacks after a move: one step to the free cell nearest the gunner that keeps the
+    // target in reach and the gunner out of the area.
+    ASSERT_TRUE(WalkCursorTo(gx, gy));
+    PressSettled(kActionOpenMapMenu);
+    ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kMoveItem));
+    Settle();
+    int32_t stepX = -1;
+    int32_t stepY = -1;
+    for (const MapHighlightCell& cell : GetMapAreaHighlight(kRangeHighlight).Cells()) {
+        const int reach = Distance(cell.x, cell.y, tx, ty);
+        if (Distance(cell.x, cell.y, gx, gy) < 1 || IsCellOccupied(cell.x, cell.y) || reach > kMortarRange ||
+            reach <= kMortarRadius) {
+            continue;
+        }
+        if (stepX < 0 || Distance(cell.x, cell.y, gx, gy) < Distance(stepX, stepY, gx, gy)) {
+            stepX = cell.x;
+            stepY = cell.y;
+        }
+    }
+    ASSERT_GE(stepX, 0) << "turn " << record.turns << ": no cell to fire the mortar from at (" << tx << ", " << ty
+                        << ")";
+    ASSERT_TRUE(WalkCursorTo(stepX, stepY));
+    PressSettled(kActionOk);
+    ASSERT_TRUE(FramesUntil([] { return MenuOfRow(kAfterMoveMenuRow) != nullptr; }, 600));
+    ASSERT_TRUE(ChooseMenuItem(kAfterMoveMenuRow, kAttackItem));
+    ASSERT_TRUE(ChooseAttackWeapon(kMortarSlot)) << "the mortar is not offered after a move";
+    // The first "Ok" places the point on the target's cell, the second fires on the area around it.
+    ASSERT_TRUE(WalkCursorTo(tx, ty));
+    PressSettled(kActionOk);
+    PressSettled(kActionOk);
+    record.mortarTurn = record.turns;
+    record.mortarSlot = GetMapWeaponAttack().weaponSlot;
+    // The simplified display shows each squad the area struck as a record of its own: the number on the target's.
+    ASSERT_TRUE(ReadOnUntil([&] {
+        WatchMap(record);
+        for (const BattleActionRecord& shown : GetEasyBattleRecords()) {
+            if (shown.mapWeapon != 0 && shown.participants[0].unit == struck) {
+                record.mortarShownDamage = shown.participants[0].value;
+            }
+        }
+        return !OnMap() || PlayerControl();
+    }));
+    record.mortarTargetHpAfter = GetUnitHp(struck);
+    record.mortarExpAfter = GetPilotExp(gunner->Unit()->pilot);
+    if (OnMap()) Settle();
 }
 
 void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
@@ -346,8 +488,8 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
                                (uint64_t{1} << kTransformItem)) != 0;
     int enemiesPlaced = static_cast<int>(SquadsOfSide(false).size());
     int enemiesAfterPhase = enemiesPlaced;
-    std::vector<UnitSnapshot> lastSeen;
-    int enemiesAtEnd = -1;
+    lastSeen_.clear();
+    enemiesSeenLast_ = -1;
     for (int turn = 1; turn <= kTurnLimit && GetMainSequence() == kSeqMapLoop; ++turn) {
         record.turns = turn;
         // Squads that came in since the enemy's phase ended are reinforcements.
@@ -357,39 +499,51 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
             if (record.reinforcementTurn < 0) record.reinforcementTurn = turn;
         }
         // The hero attacks on the first turn (shown by the animated battle scene) and holds back after it; the
-        // gunner (its cannon breaks a raider) and the Shift act every turn.
-        for (TagDun* squad : {turn == 1 ? hero : nullptr, gunner, shift}) {
-            if (squad == nullptr || GetMainSequence() != kSeqMapLoop || SquadsOfSide(false).empty()) continue;
+        // gunner (its cannon breaks a raider) and the Shift act every turn, the gunner firing its mortar instead of
+        // the cannon on the mortar's turn.
+        const std::pair<TagDun*, const char*> actors[] = {
+            {turn == 1 ? hero : nullptr, "the hero"}, {gunner, "the gunner"}, {shift, "the Shift"}};
+        for (const auto& [squad, who] : actors) {
+            if (squad == nullptr || !OnMap() || SquadsOfSide(false).empty()) continue;
             if ((squad->State().stateFlags & kActionsLeft) == 0 || squad->State().onMap == 0) continue;
-            ActWith(squad, turn == 1 && squad == gunner ? hero : nullptr, record, squad == hero);
+            if (squad == gunner && turn == kMortarTurn) {
+                FireMortar(squad, record);
+            } else {
+                ActWith(squad, turn == 1 && squad == gunner ? hero : nullptr, record, squad == hero);
+            }
             if (HasFatalFailure()) return;
+            if (OnMap()) continue;
+            record.mapLeftAt = "turn " + std::to_string(turn) + ", after " + who + "'s action";
+            ASSERT_GE(turn, kClearTurn) << "the stage ended before the road's plan: " << record.mapLeftAt;
         }
-        if (!PlayerControl()) break;
+        if (!OnMap()) break;
+        ASSERT_TRUE(PlayerControl()) << "turn " << turn << ": the player's phase did not come back to the player";
         ASSERT_TRUE(EndPlayerPhase());
         ASSERT_TRUE(ReadOnUntil([&] {
-            WatchShotDownScenes(record);
-            // The stage clear releases the stage's units: they are read on the map loop's last frame.
-            if (GetMainSequence() == kSeqMapLoop) {
-                lastSeen = SnapshotPlayerUnits();
-                enemiesAtEnd = static_cast<int>(SquadsOfSide(false).size());
-                // The player phase's banner: the enemy's phase is over, the phase start's event yet to run.
-                if (GetMapSequenceState() == kPlayerPhaseBanner) enemiesAfterPhase = enemiesAtEnd;
+            WatchMap(record);
+            // The player phase's banner: the enemy's phase is over, the phase start's event yet to run.
+            if (GetMainSequence() == kSeqMapLoop && GetMapSequenceState() == kPlayerPhaseBanner) {
+                enemiesAfterPhase = enemiesSeenLast_;
             }
-            return GetMainSequence() != kSeqMapLoop || PlayerControl();
-        }));
+            return !OnMap() || PlayerControl();
+        })) << "turn " << turn << ": the enemy's phase did not end";
+        if (!OnMap()) {
+            record.mapLeftAt = "turn " + std::to_string(turn) + ", in the enemy's phase or the next start";
+            ASSERT_GE(turn + 1, kClearTurn) << "the stage ended before the road's plan: " << record.mapLeftAt;
+        }
     }
     // The stage clear hands the game to the soft reset on the frame it is posted: the map is as the clear left it.
-    ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
+    ASSERT_EQ(GetMainSequence(), kSeqSoftReset) << "the map was left at " << record.mapLeftAt;
     record.marks = Recorder().Marks();
     record.enemiesSeen = enemiesPlaced;
-    record.playerSquadsAtClear = static_cast<int>(lastSeen.size());
+    record.playerSquadsAtClear = static_cast<int>(lastSeen_.size());
     for (TagDun* squad : rask::mt::TagsInList(rask::mt::AllTagList())) {
         if (squad->State().kind == rask::mt::kArmyTagKind && squad->Unit() != nullptr) {
             record.army.push_back(vela::mt::Coordinator::GetPilotId(squad->Unit()));
         }
     }
-    record.enemySquadsAtClear = enemiesAtEnd;
-    for (const UnitSnapshot& unit : lastSeen) {
+    record.enemySquadsAtClear = enemiesSeenLast_;
+    for (const PlayerUnitSnapshot& unit : lastSeen_) {
         record.enemiesShotDown += unit.kills;
         const char* pilot = GetPilotText24ById(unit.pilotId);
         record.units.push_back(std::string(pilot != nullptr ? pilot : "-") + " " + std::to_string(unit.hp) + "/" +

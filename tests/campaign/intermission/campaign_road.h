@@ -49,6 +49,35 @@ struct FirstMapRecord {
     // how many times a raider's last words (the death message of its pilot's record) were shown.
     bool raiderEventRan = false;
     int raiderLastWords = 0;
+    // The gunner's mortar (a map weapon aimed at a cell) as the road fired it: the turn (-1 never), the weapon slot
+    // the map-weapon attack was given, its target's HP before and after and the damage the simplified display
+    // showed on it, the target's level and what defeating it is worth (its robot's and its pilot's experience
+    // values), the gunner's level and experience before and after, both pilots' Will at the shot.
+    int mortarTurn = -1;
+    int32_t mortarSlot = -1;
+    int32_t mortarTargetHpBefore = -1;
+    int32_t mortarTargetHpAfter = -1;
+    int32_t mortarShownDamage = -1;
+    int32_t mortarTargetLevel = -1;
+    int32_t mortarTargetExperienceValues = -1;
+    int32_t mortarGunnerLevel = -1;
+    int32_t mortarExpBefore = -1;
+    int32_t mortarExpAfter = -1;
+    int32_t mortarGunnerWill = -1;
+    int32_t mortarTargetWill = -1;
+    // Where the road saw the map left (the stage's end): "turn <n>, after <squad>'s action" or "turn <n>, in the
+    // enemy's phase or the next start".
+    std::string mapLeftAt;
+};
+
+// A player unit as the road last saw it on the map.
+struct PlayerUnitSnapshot {
+    int32_t pilotId = -1;
+    int32_t hp = 0;
+    int32_t maxHp = 0;
+    int32_t exp = 0;
+    int32_t level = 0;
+    int32_t kills = 0;
 };
 
 // What one play of the intermission showed, from its top scene on.
@@ -101,15 +130,17 @@ int64_t FirstFrameOf(const std::vector<StateMark>& marks, char machine, int32_t 
 int CountOf(const std::vector<StateMark>& marks, char machine, int32_t state);
 
 // The first map's clear as the road plays it: the bridge chosen, five raiders met (four at the start, one of the third
-// turn), four shot down by the player and the one at the gate withdrawn, the player's squads (and the carrier that
-// joined) all in play with the HP, experience and level the road gives them, and the army the clear formed.
+// turn), the gunner's mortar fired on the raider at the gate, four shot down by the player and the one at the gate
+// withdrawn, the stage won on the fourth turn, the player's squads (and the carrier that joined) all in play with the
+// HP, experience and level the road gives them, and the army the clear formed.
 void ExpectFirstMapClear(const FirstMapRecord& record);
 
 class CampaignRoadFixture : public IntermissionFixture {
 protected:
     // The first map from the title's opening to the stage clear's soft reset; a test failure where it cannot go on.
     // The hero attacks on the first turn (shown by the animated battle scene), the gunner and the Shift every turn
-    // (the simplified display), the gunner's first turn casting its first spirit command on the hero.
+    // (the simplified display), the gunner's first turn casting its first spirit command on the hero, its third
+    // firing the mortar. A test failure names where the map was left when the stage ends before the fourth turn.
     void PlayFirstMap(FirstMapRecord& record);
     // The intermission from its top scene, with the unit of `upgradeRobot` upgraded (HP two levels) through the
     // menus, to the second map's first player phase; a test failure where it cannot go on.
@@ -125,10 +156,19 @@ private:
     // nearest enemy and an attack on it with the first weapon (shown by the animated scene when `animated`), else
     // wait.
     void ActWith(rask::mt::TagDun* squad, rask::mt::TagDun* spiritTarget, FirstMapRecord& record, bool animated);
-    // Called on every frame the road reads on: the raider event's flag and each new showing of the last words.
-    void WatchShotDownScenes(FirstMapRecord& record);
+    // The gunner's mortar fired on the nearest enemy within its reach whose cell is the only squad's within the
+    // mortar's area: one step to a free cell that keeps the enemy in reach, "Attack", the mortar, the point on the
+    // enemy's cell and "Ok" twice (the point placed, the area fired).
+    void FireMortar(rask::mt::TagDun* gunner, FirstMapRecord& record);
+    // Reads on (as ReadOnUntil) until the player has control or the map is left (the stage's end); true on either.
+    bool ReadOnToPlayerControl(FirstMapRecord& record);
+    // Called on every frame the road reads on: the raider event's flag, each new showing of the last words, and
+    // on the map loop the player's units and the enemies in play.
+    void WatchMap(FirstMapRecord& record);
 
     bool lastWordsShown_ = false;
+    std::vector<PlayerUnitSnapshot> lastSeen_;
+    int enemiesSeenLast_ = -1;
 };
 
 }  // namespace campaign

@@ -230,6 +230,7 @@ void FillDemoWeapons(MasterDataSet& set) {
     mortar.baseAmmo = 1;
     mortar.maxRange = 6;
     mortar.mapAnimation = 10;
+    mortar.attributes = 0x20;  // also after a move: the first stage's road fires it from where the gunner steps to
     WeaponRecord& sweep = DemoWeapon(set, kDemoCarrierRobotId, 0);
     sweep.mapWeaponKind = 4;
     sweep.areaShape = 5;
