@@ -71,13 +71,14 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     Coordinator* operatorUnit = OperatorsUnit();
     ASSERT_NE(operatorUnit, nullptr) << "the army has no operator's unit";
 
-    // The top units: the player's pilots of the main list (the gunner and the operator), not the hero.
+    // The top units: the player's pilots of the main list (the hero, the gunner and the operator).
     TopUnit top[9];
     const int32_t count = PickTopUnits(top);
     std::vector<int32_t> topPilots;
     for (int32_t i = 0; i < count; ++i) topPilots.push_back(top[i].pilot->definition->pilotId);
     std::sort(topPilots.begin(), topPilots.end());
-    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoPairPilotId}));
+    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId,
+                                               contentkit::kDemoPairPilotId}));
 
     // No unit of the army may change equipment: that item stays refused.
     EXPECT_EQ(ChooseTopItem(kItemEquipChange), kImPhaseMenu);
