@@ -1,8 +1,8 @@
 // The intermission's top menu walked over the army the first stage's own clear event forms (the hero's unit and the
 // carrier with the operator): the top units, a sub-order run, the pilot list to the status screen and back, the
 // training list to the skill program, a part equipped from the parts list, the transfer list, and the unit search
-// from its grid through its result list to the status screen and back to the menu. The hero's unit is in no list:
-// his Vanguard is no player robot in the demo (the raiders fly it too); the operator's unit is found by its row.
+// from its grid through its result list to the status screen and back to the menu. The lists hold the hero's unit
+// too (his Vanguard and his pilot are the player's fixed ones); the operator's unit is found by its row.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence_services.h"

@@ -408,38 +408,31 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     for (int i = 0; i < 60; ++i) Frame();
     road.menu = ProbeFrame();
 
-    // Unit development through the menus, on the hero's Vanguard (a fixed robot with a fixed pilot): the upgrade item
-    // opens the upgrade robot list over the army's units of fixed robots with fixed pilots or none; a unit still
-    // holding a group record that no sortie launched is not in it (a stage's own placement leaves the record so). When
-    // the hero is listed his row opens the upgrade scene; otherwise the robot list's row opens his status page, whose
-    // scene request opens the same scene. HP goes up two levels and Ok pays for them.
+    // Unit development through the menus, on the hero's Vanguard (a fixed robot with a fixed pilot). The upgrade item
+    // opens the upgrade robot list over the army's units of fixed robots with fixed pilots or none, less those holding
+    // a group record that no sortie marked: a unit's first placement on a map (by a stage's table or a sortie) gives it
+    // its record unmarked, so the hero, who played the first map, is not in it. The robot list's row opens his status
+    // page, whose scene request opens the upgrade scene on him; HP goes up two levels and Ok pays for them.
     ASSERT_TRUE(MoveMenuCursorTo(kItemUpgrade));
     PressFor(kActionBitOk, 20);
     road.upgradeListPhase = ImTopScene::State().currentPhase;
     vela::mt::Coordinator* hero = UnitOfRobot(contentkit::kDemoFirstRobotId);
     ASSERT_NE(hero, nullptr) << "the hero's unit is not in the roster";
-    const int32_t heroRow = ImTopList1().IndexOf(hero);
     for (int32_t i = 0; i < ImTopList1().Count(); ++i) {
         road.upgradeListPilots.push_back(
             vela::mt::Coordinator::GetPilotId(static_cast<vela::mt::Coordinator*>(ImTopList1().GetAt(i))));
     }
-    if (heroRow >= 0 && heroRow < ImTopList1().Count()) {
-        for (int32_t i = 0; i < heroRow; ++i) PressFor(kActionBitDown, 4);
-        PressFor(kActionBitOk, 20);
-    } else {
-        road.upgradeThroughStatus = true;
-        ASSERT_TRUE(BackToMenu()) << "the upgrade list was not left";
-        ASSERT_TRUE(MoveMenuCursorTo(kItemRobotList));
-        PressFor(kActionBitOk, 20);
-        road.robotListPhase = ImTopScene::State().currentPhase;
-        const int32_t row = ImTopList1().IndexOf(hero);
-        ASSERT_TRUE(row >= 0 && row < ImTopList1().Count()) << "the hero is not in the robot list";
-        for (int32_t i = 0; i < row; ++i) PressFor(kActionBitDown, 4);
-        PressFor(kActionBitOk, 30);
-        road.statusPhase = ImTopScene::State().currentPhase;
-        road.statusOnHero = GetStatusScreenState().shown == hero;
-        PressFor(kActionSpecial1, 20);
-    }
+    ASSERT_TRUE(BackToMenu()) << "the upgrade list was not left";
+    ASSERT_TRUE(MoveMenuCursorTo(kItemRobotList));
+    PressFor(kActionBitOk, 20);
+    road.robotListPhase = ImTopScene::State().currentPhase;
+    const int32_t row = ImTopList1().IndexOf(hero);
+    ASSERT_TRUE(row >= 0 && row < ImTopList1().Count()) << "the hero is not in the robot list";
+    for (int32_t i = 0; i < row; ++i) PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 30);
+    road.statusPhase = ImTopScene::State().currentPhase;
+    road.statusOnHero = GetStatusScreenState().shown == hero;
+    PressFor(kActionSpecial1, 20);
     road.upgradeScenePhase = ImTopScene::State().currentPhase;
     road.upgradeSceneOnUnit = GetUpgradeSceneUnit() == hero;
     ASSERT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene) << "no upgrade scene on the hero";

@@ -60,8 +60,7 @@ struct IntermissionRecord {
     int32_t upgradeListPhase = -1;
     int32_t upgradeScenePhase = -1;
     std::vector<int32_t> upgradeListPilots;  // the pilots of the upgrade list's units
-    // The hero was not in the upgrade list: his upgrade went through the robot list and his status page.
-    bool upgradeThroughStatus = false;
+    // The hero's upgrade goes through the robot list and his status page.
     int32_t robotListPhase = -1;
     int32_t statusPhase = -1;
     bool statusOnHero = false;

@@ -81,12 +81,11 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
                                        contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1};
     EXPECT_EQ(im.armyAtTopScene, army);
 
-    // The upgrade list holds the units of fixed robots with fixed pilots or none that no map has left holding a
-    // group record a stage placed without a sortie: the spare frame alone (the hero, the gunner and the Shift were
-    // placed by the stage's table, the carrier by its script). The hero's upgrade goes through the robot list and his
-    // status page: his Vanguard's HP to level 2 (3000 + 2 x 350) costs 600 credits; the part costs 800 chips; the save.
+    // The upgrade list holds the units of fixed robots with fixed pilots or none, less those holding a group record
+    // no sortie marked: the spare frame alone (the hero, the gunner, the Shift and the carrier were placed on the
+    // map). The hero's upgrade goes through the robot list and his status page: his Vanguard's HP to level 2 (3000 +
+    // 2 x 350 maximum HP) costs 600 credits; the part costs 800 chips; the save.
     EXPECT_EQ(im.upgradeListPilots, (std::vector<int32_t>{-1}));
-    EXPECT_TRUE(im.upgradeThroughStatus);
     EXPECT_TRUE(im.statusOnHero);
     EXPECT_TRUE(im.upgradeSceneOnUnit);
     EXPECT_EQ(im.hpLevelAfter, 2);

@@ -81,14 +81,13 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
                                     contentkit::kDemoTriplePilotId, contentkit::kDemoTriplePilotId,
                                     contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1}));
 
-    // Unit development: the upgrade list over the army's units of fixed robots with fixed pilots or none that hold
-    // no group record a stage placed without a sortie: the carrier (not placed yet) and the spare frame. The hero's
-    // squad was placed by the stage's table, so his upgrade goes through the robot list's row, his status page and its
-    // scene request. The Vanguard's HP from level 0 to 2: 3000 + 2 x 350 maximum HP, 600 credits (the HP row of the
-    // upgrade cost table: 600 to reach level 2).
+    // Unit development: the upgrade list over the army's units of fixed robots with fixed pilots or none, less those
+    // holding a group record no sortie marked: the carrier (not placed yet) and the spare frame, not the hero (placed
+    // on the first map). His upgrade goes through the robot list's row, his status page and its scene request. The
+    // Vanguard's HP from level 0 to 2: 3000 + 2 x 350 maximum HP, 600 credits (the HP row of the upgrade cost table:
+    // 600 to reach level 2).
     EXPECT_EQ(road.upgradeListPhase, kPhaseUpgradeList);
     EXPECT_EQ(road.upgradeListPilots, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, -1}));
-    EXPECT_TRUE(road.upgradeThroughStatus);
     EXPECT_EQ(road.robotListPhase, kPhaseRobotList);
     EXPECT_EQ(road.statusPhase, kPhaseStatusFromList);
     EXPECT_TRUE(road.statusOnHero);

@@ -436,8 +436,8 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         ++r;
     }
     // The raiders' robot, last so that every robot and weapon before it keeps its place in the tables: the Vanguard's
-    // definition under its own id, names and flags (not the player's), and the Vanguard's weapon set, whose rows its
-    // weapon set names as well (the same weapons, no rows of its own).
+    // definition under its own id, names and flags (not the player's) and with its own status picture (below), and
+    // the Vanguard's weapon set, whose rows its weapon set names as well (the same weapons, no rows of its own).
     {
         RobotDefinition& raider = set.AddRobot(kDemoRaiderRobotId, 0x2, "Marauder", "RB_RAIDER", {});
         RobotDefinition copy = set.robots.front();
