@@ -2,9 +2,10 @@
 //
 // Demo data (contentkit/demo_master_data.h): robot n of the table has default BGM n and theme n for n 1..40,
 // theme n - 20 for n 41..61 (shared with robot n - 20), theme 160 for robot 62, n - 20 for robots 63 and 64 and none
-// for robot 0. Weapon k of the table (139 weapons) has default BGM (k + 40) % 131 and BGM number 601 and 602 for k 1
-// and 2 (robot 0's), 730 for the last, 1 + (k - 3) % 60 for the others. BGM table: rows 1..11 name their alternates
-// 69..73 and 88..93.
+// for robot 0 and robot 65 (the raiders', a copy of robot 0 whose weapon set names robot 0's three weapon rows).
+// Weapon k of the table (139 weapons) has default BGM (k + 40) % 131 and BGM number 601 and 602 for k 1 and 2 (robot
+// 0's), 730 for the last, 1 + (k - 3) % 60 for the others. BGM table: rows 1..11 name their alternates 69..73 and
+// 88..93.
 #include "music/bgm_requests.h"
 #include "music/bgm_settings.h"
 #include "music/bgm_slots.h"
@@ -56,13 +57,13 @@ protected:
         ResetBgmSettings();
         RobotDefinition* end = nullptr;
         ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetRobotTable(robots_, end));
-        ASSERT_EQ(end - robots_, 65);
+        ASSERT_EQ(end - robots_, 66);
         WeaponSet* sets = nullptr;
         WeaponSet* setsEnd = nullptr;
         ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetWeaponOneTable(sets, setsEnd));
         int weapons = 0;
         for (WeaponSet* s = sets; s != setsEnd; ++s) weapons += s->count;
-        ASSERT_EQ(weapons, 139);
+        ASSERT_EQ(weapons, 139 + 3);  // robot 65's set counts robot 0's rows again
     }
     void TearDown() override {
         GetPlatformInfo().contentVariant = 0;

@@ -2,8 +2,8 @@
 // carrier with the operator, the spare frame without pilot and the cadet in his own robot): the top units, a
 // sub-order run, the pilot list to the status screen and back, the training list to the skill program, a part
 // equipped from the parts list, the unit search from its grid through its result list to the status screen and back
-// to the menu, and a pilot transfer (the cadet onto the spare frame). The hero's unit is in no list: his Vanguard is
-// no player robot in the demo (the raiders fly it too); the units are found by their rows.
+// to the menu, and a pilot transfer (the cadet onto the spare frame). The lists hold the hero's unit too (his
+// Vanguard and his pilot are the player's fixed ones); the units are found by their rows.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence_services.h"
@@ -77,14 +77,14 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     Coordinator* operatorUnit = OperatorsUnit();
     ASSERT_NE(operatorUnit, nullptr) << "the army has no operator's unit";
 
-    // The top units: the player's pilots of the main list (the operator, the gunner and the cadet), not the hero.
+    // The top units: the player's pilots of the main list (the hero, the gunner, the operator and the cadet).
     TopUnit top[9];
     const int32_t count = PickTopUnits(top);
     std::vector<int32_t> topPilots;
     for (int32_t i = 0; i < count; ++i) topPilots.push_back(top[i].pilot->definition->pilotId);
     std::sort(topPilots.begin(), topPilots.end());
-    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoPairPilotId,
-                                               contentkit::kDemoCadetPilotId}));
+    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId,
+                                               contentkit::kDemoPairPilotId, contentkit::kDemoCadetPilotId}));
 
     // No unit of the army may change equipment: that item stays refused.
     EXPECT_EQ(ChooseTopItem(kItemEquipChange), kImPhaseMenu);

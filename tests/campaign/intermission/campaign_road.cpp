@@ -57,6 +57,7 @@
 #include "unitdev/shop/factory_shop.h"
 #include "unitdev/shop/shop_entries.h"
 #include "unitdev/sortie/sortie_flow.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/topmenu/top_phases.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,7 @@ bool OnMap() {
 
 constexpr int64_t kStepLimit = kImStepLimit;
 // The top menu's items on its 3 x 6 grid (item = row + 5 x column).
+constexpr int32_t kItemRobotList = 5;   // column 1, row 0
 constexpr int32_t kItemUpgrade = 6;     // column 1, row 1
 constexpr int32_t kItemFactory = 3;     // column 0, row 3
 constexpr int32_t kItemSave = 13;       // column 2, row 3
@@ -552,7 +554,7 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
     }
 }
 
-void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road, int32_t upgradeRobot) {
+void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     road.armyAtTopScene = ArmyPilots();
     road.moneyAtTopScene = GetGameProgress().money;
     road.chipsAtTopScene = GetChips();
@@ -561,32 +563,40 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road, int32_t upg
     for (int i = 0; i < 60; ++i) Frame();
     road.menu = ProbeFrame();
 
-    // Unit development through the menus: the upgrade item opens the upgrade robot list over the army's units of
-    // fixed robots and pilots; the chosen unit's row opens the upgrade scene, HP goes up two levels and Ok pays for
-    // them.
+    // Unit development through the menus, on the hero's Vanguard (a fixed robot with a fixed pilot). The upgrade item
+    // opens the upgrade robot list over the army's units of fixed robots with fixed pilots or none, less those holding
+    // a group record that no sortie marked: a unit's first placement on a map (by a stage's table or a sortie) gives it
+    // its record unmarked, so the hero, who played the first map, is not in it. The robot list's row opens his status
+    // page, whose scene request opens the upgrade scene on him; HP goes up two levels and Ok pays for them.
     ASSERT_TRUE(MoveMenuCursorTo(kItemUpgrade));
     PressFor(kActionBitOk, 20);
     road.upgradeListPhase = ImTopScene::State().currentPhase;
-    vela::mt::Coordinator* chosen = UnitOfRobot(upgradeRobot);
-    ASSERT_NE(chosen, nullptr) << "the robot's unit is not in the roster";
-    int32_t chosenRow = -1;
+    vela::mt::Coordinator* hero = UnitOfRobot(contentkit::kDemoFirstRobotId);
+    ASSERT_NE(hero, nullptr) << "the hero's unit is not in the roster";
     for (int32_t i = 0; i < ImTopList1().Count(); ++i) {
-        auto* unit = static_cast<vela::mt::Coordinator*>(ImTopList1().GetAt(i));
-        road.upgradeListPilots.push_back(vela::mt::Coordinator::GetPilotId(unit));
-        if (unit == chosen) chosenRow = i;
+        road.upgradeListPilots.push_back(
+            vela::mt::Coordinator::GetPilotId(static_cast<vela::mt::Coordinator*>(ImTopList1().GetAt(i))));
     }
-    ASSERT_GE(chosenRow, 0) << "the unit is not in the upgrade list (" << road.upgradeListPilots.size()
-                            << " rows, phase " << road.upgradeListPhase << ", " << road.armyAtTopScene.size()
-                            << " in the army)";
-    for (int32_t i = 0; i < chosenRow; ++i) PressFor(kActionBitDown, 4);
+    ASSERT_TRUE(BackToMenu()) << "the upgrade list was not left";
+    ASSERT_TRUE(MoveMenuCursorTo(kItemRobotList));
     PressFor(kActionBitOk, 20);
+    road.robotListPhase = ImTopScene::State().currentPhase;
+    const int32_t row = ImTopList1().IndexOf(hero);
+    ASSERT_TRUE(row >= 0 && row < ImTopList1().Count()) << "the hero is not in the robot list";
+    for (int32_t i = 0; i < row; ++i) PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 30);
+    road.statusPhase = ImTopScene::State().currentPhase;
+    road.statusOnHero = GetStatusScreenState().shown == hero;
+    PressFor(kActionSpecial1, 20);
     road.upgradeScenePhase = ImTopScene::State().currentPhase;
-    road.upgradeSceneOnUnit = GetUpgradeSceneUnit() == chosen;
-    ASSERT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene) << "the list's choice did not open the upgrade scene";
+    road.upgradeSceneOnUnit = GetUpgradeSceneUnit() == hero;
+    ASSERT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene) << "no upgrade scene on the hero";
+    road.maxHpBefore = GetUnitMaxHp(hero);
     PressFor(kActionBitRight, 4);
     PressFor(kActionBitRight, 4);
     PressFor(kActionBitOk, 20);
-    road.hpLevelAfter = GetUnitUpgradeLevel(chosen, 0);
+    road.hpLevelAfter = GetUnitUpgradeLevel(hero, 0);
+    road.maxHpAfter = GetUnitMaxHp(hero);
     road.moneyAfterUpgrade = GetGameProgress().money;
     ASSERT_TRUE(BackToMenu()) << "the upgrade scene was not left";
 
@@ -649,8 +659,9 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road, int32_t upg
     road.chipsAfterLoad = GetChips();
     road.keywordSeenAfterLoad = IsSeenBit256(3);
     road.armyAfterLoad = ArmyPilots();
-    if (vela::mt::Coordinator* loaded = UnitOfRobot(upgradeRobot)) {
+    if (vela::mt::Coordinator* loaded = UnitOfRobot(contentkit::kDemoFirstRobotId)) {
         road.hpLevelAfterLoad = GetUnitUpgradeLevel(loaded, 0);
+        road.maxHpAfterLoad = GetUnitMaxHp(loaded);
     }
     std::array<uint8_t, kStageImageSize> image{};
     BuildStageImage(image, true);

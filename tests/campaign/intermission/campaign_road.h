@@ -89,7 +89,13 @@ struct IntermissionRecord {
     int32_t upgradeListPhase = -1;
     int32_t upgradeScenePhase = -1;
     std::vector<int32_t> upgradeListPilots;  // the pilots of the upgrade list's units
-    bool upgradeSceneOnUnit = false;
+    // The hero's upgrade goes through the robot list and his status page.
+    int32_t robotListPhase = -1;
+    int32_t statusPhase = -1;
+    bool statusOnHero = false;
+    bool upgradeSceneOnUnit = false;  // the upgrade scene opened on the hero's unit
+    int32_t maxHpBefore = 0;
+    int32_t maxHpAfter = 0;
     int32_t hpLevelAfter = -1;
     int32_t moneyAfterUpgrade = 0;
     int32_t chipsAfterPurchase = 0;
@@ -108,6 +114,7 @@ struct IntermissionRecord {
     int32_t moneyAfterLoad = 0;
     int32_t chipsAfterLoad = 0;
     int32_t hpLevelAfterLoad = -1;
+    int32_t maxHpAfterLoad = 0;
     bool keywordSeenAfterLoad = false;
     std::vector<int32_t> armyAfterLoad;
     std::vector<MainSeq> leaveToSecondMap;
@@ -142,9 +149,9 @@ protected:
     // (the simplified display), the gunner's first turn casting its first spirit command on the hero, its third
     // firing the mortar. A test failure names where the map was left when the stage ends before the fourth turn.
     void PlayFirstMap(FirstMapRecord& record);
-    // The intermission from its top scene, with the unit of `upgradeRobot` upgraded (HP two levels) through the
-    // menus, to the second map's first player phase; a test failure where it cannot go on.
-    void PlayIntermission(IntermissionRecord& record, int32_t upgradeRobot);
+    // The intermission from its top scene, with the hero's unit upgraded (HP two levels) through the menus, to the
+    // second map's first player phase; a test failure where it cannot go on.
+    void PlayIntermission(IntermissionRecord& record);
 
     // The first unit of a robot in the roster, null when none.
     static vela::mt::Coordinator* UnitOfRobot(int32_t robotId);

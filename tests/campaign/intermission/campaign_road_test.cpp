@@ -39,7 +39,7 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     const int32_t fordFlag = GameFlagGet(30);
     const int32_t bridgeFlag = GameFlagGet(31);
     IntermissionRecord im;
-    PlayIntermission(im, contentkit::kDemoThemeRobotA);
+    PlayIntermission(im);
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<StateMark> marks = Recorder().Marks();
 
@@ -82,12 +82,16 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
                                        contentkit::kDemoCadetPilotId};
     EXPECT_EQ(im.armyAtTopScene, army);
 
-    // The upgrade list holds the units of fixed robots with fixed pilots or none that no map has marked: the spare
-    // frame and the cadet's robot, both joined at the clear (the carrier went on the map by the stage's script). The
-    // spare frame's HP to level 2 costs 600 credits; the part costs 800 chips; the save.
+    // The upgrade list holds the units of fixed robots with fixed pilots or none, less those holding a group record
+    // no sortie marked: the spare frame and the cadet's robot, both joined at the clear (the hero, the gunner, the
+    // Shift and the carrier were placed on the map). The hero's upgrade goes through the robot list and his status
+    // page: his Vanguard's HP to level 2 (3000 + 2 x 350 maximum HP) costs 600 credits; the part costs 800 chips; the
+    // save.
     EXPECT_EQ(im.upgradeListPilots, (std::vector<int32_t>{-1, contentkit::kDemoCadetPilotId}));
+    EXPECT_TRUE(im.statusOnHero);
     EXPECT_TRUE(im.upgradeSceneOnUnit);
     EXPECT_EQ(im.hpLevelAfter, 2);
+    EXPECT_EQ(im.maxHpAfter, 3700);
     EXPECT_EQ(im.moneyAfterUpgrade, 5900 - 600);
     EXPECT_TRUE(im.productBought);
     EXPECT_EQ(im.chipsAfterPurchase, 1080 - 800);
@@ -99,6 +103,7 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     EXPECT_EQ(im.moneyAfterLoad, 5300);
     EXPECT_EQ(im.chipsAfterLoad, 280);
     EXPECT_EQ(im.hpLevelAfterLoad, 2);
+    EXPECT_EQ(im.maxHpAfterLoad, 3700);
     EXPECT_TRUE(im.keywordSeenAfterLoad);
     EXPECT_EQ(im.armyAfterLoad, army);
 

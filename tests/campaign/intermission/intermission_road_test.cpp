@@ -3,7 +3,7 @@
 // is played into the first stage's player phase (its opening dialogue read on, which names encyclopedia keywords 3
 // and 4), and the stage's own clear event runs: the army formed (the player's four units and a spare frame), the
 // credits, chips and the factory product won, the next stage named, the plain stage clear. Then the intermission,
-// over the army kept through the stage end's reset: its top menu, the upgrade list and an upgrade of the carrier's
+// over the army kept through the stage end's reset: its top menu, the upgrade list and an upgrade of the hero's
 // robot paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to the
 // title and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start event
 // prepares the sortie of both squads and runs to its first player phase. The road is played twice from a fresh world:
@@ -25,8 +25,10 @@
 
 namespace {
 
-// The top scene's phase of the upgrade robot list.
+// The top scene's phases of the robot list, the upgrade robot list and the status page opened from a list.
+constexpr int32_t kPhaseRobotList = 5;
 constexpr int32_t kPhaseUpgradeList = 6;
+constexpr int32_t kPhaseStatusFromList = 37;
 
 // What one run of the road shows, for the assertions and for the comparison of two runs.
 struct RoadRecord : campaign::IntermissionRecord {
@@ -47,7 +49,7 @@ protected:
         road.keywordSeenOnMap = IsSeenBit256(3);
         // The stage's own clear (the army formed first), through the soft reset into the intermission.
         ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(&road.clearToTopScene, &road.clearFrames, true));
-        ASSERT_NO_FATAL_FAILURE(PlayIntermission(road, contentkit::kDemoCarrierRobotId));
+        ASSERT_NO_FATAL_FAILURE(PlayIntermission(road));
         road.marks = Recorder().Marks();
     }
 };
@@ -81,14 +83,21 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
                                     contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1,
                                     contentkit::kDemoCadetPilotId}));
 
-    // Unit development: the list over the army's units of fixed robots with fixed pilots or none (the carrier, the
-    // spare frame and the cadet's robot), its choice opening the scene on the carrier; HP from level 0 to 2 costs 600
-    // (the HP row of the upgrade cost table: 600 to reach 2).
+    // Unit development: the upgrade list over the army's units of fixed robots with fixed pilots or none, less those
+    // holding a group record no sortie marked: the carrier (not placed yet), the spare frame and the cadet's robot,
+    // not the hero (placed on the first map). His upgrade goes through the robot list's row, his status page and its
+    // scene request. The Vanguard's HP from level 0 to 2: 3000 + 2 x 350 maximum HP, 600 credits (the HP row of the
+    // upgrade cost table: 600 to reach level 2).
     EXPECT_EQ(road.upgradeListPhase, kPhaseUpgradeList);
     EXPECT_EQ(road.upgradeListPilots,
               (std::vector<int32_t>{contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
+    EXPECT_EQ(road.robotListPhase, kPhaseRobotList);
+    EXPECT_EQ(road.statusPhase, kPhaseStatusFromList);
+    EXPECT_TRUE(road.statusOnHero);
     EXPECT_TRUE(road.upgradeSceneOnUnit);
     EXPECT_EQ(road.hpLevelAfter, 2);
+    EXPECT_EQ(road.maxHpBefore, 3000);
+    EXPECT_EQ(road.maxHpAfter, 3700);
     EXPECT_EQ(road.moneyAfterUpgrade, 3500 - 600);
 
     // The shop: its line-up from the first stage's "im" part (parts 42 and 43, the third slot the filler), and
@@ -116,7 +125,8 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.chipsAfterLoad, 200);
     EXPECT_TRUE(road.keywordSeenAfterLoad);
     EXPECT_EQ(road.armyAfterLoad, road.armyAtTopScene) << "the army's squads come back with the stage image";
-    EXPECT_EQ(road.hpLevelAfterLoad, 2) << "the carrier is a fixed unit: its upgrade is in the stage image";
+    EXPECT_EQ(road.hpLevelAfterLoad, 2) << "the hero is a fixed unit: his upgrade is in the stage image";
+    EXPECT_EQ(road.maxHpAfterLoad, 3700);
     EXPECT_EQ(road.loadedDigest, road.savedDigest) << "the state after the load is the state saved";
 
     // The second scenario: its start event and map start set up map 1 with two raiders and the sortie of the hero's

@@ -28,8 +28,10 @@ namespace {
 using vela::mt::Coordinator;
 using vela::mt::UnitRequest;
 
-constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
-constexpr int32_t kPilot = contentkit::kDemoFirstPilotId;
+constexpr int32_t kRobot = contentkit::kDemoRaiderRobotId;
+constexpr int32_t kPilot = contentkit::kDemoRaiderPilotId;
+// Two more pooled pilots, for other units than kPilot's.
+constexpr int32_t kOtherPilots[2] = {contentkit::kDemoPresidentPilotId, contentkit::kDemoScavengerPilotId};
 
 class DirectorTest : public ::testing::Test {
 protected:
@@ -78,8 +80,8 @@ TEST_F(DirectorTest, SomeKindsSkipTheHolderCheck) {
 }
 
 TEST_F(DirectorTest, RestoredRunTakesTheSavedGroupRecord) {
-    // Pool positions (from the first id's slot).
-    const vela::mt::SavedUnitRecord records[] = {{-1, 0, 0, kPilot, 0, 0xFFFF}, {kRobot, 0, 0, -1, 0, 5}};
+    // Pool positions (from the first id's slot; the first robots and pilots are fixed, outside the pools).
+    const vela::mt::SavedUnitRecord records[] = {{-1, 0, 0, kPilot, 2, 0xFFFF}, {kRobot, 3, 3, -1, 0, 5}};
     ASSERT_TRUE(Director().RestoreUnitRun(records, 2));
     CoordinatorListMng* list = Director().GetContainer()->GetList(2);
     ASSERT_EQ(list->Count(), 2);
@@ -96,7 +98,7 @@ TEST_F(DirectorTest, UnitThatCannotBeMadeGivesItsPartsBack) {
     const int32_t pilots = PilotObjectsInUse.GetCount();
     const int32_t tables = WeaponTablesInUse.GetCount();
     EXPECT_EQ(Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false), nullptr);
-    const vela::mt::SavedUnitRecord records[] = {{kRobot, 0, 0, kPilot, 0, 0xFFFF}};
+    const vela::mt::SavedUnitRecord records[] = {{kRobot, 3, 3, kPilot, 2, 0xFFFF}};
     EXPECT_FALSE(Director().RestoreUnitRun(records, 2));
     EXPECT_EQ(RobotObjectsInUse.GetCount(), robots);
     EXPECT_EQ(PilotObjectsInUse.GetCount(), pilots);
@@ -211,7 +213,7 @@ TEST_F(DirectorTest, GroupRecordAttachCodes) {
     EXPECT_EQ(vela::mt::AttachGroupRecord(unit), kGroupAttachNew);
     EXPECT_EQ(vela::mt::AttachGroupRecord(unit), kGroupAttachAlreadyHeld);
     for (int i = 1; i < 212; ++i) ASSERT_NE(AllocRobotGroupRecord(), nullptr);
-    Coordinator* late = world.MakeUnit(kRobot + 1, kPilot + 1);
+    Coordinator* late = world.MakeUnit(kRobot + 1, kOtherPilots[0]);
     EXPECT_EQ(vela::mt::AttachGroupRecord(late), kGroupAttachPoolFull);
     EXPECT_EQ(late->GetGroupRecord(), nullptr);
 
@@ -229,8 +231,8 @@ TEST_F(DirectorTest, GroupRecordAttachCodes) {
 
 TEST_F(DirectorTest, SharingWithAListAndActivation) {
     Coordinator* unit = world.MakeUnit(kRobot, kPilot);
-    Coordinator* held = world.MakeUnit(kRobot + 1, kPilot + 1);
-    Coordinator* bare = world.MakeUnit(kRobot + 2, kPilot + 2);
+    Coordinator* held = world.MakeUnit(kRobot + 1, kOtherPilots[0]);
+    Coordinator* bare = world.MakeUnit(kRobot + 2, kOtherPilots[1]);
     ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{0x1000A, 4, 0x102}));
     RobotGroupRecord* record = unit->GetGroupRecord();
     EXPECT_EQ(record->stateWord & 9u, 8u);

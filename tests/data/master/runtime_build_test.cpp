@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -92,6 +93,38 @@ TEST_F(RuntimeBuildTest, DemoSetLoadsWithItsRowsAndLookups) {
     EXPECT_EQ(Db().RowCount(MasterTable::kKeyedText1), 4u);
     EXPECT_EQ(Db().Rows(MasterTable::kKeyedText2), nullptr);
     EXPECT_STREQ(FindKeyedText(0), "");
+}
+
+// The hero's Vanguard and pilot are fixed (one record each); the raiders' robot is the Vanguard in every number but
+// its id, names, flags and status picture, and its weapon set names the Vanguard's own rows, so battles against it go
+// as they went against a Vanguard.
+TEST_F(RuntimeBuildTest, TheRaidersRobotIsThePooledVanguard) {
+    testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
+    const RobotDefinition* vanguard = FindRobotMasterRecord(contentkit::kDemoFirstRobotId);
+    const RobotDefinition* raider = FindRobotMasterRecord(contentkit::kDemoRaiderRobotId);
+    ASSERT_NE(vanguard, nullptr);
+    ASSERT_NE(raider, nullptr);
+    EXPECT_EQ(GetRobotIdByCode("RB_RAIDER"), contentkit::kDemoRaiderRobotId);
+    EXPECT_STREQ(MasterText(raider->name), "Marauder");
+    EXPECT_NE(vanguard->flags & kRobotFixed, 0u);
+    EXPECT_EQ(raider->flags & kRobotFixed, 0u);
+    EXPECT_NE(FindPilotDefinition(contentkit::kDemoFirstPilotId)->flags & kPilotFixed, 0u);
+    EXPECT_EQ(FindPilotDefinition(contentkit::kDemoRaiderPilotId)->flags & kPilotFixed, 0u);
+
+    // Everything after the leading flags, names and id, but the picture.
+    RobotDefinition numbers = *raider;
+    numbers.pictureNumber = vanguard->pictureNumber;
+    constexpr std::size_t kFrom = offsetof(RobotDefinition, robotId) + sizeof(int32_t);
+    const auto* ours = reinterpret_cast<const char*>(&numbers);
+    const auto* theirs = reinterpret_cast<const char*>(vanguard);
+    EXPECT_EQ(std::memcmp(ours + kFrom, theirs + kFrom, sizeof numbers - kFrom), 0);
+    EXPECT_EQ(raider->baseMaxHp, 3000);
+
+    const WeaponSet* own = FindWeaponOneRecord(contentkit::kDemoFirstRobotId);
+    const WeaponSet* raiders = FindWeaponOneRecord(contentkit::kDemoRaiderRobotId);
+    ASSERT_NE(raiders, nullptr);
+    EXPECT_EQ(raiders->count, 3);
+    EXPECT_EQ(raiders->entries, own->entries);
 }
 
 TEST_F(RuntimeBuildTest, EditableNamesAreSeenThroughEveryReader) {

@@ -17,6 +17,8 @@ using contentkit::kDemoFirstPilotId;
 using contentkit::kDemoFirstRobotId;
 using contentkit::kDemoFixedPilotId;
 using contentkit::kDemoFixedRobotId;
+using contentkit::kDemoRaiderPilotId;
+using contentkit::kDemoRaiderRobotId;
 using vela::mt::Coordinator;
 
 class UnitPoolsTest : public testing::Test {
@@ -47,7 +49,11 @@ TEST_F(UnitPoolsTest, FixedPartsAreThePermanentSlotsAndNeverPooled) {
     EXPECT_EQ(PilotObjectPool.freeList.FindNode(fixedPilot), nullptr);
     EXPECT_EQ(RobotObjectPool.freeList.FindNode(fixedRobot), nullptr);
     EXPECT_EQ(WeaponTablePool.freeList.FindNode(fixedTable), nullptr);
-    EXPECT_NE(PilotObjectPool.freeList.FindNode(FindPilotSlot(kDemoFirstPilotId)), nullptr);
+    // The hero's pilot and robot are fixed as well; the raiders' are pooled.
+    EXPECT_EQ(PilotObjectPool.freeList.FindNode(FindPilotSlot(kDemoFirstPilotId)), nullptr);
+    EXPECT_EQ(RobotObjectPool.freeList.FindNode(FindRobotSlot(kDemoFirstRobotId)), nullptr);
+    EXPECT_NE(PilotObjectPool.freeList.FindNode(FindPilotSlot(kDemoRaiderPilotId)), nullptr);
+    EXPECT_NE(RobotObjectPool.freeList.FindNode(FindRobotSlot(kDemoRaiderRobotId)), nullptr);
 
     const int32_t freePilots = PilotObjectPool.freeCount;
     Coordinator* first = CreateUnit(AcquireRobotObject(kDemoFixedRobotId), AcquirePilotObject(kDemoFixedPilotId),
@@ -71,26 +77,26 @@ TEST_F(UnitPoolsTest, FixedPartsAreThePermanentSlotsAndNeverPooled) {
 }
 
 TEST_F(UnitPoolsTest, PooledPartsTakeTheIdsDefinitionNameAndWeapons) {
-    PilotObject* pilot = AcquirePilotObject(kDemoFirstPilotId);
+    PilotObject* pilot = AcquirePilotObject(kDemoRaiderPilotId);
     ASSERT_NE(pilot, nullptr);
-    EXPECT_EQ(pilot->definition, FindPilotDefinition(kDemoFirstPilotId));
-    EXPECT_EQ(pilot->data->nameRecord, FindPilotNameRecord(kDemoFirstPilotId));
+    EXPECT_EQ(pilot->definition, FindPilotDefinition(kDemoRaiderPilotId));
+    EXPECT_EQ(pilot->data->nameRecord, FindPilotNameRecord(kDemoRaiderPilotId));
     EXPECT_EQ(PilotObjectsInUse.GetCount(), 1);
 
-    RobotObject* robot = AcquireRobotObject(kDemoFirstRobotId);
-    WeaponTable* table = AcquireWeaponTable(kDemoFirstRobotId);
+    RobotObject* robot = AcquireRobotObject(kDemoRaiderRobotId);
+    WeaponTable* table = AcquireWeaponTable(kDemoRaiderRobotId);
     ASSERT_NE(robot, nullptr);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(robot->definition, FindRobotMasterRecord(kDemoFirstRobotId));
-    const WeaponSet* set = FindWeaponOneRecord(kDemoFirstRobotId);
+    EXPECT_EQ(robot->definition, FindRobotMasterRecord(kDemoRaiderRobotId));
+    const WeaponSet* set = FindWeaponOneRecord(kDemoRaiderRobotId);
     ASSERT_NE(set, nullptr);
     for (int32_t i = 0; i < set->count; ++i) {
         EXPECT_EQ(table->weapons[set->entries[i].slotNumber], &set->entries[i].record);
     }
     Coordinator* unit = CreateUnit(robot, pilot, table);
     ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(Coordinator::GetRobotId(unit), kDemoFirstRobotId);
-    EXPECT_EQ(Coordinator::GetPilotId(unit), kDemoFirstPilotId);
+    EXPECT_EQ(Coordinator::GetRobotId(unit), kDemoRaiderRobotId);
+    EXPECT_EQ(Coordinator::GetPilotId(unit), kDemoRaiderPilotId);
     EXPECT_EQ(unit->GetWeaponTable(), table);
 
     ReleaseUnitObjects(unit);
@@ -102,31 +108,36 @@ TEST_F(UnitPoolsTest, PooledPartsTakeTheIdsDefinitionNameAndWeapons) {
 }
 
 TEST_F(UnitPoolsTest, ReleasedSlotsComeBackLastAndChosenSlotsMustBeFree) {
-    PilotObject* a = AcquirePilotObject(kDemoFirstPilotId);
-    PilotObject* b = AcquirePilotObject(kDemoFirstPilotId);
+    PilotObject* a = AcquirePilotObject(kDemoRaiderPilotId);
+    PilotObject* b = AcquirePilotObject(kDemoRaiderPilotId);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(PilotSlotIndex(a), 0);
-    EXPECT_EQ(PilotSlotIndex(b), 2);  // slot 1 is the fixed pilot's
+    EXPECT_EQ(PilotSlotIndex(a), 2);  // slots 0 and 1 are the fixed hero's and the fixed pilot's
+    EXPECT_EQ(PilotSlotIndex(b), 3);
     Coordinator* unit = CreateUnit(nullptr, a, nullptr);
     ReleaseUnitObjects(unit);
-    PilotObject* c = AcquirePilotObject(kDemoFirstPilotId);
-    EXPECT_EQ(PilotSlotIndex(c), 3);
+    PilotObject* c = AcquirePilotObject(kDemoRaiderPilotId);
+    EXPECT_EQ(PilotSlotIndex(c), 4);
 
-    EXPECT_EQ(AcquirePilotObjectAt(kDemoFirstPilotId, 2), nullptr);   // busy
-    EXPECT_EQ(AcquirePilotObjectAt(kDemoFirstPilotId, 1), nullptr);   // the fixed pilot's slot is no pool slot
-    EXPECT_EQ(AcquirePilotObjectAt(kDemoFirstPilotId, -1), nullptr);
-    EXPECT_EQ(AcquirePilotObjectAt(kDemoFirstPilotId, kPilotSlotCount), nullptr);
-    PilotObject* chosen = AcquirePilotObjectAt(kDemoFirstPilotId, 0);
+    EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, 3), nullptr);  // busy
+    EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, 1), nullptr);  // a fixed pilot's slot is no pool slot
+    EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, 0), nullptr);
+    EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, -1), nullptr);
+    EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, kPilotSlotCount), nullptr);
+    PilotObject* chosen = AcquirePilotObjectAt(kDemoRaiderPilotId, 2);
     EXPECT_EQ(chosen, a);
-    EXPECT_EQ(AcquireRobotObjectAt(kDemoFirstRobotId, 0), FindRobotSlot(kDemoFirstRobotId));
-    EXPECT_EQ(AcquireRobotObjectAt(kDemoFirstRobotId, 0), nullptr);
+    // The robot pool starts at the first robot's slot too; slots 0 to 2 are the fixed Vanguard's, Bulwark's and
+    // carrier's.
+    RobotObject* const slot3 = FindRobotSlot(kDemoFirstRobotId) + 3;
+    EXPECT_EQ(AcquireRobotObjectAt(kDemoRaiderRobotId, 2), nullptr);
+    EXPECT_EQ(AcquireRobotObjectAt(kDemoRaiderRobotId, 3), slot3);
+    EXPECT_EQ(AcquireRobotObjectAt(kDemoRaiderRobotId, 3), nullptr);
     // A fixed robot's table comes from its permanent place whatever slot is asked.
     EXPECT_EQ(AcquireWeaponTableAt(kDemoFixedRobotId, 5), FindWeaponTable(kDemoFixedRobotId));
 }
 
 TEST_F(UnitPoolsTest, CreateUnitNeedsPartsAndAFreeCoordinator) {
-    PilotObject* pilot = AcquirePilotObject(kDemoFirstPilotId);
-    RobotObject* robot = AcquireRobotObject(kDemoFirstRobotId);
+    PilotObject* pilot = AcquirePilotObject(kDemoRaiderPilotId);
+    RobotObject* robot = AcquireRobotObject(kDemoRaiderRobotId);
     EXPECT_EQ(CreateUnit(robot, nullptr, nullptr), nullptr);
     EXPECT_TRUE(CoordinatorsInUse.IsEmpty());
     Coordinator* pilotOnly = CreateUnit(nullptr, pilot, nullptr);
@@ -137,7 +148,7 @@ TEST_F(UnitPoolsTest, CreateUnitNeedsPartsAndAFreeCoordinator) {
     while (Coordinator* unit = AcquireCoordinator()) units.push_back(unit);
     EXPECT_EQ(units.size(), static_cast<size_t>(kCoordinatorCount));
     const int32_t freePilots = PilotObjectPool.freeCount;
-    PilotObject* taken = AcquirePilotObject(kDemoFirstPilotId);
+    PilotObject* taken = AcquirePilotObject(kDemoRaiderPilotId);
     EXPECT_EQ(CreateUnit(robot, taken, nullptr), nullptr);
     EXPECT_EQ(PilotObjectPool.freeCount, freePilots - 1);  // only the caller's own acquisition
     EXPECT_NE(PilotObjectsInUse.FindNode(taken), nullptr);

@@ -72,7 +72,7 @@ protected:
 
     // A squad of side `side` at (x, y) in play whose unit has the n-th demo pilot; hurt units have HP 1.
     rask::mt::TagDun* Squad(int n, int16_t x, int16_t y, bool hurt = false, uint8_t side = 0) {
-        vela::mt::Coordinator* unit = MakeUnit(kPilots[n], contentkit::kDemoFirstRobotId, x, y);
+        vela::mt::Coordinator* unit = MakeUnit(kPilots[n], contentkit::kDemoRaiderRobotId, x, y);
         if (unit == nullptr) return nullptr;
         if (hurt) unit->robot->data->hp = 1;
         rask::mt::TagDun* tag = world_.PutInSquad(unit, side == 0 ? 1 : 5, n + 1);

@@ -40,9 +40,9 @@ protected:
 };
 
 TEST_F(EffectWorldDataTest, SquadAuraReachesNeighboursOnTheMapOnly) {
-    Coordinator* source = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
-    Coordinator* near = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
-    Coordinator* away = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    Coordinator* source = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
+    Coordinator* near = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
+    Coordinator* away = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
     ASSERT_TRUE(source != nullptr && near != nullptr && away != nullptr);
     ASSERT_NE(source->pilot->data, nullptr);
     rask::mt::TagDun* sourceTag = OnMap(source, 0, 4, 4);
@@ -64,7 +64,7 @@ TEST_F(EffectWorldDataTest, SquadAuraReachesNeighboursOnTheMapOnly) {
 TEST_F(EffectWorldDataTest, AreaCountsTakeTheCrewOfEachSquad) {
     Coordinator* main = world.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
     Coordinator* sub = world.MakeUnit(contentkit::kDemoFixedRobotId, kDemoSubPilot);
-    Coordinator* own = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    Coordinator* own = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
     ASSERT_TRUE(main != nullptr && sub != nullptr && own != nullptr);
     rask::mt::TagDun* mainTag = OnMap(main, 0, 2, 2);
     rask::mt::TagDun* ownTag = OnMap(own, 1, 2, 3);

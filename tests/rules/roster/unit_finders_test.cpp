@@ -22,8 +22,8 @@ namespace {
 
 using vela::mt::Coordinator;
 
-constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
-constexpr int32_t kPilot = contentkit::kDemoFirstPilotId;
+constexpr int32_t kRobot = contentkit::kDemoRaiderRobotId;
+constexpr int32_t kPilot = contentkit::kDemoRaiderPilotId;
 constexpr int32_t kCrewRobot = contentkit::kDemoCrewRobotId;
 constexpr int32_t kCrewMain = contentkit::kDemoCrewMainPilotId;
 constexpr int32_t kCrewSub = contentkit::kDemoCrewSubPilotId;

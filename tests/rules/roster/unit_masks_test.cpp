@@ -24,8 +24,8 @@ namespace {
 
 using vela::mt::Coordinator;
 
-constexpr int32_t kMaskRobot = contentkit::kDemoFirstRobotId;
-constexpr int32_t kMaskPilot = contentkit::kDemoFirstPilotId;
+constexpr int32_t kMaskRobot = contentkit::kDemoRaiderRobotId;
+constexpr int32_t kMaskPilot = contentkit::kDemoRaiderPilotId;
 constexpr int32_t kMaskPilot2 = contentkit::kDemoFixedPilotId;
 constexpr int32_t kPair2First = 0x08A0030F;
 constexpr int32_t kPair2Second = 0x28E00010;

@@ -45,8 +45,8 @@ using vela::mt::Coordinator;
 
 void NoEntryFrameEnd() {}
 
-constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
-constexpr int32_t kPilotA = contentkit::kDemoFirstPilotId;
+constexpr int32_t kRobot = contentkit::kDemoRaiderRobotId;
+constexpr int32_t kPilotA = contentkit::kDemoRaiderPilotId;
 constexpr int32_t kPilotB = contentkit::kDemoPairPilotId;
 
 // Eight conditions that always hold.

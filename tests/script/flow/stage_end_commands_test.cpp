@@ -263,7 +263,7 @@ TEST(StageKillTotalTest, TheKillsOfThePlayersOwnSquadsInPlayAddUp) {
         bool aiControlled;
     } squads[] = {{1, 1, 3, 0, false}, {1, 2, 40000, 0, false}, {1, 3, 7, 0, true}, {5, 1, 100, 2, false}};
     for (const auto& s : squads) {
-        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
         ASSERT_NE(unit, nullptr);
         rask::mt::TagDun* tag = world.PutInSquad(unit, s.kind, s.number);
         ASSERT_NE(tag, nullptr);

@@ -427,7 +427,7 @@ TEST(PresenceFlagsTest, FlagsFollowThePilotsOfTheGamesUnits) {
     std::array<PilotDefinition, 2> definitions{};  // outlives the world's units
     testsupport::World world;
     for (size_t i = 0; i < definitions.size(); ++i) {
-        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
         ASSERT_NE(unit, nullptr);
         ASSERT_NE(world.PutInSquad(unit, 5, static_cast<int32_t>(i) + 1), nullptr);
         definitions[i] = *unit->pilot->definition;
@@ -437,7 +437,7 @@ TEST(PresenceFlagsTest, FlagsFollowThePilotsOfTheGamesUnits) {
         SCOPED_TRACE(c.scenario);
         SCOPED_TRACE(c.pilots.size());
         for (size_t i = 0; i < definitions.size(); ++i) {
-            definitions[i].pilotId = i < c.pilots.size() ? c.pilots[i] : contentkit::kDemoFirstPilotId;
+            definitions[i].pilotId = i < c.pilots.size() ? c.pilots[i] : contentkit::kDemoRaiderPilotId;
         }
         for (int n = 10; n <= 13; ++n) {
             if (c.flags10To13[static_cast<size_t>(n - 10)] == 0) {

@@ -274,7 +274,7 @@ TEST_F(TaglistCommandsTest, RandomPicksTakeTheirSquadOutAndNameItsPilot) {
 
     rask::mt::TagDun* a = SquadAt(1, 1, 1);
     rask::mt::TagDun* b = SquadAt(2, 1, 1);
-    const std::string key = GetPilotText24ById(contentkit::kDemoFirstPilotId);
+    const std::string key = GetPilotText24ById(contentkit::kDemoRaiderPilotId);
     ASSERT_FALSE(key.empty());
     // The generator's first draw from seed 1 is 41: position 41 % 2 = 1.
     plat::os::GameRandom().Seed(1);

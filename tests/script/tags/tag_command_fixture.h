@@ -74,7 +74,7 @@ protected:
     }
     // A squad in play on the cell, on the ground layer, of the side (the key 5, side finds it).
     rask::mt::TagDun* SquadAt(int16_t x, int16_t y, uint8_t side) {
-        vela::mt::Coordinator* unit = world_.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        vela::mt::Coordinator* unit = world_.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
         ActivateUnitGroup(unit, ActivationRequest{++squads_, 1, 0});
         rask::mt::TagDun* tag = world_.PutInSquad(unit, 1, squads_);
         unit->robot->data->movementCaps = 0b110;

@@ -145,7 +145,7 @@ TEST_F(TacSituationTest, TheKillListPagesAndSortsTheReportsUnits) {
     window->firstList.Clear();
     std::vector<vela::mt::Coordinator*> units;
     for (int i = 0; i < 11; ++i) {
-        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
         ASSERT_NE(unit, nullptr);
         unit->pilot->data->killCount2 = static_cast<uint16_t>(i);  // the pilot's score
         ASSERT_TRUE(window->firstList.Append(unit));

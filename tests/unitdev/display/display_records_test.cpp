@@ -33,7 +33,7 @@ std::string SceneText(const char* key) {
 class DisplayRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoFirstPilotId);
         ASSERT_NE(unit, nullptr);
         ASSERT_TRUE(unit->HasRobotAndPilot());
     }

@@ -190,7 +190,8 @@ protected:
     }
     void OpenOver(int count) {
         for (int i = 0; i < count; ++i) {
-            vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+            vela::mt::Coordinator* unit =
+                world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
             ASSERT_NE(unit, nullptr);
             ASSERT_TRUE(units.Append(unit));
             made.push_back(unit);
@@ -204,7 +205,8 @@ protected:
     // as the squad target list.
     void OpenOverSquads(int count, TagListMng& tags) {
         for (int i = 0; i < count; ++i) {
-            vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+            vela::mt::Coordinator* unit =
+                world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
             ASSERT_NE(unit, nullptr);
             made.push_back(unit);
             rask::mt::TagDun* tag = world.PutInSquad(unit, 1, i + 1);

@@ -45,7 +45,8 @@ protected:
     // `count` demo units appended to the test's list; HP 100, 200, ... unless given.
     void MakeUnits(int count) {
         for (int i = 0; i < count; ++i) {
-            vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+            vela::mt::Coordinator* unit =
+                world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
             ASSERT_NE(unit, nullptr);
             ASSERT_TRUE(unit->HasRobotAndPilot());
             unit->robot->data->hp = 100 * (i + 1);

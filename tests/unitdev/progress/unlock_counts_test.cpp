@@ -16,7 +16,7 @@ using vela::mt::Coordinator;
 class UnlockCountTest : public unlocktest::UnlockTest {
 protected:
     Coordinator* Unit() {
-        Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        Coordinator* unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
         EXPECT_NE(unit, nullptr);
         if (unit != nullptr) GetMainUnitList().Append(unit);
         return unit;

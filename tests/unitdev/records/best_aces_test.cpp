@@ -22,7 +22,7 @@ TEST(BestAcesTest, CriterionZeroRanksByExperienceWhenTheOtherPassesTie) {
     CoordinatorListMng units;
     std::vector<vela::mt::Coordinator*> made;
     for (const uint16_t experience : {10, 30, 20}) {
-        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
         ASSERT_NE(unit, nullptr);
         ASSERT_TRUE(unit->HasRobotAndPilot());
         unit->pilot->data->experience = experience;
@@ -49,7 +49,7 @@ TEST(BestAcesTest, EachCriterionPutsFirstThePilotLeadingInItsStat) {
     CoordinatorListMng units;
     std::vector<vela::mt::Coordinator*> made;
     for (int leader = 0; leader < 6; ++leader) {
-        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
         ASSERT_NE(unit, nullptr);
         ASSERT_TRUE(unit->HasRobotAndPilot());
         for (int k = 0; k < 6; ++k) unit->pilot->data->stats[k] = static_cast<int16_t>(k == leader ? 200 : 100);

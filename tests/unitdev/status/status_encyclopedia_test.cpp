@@ -53,8 +53,9 @@ TEST_F(StatusEncyclopediaTest, OkOpensTheUnitsEntryAndBackReturnsToTheStatusPage
         const char* name;
         std::vector<int32_t> page;
     } cases[] = {
-        {1, "Character 0", {2, 3}},
-        {2, "Robot 0", {5, 6}},
+        // The fixture's units fly the raiders' robot (robot 65) with the raiders' pilot (pilot 32).
+        {1, "Character 32", {2, 3}},
+        {2, "Robot 65", {5, 6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

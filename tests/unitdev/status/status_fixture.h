@@ -53,7 +53,7 @@ protected:
         ResetStatusScreen();
         ClearInput();
         for (int i = 0; i < 3; ++i) {
-            Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+            Coordinator* unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
             ASSERT_NE(unit, nullptr);
             units.push_back(unit);
             ASSERT_TRUE(list.Append(unit));

@@ -235,8 +235,8 @@ TEST_F(StatusScreenTest, TheEncyclopediaIsRefusedWithoutItsSubjectInABonusScenar
         bool starts;
         std::vector<std::string> calls;
     };
-    const std::string robot = std::to_string(contentkit::kDemoFirstRobotId);
-    const std::string pilot = std::to_string(contentkit::kDemoFirstPilotId);
+    const std::string robot = std::to_string(contentkit::kDemoRaiderRobotId);
+    const std::string pilot = std::to_string(contentkit::kDemoRaiderPilotId);
     const Case cases[] = {
         {"301", 1, true, {}},
         {"301", 2, true, {}},
@@ -284,7 +284,7 @@ TEST_F(StatusScreenTest, TheEncyclopediaRunsFromTheShownPanelAndReopensThePageWh
     EXPECT_EQ(W().Current(), 2);
     EXPECT_EQ(ShownPages(), (std::vector<int32_t>{2, 4}));
     EXPECT_TRUE(W().IsShown(statuswin::kTabBar));
-    const std::string pilot = std::to_string(contentkit::kDemoFirstPilotId);
+    const std::string pilot = std::to_string(contentkit::kDemoRaiderPilotId);
     EXPECT_EQ(FakeEncyclopedia::calls,
               (std::vector<std::string>{"reset frame", "start 2 1 " + pilot, "step", "step", "close"}));
     SetStatusEncyclopediaCalls({});

@@ -60,7 +60,7 @@ end
 
 -- A hit of the raider on the hero is remembered (local flag 21).
 function EventCheck_BtlAfter()
-  if SC_BTLAFT_IS_JOIN_ID("PL_RAIDER", "RB_FIRST") == 1 and SC_BTLAFT_HIT_CHK(0, "PL_RAIDER", 0, "PL_FIRST") > 0 then
+  if SC_BTLAFT_IS_JOIN_ID("PL_RAIDER", "RB_RAIDER") == 1 and SC_BTLAFT_HIT_CHK(0, "PL_RAIDER", 0, "PL_FIRST") > 0 then
     SC_LFLAG_SET(21)
   end
   return nil
@@ -90,7 +90,7 @@ end
 -- robot, second pilot and robot, an event that must not have started and one that must have.
 BTLMESS_TBL = {"100",
   0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
-    "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_FIRST", -1, -1}
+    "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_RAIDER", -1, -1}
 
 -- The opening: the stage and its map start (the repeat point taken, the first turn counted, the persuasion table
 -- read), the screen fades in from black and holds a moment, then the map's music, a short map dialogue and the
@@ -160,7 +160,7 @@ end
 
 -- The reinforcements of the third turn: one more raider on (11, 8), laid out as ENEMY_TBL.
 REINFORCE_TBL = {"100", 1, 0,
-  4, 4, 0, 11, 8, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+  4, 4, 0, 11, 8, 0, -1, 0, "RB_RAIDER", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 
 -- Where the cursor shows a pilot who is not on the map (a voice over the radio): the cell above the hero's squad,
 -- the cursor hidden. Per row: kind (3: any pilot), subject, position key kind (129: a pilot's squad) and key, usable
@@ -204,10 +204,10 @@ PLAYER_TBL = {"100", 3, 0,
 -- robot word, x, y, layer mode, map mode, group value, robot, linked robot, upgrade level, robot level, pilot, pilot
 -- level, kill bonus, four robot event values, four parts, robot event bit, robot mode, group event bit.
 ENEMY_TBL = {"100", 4, 0,
-  0, 4, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-  1, 4, 0, 8, 12, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-  2, 4, 0, 9, 9, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-  3, 4, 0, 10, 11, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+  0, 4, 0, 18, 6, 0, -1, 0, "RB_RAIDER", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  1, 4, 0, 8, 12, 0, -1, 0, "RB_RAIDER", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  2, 4, 0, 9, 9, 0, -1, 0, "RB_RAIDER", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  3, 4, 0, 10, 11, 0, -1, 0, "RB_RAIDER", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 
 -- What the stage hands out at its start, none of it listed in the gift window (so it is added at once): credits and
 -- a part, whose gift also writes game flag 40, and more credits on the hard difficulty only. Per gift: eight

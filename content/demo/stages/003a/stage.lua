@@ -91,5 +91,5 @@ OPERATE_TBL = {"100",
 -- robot, linked robot, upgrade level, robot level, pilot, pilot level, kill bonus, four robot event values, four
 -- parts, robot event bit, robot mode, group event bit.
 ENEMY_TBL = {"100", 2, 0,
-  0, 4, 0, 16, 5, 0, -1, 0, "RB_FIRST", "", 0, 2, "PL_RAIDER", 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-  1, 4, 0, 19, 8, 0, -1, 0, "RB_FIRST", "", 0, 2, "PL_RAIDER", 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+  0, 4, 0, 16, 5, 0, -1, 0, "RB_RAIDER", "", 0, 2, "PL_RAIDER", 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  1, 4, 0, 19, 8, 0, -1, 0, "RB_RAIDER", "", 0, 2, "PL_RAIDER", 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}

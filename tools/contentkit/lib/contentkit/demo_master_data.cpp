@@ -39,8 +39,8 @@ bool IsDemoPlayerRosterPilot(int32_t id) {
     return id == kDemoPairPilotId || id == kDemoSecondPairPilotId || id == kDemoGroupPilotId;
 }
 
-// The robots those pilots fly in the roster carry the player's robot flag (definition flag bit 36). The hero's
-// Vanguard does not: the raiders fly it too, and a flagged robot is one record for every unit that takes it.
+// The robots those pilots fly in the roster carry the player's robot flag (definition flag bit 36): a flagged robot is
+// one record for every unit that takes it.
 bool IsDemoPlayerRosterRobot(int32_t id) {
     for (const DemoRosterUnit& unit : kDemoRoster) {
         if (unit.robotId == id && IsDemoPlayerRosterPilot(unit.pilotId)) return true;
@@ -350,10 +350,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     set.Text(languageFolder);  // string 1
 
     int n = 0;
-    // The player's own pilots carry the player-pilot flag 0x80000 (the operator, the roster's four pilots); the
-    // exchange couple, the crew, the enemies and the gift pilots do not. The hero neither: the demo's unit tests
-    // take his pilot as the pooled one.
-    PilotDefinition& hero = set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST");
+    // The player's own pilots carry the player-pilot flag 0x80000 (the hero, the operator, the roster's four pilots);
+    // the exchange couple, the crew, the enemies and the gift pilots do not.
+    PilotDefinition& hero = set.AddPilot(kDemoFirstPilotId, kDemoPlayerPilotFlag, "Ren Aoba", "PL_FIRST");
     FillPilotStats(hero, n++);
     for (int k = 0; k < 6; ++k) hero.spirits[k] = kDemoHeroSpirits[k];
     PilotDefinition& mira = set.AddPilot(kDemoFixedPilotId, kDemoPlayerPilotFlag, "Mira Holt", "PL_FIXED");
@@ -411,7 +410,8 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
                    n++);
 
     int r = 0;
-    FillRobotStats(set.AddRobot(kDemoFirstRobotId, 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);
+    // The hero's Vanguard is the player's (flag bit 36), as the Bulwark and the carrier are.
+    FillRobotStats(set.AddRobot(kDemoFirstRobotId, uint64_t{1} << 36 | 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);
     FillRobotStats(set.AddRobot(kDemoFixedRobotId, uint64_t{1} << 36 | 0x2, "Bulwark", "RB_FIXED", {0, 1}), r++);
     RobotDefinition& carrier = set.AddRobot(kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, "Harbour", "RB_CARRIER", {0});
     FillRobotStats(carrier, r++);
@@ -444,6 +444,23 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
                                     "Frame " + std::to_string(r), DemoStageRobotCode(id), {0, kDemoComboTrioSlots[member]}),
                        r);
         ++r;
+    }
+    // The raiders' robot, last so that every robot and weapon before it keeps its place in the tables: the Vanguard's
+    // definition under its own id, names and flags (not the player's) and with its own status picture (below), and
+    // the Vanguard's weapon set, whose rows its weapon set names as well (the same weapons, no rows of its own).
+    {
+        RobotDefinition& raider = set.AddRobot(kDemoRaiderRobotId, 0x2, "Marauder", "RB_RAIDER", {});
+        RobotDefinition copy = set.robots.front();
+        copy.robotId = raider.robotId;
+        copy.flags = raider.flags;
+        copy.name = raider.name;
+        copy.text2 = raider.text2;
+        copy.codeText = raider.codeText;
+        raider = copy;
+        WeaponSet weapons = set.weaponSets.front();
+        weapons.robotId = kDemoRaiderRobotId;
+        set.weaponSets.push_back(weapons);
+        set.robotWeaponIndex.push_back({kDemoRaiderRobotId, static_cast<int32_t>(set.robots.size() - 1)});
     }
     // Status pictures: each pilot's and robot's own (in the order added, so the pilot order key keeps the order).
     for (std::size_t k = 0; k < set.pilotNames.size(); ++k) {

@@ -25,6 +25,10 @@ inline constexpr uint8_t kDemoHeroSpiritCodes[6] = {2, 14, 12, 32, 23, 31};
 // The pilot of the demo stage's enemy squad.
 inline constexpr int32_t kDemoRaiderPilotId = static_cast<int32_t>(0x8070001Au);
 inline constexpr int32_t kDemoFixedRobotId = 0x0120001A;
+// The raiders' robot: the hero's Vanguard in all its numbers (its definition and its weapon rows), under a name and an
+// id of its own. The hero's Vanguard and his pilot are fixed (one record each); the raiders, the gift units and every
+// other unit that needs a robot many units take fly this one.
+inline constexpr int32_t kDemoRaiderRobotId = 0x0140001A;
 inline constexpr int32_t kDemoCarrierRobotId = 0x0130001A;
 // The two robots of combination weapon row 7 (slots 8 and 5).
 inline constexpr int32_t kDemoComboRobotA = 0x0820060E;
@@ -32,9 +36,10 @@ inline constexpr int32_t kDemoComboRobotB = 0x0830010E;
 // The robots' theme numbers and the weapons' BGM numbers (the BGM assignment slots they use), with their default BGM
 // ids. Robot n of the table (in table order) has default BGM id n and theme DemoRobotTheme(n): robot 0 none, robots
 // 1..40 themes 1..40, robots 41..61 share themes 21..41 with robots 21..40 (robot 41 theme 21, ...), robot 62 theme
-// 160, robots 63 and 64 themes 43 and 44. Weapon k of the table has default BGM id (k + 40) % 131 and BGM number
-// DemoWeaponBgmNumber(k): weapon 0 none, weapons 1 and 2 (the first robot's, which has no theme) 601 and 602, the last
-// weapon 730, the others 1..60 in turn (weapon 3 has 1, weapon 63 has 1 again).
+// 160, robots 63 and 64 themes 43 and 44; robot 65 (the raiders', robot 0's copy) is robot 0's in all of them.
+// Weapon k of the table has default BGM id (k + 40) % 131 and BGM number DemoWeaponBgmNumber(k): weapon 0 none,
+// weapons 1 and 2 (the first robot's, which has no theme) 601 and 602, the last weapon 730, the others 1..60 in turn
+// (weapon 3 has 1, weapon 63 has 1 again).
 inline constexpr int16_t DemoRobotTheme(int n) {
     return static_cast<int16_t>(n == 0 ? 0 : n == 62 ? 160 : n <= 40 ? n : n - 20);
 }
@@ -141,14 +146,14 @@ inline constexpr int32_t kDemoComboTrioSlots[] = {5, 4, 4};
 
 // The pilots whose stage end pays a gift (the payout families are the id's high half): the president's skill
 // pays chips (more with a kill rank), the scavenger finds a part and the sponsor raises funds once they have a kill
-// rank. They fly the first robot (each unit its own).
+// rank. They fly the raiders' robot (each unit its own).
 inline constexpr int32_t kDemoPresidentPilotId = static_cast<int32_t>(0xBBC0001Au);
 inline constexpr int32_t kDemoScavengerPilotId = static_cast<int32_t>(0xC650001Au);
 inline constexpr int32_t kDemoSponsorPilotId = static_cast<int32_t>(0xA860001Au);
 inline constexpr DemoRosterUnit kDemoGiftUnits[] = {
-    {kDemoFirstRobotId, kDemoPresidentPilotId, 0},
-    {kDemoFirstRobotId, kDemoScavengerPilotId, 0},
-    {kDemoFirstRobotId, kDemoSponsorPilotId, 0},
+    {kDemoRaiderRobotId, kDemoPresidentPilotId, 0},
+    {kDemoRaiderRobotId, kDemoScavengerPilotId, 0},
+    {kDemoRaiderRobotId, kDemoSponsorPilotId, 0},
 };
 
 // The cadet: a player pilot who joins the army at the first stage's clear in the second trio robot, so that the
