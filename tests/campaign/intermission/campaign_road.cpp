@@ -513,9 +513,7 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road, int32_t upg
     road.secondMapStates.push_back(GetMapSequenceState());
     // The second stage's map event prepares the sortie: both squads marked and launched.
     ASSERT_TRUE(RunUntil([] { return GetSortieFlowContext() != nullptr; }, kStepLimit)) << "no sortie preparation";
-    for (int i = 0; i < 30; ++i) Frame();
-    ASSERT_TRUE(MarkEverySortieSquad()) << "the sortie's squads were not marked";
-    ASSERT_TRUE(LaunchFromSortieQuestion()) << "the sortie was not launched";
+    ASSERT_TRUE(PassSortiePreparation()) << "the sortie was not launched";
     ASSERT_TRUE(RunUntil(
         [&road] {
             if (GetMapSequenceState() != road.secondMapStates.back()) {
