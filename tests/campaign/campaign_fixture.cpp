@@ -365,12 +365,13 @@ bool CampaignFixture::OkUntil(const std::function<bool()>& done, int presses) {
     return false;
 }
 
-bool CampaignFixture::SkipPrologue() {
+bool CampaignFixture::SkipPrologue(std::string* title) {
     if (!FramesUntil(testsupport::PrologueOpen, 3000)) return false;
     bool skipped = false;
     int n = 0;
     const bool closed = FramesUntil(
         [&] {
+            if (title != nullptr && title->empty()) *title = testsupport::PrologueTitle();
             skipped = skipped || testsupport::PrologueSkipping();
             if (!testsupport::PrologueOpen()) return true;
             if (++n % 4 == 0) testsupport::PressToSkipPrologue();

@@ -141,7 +141,8 @@ protected:
     bool OkUntil(const std::function<bool()>& done, int presses = 8);
     // With a stage's opening under way: frames until its prologue opens, "Start" on its crawl (as the read-on
     // presses it), and frames until it has closed; false when no prologue opened or it closed without the skip.
-    bool SkipPrologue();
+    // `title` (when given) takes the first line of the crawl.
+    bool SkipPrologue(std::string* title = nullptr);
     // The sortie preparation as the campaign's runs pass it, pressed on every fourth frame
     // (testsupport::PressTowardsSortieLaunch): the squad list opened from the command menu, the first `squads`
     // candidates in list order marked (every one when negative), "Start" unless the sortie question opened by

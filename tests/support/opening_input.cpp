@@ -37,6 +37,12 @@ bool PrologueSkipping() {
     return prologue != nullptr && prologue->skipCounter > 0;
 }
 
+std::string PrologueTitle() {
+    const KZT_PrologueMng* prologue = GetPrologueManager();
+    if (prologue == nullptr || prologue->state < kPrologueRunning || prologue->data.LineCount() == 0) return {};
+    return std::string(prologue->data.Text(0));
+}
+
 bool SortieQuestionOpen() {
     return GetSortieFlowContext() != nullptr && GetSortieFlowCurrentTask() == kRobotListTask &&
            (GetSortieSelectList().stateFlags & kTaskInputOff) != 0;

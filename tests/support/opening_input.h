@@ -3,6 +3,7 @@
 // and the sortie preparation driven to its launch.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace testsupport {
 
@@ -13,6 +14,8 @@ bool PressToSkipPrologue();
 bool PrologueOpen();
 // A prologue's crawl is fading out on its skip.
 bool PrologueSkipping();
+// The first line of the running prologue's crawl, empty while none runs.
+std::string PrologueTitle();
 
 // The sortie question is open over the squad list (the list takes no input while it asks).
 bool SortieQuestionOpen();

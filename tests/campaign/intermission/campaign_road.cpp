@@ -325,6 +325,11 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
     ASSERT_EQ(GetTitleState().item, kTitleNewGame);
     record.title = ProbeFrame();
     ASSERT_TRUE(StartNewGame());
+    // The stage's opening shows its own prologue first (the crawl of its package, not the language's file):
+    // "Start" skips it.
+    std::string prologueTitle;
+    ASSERT_TRUE(SkipPrologue(&prologueTitle)) << "the first stage's prologue was not entered and skipped";
+    EXPECT_EQ(prologueTitle, "The Gate at Harrow Ford");
     // The opening dialogue's first line waits for the player.
     ASSERT_TRUE(FramesUntil(IsMapScriptRunning, 3000));
     for (int n = 0; n < 90; ++n) Frame();

@@ -93,10 +93,12 @@ BTLMESS_TBL = {"100",
   0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
     "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_FIRST", -1, -1}
 
--- The opening: the stage and its map start (the repeat point taken, the first turn counted, the persuasion table
--- read), the screen fades in from black and holds a moment, then the map's music, a short map dialogue and the
--- talk before the fight (map dialogue 4), whose choice of road sets game flag 30 or 31.
+-- The opening: the stage's prologue (its "plg" entry over the pictures of prologue 1; "Start" skips it), then the
+-- stage and its map start (the repeat point taken, the first turn counted, the persuasion table read), the screen
+-- fades in from black and holds a moment, then the map's music, a short map dialogue and the talk before the fight
+-- (map dialogue 4), whose choice of road sets game flag 30 or 31.
 function event_001()
+  SC_PROLOGUE_B(1)
   SC_PROCESS_STAGE_START()
   SC_PROCESS_MAP_START()
   SC_FADE_START(1, 0, 30, 0)
