@@ -144,7 +144,10 @@ protected:
     }
 };
 
-// The first stage's three start positions, in the order the squads are chosen, and its four raiders.
+// The first stage's map start offers its three start positions (the cells its squads stood on before there was a
+// preparation) to its three squads; two are marked in list order and "Start" opens the question over them. The
+// launched squads stand on the first two positions, the one left in the list stays off the map, and the stage's
+// raiders come after the launch.
 TEST_F(SortieRunTest, TheFirstStagesMapStartLaunchesTheTwoSquadsChosenOnTheirStartCells) {
     ASSERT_TRUE(ReachTitleMenu());
     ASSERT_TRUE(StartNewGame());
