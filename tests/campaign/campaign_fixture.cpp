@@ -25,10 +25,12 @@
 #include "map/sequence/map_sequence.h"
 #include "save/save_load_session.h"
 #include "support/scripted_services.h"
+#include "support/opening_input.h"
 #include "unitdev/sortie/select_list.h"
 #include "unitdev/sortie/sortie_context.h"
 #include "unitdev/sortie/sortie_flow.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace campaign {
@@ -300,16 +302,20 @@ bool CampaignFixture::ReadOnUntil(const std::function<bool()>& done, int64_t lim
     return finished;
 }
 
-bool CampaignFixture::ReadDialoguesUntilPlayerControl() {
+bool CampaignFixture::ReadDialoguesUntil(const std::function<bool()>& done) {
     int n = 0;
     return FramesUntil([&] {
-        if (++n % 4 == 0 && IsMapScriptRunning()) {
+        if (done()) return true;
+        if (++n % 4 == 0 && !testsupport::PressTowardsSortieLaunch() && !testsupport::PressToSkipPrologue() &&
+            IsMapScriptRunning()) {
             const bool onFirst = GetChoiceState().optionCount > 0 && GetChoiceState().cursor == 0;
             testsupport::Trigger(onFirst ? kActionBitDown : kActionBitOk);
         }
-        return PlayerControl();
+        return false;
     });
 }
+
+bool CampaignFixture::ReadDialoguesUntilPlayerControl() { return ReadDialoguesUntil(PlayerControl); }
 
 bool CampaignFixture::OpenMapMenuOnFreeCell() {
     const MapCameraCtrl* camera = GetMapCamera();
@@ -359,19 +365,50 @@ bool CampaignFixture::OkUntil(const std::function<bool()>& done, int presses) {
     return false;
 }
 
-bool CampaignFixture::MarkEverySortieSquad() {
-    if (!OkUntil([] { return GetSortieFlowCurrentTask() == kRobotListTask; })) return false;
-    const SortieContext* context = GetSortieFlowContext();
-    const int32_t squads = context != nullptr ? context->candidates.Count() : 0;
-    for (int32_t marked = 1; marked <= squads; ++marked) {
-        if (!OkUntil([marked] { return CountSelectedSquads() == marked; })) return false;
-    }
-    return squads > 0;
+bool CampaignFixture::SkipPrologue(std::string* title) {
+    if (!FramesUntil(testsupport::PrologueOpen, 3000)) return false;
+    bool skipped = false;
+    int n = 0;
+    const bool closed = FramesUntil(
+        [&] {
+            if (title != nullptr && title->empty()) *title = testsupport::PrologueTitle();
+            skipped = skipped || testsupport::PrologueSkipping();
+            if (!testsupport::PrologueOpen()) return true;
+            if (++n % 4 == 0) testsupport::PressToSkipPrologue();
+            return false;
+        },
+        3000);
+    return closed && skipped;
 }
 
-bool CampaignFixture::LaunchFromSortieQuestion() {
-    if (!OkUntil([] { return GetSortieFlowCurrentTask() != kRobotListTask; })) return false;
-    return FramesUntil([] { return GetSortieFlowContext() == nullptr; }, 3000);
+bool CampaignFixture::PassSortiePreparation(int32_t squads) {
+    int n = 0;
+    return FramesUntil(
+        [&] {
+            if (GetSortieFlowContext() == nullptr) return true;
+            if (++n % 4 == 0) testsupport::PressTowardsSortieLaunch(squads);
+            return false;
+        },
+        3000);
 }
+
+bool CampaignFixture::MarkSortieSquads(int32_t squads) {
+    const SortieContext* context = GetSortieFlowContext();
+    if (context == nullptr) return false;
+    const int32_t candidates = context->candidates.Count();
+    const int32_t wanted = squads < 0 ? candidates : std::min(squads, candidates);
+    int n = 0;
+    return wanted > 0 && FramesUntil(
+                             [&] {
+                                 if (GetSortieFlowCurrentTask() == kRobotListTask && CountSelectedSquads() >= wanted) {
+                                     return true;
+                                 }
+                                 if (++n % 4 == 0) testsupport::PressTowardsSortieLaunch(squads);
+                                 return false;
+                             },
+                             600);
+}
+
+bool CampaignFixture::LaunchFromSortieQuestion() { return PassSortiePreparation(CountSelectedSquads()); }
 
 }  // namespace campaign

@@ -118,7 +118,10 @@ protected:
     // simplified battle display; false after `limit` frames.
     bool ReadOnUntil(const std::function<bool()>& done, int64_t limit = 20000);
     // The map dialogues read on with "Ok" every fourth frame (at a choice the cursor goes to its second option
-    // first) until the player has control.
+    // first), a prologue on the way skipped with "Start" and a sortie preparation on the way passed with every squad
+    // launched (as PassSortiePreparation passes it), until `done`; false when it never held.
+    bool ReadDialoguesUntil(const std::function<bool()>& done);
+    // ReadDialoguesUntil the player has control.
     bool ReadDialoguesUntilPlayerControl();
     // The map menu (the map-menu button on a cell without a squad: the cursor's, or one of the two above or below
     // it); false when the cursor did not get there.
@@ -136,11 +139,21 @@ protected:
     // "Ok" as a key press gives it, then frames until `done`; pressed again (at most `presses` times) while a window
     // has not taken it yet (an opening slide). False when `done` never held.
     bool OkUntil(const std::function<bool()>& done, int presses = 8);
-    // With the sortie preparation's command menu waiting: "Ok" on its first item (the squad list), then "Ok" on each
-    // squad in list order until every candidate is marked (the last mark opens the sortie question); false when a
-    // step did not come.
-    bool MarkEverySortieSquad();
-    // "Ok" on the sortie question's preset answer (the launch), then frames until the preparation has ended.
+    // With a stage's opening under way: frames until its prologue opens, "Start" on its crawl (as the read-on
+    // presses it), and frames until it has closed; false when no prologue opened or it closed without the skip.
+    // `title` (when given) takes the first line of the crawl.
+    bool SkipPrologue(std::string* title = nullptr);
+    // The sortie preparation as the campaign's runs pass it, pressed on every fourth frame
+    // (testsupport::PressTowardsSortieLaunch): the squad list opened from the command menu, the first `squads`
+    // candidates in list order marked (every one when negative), "Start" unless the sortie question opened by
+    // itself, the question's preset answer (the launch), and frames until the preparation has ended; false when it
+    // did not end.
+    bool PassSortiePreparation(int32_t squads = -1);
+    // The same presses with the preparation waiting, up to the list with the first `squads` candidates marked (every
+    // one when negative: the last mark opens the question); false when they were not.
+    bool MarkSortieSquads(int32_t squads);
+    bool MarkEverySortieSquad() { return MarkSortieSquads(-1); }
+    // The same presses from the list with its squads marked, up to the launch's end.
     bool LaunchFromSortieQuestion();
     static bool IsMapScriptRunning();
     static bool IsCellOccupied(int32_t x, int32_t y);

@@ -1,9 +1,10 @@
-// The sortie preparation played as a player plays it, in this process on the demo content set: a new game into the
-// first map's player phase, the stage cleared the way its script clears it with the second stage named, the
-// intermission left, and the second stage's map event, which forms the hero's and the gunner's squads and blocks in
-// the sortie preparation. There "Ok" chooses the command menu's first item (the squad list), "Ok" twice marks both
-// squads (the last one opens the sortie question), and "Ok" answers it with the launch: the squads are placed on
-// the start positions the stage allows, the event goes on and the map loop reaches the player phase.
+// The sortie preparation played as a player plays it, in this process on the demo content set. The first stage's
+// map start blocks in it before any enemy is placed: two of the three squads marked, "Start" opens the sortie
+// question, whose preset answer launches them onto the stage's start cells. The second stage's map event (reached
+// through the first stage's clear and the intermission) forms the hero's and the gunner's squads and blocks in it
+// too: there "Ok" chooses the command menu's first item (the squad list), "Ok" marks each squad (the last one opens
+// the sortie question), and "Ok" answers it with the launch: the squads are placed on the start positions the
+// stage allows, the event goes on and the map loop reaches the player phase.
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence.h"
@@ -23,11 +24,13 @@
 #include "map/targets/sortie_placement.h"
 #include "script/event_view.h"
 #include "map/sequence/map_sequence.h"
+#include "script/events/event_mng.h"
 #include "map/view/map_view.h"
 #include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
 #include "save/slot_screens.h"
 #include "support/scripted_services.h"
+#include "support/opening_input.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/menus/command_menu.h"
 #include "unitdev/sortie/select_list.h"
@@ -140,6 +143,61 @@ protected:
         EXPECT_EQ(raiders, (std::vector<Cell>{{16, 5}, {19, 8}}));
     }
 };
+
+// The first stage's map start offers its three start positions (the cells its squads stood on before there was a
+// preparation) to its three squads; two are marked in list order and "Start" opens the question over them. The
+// launched squads stand on the first two positions, the one left in the list stays off the map, and the stage's
+// raiders come after the launch.
+TEST_F(SortieRunTest, TheFirstStagesMapStartLaunchesTheTwoSquadsChosenOnTheirStartCells) {
+    ASSERT_TRUE(ReachTitleMenu());
+    ASSERT_TRUE(StartNewGame());
+    ASSERT_TRUE(ReadDialoguesUntil([] { return GetSortieFlowContext() != nullptr; }))
+        << "the first stage never reached its sortie preparation";
+    ASSERT_STREQ(GetEventManager()->stageId(), "002a");
+    SortieContext* context = GetSortieFlowContext();
+    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotMenuTask);
+    ASSERT_EQ(context->slots.count, 3);
+    std::vector<Cell> cells;
+    for (int32_t i = 0; i < context->slots.count; ++i) cells.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
+    EXPECT_EQ(cells, (std::vector<Cell>{{3, 12}, {4, 10}, {2, 10}}));
+    EXPECT_EQ(context->candidates.Count(), 3);
+    EXPECT_EQ(CountFilledUnitSlots(context->slots), 0);
+    // The raiders come after the launch.
+    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) EXPECT_NE(tag->State().side, kRaiderSide);
+
+    // Two squads marked: a position and a squad are left, so the question waits for "Start", which takes the
+    // selection into the slots in order.
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_TRUE(MarkSortieSquads(2));
+    EXPECT_FALSE(testsupport::SortieQuestionOpen());
+    PressFor(kActionBitStart, 1);
+    ASSERT_TRUE(FramesUntil(testsupport::SortieQuestionOpen, 60));
+    TagDun* hero = context->slots.GetAt(0);
+    TagDun* gunner = context->slots.GetAt(1);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(gunner, nullptr);
+    EXPECT_EQ(vela::mt::Coordinator::GetPilotId(hero->Unit()), contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(vela::mt::Coordinator::GetPilotId(gunner->Unit()), contentkit::kDemoPairPilotId);
+    EXPECT_EQ(context->slots.GetAt(2), nullptr);
+    ASSERT_TRUE(LaunchFromSortieQuestion()) << "the launch never ended; task " << GetSortieFlowCurrentTask();
+
+    // The map loop's player phase: both squads on their start cells, the Shift's squad not launched, the raiders
+    // placed after the launch.
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase after the launch";
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    EXPECT_EQ(SquadOfPilot(contentkit::kDemoFirstPilotId), hero);
+    EXPECT_EQ(SquadOfPilot(contentkit::kDemoPairPilotId), gunner);
+    EXPECT_EQ((Cell{hero->State().x, hero->State().y}), (Cell{3, 12}));
+    EXPECT_EQ((Cell{gunner->State().x, gunner->State().y}), (Cell{4, 10}));
+    EXPECT_EQ(hero->State().onMap, 1);
+    EXPECT_EQ(gunner->State().onMap, 1);
+    EXPECT_EQ(SquadOfPilot(contentkit::kDemoTriplePilotId), nullptr) << "the squad left in the list launched";
+    std::vector<Cell> raiders;
+    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->State().side == kRaiderSide) raiders.push_back({tag->State().x, tag->State().y});
+    }
+    EXPECT_EQ(raiders, (std::vector<Cell>{{18, 6}, {8, 12}, {9, 9}, {10, 11}}));
+}
 
 TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfThePlayersSquadsAndLaunchesThemOnTheirStartCells) {
     ReachSortiePreparation();

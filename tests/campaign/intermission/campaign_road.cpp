@@ -470,6 +470,11 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
     ASSERT_EQ(GetTitleState().item, kTitleNewGame);
     record.title = ProbeFrame();
     ASSERT_TRUE(StartNewGame());
+    // The stage's opening shows its own prologue first (the crawl of its package, not the language's file):
+    // "Start" skips it.
+    std::string prologueTitle;
+    ASSERT_TRUE(SkipPrologue(&prologueTitle)) << "the first stage's prologue was not entered and skipped";
+    EXPECT_EQ(prologueTitle, "The Gate at Harrow Ford");
     // The opening dialogue's first line waits for the player.
     ASSERT_TRUE(FramesUntil(IsMapScriptRunning, 3000));
     for (int n = 0; n < 90; ++n) Frame();
@@ -679,9 +684,7 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     road.secondMapStates.push_back(GetMapSequenceState());
     // The second stage's map event prepares the sortie: both squads marked and launched.
     ASSERT_TRUE(RunUntil([] { return GetSortieFlowContext() != nullptr; }, kStepLimit)) << "no sortie preparation";
-    for (int i = 0; i < 30; ++i) Frame();
-    ASSERT_TRUE(MarkEverySortieSquad()) << "the sortie's squads were not marked";
-    ASSERT_TRUE(LaunchFromSortieQuestion()) << "the sortie was not launched";
+    ASSERT_TRUE(PassSortiePreparation()) << "the sortie was not launched";
     ASSERT_TRUE(RunUntil(
         [&road] {
             if (GetMapSequenceState() != road.secondMapStates.back()) {

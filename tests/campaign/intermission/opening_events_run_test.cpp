@@ -117,9 +117,7 @@ TEST_F(OpeningEventsRunTest, AnAcesIntroductionPlaysFromPackage500ThenTheFactory
     testsupport::Trigger(kActionBitOk);
     // The second map prepares its sortie first: both squads marked and launched.
     ASSERT_TRUE(RunUntil([] { return GetSortieFlowContext() != nullptr; }, kImStepLimit)) << "no sortie preparation";
-    for (int i = 0; i < 30; ++i) Frame();
-    ASSERT_TRUE(MarkEverySortieSquad());
-    ASSERT_TRUE(LaunchFromSortieQuestion());
+    ASSERT_TRUE(PassSortiePreparation());
     ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqMapLoop && PlayerControl(); }, kImStepLimit))
         << "no player phase on the second map";
     ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene());

@@ -78,6 +78,7 @@
 #include "script/stage_package.h"
 #include "support/demo_game_world.h"
 #include "support/scripted_services.h"
+#include "support/opening_input.h"
 #include "support/temp_dir.h"
 #include "ui/command_menu_row.h"
 #include "ui/menus/command_menu.h"
@@ -130,11 +131,13 @@ protected:
     static void Frame() { testsupport::DemoGameWorld::Frame(); }
 
     // One frame; on every fourth "Ok" reads on what waits for the player: a map dialogue, and the enemy's attacks (the
-    // defence window (44), the shot-down sequences (16, 53) and the result pages (19, 56)).
+    // defence window (44), the shot-down sequences (16, 53) and the result pages (19, 56)); a prologue is skipped
+    // and a sortie preparation passed with every squad launched.
     static void ReadOnFrame(int frame) {
         const int32_t state = GetMapSequenceState();
         const bool waits = state == 16 || state == 19 || state == 44 || state == 53 || state == 56;
-        if (frame % 4 == 3 && (waits || rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr)) {
+        if (frame % 4 == 3 && !testsupport::PressTowardsSortieLaunch() && !testsupport::PressToSkipPrologue() &&
+            (waits || rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr)) {
             testsupport::Trigger(kActionBitOk);
         }
         Frame();
@@ -311,6 +314,7 @@ TEST_F(FirstStageTest, TheOpeningDialogueDrawsTheMapTalkWindowOfTheDemoSkin) {
     const DemoSkinLoaded skinLoaded;
     ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
     for (int frame = 0; frame < 2000 && rask::mt::ScenarioExecutor::Instance()->GetScriptName() == nullptr; ++frame) {
+        if (frame % 4 == 3) testsupport::PressToSkipPrologue();
         Frame();
     }
     ASSERT_NE(rask::mt::ScenarioExecutor::Instance()->GetScriptName(), nullptr) << "the opening dialogue starts";

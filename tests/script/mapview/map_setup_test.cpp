@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/input/input_manager.h"
 #include "app/settings/display_loaders.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/map_cell_writer.h"
@@ -31,6 +32,7 @@
 #include "script/work/local_work.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
+#include "support/opening_input.h"
 #include "support/stage_archive_fixture.h"
 
 namespace {
@@ -104,8 +106,13 @@ protected:
     }
 
     // Each poll is followed by the map loop's camera frame, the squads' map effects, the map view's frame and the
-    // screen fade.
+    // screen fade. A sortie preparation the event blocks in gets a player's press every fourth frame, which the next
+    // poll takes.
     static void EndFrame() {
+        static int frame = 0;
+        GetInputManager().triggered = 0;
+        GetInputManager().repeated = 0;
+        if (++frame % 4 == 0) testsupport::PressTowardsSortieLaunch();
         UpdateMapCamera();
         UpdateUnitMapEffects();
         DrawMapView();
@@ -169,7 +176,7 @@ TEST_F(MapSetUpTest, AMapChangeResumesOnTheSixthPollWithTheNewMapHidden) {
 }
 
 // The demo stage's map set-up event through the script commands: the map view comes up, shown and faded in, the
-// camera where the script put it, the area revealed; the stage's end releases it.
+// area revealed, the sortie prepared and launched, the camera where the launch put it; the stage's end releases it.
 TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt) {
     // The event also enters and places squads: the data model over the demo master data.
     std::string error;
@@ -202,8 +209,9 @@ TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->cursorShown, 1);
     EXPECT_EQ(camera->zoomTarget, 20480 + 3 * 45056 / 11);  // preset 4
-    EXPECT_EQ(camera->cursorCellX, 10);                      // the spiral's last cell
-    EXPECT_EQ(camera->cursorCellY, 13);
+    // The sortie's launch took the camera and the cursor from the spiral's last cell to the first start position.
+    EXPECT_EQ(camera->cursorCellX, 3);
+    EXPECT_EQ(camera->cursorCellY, 12);
     EXPECT_EQ(GetScriptMapViewState().areaMask, 1u);
     EXPECT_EQ(GetMapAreaHighlight(kScriptAreaHighlight).Cells().size(), 4u);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);

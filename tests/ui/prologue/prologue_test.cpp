@@ -7,6 +7,7 @@
 #include "app/sound/sound_tables.h"
 #include "contentkit/demo.h"
 #include "contentkit/prologue_writer.h"
+#include "contentkit/stage_archive_writer.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -239,6 +241,30 @@ TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
     // The demo's BGM index 0 asked for the first entry of the prologue's BGM list, which the sound manager took.
     EXPECT_EQ(GetSoundManager().Bgm().cueId, kPrologueBgm[0]);
     ClosePrologue();
+}
+
+// The first demo stage's own crawl: its prologue source becomes the stage's "plg" entry, loaded on request, in each
+// language's archive with that language's text.
+TEST(DemoStagePrologue, TheFirstStagesCrawlIsItsOwnInEachLanguage) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::vector<std::pair<const char*, std::string>> titles = {{"EN", "The Gate at Harrow Ford"},
+                                                                     {"JP", "ハロウ浅瀬の城門"}};
+    for (const auto& [language, title] : titles) {
+        std::vector<contentkit::StageSource> stages;
+        std::string error;
+        ASSERT_TRUE(contentkit::ReadDemoStages(std::string(source) + "/content/demo", stages, error, language)) << error;
+        const auto stage = std::find_if(stages.begin(), stages.end(), [](const auto& s) { return s.id == "002a"; });
+        ASSERT_NE(stage, stages.end());
+        const auto plg = std::find_if(stage->entries.begin(), stage->entries.end(),
+                                      [](const auto& e) { return e.name == "plg"; });
+        ASSERT_NE(plg, stage->entries.end()) << language;
+        EXPECT_EQ(plg->loadMode, 2) << language;
+        PrologueData data;
+        ASSERT_TRUE(data.Bind({plg->bytes.data(), plg->bytes.size()})) << language;
+        EXPECT_EQ(data.Text(0), title) << language;
+        EXPECT_GT(data.LineCount(), 10) << language;
+    }
 }
 
 TEST_F(PrologueTest, DataThatDoesNotFitIsRefused) {

@@ -4,9 +4,10 @@ function EventCheck_StageStart()
   return 1
 end
 
--- The map comes up when the map starts (event_003).
+-- The map comes up when the map starts (event_003), once: a save made during its sortie preparation goes on from
+-- the registered sortie function, not from the map's set-up again.
 function EventCheck_MapStart()
-  return 3
+  return SC_EVENT_START(3)
 end
 
 -- The second player phase waits a moment, once; the third stages the scene at the gate, once; the fourth sends the
@@ -92,10 +93,12 @@ BTLMESS_TBL = {"100",
   0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
     "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_RAIDER", -1, -1}
 
--- The opening: the stage and its map start (the repeat point taken, the first turn counted, the persuasion table
--- read), the screen fades in from black and holds a moment, then the map's music, a short map dialogue and the
--- talk before the fight (map dialogue 4), whose choice of road sets game flag 30 or 31.
+-- The opening: the stage's prologue (its "plg" entry over the pictures of prologue 1; "Start" skips it), then the
+-- stage and its map start (the repeat point taken, the first turn counted, the persuasion table read), the screen
+-- fades in from black and holds a moment, then the map's music, a short map dialogue and the talk before the fight
+-- (map dialogue 4), whose choice of road sets game flag 30 or 31.
 function event_001()
+  SC_PROLOGUE_B(1)
   SC_PROCESS_STAGE_START()
   SC_PROCESS_MAP_START()
   SC_FADE_START(1, 0, 30, 0)
@@ -116,8 +119,8 @@ function event_002()
 end
 
 -- The map set up hidden and faded in from black over the player's corner, the camera scrolled and zoomed out, and
--- the area kept in work value 0 revealed as a spiral; then the player's squad and an enemy squad are placed and
--- appear (the cursor, hidden while they appear, is shown again). Packed cells are x * 65536 + y.
+-- the area kept in work value 0 revealed as a spiral; the player's force joins, then the sortie preparation,
+-- registered to run again when a save made during it is loaded. Packed cells are x * 65536 + y.
 function event_003()
   SC_GMMAP_INIT(1)
   SC_GMMAP_COLOR_SET(255, 255, 255)
@@ -128,7 +131,16 @@ function event_003()
   SC_GMMAP_AREA_DISP_START_B(0, 5, 2, 16, 10)
   SC_GMMAP_WAIT_B()
   SC_PLAYER_ENTRY(ENTRY_TBL)
-  SC_PLAYER_SCRAMBLE(PLAYER_TBL)
+  SC_GO_READY_FUNC_START("sortie_002")
+  sortie_002()
+end
+
+-- The sortie preparation: the player chooses the squads that launch and where; once they are on the map the camera
+-- zooms out again as the map's set-up left it, the enemy squads are placed and appear, the stage's gifts are handed
+-- out, and the cursor, hidden while they appear, is shown again.
+function sortie_002()
+  SC_GO_READY_B(SORTIE_TBL)
+  SC_GMMAP_ZOOM_SET(4, 0)
   SC_ENEMY_SCRAMBLE(ENEMY_TBL)
   SC_GIFT_EXEC_B(GIFT_TBL)
   SC_LFLAG_SET(20)
@@ -192,12 +204,15 @@ ENTRY_TBL = {"100", 0, 8, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_04", "RB_SHIFT_A", "PL_SHIFT"}
 
--- The three squads in the player's corner: N_01 on (3, 12), N_03 on (4, 10), N_04 on (2, 10). Per record: eight condition pairs, squad slot, x, y, layer mode, map mode, Will
--- operation and value, SP operation and value, no sortie bonus, keep status.
-PLAYER_TBL = {"100", 3, 0,
-  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_01", 3, 12, 0, -1, 5, 0, 4, 0, 0, 0,
-  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_03", 4, 10, 0, -1, 5, 0, 4, 0, 0, 0,
-  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_04", 2, 10, 0, -1, 5, 0, 4, 0, 0, 0}
+-- The start positions of the sortie, in the player's corner, in the order the squads are chosen: (3, 12), (4, 10)
+-- and (2, 10), on any road. Per position: one unused value, game flag (-1 none) and its required value, x, y, map
+-- mode. params: position count, placement value, layer mode, Will operation 5 and SP operation 4 with their values.
+SORTIE_TBL = {"100",
+  pos_tbl = {3,
+    0, -1, -1, 3, 12, -1,
+    0, -1, -1, 4, 10, -1,
+    0, -1, -1, 2, 10, -1},
+  params = {3, 0, 0, 5, 0, 4, 0}}
 
 -- The raider near the gate and three raiders on the road east of the player's corner, on (8, 12), (9, 9) and
 -- (10, 11), all on side 4 (sides 0..3 are the player's group); the computer moves them. Per record: squad number, side,
@@ -287,7 +302,8 @@ function FormArmy()
   SC_PLAYER_ENTRY(ARMY_ENTRY_TBL)
 end
 
--- Squad N_02 on (7, 10), laid out as PLAYER_TBL.
+-- Squad N_02 on (7, 10). Per record: eight condition pairs, squad slot, x, y, layer mode, map mode, Will operation
+-- and value, SP operation and value, no sortie bonus, keep status.
 CARRIER_TBL = {"100", 1, 0,
   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_02", 7, 10, 0, -1, 5, 0, 4, 0, 0, 0}
 

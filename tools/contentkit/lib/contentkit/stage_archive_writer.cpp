@@ -1,5 +1,6 @@
 #include "contentkit/stage_archive_writer.h"
 
+#include "contentkit/prologue_writer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,20 +87,32 @@ bool ListFolder(const std::filesystem::path& folder, bool directories, std::vect
 }
 
 // The stage's entries from the files of one folder, in name order: a .lua file an entry named by its stem (on
-// request), any other file a data entry of its name (loaded at set-up). An entry of a name the stage holds already
-// is replaced.
+// request), a .prologue source the prologue data of an entry named by its stem (on request), any other file a data
+// entry of its name (loaded at set-up). An entry of a name the stage holds already is replaced.
 bool ReadStageFolder(const std::filesystem::path& folder, StageSource& stage, std::string& error) {
     std::vector<std::filesystem::path> files;
     if (!ListFolder(folder, false, files, error)) return false;
     for (const std::filesystem::path& file : files) {
         const bool lua = file.extension() == ".lua";
-        StageEntrySource entry{lua ? file.stem().string() : file.filename().string(), {}, lua ? uint8_t{2} : uint8_t{0}};
-        if (entry.name.size() > (lua ? 7u : 15u)) {
+        const bool prologue = file.extension() == ".prologue";
+        const bool requested = lua || prologue;
+        StageEntrySource entry{requested ? file.stem().string() : file.filename().string(), {},
+                               requested ? uint8_t{2} : uint8_t{0}};
+        if (entry.name.size() > (requested ? 7u : 15u)) {
             error = "entry name too long: " + file.string();
             return false;
         }
         std::ifstream in(file, std::ios::binary);
         entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (prologue) {
+            PrologueSource source;
+            const std::string text(entry.bytes.begin(), entry.bytes.end());
+            if (!ParsePrologueSource(text, source, error)) {
+                error = file.string() + ": " + error;
+                return false;
+            }
+            entry.bytes = WritePrologue(source);
+        }
         const auto same = std::find_if(stage.entries.begin(), stage.entries.end(),
                                        [&entry](const StageEntrySource& held) { return held.name == entry.name; });
         if (same != stage.entries.end()) {

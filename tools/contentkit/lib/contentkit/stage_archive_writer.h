@@ -47,7 +47,8 @@ ArchiveWriter BuildStageArchive(const std::vector<StageSource>& stages);
 std::string StageArchivePath(const char* languageCode);
 
 // The demo's stages from content/demo/stages/<id>/: every .lua file an entry named by its stem (on request), every
-// other file a data entry of its name (loaded at set-up); stages and files in name order. With a language code, the
+// .prologue source (prologue_writer.h) the prologue data of an entry named by its stem (on request), every other
+// file a data entry of its name (loaded at set-up); stages and files in name order. With a language code, the
 // files of the stage's folder <id>/<code>/ (that language's own texts) replace the entries of their names or add to
 // them.
 bool ReadDemoStages(const std::string& demoSourceDir, std::vector<StageSource>& stages, std::string& error,
