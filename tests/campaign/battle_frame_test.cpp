@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -169,7 +170,11 @@ TEST_F(BattleFrameTest, TheAttractModeDemoShowsItsTitleBannerFacePanelAndSpeaker
     EXPECT_GT(furniture->GlyphPixels(&kTitleBanner), Area(kTitleBanner) * 9 / 10);
     EXPECT_GT(furniture->GlyphPixels(&kFacePanel), Area(kFacePanel) * 9 / 10);
     // The speaker is one of the demo set's pilots; his name and his line are drawn in their rows.
-    EXPECT_FALSE(speakerName.empty());
+    std::vector<std::string> pilots;
+    for (int32_t set = 0; set < 4; ++set) {
+        if (const char* name = QuoteSetPilotName(set)) pilots.emplace_back(name);
+    }
+    EXPECT_NE(std::find(pilots.begin(), pilots.end(), speakerName), pilots.end()) << speakerName;
     EXPECT_GT(speaker->GlyphPixels(&kSpeakerName), 40) << speakerName;
     EXPECT_GT(speaker->GlyphPixels(&kSpeakerLine), 40);
     // A demo's option 0 is clear: no side panel's gauge anywhere on its bar rows.
