@@ -19,6 +19,7 @@ constexpr float kCameraDepth = 267.0f;
 constexpr uint8_t kFadeInArgument[4] = {128, 0, 1, 0};
 // The fader's levels, each a fifth of the battle fade.
 constexpr float kFaderStep = 0.2f;
+constexpr float kNearDepth = 0.0f;
 
 BtlAct& PushOpeningAct(BtlActList& list, const PlaybackAction& action) {
     BtlAct& act = list.Push();
@@ -251,6 +252,9 @@ void ObjWorld::DrawFrame() {
         }
     }
 
+    // Sprites test greater-or-equal, so that later and higher-bucket sprites win; the frame's clear of target 0 left
+    // the far depth (1.0), which no sprite reaches, so the pass starts from the near one.
+    ClearDepthStencil2D(kNearDepth);
     SetDepthRemap2D(true);
     layer.DrawAll();
     SetDepthRemap2D(false);

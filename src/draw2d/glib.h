@@ -185,7 +185,8 @@ void ApplyStencilMode2D();
 void SetStencilMode2D(uint32_t mode);
 void ClearRenderTarget2D(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 void ClearAllOffScreenTargets(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-void ClearDepthStencil2D();
+// The bound depth-stencil surface to `depth` (the far value 1.0 unless given) and stencil 0.
+void ClearDepthStencil2D(float depth = 1.0f);
 
 // Frame.
 void BeginFrame2D();

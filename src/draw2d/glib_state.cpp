@@ -267,8 +267,8 @@ void ClearAllOffScreenTargets(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     }
 }
 
-void ClearDepthStencil2D() {
-    draw2d::ClearDepthStencil(1.0f, 0);
+void ClearDepthStencil2D(float depth) {
+    draw2d::ClearDepthStencil(depth, 0);
     NoteStencilCleared();
 }
 

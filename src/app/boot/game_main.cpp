@@ -158,14 +158,7 @@ constexpr StartUpStep kStartUpSteps[] = {
              },
              [](int32_t id, int32_t variant, int32_t) { return PrefetchPicture(id, variant, pictureflag::kFace); });
          // A quote set is spoken by the pilot whose definition names it.
-         SetQuoteSetSpeakerNames([](int32_t set) -> const char* {
-             PilotDefinition* pilot = nullptr;
-             PilotDefinition* end = nullptr;
-             if (!rask::mt::DataOfRuntimeBuild::Instance()->GetPilotTable(pilot, end)) return nullptr;
-             for (; pilot != end; ++pilot)
-                 if (pilot->battleQuoteSet == set + 1) return GetPilotNameTextById(pilot->pilotId);
-             return nullptr;
-         });
+         SetQuoteSetSpeakerNames(&QuoteSetPilotName);
          // A demo waits for its BGM only while the sound manager's BGM commands are full.
          SetDemoBgmRequest([](int32_t bgm) {
              if (PlayBgmById(bgm, 0, 0) == 0) return 0;
@@ -285,6 +278,15 @@ void EndFrame() {
     EndFrame2DScaled();
     context->ResetRenderTarget();
     context->Flip(1);
+}
+
+const char* QuoteSetPilotName(int32_t set) {
+    PilotDefinition* pilot = nullptr;
+    PilotDefinition* end = nullptr;
+    if (!rask::mt::DataOfRuntimeBuild::Instance()->GetPilotTable(pilot, end)) return nullptr;
+    for (; pilot != end; ++pilot)
+        if (pilot->battleQuoteSet == set + 1) return GetPilotNameTextById(pilot->pilotId);
+    return nullptr;
 }
 
 uint8_t IsRunning() { return g_running; }

@@ -30,6 +30,10 @@ void StartUpPlatform();
 void BeginFrame(double elapsedSeconds);
 void EndFrame();
 
+// The name of the pilot whose definition names battle quote set `set` (who speaks a crewless demo unit's quotes);
+// null when no pilot does or the master data is not built. Start-up registers it with the battle quotes.
+const char* QuoteSetPilotName(int32_t set);
+
 uint8_t IsRunning();
 // 1 while the window is inactive, minimised or closed.
 uint8_t IsInactive();
