@@ -152,6 +152,17 @@ void QueueStageBackground(BattleStage& stage) {
     GetSpriteLayer().AddZone(stage.background, stage.zone1);
 }
 
+void PlaceHitNode(BattleStage& stage, int target, const TransformNode& sceneBase, int16_t x, int16_t y,
+                  int attackerSide) {
+    if (target < 0 || target >= static_cast<int>(stage.hitNodes.size())) return;
+    TransformNode& node = stage.hitNodes[static_cast<size_t>(target)];
+    node = sceneBase;
+    node.t[0] = static_cast<float>(attackerSide == 1 ? -x : x);
+    node.t[1] = static_cast<float>(y);
+    bool outOfRange = false;
+    ComposeNode(node, GetAttachNode(stage, 4, outOfRange));
+}
+
 const TransformNode* GetAttachNode(const BattleStage& stage, int index, bool& outOfRange) {
     outOfRange = index < 0 || index >= kStageAttachNodes;
     return outOfRange ? nullptr : stage.attach[static_cast<size_t>(index)];

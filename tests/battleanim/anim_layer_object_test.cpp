@@ -354,6 +354,33 @@ TEST_F(AnimLayerObjectTest, SoundCuesGoToTheBatchWithTheirSheetAndPitchUnlessMut
     EXPECT_TRUE(NewCues(before).empty());
 }
 
+TEST_F(AnimLayerObjectTest, ACameraClipHangsItsLayersUnderTheStagesCameraWithTheLastTrackInnermost) {
+    // Camera track 0 moves the camera to x 100, track 1 zooms it by 2; a sprite layer stands at x 20.
+    AnimSetLayout layout = MinimalAnimSet(4);
+    AnimClipLayout& clip = layout.clips[0];
+    clip.cameraTracks = {SimpleTrack(1), SimpleTrack(1)};
+    clip.cameraTracks[0].keys[0] = KeyOf(0, {0x20, 0, 0, 0}, {100, 0, 0, 0});
+    clip.cameraTracks[1].keys[0] = KeyOf(0, {0x02, 0, 0, 0}, {0x00, 0x20, 0x00, 0x20});  // 8192 / 4096
+    contentkit::AnimTrackLayout sprite = SimpleTrack(2);
+    sprite.keys[0] = KeyOf(0, {0x20, 0, 0, 0}, {20, 0, 0, 0});
+    clip.layers.push_back(sprite);
+    Register(0, 0, layout);
+    BattleStage& stage = system_.stage;
+    ResetNode(stage.mirrored);
+    ComposeNode(stage.mirrored, nullptr);
+
+    ObjAnm* anim = Start(0, 0, 1);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(stage.trackCount, 2);
+    anim->Update();
+    // The last track is undone innermost: a point is moved back by 100 before the zoom halves it, so the sprite
+    // lands at (20 - 100) / 2 = -40 and the origin at -50 (the other order: 20 / 2 - 100 = -90 and -100).
+    EXPECT_FLOAT_EQ(anim->Layer(1)->node.w[12], -40.0f);
+    EXPECT_FLOAT_EQ(stage.camera.w[12], -50.0f);
+    EXPECT_FLOAT_EQ(anim->Layer(0)->node.w[12], -50.0f);  // the root hangs under the camera node
+    GetSpriteLayer().Clear();
+}
+
 TEST(ApplyShakeTest, ASeededGeneratorGivesAFixedShake) {
     plat::os::CrtRandom saved = plat::os::GameRandom();
     plat::os::GameRandom().Seed(1);  // draws 41, 18467, 6334: j = 0, 9, 3

@@ -102,6 +102,41 @@ bool WriteRobots(const DemoOptions& options, std::string& error) {
     return WritePair(options, "RB00", data, textures, error);
 }
 
+// A key at `frame` that places its track at (x, y); with `interpolate` the position runs on to the next key.
+AnimKeyLayout PositionKey(uint16_t frame, int16_t x, int16_t y, bool interpolate) {
+    AnimKeyLayout key;
+    key.frame = frame;
+    key.flags = {0x01 | 0x20, 0, 0, 0};
+    PutU32(key.body, interpolate ? 0x10u : 0u);
+    const std::vector<uint8_t> position = Pair16(x, y);
+    key.body.insert(key.body.end(), position.begin(), position.end());
+    return key;
+}
+
+// The staged attack of kDemoStagedWeaponEntry: a camera pan, the weapon's picture, a hit and a movie.
+AnimClipLayout StagedAttackClip() {
+    constexpr uint8_t kHitEvent = 7;
+    constexpr uint8_t kMovieStart = 19;
+    constexpr uint8_t kMovieStop = 20;
+    AnimClipLayout clip;
+    clip.length = 40;
+    AnimTrackLayout camera = SimpleTrack(1);
+    camera.keys = {PositionKey(0, 0, 0, true), PositionKey(30, 120, 0, false)};
+    clip.cameraTracks.push_back(camera);
+    clip.layers.push_back(SimpleTrack(1));
+    AnimTrackLayout picture = SimpleTrack(2);
+    picture.keys[0] = QuadKey(0, {-16, -16, 16, 16}, 0, 0, 0);
+    clip.layers.push_back(picture);
+    AnimTrackLayout hit = SimpleTrack(1, {0, 0, 0, 0});
+    hit.keys = {PositionKey(0, 48, -16, false), AnimKeyLayout{10, {}, {}, {{kHitEvent, 0, 0, {}}}}};
+    clip.layers.push_back(hit);
+    AnimTrackLayout movie = SimpleTrack(135);
+    movie.keys[0].events.push_back({kMovieStart, kDemoStagedMovie, 0, {}});
+    movie.keys.push_back(AnimKeyLayout{30, {}, {}, {{kMovieStop, 1, 0, {}}}});
+    clip.layers.push_back(movie);
+    return clip;
+}
+
 bool WriteWeapons(const DemoOptions& options, std::string& error) {
     ArchiveWriter data, textures;
     // Set 0 holds every sequence a variant picks: 0, class x 5 + base 1 to 5, background code x 6 + base (30). The
@@ -113,6 +148,11 @@ bool WriteWeapons(const DemoOptions& options, std::string& error) {
     AddAnimPackage(data, textures, 0, Package({}, 0x1F, {main, effect, effect, effect, effect}, 1),
                    Images(1, 0xFF2080FFu));
     AddAnimPackage(data, textures, 1, Package({}, 0x01, {main}, 1), Images(1, 0xFF80FF20u));
+    AnimSetLayout stagedSet = mainSet;
+    stagedSet.clips[0] = StagedAttackClip();
+    stagedSet.sequences[0].endMode = 1;  // the attack holds its last frame once played
+    AddAnimPackage(data, textures, kDemoStagedWeaponEntry, Package({}, 0x01, {WriteAnimSet(stagedSet)}, 1),
+                   Images(1, 0xFFFF8020u));
     return WritePair(options, "WP00", data, textures, error);
 }
 
