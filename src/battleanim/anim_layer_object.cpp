@@ -403,6 +403,7 @@ void ReadKindParameters(AnmLayer& layer, ObjAnm& object, const BtlAct* act) {
                 }
             }
             break;
+        case kKindStage: SetZoneModes(GetBtlSystem().stage, kZoneShown); break;
         case kKindUnitShadow:
             layer.identity[kIdIsTarget] = p[0];
             layer.identity[kIdMember] = p[1];
@@ -760,19 +761,24 @@ bool RunLayerFrame(AnmLayer& layer, AnimFrameContext& context) {
             DrawPath(layer, context);
             if (layer.child != nullptr) layer.child->Update();
             return false;
-        case kKindStage:
+        case kKindStage: {
+            BtlSystem& system = GetBtlSystem();
+            BattleStage& stage = system.stage;
             for (int i = 0; i < count; ++i) {
                 const uint8_t* e = events[static_cast<std::size_t>(i)];
-                if (e[0] == 8) {
-                    GetBtlSystem().viewedSide = static_cast<uint8_t>((e[2] ^ GetBtlSystem().attackerSide) & 1);
-                } else if (e[0] != 3 && e[0] != 15 && e[0] != 16) {
-                    return true;
-                }
+                if (e[0] == 3) SetZoneModes(stage, kZoneHidden);
+                else if (e[0] == 8) SwitchViewedSide(stage, e[2] ^ system.attackerSide);
+                else if (e[0] != 15 && e[0] != 16) return true;
             }
             InterpolateBattleKeys(layer.player, object.time, layer.values);
             if (layer.parent != nullptr) layer.node = layer.parent->node;
             layer.values.textureSet = object.textureSet;
+            if (stage.layerDriven != 0) {
+                DrawStageLayer(stage, static_cast<float>(layer.values.x) / 256.0f, layer.values.colour,
+                               system.targetView != 0, context.act != nullptr ? context.act->side & 1 : 0);
+            }
             return false;
+        }
         case kKindQuote: {
             // The quotes of the scene of the layer's block: p1 0 plays line p2 of role 1, p1 1 role 3's lines from
             // the first; bit 7 of p1 holds the animation until the block's voices have ended.

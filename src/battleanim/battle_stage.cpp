@@ -127,6 +127,27 @@ void UpdateStage(BattleStage& stage, const TransformNode& sceneBase, const Trans
     ComputeStageView(stage, kViewScale * s, s, MirrorSign(actingSide), true);
 }
 
+void SetZoneModes(BattleStage& stage, uint32_t mode) {
+    stage.zone1.word = mode;
+    stage.zone2.word = mode;
+}
+
+void SwitchViewedSide(BattleStage& stage, int side) {
+    GetBtlSystem().viewedSide = static_cast<uint8_t>(side & 1);
+    stage.view.scroll = {};
+    SetZoneModes(stage, kZoneShown);
+}
+
+void DrawStageLayer(BattleStage& stage, float scale, const std::array<uint8_t, 4>& colour, bool targetView,
+                    int actingSide) {
+    ComputeStageView(stage, scale, targetView ? -1.0f : 1.0f, MirrorSign(actingSide), false);
+    LibGpu::BgZone& zone = stage.zone1;
+    zone.SetDepth(kZoneDepth);
+    if (zone.word == kZoneShown) zone.colour = colour;
+    else if (zone.word != kZoneOwnColour) return;
+    GetSpriteLayer().AddZone(stage.background, zone);
+}
+
 bool AddCameraTrack(BattleStage& stage, const uint8_t* track) {
     if (stage.trackCount >= kStageCameraTracks) return false;
     ++stage.trackCount;

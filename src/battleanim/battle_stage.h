@@ -96,6 +96,14 @@ void ScrollZoneLayer(std::array<float, 2>& scroll, const StageView& view, float 
 void QueueStageBackground(BattleStage& stage);
 void ComputeStageView(BattleStage& stage, float scale, float signA, float signB, bool useDefault);
 void ComputeViewBounds(StageView& view, const TransformNode& node);
+// Both zones' mode (kZoneShown, kZoneHidden, kZoneOwnColour).
+void SetZoneModes(BattleStage& stage, uint32_t mode);
+// A stage layer's side switch: the camera views `side`'s background from its scroll start, both zones shown.
+void SwitchViewedSide(BattleStage& stage, int side);
+// A stage layer's frame while it drives the stage: the view from the camera tracks at `scale`, and zone 1 queued
+// under the background node in `colour` (or its own colour), unless hidden.
+void DrawStageLayer(BattleStage& stage, float scale, const std::array<uint8_t, 4>& colour, bool targetView,
+                    int actingSide);
 // A hit event's mark on target `target` (0 or 1; others: nothing): the scene camera's base node moved to (x, y),
 // x mirrored when the attacker is side 1, composed under attach node 4.
 void PlaceHitNode(BattleStage& stage, int target, const TransformNode& sceneBase, int16_t x, int16_t y,

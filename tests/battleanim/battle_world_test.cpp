@@ -5,6 +5,7 @@
 #include "support/battle_descriptors_fixture.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -634,7 +635,8 @@ TEST_F(BattleWorldTest, AHitEventPlacesItsTargetsHitNodeUnderTheWorldRootOnlyFor
 }
 
 // The demo set's staged attack, the WP00 entry no demo weapon names, played by a map battle's scene: its camera
-// track pans the stage camera, its hit marks the target and its movie layer prepares, plays and is stopped.
+// track pans the stage camera and, through its stage layer, the view; its hit marks the target and its movie layer
+// prepares, plays and is stopped.
 TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMovie) {
     std::string relative(kMovieTable[contentkit::kDemoStagedMovie]);
     std::replace(relative.begin(), relative.end(), '\\', '/');
@@ -666,6 +668,7 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
     std::vector<int16_t> pans;  // the camera track's x each frame it ran
     bool cameraFollowsTrack = true;
     int16_t panAtHit = -1;  // where the camera stood when the hit node was placed
+    std::map<int16_t, std::array<int16_t, 2>> viewAtPan;  // the stage layer's view bounds in x by the pan
     for (int frames = 0; world.finished == 0 && frames < 3000; ++frames) {
         MovieUpdate(1.0 / 30.0);
         if (movieState == MovieLayer::kPreparing || movieState == MovieLayer::kStopping) settleMovie(movieState);
@@ -679,6 +682,7 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
         cameraFollowsTrack = cameraFollowsTrack &&
                              std::abs(stage.camera.w[12] - (stage.mirrored.w[12] - x * stage.mirrored.w[0])) < 0.01f;
         if (panAtHit < 0 && stage.hitNodes[0].w[12] != 0.0f) panAtHit = x;
+        viewAtPan[x] = {stage.view.minX, stage.view.maxX};
     }
     EXPECT_EQ(world.finished, 1);
     ASSERT_FALSE(pans.empty());
@@ -687,6 +691,9 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
     EXPECT_TRUE(std::is_sorted(pans.begin(), pans.end()));
     EXPECT_NE(std::find(pans.begin(), pans.end(), 60), pans.end());  // frame 15 of 30: half way
     EXPECT_TRUE(cameraFollowsTrack);
+    // The stage layer computes the view from the track: the design screen's corners moved by the pan.
+    EXPECT_EQ(viewAtPan[0], (std::array<int16_t, 2>{-960, 960}));
+    EXPECT_EQ(viewAtPan[120], (std::array<int16_t, 2>{-840, 1080}));
     EXPECT_EQ(stage.trackCount, 1);
     // The hit node: (48, -16) under world camera node 0.
     const TransformNode& root = world.camera[0];

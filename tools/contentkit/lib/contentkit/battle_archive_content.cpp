@@ -113,7 +113,8 @@ AnimKeyLayout PositionKey(uint16_t frame, int16_t x, int16_t y, bool interpolate
     return key;
 }
 
-// The staged attack of kDemoStagedWeaponEntry: a camera pan, the weapon's picture, a hit and a movie.
+// The staged attack of kDemoStagedWeaponEntry: a camera pan, a stage layer that draws the background from it, the
+// weapon's picture, a hit and a movie.
 AnimClipLayout StagedAttackClip() {
     constexpr uint8_t kHitEvent = 7;
     constexpr uint8_t kMovieStart = 19;
@@ -124,6 +125,9 @@ AnimClipLayout StagedAttackClip() {
     camera.keys = {PositionKey(0, 0, 0, true), PositionKey(30, 120, 0, false)};
     clip.cameraTracks.push_back(camera);
     clip.layers.push_back(SimpleTrack(1));
+    AnimTrackLayout stage = SimpleTrack(132);
+    stage.keys[0] = PositionKey(0, 128, 0, false);  // the view at half scale, as the scene keeps it
+    clip.layers.push_back(stage);
     AnimTrackLayout picture = SimpleTrack(2);
     picture.keys[0] = QuadKey(0, {-16, -16, 16, 16}, 0, 0, 0);
     clip.layers.push_back(picture);
