@@ -635,8 +635,8 @@ TEST_F(BattleWorldTest, AHitEventPlacesItsTargetsHitNodeUnderTheWorldRootOnlyFor
 }
 
 // The demo set's staged attack, the WP00 entry no demo weapon names, played by a map battle's scene: its camera
-// track pans the stage camera and, through its stage layer, the view; its hit marks the target and its movie layer
-// prepares, plays and is stopped.
+// track pans the stage camera and, through its stage layer, the view; its hit marks the target, its blur layer runs
+// for six frames and its movie layer prepares, plays and is stopped.
 TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMovie) {
     std::string relative(kMovieTable[contentkit::kDemoStagedMovie]);
     std::replace(relative.begin(), relative.end(), '\\', '/');
@@ -669,13 +669,16 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
     bool cameraFollowsTrack = true;
     int16_t panAtHit = -1;  // where the camera stood when the hit node was placed
     std::map<int16_t, std::array<int16_t, 2>> viewAtPan;  // the stage layer's view bounds in x by the pan
+    std::vector<std::array<float, 3>> blurredAt;            // pan, passes and spread of each frame that blurred
     for (int frames = 0; world.finished == 0 && frames < 3000; ++frames) {
         MovieUpdate(1.0 / 30.0);
         if (movieState == MovieLayer::kPreparing || movieState == MovieLayer::kStopping) settleMovie(movieState);
         Frame();
         noteMovie();
         const auto* unit = static_cast<const Telmar::ObjAnm*>(world.scene.unitLayer.child);
-        if (unit == nullptr || unit->clip == nullptr || ClipCameraCount(unit->clip) == 0) continue;
+        const uint16_t step = world.scene.CurrentStep();
+        const bool playing = step == Telmar::kSceneStepAnimation || step == Telmar::kSceneStepDone;
+        if (!playing || unit == nullptr || unit->clip == nullptr || ClipCameraCount(unit->clip) == 0) continue;
         const int16_t x = stage.players[0].current.x;
         pans.push_back(x);
         // The camera node undoes the track under the mirrored node: the scene moves left as the camera pans right.
@@ -683,6 +686,8 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
                              std::abs(stage.camera.w[12] - (stage.mirrored.w[12] - x * stage.mirrored.w[0])) < 0.01f;
         if (panAtHit < 0 && stage.hitNodes[0].w[12] != 0.0f) panAtHit = x;
         viewAtPan[x] = {stage.view.minX, stage.view.maxX};
+        const LibGpu::Bokashi& blur = GetSpriteLayer().blur;
+        if (blur.blurStrength != 0) blurredAt.push_back({static_cast<float>(x), blur.blurParams[0], blur.blurParams[1]});
     }
     EXPECT_EQ(world.finished, 1);
     ASSERT_FALSE(pans.empty());
@@ -700,6 +705,10 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
     EXPECT_FLOAT_EQ(stage.hitNodes[0].w[12], 48.0f * root.w[0] + root.w[12]);
     EXPECT_FLOAT_EQ(stage.hitNodes[0].w[13], -16.0f * root.w[5] + root.w[13]);
     EXPECT_EQ(panAtHit, 40);  // frame 10: 120 x 10 / 30
+    // The blur: frames 20 to 25 (pans 80 to 100), two passes of spread 1.0.
+    const std::vector<std::array<float, 3>> blurred = {{80, 2, 1}, {84, 2, 1}, {88, 2, 1},
+                                                       {92, 2, 1}, {96, 2, 1}, {100, 2, 1}};
+    EXPECT_EQ(blurredAt, blurred);
     EXPECT_EQ(movieStates, (std::vector<int32_t>{-1, 0, 1, 2, 3, -1}));
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace contentkit {
 namespace {
@@ -113,8 +114,22 @@ AnimKeyLayout PositionKey(uint16_t frame, int16_t x, int16_t y, bool interpolate
     return key;
 }
 
+// A blur track's key: its screen command and the command's first two parameters.
+AnimKeyLayout BlurKey(uint16_t frame, uint8_t command, float first, float second) {
+    AnimKeyLayout key;
+    key.frame = frame;
+    key.flags = {0, 0, 0x01 | 0x02 | 0x04, 0};
+    PutU32(key.body, command);
+    for (float f : {first, second}) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        PutU32(key.body, bits);
+    }
+    return key;
+}
+
 // The staged attack of kDemoStagedWeaponEntry: a camera pan, a stage layer that draws the background from it, the
-// weapon's picture, a hit and a movie.
+// weapon's picture, a hit, a blur and a movie.
 AnimClipLayout StagedAttackClip() {
     constexpr uint8_t kHitEvent = 7;
     constexpr uint8_t kMovieStart = 19;
@@ -134,6 +149,11 @@ AnimClipLayout StagedAttackClip() {
     AnimTrackLayout hit = SimpleTrack(1, {0, 0, 0, 0});
     hit.keys = {PositionKey(0, 48, -16, false), AnimKeyLayout{10, {}, {}, {{kHitEvent, 0, 0, {}}}}};
     clip.layers.push_back(hit);
+    // Frames 20 to 25 blur the screen (command 1: two passes of spread 1.0); the other frames run no command.
+    AnimTrackLayout blur = SimpleTrack(134);
+    blur.keys = {BlurKey(0, 0, 0.0f, 0.0f), BlurKey(20, 1, 2.0f, 1.0f), BlurKey(25, 1, 2.0f, 1.0f),
+                 BlurKey(26, 0, 0.0f, 0.0f)};
+    clip.layers.push_back(blur);
     AnimTrackLayout movie = SimpleTrack(135);
     movie.keys[0].events.push_back({kMovieStart, kDemoStagedMovie, 0, {}});
     movie.keys.push_back(AnimKeyLayout{30, {}, {}, {{kMovieStop, 1, 0, {}}}});
