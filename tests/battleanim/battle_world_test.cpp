@@ -712,4 +712,54 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
     EXPECT_EQ(movieStates, (std::vector<int32_t>{-1, 0, 1, 2, 3, -1}));
 }
 
+// The staged attack drawn frame by frame as the main sequence steps a map battle with two demo robots (no movie
+// file: its movie layer gives up at once and draws nothing). Before the attack the attacker's robot (model 0, red)
+// stands on the background; during it the weapon's picture, a 32-unit square at the design centre under the stage
+// camera, stands in the middle of the 64 x 36 screen while the camera has not moved, and 120 units to the left,
+// times the stage's 0.8, once the pan is done, the background showing where it stood.
+TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt) {
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    input->actions[1].actors[0].weaponAnimation = contentkit::kDemoStagedWeaponEntry;
+    input->units[0].robotNumber = 0;
+    input->units[1].robotNumber = 1;
+    CreateBattleAnimation();
+    const Telmar::ObjWorld& world = *GetBattleWorld();
+    const BtlActList& acts = GetBtlSystem().actList;
+    using draw2dtest::Pixel;
+    // Design x to pixel: (960 + 3 x 0.8 x) / 30; the square's middle row is row 18.
+    const auto pixel = [](int x) { return draw2dtest::TargetPixel(0, 32 + (24 * x) / 300, 18); };
+    const auto rowHas = [](auto match) {
+        for (int x = 0; x < kWidth; ++x)
+            if (match(draw2dtest::TargetPixel(0, x, 18))) return true;
+        return false;
+    };
+    const auto red = [](const Pixel& p) { return p[0] > 200 && p[1] < 50 && p[2] < 50; };
+    const Pixel picture{0x20, 0x80, 0xFF, 0xFF};
+    const Pixel background{0x40, 0x40, 0x40, 0xFF};
+    bool robotBeforeAttack = false;
+    std::map<int16_t, std::array<Pixel, 2>> seen;  // by pan: the pixels at design x 0 and -120
+    for (int frames = 0; frames < 2000; ++frames) {
+        MovieUpdate(1.0 / 30.0);
+        if (StepBattleAnimation()) break;
+        PumpFileLoadOnce();
+        const uint16_t step = world.scene.CurrentStep();
+        if (acts.current == &acts.acts[1] && step == Telmar::kSceneStepPrepared && !robotBeforeAttack)
+            robotBeforeAttack = rowHas(red) && rowHas([&](const Pixel& p) { return p == background; });
+        const auto* unit = static_cast<const Telmar::ObjAnm*>(world.scene.unitLayer.child);
+        if ((step != Telmar::kSceneStepAnimation && step != Telmar::kSceneStepDone) || unit == nullptr ||
+            unit->clip == nullptr || ClipCameraCount(unit->clip) == 0)
+            continue;
+        const int16_t pan = GetBtlSystem().stage.players[0].current.x;
+        if (pan == 0 || pan == 120) seen[pan] = {pixel(0), pixel(-120)};
+    }
+    EXPECT_EQ(GetBattleWorld(), nullptr);  // the battle ended
+    EXPECT_TRUE(robotBeforeAttack);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0][0], picture);
+    EXPECT_NE(seen[0][1], picture);
+    EXPECT_EQ(seen[120][0], background);
+    EXPECT_EQ(seen[120][1], picture);
+}
+
 }  // namespace
