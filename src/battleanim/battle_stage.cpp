@@ -159,7 +159,11 @@ void UpdateCameraTracks(BattleStage& stage, const TransformNode& sceneBase, int 
     for (int i = stage.trackCount - 1; i >= 0; --i) {
         const TransformNode parent = i == stage.trackCount - 1 ? stage.mirrored : stage.camera;
         AnimTrackPlayer& player = stage.players[static_cast<size_t>(i)];
-        if (KeyReached(player, time)) NextKey(player);
+        if (KeyReached(player, time)) {
+            // Camera keys carry no events; any the data holds are passed over so the next key is read whole.
+            for (int e = 0; e < player.eventCount; ++e) SkipEvent(player);
+            NextKey(player);
+        }
         InterpolateBattleKeys(player, time, player.current);
         NodeFromValuesInverse(stage.camera, player.current, 1.0f);
         ComposeNodeInverse(stage.camera, parent);

@@ -365,6 +365,9 @@ TEST_F(AnimLayerObjectTest, ACameraClipHangsItsLayersUnderTheStagesCameraWithThe
     AnimClipLayout& clip = layout.clips[0];
     clip.cameraTracks = {SimpleTrack(1), SimpleTrack(1)};
     clip.cameraTracks[0].keys[0] = KeyOf(0, {0x20, 0, 0, 0}, {100, 0, 0, 0});
+    // An event on a camera key does nothing and does not spoil the key after it.
+    clip.cameraTracks[0].keys[0].events.push_back(AnimEventLayout{12, 1, 0, {0xFFFFFFFFu}});
+    clip.cameraTracks[0].keys.push_back(KeyOf(2, {0x20, 0, 0, 0}, {100, 0, 0, 0}));
     clip.cameraTracks[1].keys[0] = KeyOf(0, {0x02, 0, 0, 0}, {0x00, 0x20, 0x00, 0x20});  // 8192 / 4096
     contentkit::AnimTrackLayout sprite = SimpleTrack(2);
     sprite.keys[0] = KeyOf(0, {0x20, 0, 0, 0}, {20, 0, 0, 0});
@@ -377,12 +380,15 @@ TEST_F(AnimLayerObjectTest, ACameraClipHangsItsLayersUnderTheStagesCameraWithThe
     ObjAnm* anim = Start(0, 0, 1);
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(stage.trackCount, 2);
-    anim->Update();
-    // The last track is undone innermost: a point is moved back by 100 before the zoom halves it, so the sprite
-    // lands at (20 - 100) / 2 = -40 and the origin at -50 (the other order: 20 / 2 - 100 = -90 and -100).
-    EXPECT_FLOAT_EQ(anim->Layer(1)->node.w[12], -40.0f);
-    EXPECT_FLOAT_EQ(stage.camera.w[12], -50.0f);
-    EXPECT_FLOAT_EQ(anim->Layer(0)->node.w[12], -50.0f);  // the root hangs under the camera node
+    for (int update = 1; update <= 3; ++update) {
+        SCOPED_TRACE(update);
+        anim->Update();
+        // The last track is undone innermost: a point is moved back by 100 before the zoom halves it, so the sprite
+        // lands at (20 - 100) / 2 = -40 and the origin at -50 (the other order: 20 / 2 - 100 = -90 and -100).
+        EXPECT_FLOAT_EQ(anim->Layer(1)->node.w[12], -40.0f);
+        EXPECT_FLOAT_EQ(stage.camera.w[12], -50.0f);
+        EXPECT_FLOAT_EQ(anim->Layer(0)->node.w[12], -50.0f);  // the root hangs under the camera node
+    }
     GetSpriteLayer().Clear();
 }
 
