@@ -716,7 +716,8 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
 // file: its movie layer gives up at once and draws nothing). Before the attack the attacker's robot (model 0, red)
 // stands on the background; during it the weapon's picture, a 32-unit square at the design centre under the stage
 // camera, stands in the middle of the 64 x 36 screen while the camera has not moved, and 120 units to the left,
-// times the stage's 0.8, once the pan is done, the background showing where it stood.
+// times the stage's 0.8, once the pan is done, the background showing where it stood; on frames 32 to 35 its
+// render-target layers send the picture to off-screen target 1 instead.
 TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt) {
     BattlePlaybackInput* input = BuildBattleScene();
     FillOneAction(*input, 500);
@@ -739,6 +740,7 @@ TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt)
     const Pixel background{0x40, 0x40, 0x40, 0xFF};
     bool robotBeforeAttack = false;
     std::map<int16_t, std::array<Pixel, 2>> seen;  // by pan: the pixels at design x 0 and -120
+    std::array<Pixel, 2> detour{};  // frame 34: design x -120 on the screen and on off-screen target 1
     for (int frames = 0; frames < 2000; ++frames) {
         MovieUpdate(1.0 / 30.0);
         if (StepBattleAnimation()) break;
@@ -751,7 +753,9 @@ TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt)
             unit->clip == nullptr || ClipCameraCount(unit->clip) == 0)
             continue;
         const int16_t pan = GetBtlSystem().stage.players[0].current.x;
-        if (pan == 0 || pan == 120) seen[pan] = {pixel(0), pixel(-120)};
+        if ((pan == 0 || pan == 120) && unit->time == 39) seen[pan] = {pixel(0), pixel(-120)};
+        if (pan == 0 && unit->time == 1) seen[pan] = {pixel(0), pixel(-120)};
+        if (unit->time == 35) detour = {pixel(-120), draw2dtest::TargetPixel(1, 32 + (24 * -120) / 300, 18)};
     }
     EXPECT_EQ(GetBattleWorld(), nullptr);  // the battle ended
     EXPECT_TRUE(robotBeforeAttack);
@@ -760,6 +764,9 @@ TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt)
     EXPECT_NE(seen[0][1], picture);
     EXPECT_EQ(seen[120][0], background);
     EXPECT_EQ(seen[120][1], picture);
+    // Frames 32 to 35 switch the picture's drawing to off-screen target 1 and back.
+    EXPECT_EQ(detour[0], background);
+    EXPECT_EQ(detour[1], picture);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace contentkit {
 namespace {
@@ -128,8 +129,18 @@ AnimKeyLayout BlurKey(uint16_t frame, uint8_t command, float first, float second
     return key;
 }
 
+// A render-target track's key at depth `z`: mode 1 selects off-screen target 1, 2 the screen again, 0 nothing.
+AnimKeyLayout TargetKey(uint16_t frame, uint8_t mode, int16_t z) {
+    AnimKeyLayout key;
+    key.frame = frame;
+    key.flags = {0x80, 0, 0x01, 0};
+    PutU32(key.body, static_cast<uint16_t>(z));
+    PutBytes(key.body, std::vector<uint8_t>{mode, 1, 0, 0});
+    return key;
+}
+
 // The staged attack of kDemoStagedWeaponEntry: a camera pan, a stage layer that draws the background from it, the
-// weapon's picture, a hit, a blur and a movie.
+// weapon's picture, a hit, a blur, a detour of the picture through an off-screen target and a movie.
 AnimClipLayout StagedAttackClip() {
     constexpr uint8_t kHitEvent = 7;
     constexpr uint8_t kMovieStart = 19;
@@ -154,6 +165,13 @@ AnimClipLayout StagedAttackClip() {
     blur.keys = {BlurKey(0, 0, 0.0f, 0.0f), BlurKey(20, 1, 2.0f, 1.0f), BlurKey(25, 1, 2.0f, 1.0f),
                  BlurKey(26, 0, 0.0f, 0.0f)};
     clip.layers.push_back(blur);
+    // Frames 32 to 35 draw the picture into off-screen target 1: a switch to it just behind the picture's depth and
+    // one back to the screen just in front of it; the other frames switch nothing (mode 0).
+    for (const auto& [mode, z] : {std::pair<uint8_t, int16_t>{1, -8}, std::pair<uint8_t, int16_t>{2, 8}}) {
+        AnimTrackLayout target = SimpleTrack(3);
+        target.keys = {TargetKey(0, 0, z), TargetKey(32, mode, z), TargetKey(36, 0, z)};
+        clip.layers.push_back(target);
+    }
     AnimTrackLayout movie = SimpleTrack(135);
     movie.keys[0].events.push_back({kMovieStart, kDemoStagedMovie, 0, {}});
     movie.keys.push_back(AnimKeyLayout{30, {}, {}, {{kMovieStop, 1, 0, {}}}});
