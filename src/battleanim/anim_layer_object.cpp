@@ -269,8 +269,20 @@ void StartUnitChild(AnmLayer& layer, const BtlAct* act, const uint8_t* event, Ob
     }
 }
 
-// Kind 1: true when an event the kind does not accept stopped the layer.
-bool RunGroupEvents(AnmLayer& layer, AnimFrameContext& context, const EventList& events, int count) {
+// Opcode 7: the target at the layer's member takes the hit, when the member is within the act's targets and the
+// scene's target records. The scene's records keep no reaction of their own to start, so the hit only marks where
+// it landed: the target index whose hit node the layer places after drawing, or -1.
+int HitTarget(const AnmLayer& layer, const BtlAct* act) {
+    const int member = layer.identity[kIdMember];
+    const ObjWorld* world = GetBattleWorld();
+    if (act == nullptr || world == nullptr || member >= act->targetCount || member >= world->scene.targetCount)
+        return -1;
+    return member;
+}
+
+// Kind 1: true when an event the kind does not accept stopped the layer. `hitTarget` becomes the target a hit
+// event marked.
+bool RunGroupEvents(AnmLayer& layer, AnimFrameContext& context, const EventList& events, int count, int& hitTarget) {
     const BtlAct* act = context.act;
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = events[static_cast<std::size_t>(i)];
@@ -290,7 +302,9 @@ bool RunGroupEvents(AnmLayer& layer, AnimFrameContext& context, const EventList&
                 if (!ChildStartBlocked(layer, act, e)) StartGroupChild(layer, act, e, layer.identity[kIdMember]);
                 break;
             case 3: EndChild(layer); break;
-            case 7: break;  // the hit: the scene's unit records, which would react, have no reactions yet
+            case 7:
+                if (const int target = HitTarget(layer, act); target >= 0) hitTarget = target;
+                break;
             case 12:
                 if (!muted) PlayCue(0, p1, p2);
                 break;
@@ -389,6 +403,7 @@ void ReadKindParameters(AnmLayer& layer, ObjAnm& object, const BtlAct* act) {
                 }
             }
             break;
+        case kKindStage: SetZoneModes(GetBtlSystem().stage, kZoneShown); break;
         case kKindUnitShadow:
             layer.identity[kIdIsTarget] = p[0];
             layer.identity[kIdMember] = p[1];
@@ -522,7 +537,14 @@ void ObjAnm::Update() {
         status = 2;
         return;
     }
-    RunRootLayerFrame(*root, context, parentTransform);
+    // A clip with camera tracks moves the stage's camera, and its layers hang under the camera node.
+    const TransformNode* rootParent = parentTransform;
+    if (ClipCameraCount(clip) > 0) {
+        BattleStage& stage = GetBtlSystem().stage;
+        UpdateCameraTracks(stage, SceneCameraBase(), time, context.act != nullptr ? context.act->side & 1 : 0);
+        rootParent = &stage.camera;
+    }
+    RunRootLayerFrame(*root, context, rootParent);
     for (PoolNode<AnmLayer>* node = firstLayer->next; node != nullptr; node = node->next)
         RunLayerFrame(*node->payload, context);
 
@@ -607,8 +629,16 @@ void BuildClipLayers(ObjAnm& object, AnmLayer* owner) {
     uint32_t taken = 0;
     object.firstLayer = object.layerPool->Take(ClipLayerCount(clip), taken);
     object.layerCount = taken;
+    // The clip's camera tracks replace the stage's.
+    if (cameras > 0) {
+        BattleStage& stage = GetBtlSystem().stage;
+        stage.trackCount = 0;
+        for (uint32_t c = 0; c < cameras; ++c) {
+            if (AddCameraTrack(stage, GetClipTrack(clip, static_cast<int>(c))))
+                StartKeys(stage.players[stage.trackCount - 1u]);
+        }
+    }
     if (taken == 0) return;
-    // Camera tracks drive the battle stage's camera, which is not built yet: they are passed over.
     const BtlAct* act = GetBtlSystem().actList.current;
     uint32_t i = 0;
     for (PoolNode<AnmLayer>* node = object.firstLayer; node != nullptr; node = node->next, ++i) {
@@ -686,11 +716,18 @@ bool RunLayerFrame(AnmLayer& layer, AnimFrameContext& context) {
     ObjAnm& object = *context.object;
     SpriteLayer& sprites = GetSpriteLayer();
     switch (kind) {
-        case kKindGroup:
-            if (RunGroupEvents(layer, context, events, count)) return true;
+        case kKindGroup: {
+            int hitTarget = -1;
+            if (RunGroupEvents(layer, context, events, count, hitTarget)) return true;
             DrawPath(layer, context);
+            if (hitTarget >= 0) {
+                BtlSystem& system = GetBtlSystem();
+                PlaceHitNode(system.stage, hitTarget, SceneCameraBase(), layer.values.x, layer.values.y,
+                             system.attackerSide);
+            }
             RunChild(layer, context);
             return false;
+        }
         case kKindSprite:
         case kKindScrollSprite:
             if (count > 0) return true;
@@ -724,19 +761,24 @@ bool RunLayerFrame(AnmLayer& layer, AnimFrameContext& context) {
             DrawPath(layer, context);
             if (layer.child != nullptr) layer.child->Update();
             return false;
-        case kKindStage:
+        case kKindStage: {
+            BtlSystem& system = GetBtlSystem();
+            BattleStage& stage = system.stage;
             for (int i = 0; i < count; ++i) {
                 const uint8_t* e = events[static_cast<std::size_t>(i)];
-                if (e[0] == 8) {
-                    GetBtlSystem().viewedSide = static_cast<uint8_t>((e[2] ^ GetBtlSystem().attackerSide) & 1);
-                } else if (e[0] != 3 && e[0] != 15 && e[0] != 16) {
-                    return true;
-                }
+                if (e[0] == 3) SetZoneModes(stage, kZoneHidden);
+                else if (e[0] == 8) SwitchViewedSide(stage, e[2] ^ system.attackerSide);
+                else if (e[0] != 15 && e[0] != 16) return true;
             }
             InterpolateBattleKeys(layer.player, object.time, layer.values);
             if (layer.parent != nullptr) layer.node = layer.parent->node;
             layer.values.textureSet = object.textureSet;
+            if (stage.layerDriven != 0) {
+                DrawStageLayer(stage, static_cast<float>(layer.values.x) / 256.0f, layer.values.colour,
+                               system.targetView != 0, context.act != nullptr ? context.act->side & 1 : 0);
+            }
             return false;
+        }
         case kKindQuote: {
             // The quotes of the scene of the layer's block: p1 0 plays line p2 of role 1, p1 1 role 3's lines from
             // the first; bit 7 of p1 holds the animation until the block's voices have ended.

@@ -608,7 +608,7 @@ void ObjScene::QueueDrawables() {
     BtlSystem& system = GetBtlSystem();
     BattleStage& stage = system.stage;
     const BtlAct* act = CurrentAct();
-    UpdateStage(stage, system.defaultNodes.identity, World().camera[0], act != nullptr ? act->side & 1 : 0,
+    UpdateStage(stage, SceneCameraBase(), World().camera[0], act != nullptr ? act->side & 1 : 0,
                 system.targetView != 0);
     stage.layerDriven = 0;
     layerDriven = 0;

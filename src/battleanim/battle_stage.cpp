@@ -127,6 +127,27 @@ void UpdateStage(BattleStage& stage, const TransformNode& sceneBase, const Trans
     ComputeStageView(stage, kViewScale * s, s, MirrorSign(actingSide), true);
 }
 
+void SetZoneModes(BattleStage& stage, uint32_t mode) {
+    stage.zone1.word = mode;
+    stage.zone2.word = mode;
+}
+
+void SwitchViewedSide(BattleStage& stage, int side) {
+    GetBtlSystem().viewedSide = static_cast<uint8_t>(side & 1);
+    stage.view.scroll = {};
+    SetZoneModes(stage, kZoneShown);
+}
+
+void DrawStageLayer(BattleStage& stage, float scale, const std::array<uint8_t, 4>& colour, bool targetView,
+                    int actingSide) {
+    ComputeStageView(stage, scale, targetView ? -1.0f : 1.0f, MirrorSign(actingSide), false);
+    LibGpu::BgZone& zone = stage.zone1;
+    zone.SetDepth(kZoneDepth);
+    if (zone.word == kZoneShown) zone.colour = colour;
+    else if (zone.word != kZoneOwnColour) return;
+    GetSpriteLayer().AddZone(stage.background, zone);
+}
+
 bool AddCameraTrack(BattleStage& stage, const uint8_t* track) {
     if (stage.trackCount >= kStageCameraTracks) return false;
     ++stage.trackCount;
@@ -138,7 +159,11 @@ void UpdateCameraTracks(BattleStage& stage, const TransformNode& sceneBase, int 
     for (int i = stage.trackCount - 1; i >= 0; --i) {
         const TransformNode parent = i == stage.trackCount - 1 ? stage.mirrored : stage.camera;
         AnimTrackPlayer& player = stage.players[static_cast<size_t>(i)];
-        if (KeyReached(player, time)) NextKey(player);
+        if (KeyReached(player, time)) {
+            // Camera keys carry no events; any the data holds are passed over so the next key is read whole.
+            for (int e = 0; e < player.eventCount; ++e) SkipEvent(player);
+            NextKey(player);
+        }
         InterpolateBattleKeys(player, time, player.current);
         NodeFromValuesInverse(stage.camera, player.current, 1.0f);
         ComposeNodeInverse(stage.camera, parent);
@@ -150,6 +175,17 @@ void QueueStageBackground(BattleStage& stage) {
     if (!BothBackgroundsReady() || stage.layerDriven != 0) return;
     stage.zone1.SetDepth(kZoneDepth);
     GetSpriteLayer().AddZone(stage.background, stage.zone1);
+}
+
+void PlaceHitNode(BattleStage& stage, int target, const TransformNode& sceneBase, int16_t x, int16_t y,
+                  int attackerSide) {
+    if (target < 0 || target >= static_cast<int>(stage.hitNodes.size())) return;
+    TransformNode& node = stage.hitNodes[static_cast<size_t>(target)];
+    node = sceneBase;
+    node.t[0] = static_cast<float>(attackerSide == 1 ? -x : x);
+    node.t[1] = static_cast<float>(y);
+    bool outOfRange = false;
+    ComposeNode(node, GetAttachNode(stage, 4, outOfRange));
 }
 
 const TransformNode* GetAttachNode(const BattleStage& stage, int index, bool& outOfRange) {

@@ -56,7 +56,7 @@ struct BattleStage {
     LibGpu::BgZone zone2;
     StageView view;
     int32_t layerDriven = 0;
-    std::array<TransformNode, 2> hitNodes{};
+    std::array<TransformNode, 2> hitNodes{};  // one per target index, where a hit event marked its target
     uint8_t viewedSide = 0;
     uint8_t cameraMode = 0;  // 0..3
     uint8_t initByte = 0;
@@ -96,5 +96,17 @@ void ScrollZoneLayer(std::array<float, 2>& scroll, const StageView& view, float 
 void QueueStageBackground(BattleStage& stage);
 void ComputeStageView(BattleStage& stage, float scale, float signA, float signB, bool useDefault);
 void ComputeViewBounds(StageView& view, const TransformNode& node);
+// Both zones' mode (kZoneShown, kZoneHidden, kZoneOwnColour).
+void SetZoneModes(BattleStage& stage, uint32_t mode);
+// A stage layer's side switch: the camera views `side`'s background from its scroll start, both zones shown.
+void SwitchViewedSide(BattleStage& stage, int side);
+// A stage layer's frame while it drives the stage: the view from the camera tracks at `scale`, and zone 1 queued
+// under the background node in `colour` (or its own colour), unless hidden.
+void DrawStageLayer(BattleStage& stage, float scale, const std::array<uint8_t, 4>& colour, bool targetView,
+                    int actingSide);
+// A hit event's mark on target `target` (0 or 1; others: nothing): the scene camera's base node moved to (x, y),
+// x mirrored when the attacker is side 1, composed under attach node 4.
+void PlaceHitNode(BattleStage& stage, int target, const TransformNode& sceneBase, int16_t x, int16_t y,
+                  int attackerSide);
 // The table entry for `index` < 8 (`outOfRange` false); null and true past the table.
 const TransformNode* GetAttachNode(const BattleStage& stage, int index, bool& outOfRange);

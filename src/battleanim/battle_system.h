@@ -50,3 +50,5 @@ struct BtlSystem {
 };
 
 BtlSystem& GetBtlSystem();
+// The scene camera's base node: what the stage's nodes and the hit nodes start from each frame.
+inline const TransformNode& SceneCameraBase() { return GetBtlSystem().defaultNodes.identity; }

@@ -11,6 +11,11 @@ struct StageView;
 // The off-screen render targets a sprite can draw from or a target switch can select.
 inline constexpr int kOffScreenTargets = 4;
 
+// How a stage layer shows a zone: in the layer's colour, not at all, or in the zone's own colour.
+inline constexpr uint32_t kZoneShown = 0;
+inline constexpr uint32_t kZoneHidden = 1;
+inline constexpr uint32_t kZoneOwnColour = 2;
+
 namespace LibGpu {
 
 // The scrolling tile map behind the battle: the layers of the viewed side's background, each a grid of cells
@@ -22,8 +27,9 @@ public:
     void Reset(StageView* stageView);
 
     StageView* view = nullptr;
-    uint32_t word = 0;
+    uint32_t word = 0;  // the zone's mode in a stage layer's hands (kZoneShown, kZoneHidden, kZoneOwnColour)
 };
+
 
 class Bokashi : public Basis {
 public:

@@ -44,6 +44,19 @@ AnimClipLayout Clip(uint16_t length) {
     return clip;
 }
 
+// The drawables each of `updates` updates of `anim` queued on a cleared sprite layer.
+std::vector<uint32_t> QueuedEachUpdate(ObjAnm& anim, int updates) {
+    SpriteLayer& sprites = GetSpriteLayer();
+    std::vector<uint32_t> queued;
+    for (int update = 1; update <= updates; ++update) {
+        sprites.Clear();
+        const uint32_t before = sprites.pool.freeCount;
+        anim.Update();
+        queued.push_back(before - sprites.pool.freeCount);
+    }
+    return queued;
+}
+
 class AnimLayerObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -203,17 +216,9 @@ TEST_F(AnimLayerObjectTest, ASpriteKeyWithAnEventSkipsThatFramesDrawingOnly) {
     layout.clips[0].layers.push_back(sprite);
     Register(0, 0, layout);
     ObjAnm* anim = Start(0, 0, 1);
-    SpriteLayer& sprites = GetSpriteLayer();
-    std::vector<uint32_t> queued;
-    for (int update = 1; update <= 3; ++update) {
-        sprites.Clear();
-        const uint32_t before = sprites.pool.freeCount;
-        anim->Update();
-        queued.push_back(before - sprites.pool.freeCount);
-    }
-    EXPECT_EQ(queued, (std::vector<uint32_t>{0, 1, 1}));
+    EXPECT_EQ(QueuedEachUpdate(*anim, 3), (std::vector<uint32_t>{0, 1, 1}));
     EXPECT_EQ(anim->Layer(1)->values.textureSet, 3);  // the resource's texture set
-    sprites.Clear();
+    GetSpriteLayer().Clear();
 }
 
 TEST_F(AnimLayerObjectTest, ALayerNamingAnAttachNodeIsPlacedUnderTheStagesNode) {
@@ -352,6 +357,96 @@ TEST_F(AnimLayerObjectTest, SoundCuesGoToTheBatchWithTheirSheetAndPitchUnlessMut
     Telmar::StartLayerAnimation(owner_, {0, 0, 0, 0, 0, 0, 1, 1}, &startData_, 0);
     static_cast<ObjAnm*>(owner_.child)->Update();
     EXPECT_TRUE(NewCues(before).empty());
+}
+
+TEST_F(AnimLayerObjectTest, ACameraClipHangsItsLayersUnderTheStagesCameraWithTheLastTrackInnermost) {
+    // Camera track 0 moves the camera to x 100, track 1 zooms it by 2; a sprite layer stands at x 20.
+    AnimSetLayout layout = MinimalAnimSet(4);
+    AnimClipLayout& clip = layout.clips[0];
+    clip.cameraTracks = {SimpleTrack(1), SimpleTrack(1)};
+    clip.cameraTracks[0].keys[0] = KeyOf(0, {0x20, 0, 0, 0}, {100, 0, 0, 0});
+    // An event on a camera key does nothing and does not spoil the key after it.
+    clip.cameraTracks[0].keys[0].events.push_back(AnimEventLayout{12, 1, 0, {0xFFFFFFFFu}});
+    clip.cameraTracks[0].keys.push_back(KeyOf(2, {0x20, 0, 0, 0}, {100, 0, 0, 0}));
+    clip.cameraTracks[1].keys[0] = KeyOf(0, {0x02, 0, 0, 0}, {0x00, 0x20, 0x00, 0x20});  // 8192 / 4096
+    contentkit::AnimTrackLayout sprite = SimpleTrack(2);
+    sprite.keys[0] = KeyOf(0, {0x20, 0, 0, 0}, {20, 0, 0, 0});
+    clip.layers.push_back(sprite);
+    Register(0, 0, layout);
+    BattleStage& stage = system_.stage;
+    ResetNode(stage.mirrored);
+    ComposeNode(stage.mirrored, nullptr);
+
+    ObjAnm* anim = Start(0, 0, 1);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(stage.trackCount, 2);
+    for (int update = 1; update <= 3; ++update) {
+        SCOPED_TRACE(update);
+        anim->Update();
+        // The last track is undone innermost: a point is moved back by 100 before the zoom halves it, so the sprite
+        // lands at (20 - 100) / 2 = -40 and the origin at -50 (the other order: 20 / 2 - 100 = -90 and -100).
+        EXPECT_FLOAT_EQ(anim->Layer(1)->node.w[12], -40.0f);
+        EXPECT_FLOAT_EQ(stage.camera.w[12], -50.0f);
+        EXPECT_FLOAT_EQ(anim->Layer(0)->node.w[12], -50.0f);  // the root hangs under the camera node
+    }
+    GetSpriteLayer().Clear();
+}
+
+TEST_F(AnimLayerObjectTest, AStageLayerDrivingTheStageShowsHidesAndSwitchesTheZones) {
+    // A stage layer at x 128 (the view at half scale) in colour (10, 20, 30, 255); frame 1 hides the zones, frame 2
+    // switches the camera to side 1 XOR the attacker, frame 3 hides them again and frame 4 has nothing new.
+    AnimSetLayout layout = MinimalAnimSet(6);
+    contentkit::AnimTrackLayout stageTrack = SimpleTrack(132);
+    stageTrack.keys[0] = KeyOf(0, {0x20, 0x02, 0, 0}, {128, 0, 0, 0, 10, 20, 30, 255});
+    stageTrack.keys.push_back(AnimKeyLayout{1, {}, {}, {AnimEventLayout{3, 0, 0, {}}}});
+    stageTrack.keys.push_back(AnimKeyLayout{2, {}, {}, {AnimEventLayout{8, 1, 0, {}}}});
+    stageTrack.keys.push_back(AnimKeyLayout{3, {}, {}, {AnimEventLayout{3, 0, 0, {}}}});
+    stageTrack.keys.push_back(AnimKeyLayout{4, {}, {}, {}});
+    layout.clips[0].layers.push_back(stageTrack);
+    Register(0, 0, layout);
+    BattleStage& stage = system_.stage;
+    stage.zone1.word = kZoneHidden;  // a stage layer shows both zones when it is built
+    stage.view.scroll[0] = {7.0f, 3.0f};
+
+    struct Case {
+        const char* what;
+        bool layerDriven;
+        uint8_t attackerSide;
+        std::vector<uint32_t> queued;  // zones queued each frame
+        uint8_t viewedSide;            // after the side switch
+    };
+    const Case cases[] = {
+        {"layer-driven, side 0 attacks", true, 0, {1, 0, 1, 0, 0}, 1},
+        {"layer-driven, side 1 attacks", true, 1, {1, 0, 1, 0, 0}, 0},
+        {"the scene draws the stage itself", false, 0, {0, 0, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage.layerDriven = c.layerDriven ? 1 : 0;
+        stage.view.scale = {};
+        system_.attackerSide = c.attackerSide;
+        system_.viewedSide = 5;
+        ObjAnm* anim = Start(0, 0, 1);
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(stage.zone1.word, kZoneShown);
+        std::vector<uint32_t> queued = QueuedEachUpdate(*anim, 3);
+        if (c.layerDriven) {  // shown again after the switch, in the layer's colour
+            EXPECT_EQ(stage.zone1.colour, (std::array<uint8_t, 4>{10, 20, 30, 255}));
+            EXPECT_EQ(stage.zone1.z, -128);
+            EXPECT_FLOAT_EQ(stage.view.scale[0], 0.5f);
+        }
+        for (uint32_t n : QueuedEachUpdate(*anim, 2)) queued.push_back(n);
+        EXPECT_EQ(queued, c.queued);
+        EXPECT_EQ(system_.viewedSide, c.viewedSide);
+        EXPECT_EQ(stage.view.scroll[0], (std::array<float, 2>{0.0f, 0.0f}));  // the switch starts the scroll anew
+        owner_.child->End();
+        owner_.child = nullptr;
+        stage.view.scroll[0] = {7.0f, 3.0f};
+    }
+    GetSpriteLayer().Clear();
+    stage.layerDriven = 0;
+    system_.attackerSide = 0;
+    system_.viewedSide = 0;
 }
 
 TEST(ApplyShakeTest, ASeededGeneratorGivesAFixedShake) {

@@ -4,6 +4,8 @@
 
 #include "support/battle_descriptors_fixture.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
 #include "app/movie/movie_playback.h"
+#include "app/movie/movie_table.h"
 #include "base/memory.h"
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/anim_resources.h"
@@ -27,6 +30,8 @@
 #include "battleanim/texture_banks.h"
 #include "battleanim/demo_battle_fixture.h"
 #include "contentkit/anim_package_writer.h"
+#include "contentkit/movie_writer.h"
+#include "support/worker_wait.h"
 
 namespace {
 
@@ -554,6 +559,214 @@ TEST_F(BattleWorldTest, TheOpeningBlurRunsTenRowsWithTheTitleOption) {
         EXPECT_EQ(blur.blurParams[1], expected[i].second) << "frame " << i;
     }
     EXPECT_EQ(GetBattleWorld()->frameCallback, nullptr);
+}
+
+// The frames of a map battle up to its attack: the act is current and the scene holds its target record.
+bool RunToAttack(const Telmar::ObjWorld& world, int (*frame)()) {
+    const BtlActList& acts = GetBtlSystem().actList;
+    for (int frames = 0; frames < 2000; ++frames) {
+        if (acts.current == &acts.acts[1] && world.scene.CurrentStep() == Telmar::kSceneStepPrepared) return true;
+        frame();
+    }
+    return false;
+}
+
+TEST_F(BattleWorldTest, AHitEventPlacesItsTargetsHitNodeUnderTheWorldRootOnlyForATargetTheActHas) {
+    Telmar::ObjWorld& world = StartBattle();
+    ASSERT_TRUE(RunToAttack(world, &Frame));
+    ASSERT_EQ(world.scene.targetCount, 1);
+    // A group layer at (48, -16) whose key on frame 1 carries a hit on the target at its member.
+    contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(4);
+    contentkit::AnimTrackLayout group = contentkit::SimpleTrack(1, {0, 0, 0, 0});
+    group.keys[0] = contentkit::AnimKeyLayout{0, {0x20, 0, 0, 0}, {48, 0, 0xF0, 0xFF}, {}};
+    group.keys.push_back(contentkit::AnimKeyLayout{1, {}, {}, {contentkit::AnimEventLayout{7, 0, 0, {}}}});
+    layout.clips[0].layers.push_back(group);
+    const std::vector<uint8_t> set = contentkit::WriteAnimSet(layout);
+    AnimResourceTable& table = GetSpriteLayer().resources;
+    const uint8_t entry = RegisterAnimResource(table, set, 3);
+    ASSERT_NE(entry, kNoAnimResource);
+    MapAnimResource(table, kResourceBarrier, 2, entry);
+
+    BtlSystem& system = GetBtlSystem();
+    BattleStage& stage = system.stage;
+    const auto savedAttach = stage.attach;
+    const uint8_t savedSide = system.attackerSide;
+    TransformNode worldRoot;  // attach node 4 stands in for world camera node 0: a move by (100, 10)
+    ResetNode(worldRoot);
+    worldRoot.t = {100.0f, 10.0f, 0.0f, 1.0f};
+    ComposeNode(worldRoot, nullptr);
+    stage.attach[4] = &worldRoot;
+    BattleActorEntry& leader = world.input->actions[1].actors[0];
+
+    struct Case {
+        const char* what;
+        uint8_t member;
+        uint8_t attackerSide;
+        uint8_t markAll;
+        bool placed;
+        float x;  // the hit node's world x when placed
+    };
+    const Case cases[] = {
+        {"side 0", 0, 0, 0, true, 148.0f},
+        {"side 1 mirrors x", 0, 1, 0, true, 52.0f},
+        {"mark-all leader", 0, 0, 1, true, 148.0f},
+        {"member past the targets", 1, 0, 0, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage.hitNodes = {};
+        system.attackerSide = c.attackerSide;
+        leader.markAll = c.markAll;
+        Telmar::AnmLayer owner;
+        owner.identity[1] = c.member;
+        Telmar::StartLayerAnimation(owner, {0, 0, kResourceBarrier, 2, 0, 0, 1, 0}, &world, 0);
+        ASSERT_NE(owner.child, nullptr);
+        owner.child->Update();  // frame 0: the layer is placed, no hit yet
+        EXPECT_FLOAT_EQ(stage.hitNodes[0].w[12], 0.0f);
+        owner.child->Update();  // frame 1: the hit
+        EXPECT_FLOAT_EQ(stage.hitNodes[0].w[12], c.placed ? c.x : 0.0f);
+        EXPECT_FLOAT_EQ(stage.hitNodes[0].w[13], c.placed ? -6.0f : 0.0f);
+        EXPECT_FLOAT_EQ(stage.hitNodes[1].w[12], 0.0f);  // the other target's node is not touched
+        Telmar::EndLayerAnimation(owner);
+    }
+    leader.markAll = 0;
+    system.attackerSide = savedSide;
+    stage.attach = savedAttach;
+}
+
+// The demo set's staged attack, the WP00 entry no demo weapon names, played by a map battle's scene: its camera
+// track pans the stage camera and, through its stage layer, the view; its hit marks the target, its blur layer runs
+// for six frames and its movie layer prepares, plays and is stopped.
+TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMovie) {
+    std::string relative(kMovieTable[contentkit::kDemoStagedMovie]);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteMovie(data_.Path() + "/" + relative, {.width = 32, .height = 32, .frameCount = 60},
+                                       error))
+        << error;
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    input->actions[1].actors[0].weaponAnimation = contentkit::kDemoStagedWeaponEntry;
+    CreateBattleAnimation();
+    Telmar::ObjWorld& world = *GetBattleWorld();
+    const BattleStage& stage = GetBtlSystem().stage;
+    int32_t& movieState = GetSpriteLayer().movieState;
+    std::vector<int32_t> movieStates{movieState};
+    const auto noteMovie = [&] {
+        if (movieState != movieStates.back()) movieStates.push_back(movieState);
+    };
+    // The movie player works on its own thread: the battle waits for it while the layer prepares or stops.
+    const auto settleMovie = [&](int32_t from) {
+        EXPECT_TRUE(testsupport::StepUntil([&] {
+            MovieUpdate(0.0);
+            MovieLayer::Poll();
+            return movieState != from;
+        }));
+        noteMovie();
+    };
+
+    std::vector<int16_t> pans;  // the camera track's x each frame it ran
+    bool cameraFollowsTrack = true;
+    int16_t panAtHit = -1;  // where the camera stood when the hit node was placed
+    std::map<int16_t, std::array<int16_t, 2>> viewAtPan;  // the stage layer's view bounds in x by the pan
+    std::vector<std::array<float, 3>> blurredAt;            // pan, passes and spread of each frame that blurred
+    for (int frames = 0; world.finished == 0 && frames < 3000; ++frames) {
+        MovieUpdate(1.0 / 30.0);
+        if (movieState == MovieLayer::kPreparing || movieState == MovieLayer::kStopping) settleMovie(movieState);
+        Frame();
+        noteMovie();
+        const auto* unit = static_cast<const Telmar::ObjAnm*>(world.scene.unitLayer.child);
+        const uint16_t step = world.scene.CurrentStep();
+        const bool playing = step == Telmar::kSceneStepAnimation || step == Telmar::kSceneStepDone;
+        if (!playing || unit == nullptr || unit->clip == nullptr || ClipCameraCount(unit->clip) == 0) continue;
+        const int16_t x = stage.players[0].current.x;
+        pans.push_back(x);
+        // The camera node undoes the track under the mirrored node: the scene moves left as the camera pans right.
+        cameraFollowsTrack = cameraFollowsTrack &&
+                             std::abs(stage.camera.w[12] - (stage.mirrored.w[12] - x * stage.mirrored.w[0])) < 0.01f;
+        if (panAtHit < 0 && stage.hitNodes[0].w[12] != 0.0f) panAtHit = x;
+        viewAtPan[x] = {stage.view.minX, stage.view.maxX};
+        const LibGpu::Bokashi& blur = GetSpriteLayer().blur;
+        if (blur.blurStrength != 0) blurredAt.push_back({static_cast<float>(x), blur.blurParams[0], blur.blurParams[1]});
+    }
+    EXPECT_EQ(world.finished, 1);
+    ASSERT_FALSE(pans.empty());
+    EXPECT_EQ(pans.front(), 0);
+    EXPECT_EQ(pans.back(), 120);
+    EXPECT_TRUE(std::is_sorted(pans.begin(), pans.end()));
+    EXPECT_NE(std::find(pans.begin(), pans.end(), 60), pans.end());  // frame 15 of 30: half way
+    EXPECT_TRUE(cameraFollowsTrack);
+    // The stage layer computes the view from the track: the design screen's corners moved by the pan.
+    EXPECT_EQ(viewAtPan[0], (std::array<int16_t, 2>{-960, 960}));
+    EXPECT_EQ(viewAtPan[120], (std::array<int16_t, 2>{-840, 1080}));
+    EXPECT_EQ(stage.trackCount, 1);
+    // The hit node: (48, -16) under world camera node 0.
+    const TransformNode& root = world.camera[0];
+    EXPECT_FLOAT_EQ(stage.hitNodes[0].w[12], 48.0f * root.w[0] + root.w[12]);
+    EXPECT_FLOAT_EQ(stage.hitNodes[0].w[13], -16.0f * root.w[5] + root.w[13]);
+    EXPECT_EQ(panAtHit, 40);  // frame 10: 120 x 10 / 30
+    // The blur: frames 20 to 25 (pans 80 to 100), two passes of spread 1.0.
+    const std::vector<std::array<float, 3>> blurred = {{80, 2, 1}, {84, 2, 1}, {88, 2, 1},
+                                                       {92, 2, 1}, {96, 2, 1}, {100, 2, 1}};
+    EXPECT_EQ(blurredAt, blurred);
+    EXPECT_EQ(movieStates, (std::vector<int32_t>{-1, 0, 1, 2, 3, -1}));
+}
+
+// The staged attack drawn frame by frame as the main sequence steps a map battle with two demo robots (no movie
+// file: its movie layer gives up at once and draws nothing). Before the attack the attacker's robot (model 0, red)
+// stands on the background; during it the weapon's picture, a 32-unit square at the design centre under the stage
+// camera, stands in the middle of the 64 x 36 screen while the camera has not moved, and 120 units to the left,
+// times the stage's 0.8, once the pan is done, the background showing where it stood; on frames 32 to 35 its
+// render-target layers send the picture to off-screen target 1 instead.
+TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt) {
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    input->actions[1].actors[0].weaponAnimation = contentkit::kDemoStagedWeaponEntry;
+    input->units[0].robotNumber = 0;
+    input->units[1].robotNumber = 1;
+    CreateBattleAnimation();
+    const Telmar::ObjWorld& world = *GetBattleWorld();
+    const BtlActList& acts = GetBtlSystem().actList;
+    using draw2dtest::Pixel;
+    // Design x to pixel: (960 + 3 x 0.8 x) / 30; the square's middle row is row 18.
+    const auto pixel = [](int x) { return draw2dtest::TargetPixel(0, 32 + (24 * x) / 300, 18); };
+    const auto rowHas = [](auto match) {
+        for (int x = 0; x < kWidth; ++x)
+            if (match(draw2dtest::TargetPixel(0, x, 18))) return true;
+        return false;
+    };
+    const auto red = [](const Pixel& p) { return p[0] > 200 && p[1] < 50 && p[2] < 50; };
+    const Pixel picture{0x20, 0x80, 0xFF, 0xFF};
+    const Pixel background{0x40, 0x40, 0x40, 0xFF};
+    bool robotBeforeAttack = false;
+    std::map<int16_t, std::array<Pixel, 2>> seen;  // by pan: the pixels at design x 0 and -120
+    std::array<Pixel, 2> detour{};  // frame 34: design x -120 on the screen and on off-screen target 1
+    for (int frames = 0; frames < 2000; ++frames) {
+        MovieUpdate(1.0 / 30.0);
+        if (StepBattleAnimation()) break;
+        PumpFileLoadOnce();
+        const uint16_t step = world.scene.CurrentStep();
+        if (acts.current == &acts.acts[1] && step == Telmar::kSceneStepPrepared && !robotBeforeAttack)
+            robotBeforeAttack = rowHas(red) && rowHas([&](const Pixel& p) { return p == background; });
+        const auto* unit = static_cast<const Telmar::ObjAnm*>(world.scene.unitLayer.child);
+        if ((step != Telmar::kSceneStepAnimation && step != Telmar::kSceneStepDone) || unit == nullptr ||
+            unit->clip == nullptr || ClipCameraCount(unit->clip) == 0)
+            continue;
+        const int16_t pan = GetBtlSystem().stage.players[0].current.x;
+        if ((pan == 0 || pan == 120) && unit->time == 39) seen[pan] = {pixel(0), pixel(-120)};
+        if (pan == 0 && unit->time == 1) seen[pan] = {pixel(0), pixel(-120)};
+        if (unit->time == 35) detour = {pixel(-120), draw2dtest::TargetPixel(1, 32 + (24 * -120) / 300, 18)};
+    }
+    EXPECT_EQ(GetBattleWorld(), nullptr);  // the battle ended
+    EXPECT_TRUE(robotBeforeAttack);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0][0], picture);
+    EXPECT_NE(seen[0][1], picture);
+    EXPECT_EQ(seen[120][0], background);
+    EXPECT_EQ(seen[120][1], picture);
+    // Frames 32 to 35 switch the picture's drawing to off-screen target 1 and back.
+    EXPECT_EQ(detour[0], background);
+    EXPECT_EQ(detour[1], picture);
 }
 
 }  // namespace

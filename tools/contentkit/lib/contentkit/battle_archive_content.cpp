@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace contentkit {
 namespace {
@@ -102,6 +104,81 @@ bool WriteRobots(const DemoOptions& options, std::string& error) {
     return WritePair(options, "RB00", data, textures, error);
 }
 
+// A key at `frame` that places its track at (x, y); with `interpolate` the position runs on to the next key.
+AnimKeyLayout PositionKey(uint16_t frame, int16_t x, int16_t y, bool interpolate) {
+    AnimKeyLayout key;
+    key.frame = frame;
+    key.flags = {0x01 | 0x20, 0, 0, 0};
+    PutU32(key.body, interpolate ? 0x10u : 0u);
+    const std::vector<uint8_t> position = Pair16(x, y);
+    key.body.insert(key.body.end(), position.begin(), position.end());
+    return key;
+}
+
+// A blur track's key: its screen command and the command's first two parameters.
+AnimKeyLayout BlurKey(uint16_t frame, uint8_t command, float first, float second) {
+    AnimKeyLayout key;
+    key.frame = frame;
+    key.flags = {0, 0, 0x01 | 0x02 | 0x04, 0};
+    PutU32(key.body, command);
+    for (float f : {first, second}) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        PutU32(key.body, bits);
+    }
+    return key;
+}
+
+// A render-target track's key at depth `z`: mode 1 selects off-screen target 1, 2 the screen again, 0 nothing.
+AnimKeyLayout TargetKey(uint16_t frame, uint8_t mode, int16_t z) {
+    AnimKeyLayout key;
+    key.frame = frame;
+    key.flags = {0x80, 0, 0x01, 0};
+    PutU32(key.body, static_cast<uint16_t>(z));
+    PutBytes(key.body, std::vector<uint8_t>{mode, 1, 0, 0});
+    return key;
+}
+
+// The staged attack of kDemoStagedWeaponEntry: a camera pan, a stage layer that draws the background from it, the
+// weapon's picture, a hit, a blur, a detour of the picture through an off-screen target and a movie.
+AnimClipLayout StagedAttackClip() {
+    constexpr uint8_t kHitEvent = 7;
+    constexpr uint8_t kMovieStart = 19;
+    constexpr uint8_t kMovieStop = 20;
+    AnimClipLayout clip;
+    clip.length = 40;
+    AnimTrackLayout camera = SimpleTrack(1);
+    camera.keys = {PositionKey(0, 0, 0, true), PositionKey(30, 120, 0, false)};
+    clip.cameraTracks.push_back(camera);
+    clip.layers.push_back(SimpleTrack(1));
+    AnimTrackLayout stage = SimpleTrack(132);
+    stage.keys[0] = PositionKey(0, 128, 0, false);  // the view at half scale, as the scene keeps it
+    clip.layers.push_back(stage);
+    AnimTrackLayout picture = SimpleTrack(2);
+    picture.keys[0] = QuadKey(0, {-16, -16, 16, 16}, 0, 0, 0);
+    clip.layers.push_back(picture);
+    AnimTrackLayout hit = SimpleTrack(1, {0, 0, 0, 0});
+    hit.keys = {PositionKey(0, 48, -16, false), AnimKeyLayout{10, {}, {}, {{kHitEvent, 0, 0, {}}}}};
+    clip.layers.push_back(hit);
+    // Frames 20 to 25 blur the screen (command 1: two passes of spread 1.0); the other frames run no command.
+    AnimTrackLayout blur = SimpleTrack(134);
+    blur.keys = {BlurKey(0, 0, 0.0f, 0.0f), BlurKey(20, 1, 2.0f, 1.0f), BlurKey(25, 1, 2.0f, 1.0f),
+                 BlurKey(26, 0, 0.0f, 0.0f)};
+    clip.layers.push_back(blur);
+    // Frames 32 to 35 draw the picture into off-screen target 1: a switch to it just behind the picture's depth and
+    // one back to the screen just in front of it; the other frames switch nothing (mode 0).
+    for (const auto& [mode, z] : {std::pair<uint8_t, int16_t>{1, -8}, std::pair<uint8_t, int16_t>{2, 8}}) {
+        AnimTrackLayout target = SimpleTrack(3);
+        target.keys = {TargetKey(0, 0, z), TargetKey(32, mode, z), TargetKey(36, 0, z)};
+        clip.layers.push_back(target);
+    }
+    AnimTrackLayout movie = SimpleTrack(135);
+    movie.keys[0].events.push_back({kMovieStart, kDemoStagedMovie, 0, {}});
+    movie.keys.push_back(AnimKeyLayout{30, {}, {}, {{kMovieStop, 1, 0, {}}}});
+    clip.layers.push_back(movie);
+    return clip;
+}
+
 bool WriteWeapons(const DemoOptions& options, std::string& error) {
     ArchiveWriter data, textures;
     // Set 0 holds every sequence a variant picks: 0, class x 5 + base 1 to 5, background code x 6 + base (30). The
@@ -113,6 +190,11 @@ bool WriteWeapons(const DemoOptions& options, std::string& error) {
     AddAnimPackage(data, textures, 0, Package({}, 0x1F, {main, effect, effect, effect, effect}, 1),
                    Images(1, 0xFF2080FFu));
     AddAnimPackage(data, textures, 1, Package({}, 0x01, {main}, 1), Images(1, 0xFF80FF20u));
+    AnimSetLayout stagedSet = mainSet;
+    stagedSet.clips[0] = StagedAttackClip();
+    stagedSet.sequences[0].endMode = 1;  // the attack holds its last frame once played
+    AddAnimPackage(data, textures, kDemoStagedWeaponEntry, Package({}, 0x01, {WriteAnimSet(stagedSet)}, 1),
+                   Images(1, 0xFFFF8020u));
     return WritePair(options, "WP00", data, textures, error);
 }
 
