@@ -1,5 +1,6 @@
 // The 2D pipeline's shader, blend, depth and stencil state, clears and the frame protocol.
 #include "app/settings/game_options.h"
+#include "app/settings/main_graphics.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
