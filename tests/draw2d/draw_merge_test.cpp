@@ -2,6 +2,7 @@
 // them apart, and the picture is the one the separate draws make.
 #include "draw2d/draw2d_fixture.h"
 
+#include "base/memory.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "support/recording_context_2d.h"
@@ -175,10 +176,12 @@ TEST_F(DrawMergeTest, AFrameWritingPastTheBufferStorageKeepsEveryQuadAndTheNextF
     batch.position = stored - 3;
     batch.written = stored - 3;
     batch.reserved = stored - 3;
+    const uint64_t allocations = CountHeapAllocations();
     DrawQuad(1440, 810);
     EXPECT_EQ(batch.buffer, buffer);
     EXPECT_EQ(batch.position, 6);
     DrawQuad(1440, 0);
+    EXPECT_EQ(CountHeapAllocations(), allocations);
     EXPECT_EQ(TargetPixel(0, 4, 4), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(TargetPixel(0, 60, 32), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(TargetPixel(0, 60, 4), (Pixel{255, 0, 0, 255}));
