@@ -91,14 +91,9 @@ KZT_GLib::KZT_GLib() {
     shaders = g_shaderSet.get();
     for (VertexBatch& batch : batches) {
         batch.staging = static_cast<Vertex2D*>(AlignedAlloc16(sizeof(Vertex2D) * kVertexBatchCapacity));
-        if (gfx::Impl::GraphicsContextImpl* context = draw2d::Context()) {
-            if (context->CreateVertexBuffer(&batch.buffer, sizeof(Vertex2D) * kVertexBatchFirstStorage) != 0) {
-                batch.buffer = nullptr;
-            } else {
-                batch.stored = kVertexBatchFirstStorage;
-            }
-        }
     }
+    // Only the current batch gets its buffer now; another batch gets one when it is first written.
+    GrowVertexBatchStorage(batches[static_cast<std::size_t>(currentBatch)], kVertexBatchFirstStorage);
     ::CreateOffScreenTargets(this);
 }
 

@@ -57,15 +57,18 @@ struct KZT_OffScreenInfo : KZT_Object {
     bool texturesPending = false;  // the textures are yet to be made at width x height
 };
 
-// The frame's vertices: a dynamic vertex buffer and a staging array of the same capacity, both counted from 0 at
-// every frame begin. The buffer's storage starts at a fraction of the capacity and is made larger when a frame writes
-// past it (a driver may touch all of a buffer's storage when it is made).
+// The frame's vertices: a staging array of the whole capacity and a dynamic vertex buffer, counted from 0 at every
+// frame begin. The buffer's storage is a fraction of the capacity (a driver may touch all of a buffer's storage when
+// it is made): a frame that writes past it goes on from the buffer's start, and the next frame begins with storage
+// for twice what that frame wrote, so that frames do not make buffers while they draw. A batch that is never current
+// never gets a buffer.
 inline constexpr int32_t kVertexBatchCapacity = 0x1c00000 / 28;  // 1,048,576 vertices
-inline constexpr int32_t kVertexBatchFirstStorage = 1 << 16;     // vertices
+inline constexpr int32_t kVertexBatchFirstStorage = 1 << 12;     // vertices
 struct VertexBatch {
     sce::SampleUtil::Graphics::VertexBuffer* buffer = nullptr;
-    int32_t stored = 0;  // the vertices the buffer's storage holds
-    int32_t written = 0;
+    int32_t stored = 0;    // the vertices the buffer's storage holds
+    int32_t written = 0;   // the vertices the frame has written
+    int32_t position = 0;  // where in the buffer the next vertices go
     Vertex2D* staging = nullptr;
     int32_t reserved = 0;
 };
@@ -157,6 +160,11 @@ void SetComposeOnEndFrame(bool on);
 // Vertices: n vertices reserved in the current batch's staging array; null without a KZT_GLib or past the frame's
 // capacity (the refused draw is logged once per frame).
 Vertex2D* ReservePrimitiveVertices(VertexBatch& batch, int32_t n);
+// Gives the batch a buffer of `size` vertices (at least kVertexBatchFirstStorage, at most the capacity) in place of
+// the old one when the old holds fewer; the next vertices go to its start. The vertices written before are not kept:
+// every draw that reads them has been given to the context, which keeps the old storage while it is read. False
+// without a graphics context or when no buffer could be made (the old one stays).
+bool GrowVertexBatchStorage(VertexBatch& batch, int32_t size);
 // Copies the current programs' constants, writes the vertices (fitted, depth-remapped, a fan as a triangle list)
 // into the batch's vertex buffer and draws them; the fit mode is reset afterwards.
 int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n, int32_t topology);

@@ -295,7 +295,10 @@ void DrawRect(float left, float top, float right, float bottom, uint32_t color, 
 
 void KZT_GLib::BeginFrame() {
     VertexBatch& batch = batches[static_cast<std::size_t>(currentBatch)];
+    // A frame that went past the buffer's storage: the frames after it get room for twice as much.
+    if (batch.written > batch.stored) GrowVertexBatchStorage(batch, 2 * batch.written);
     batch.written = 0;
+    batch.position = 0;
     batch.reserved = 0;
     ++State2D().frame;
     // Surfaces may be made again between frames: none is known free of the shape mark until it is cleared.

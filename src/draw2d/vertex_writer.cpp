@@ -80,16 +80,23 @@ void CopyConstants(int32_t stage, const KZT_ShaderBase* program) {
 // The longest strip written as a triangle list.
 constexpr int32_t kStripAsListMax = 64;
 
-// Makes the batch's buffer hold at least `needed` vertices: a new buffer, twice as large or as large as needed (up to
-// the capacity), in place of the old one. The vertices written before are not kept: every draw that reads them has
-// been given to the context, which keeps the old storage while it is read. False when no buffer could be made (the
-// old one stays).
-bool GrowBatchStorage(VertexBatch& batch, int32_t needed) {
-    if (needed <= batch.stored) return true;
+// Room for `count` vertices in the batch's buffer: behind the last draw's, or from the buffer's start again when they
+// do not fit there (the storage is discarded by the map; the driver keeps what the draws given before read). Only a
+// draw larger than the whole storage makes a new buffer within a frame.
+bool PlaceInBatchStorage(VertexBatch& batch, int32_t count) {
+    if (batch.buffer == nullptr || count > batch.stored) return GrowVertexBatchStorage(batch, 2 * count);
+    if (count > batch.stored - batch.position) batch.position = 0;
+    return true;
+}
+
+}  // namespace
+
+bool GrowVertexBatchStorage(VertexBatch& batch, int32_t size) {
+    size = std::clamp(size, kVertexBatchFirstStorage, kVertexBatchCapacity);
+    if (batch.buffer != nullptr && size <= batch.stored) return true;
     gfx::Impl::GraphicsContextImpl* context = draw2d::Context();
     if (context == nullptr) return false;
-    draw2d::FlushDraws();
-    const int32_t size = std::min(kVertexBatchCapacity, std::max(needed, 2 * batch.stored));
+    if (batch.buffer != nullptr) draw2d::FlushDraws();
     gfx::VertexBuffer* grown = nullptr;
     if (context->CreateVertexBuffer(&grown, static_cast<uint32_t>(size) * sizeof(Vertex2D)) != 0 || grown == nullptr) {
         return false;
@@ -97,10 +104,9 @@ bool GrowBatchStorage(VertexBatch& batch, int32_t needed) {
     sce::SampleUtil::ReleaseResource(batch.buffer);
     batch.buffer = grown;
     batch.stored = size;
+    batch.position = 0;
     return true;
 }
-
-}  // namespace
 
 Vertex2D* ReservePrimitiveVertices(VertexBatch& batch, int32_t n) {
     if (batch.staging == nullptr || n < 0) return nullptr;
@@ -148,7 +154,7 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
         NoteRefusal(count);
         return -1;
     }
-    if (batch.buffer != nullptr && !GrowBatchStorage(batch, batch.written + count)) return 0;
+    if (!PlaceInBatchStorage(batch, count)) return 0;
     KZT_GLib* glib = GetGLib();
     ShaderSet& set = *glib->shaders;
     auto* vertexShader = static_cast<KZT_VertexShader*>(set.GetCurrent(kShaderListVertex));
@@ -157,12 +163,12 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
     auto* buffer = dynamic_cast<gfx::Impl::VertexBufferImpl*>(batch.buffer);
     if (program == nullptr || buffer == nullptr) return 0;
 
-    const int32_t start = batch.written;
+    const int32_t start = batch.position;
     // The constants go into the default uniform buffers, which the draw unmaps; a change submits the held draw,
     // which must happen while the vertex buffer is not mapped.
     CopyConstants(0, vertexShader);
     CopyConstants(1, set.GetCurrent(kShaderListFragment));
-    // A batch written from its start is discarded by the map: the draw held from it goes first.
+    // A buffer written from its start is discarded by the map: the draw held from it goes first.
     if (start == 0) draw2d::FlushDraws();
     // Only the vertices this draw writes are mapped.
     void* mapped = buffer->m_buffer.MapVertexRange(start == 0, static_cast<uint32_t>(start) * sizeof(Vertex2D),
@@ -200,6 +206,7 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
     }
     buffer->m_buffer.Unmap();
     batch.written += count;
+    batch.position += count;
     return draw2d::DrawStreams(batch.buffer, program, topology, static_cast<uint32_t>(start),
                                static_cast<uint32_t>(count));
 }

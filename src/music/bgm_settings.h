@@ -9,7 +9,8 @@ inline constexpr int32_t kBgmSettingsRecordCount = 4000;
 inline constexpr std::size_t kBgmSettingsTableSize = 2'048'000;
 inline constexpr int32_t kBgmAssignmentSlotCount = 1062;
 
-// One record as it is saved (788 bytes).
+// One record, laid out as it is saved (788 bytes). In memory words[1] holds the volume less the default volume
+// (music/user_music_library.h: UserMusicVolume); the save image holds the volume.
 #pragma pack(push, 1)
 struct BgmSettingsRecord {
     char path[260];

@@ -112,8 +112,9 @@ void CopyUserMusicText(std::span<char> out, std::string_view text) {
 
 void ClearUserMusicLibrary() {
     BgmSettings& settings = GetBgmSettings();
-    for (UserMusicRecord& record : settings.records) ClearUserMusicRecord(record);
-    // Mostly empty already: only the pages holding entries are written.
+    // A cleared record is all zero bytes. The records and lists are mostly empty already: only the pages holding
+    // entries are written.
+    ZeroSparingPages(settings.records, sizeof settings.records);
     ZeroSparingPages(settings.firstTable, sizeof settings.firstTable);
     ZeroSparingPages(settings.secondTable, sizeof settings.secondTable);
     CountValue(kUserMusicAlbumCountValue) = 0;

@@ -37,7 +37,7 @@ inline constexpr int kUserMusicAlbumCountValue = 0;
 inline constexpr int kUserMusicArtistCountValue = 1;
 inline constexpr int kUserMusicRecordCountValue = 2;
 
-// Zeroes the texts, the three positions and the tag key; volume 5.
+// Zeroes the texts, the three positions and the tag key; volume 5 (all zero bytes, see SetUserMusicVolume).
 void ClearUserMusicRecord(UserMusicRecord& record);
 inline int16_t UserMusicTitleRank(const UserMusicRecord& r) {
     return static_cast<int16_t>(r.values[kUserMusicTitleRank]);
@@ -49,12 +49,17 @@ inline int16_t UserMusicArtistIndex(const UserMusicRecord& r) {
     return static_cast<int16_t>(r.values[kUserMusicArtistIndex]);
 }
 inline int32_t UserMusicTagKey(const UserMusicRecord& r) { return static_cast<int32_t>(r.words[kUserMusicTagKey]); }
-inline int32_t UserMusicVolume(const UserMusicRecord& r) { return static_cast<int32_t>(r.words[kUserMusicVolume]); }
 inline void SetUserMusicTagKey(UserMusicRecord& r, int32_t key) {
     r.words[kUserMusicTagKey] = static_cast<uint32_t>(key);
 }
+// The volume word holds the volume less the default volume (modulo 2^32), so that a cleared record is all zero bytes
+// and the 4000 records of a library that is mostly empty take no memory until they are written. The save image holds
+// the volume itself (music/bgm_settings.h); these two are the only way to it.
+inline int32_t UserMusicVolume(const UserMusicRecord& r) {
+    return static_cast<int32_t>(r.words[kUserMusicVolume] + static_cast<uint32_t>(kUserMusicDefaultVolume));
+}
 inline void SetUserMusicVolume(UserMusicRecord& r, int32_t volume) {
-    r.words[kUserMusicVolume] = static_cast<uint32_t>(volume);
+    r.words[kUserMusicVolume] = static_cast<uint32_t>(volume) - static_cast<uint32_t>(kUserMusicDefaultVolume);
 }
 
 // The record count: 0..4000, or -1 while a scan has found no file. The read clamps a larger value to 4000 and

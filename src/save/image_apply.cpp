@@ -336,12 +336,15 @@ void ApplyBgmDataImage(std::span<const uint8_t> image) {
     if (const auto records = section(kBgmRecords)) {
         const uint8_t* in = records->data();
         for (BgmSettingsRecord& r : settings.records) {
-            // Field by field, in the record's order: the two texts, three values, the gap, two words.
-            std::memcpy(r.path, in, sizeof r.path);
-            std::memcpy(r.tag, in + 260, sizeof r.tag);
-            for (int i = 0; i < 3; ++i) r.values[i] = LoadLe16(in + 772 + 2 * i);
-            std::memset(r.gap, 0, sizeof r.gap);
-            for (int i = 0; i < 2; ++i) r.words[i] = LoadLe32(in + 780 + 4 * i);
+            // Field by field, in the record's order: the two texts, three values, the gap, the tag key and the
+            // volume. A record equal to the one held is not written: unused records stay unbacked zero pages.
+            BgmSettingsRecord loaded{};
+            std::memcpy(loaded.path, in, sizeof loaded.path);
+            std::memcpy(loaded.tag, in + 260, sizeof loaded.tag);
+            for (int i = 0; i < 3; ++i) loaded.values[i] = LoadLe16(in + 772 + 2 * i);
+            SetUserMusicTagKey(loaded, static_cast<int32_t>(LoadLe32(in + 780)));
+            SetUserMusicVolume(loaded, static_cast<int32_t>(LoadLe32(in + 784)));
+            if (std::memcmp(&r, &loaded, sizeof r) != 0) r = loaded;
             in += sizeof(BgmSettingsRecord);
         }
     }

@@ -10,6 +10,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/squads/tag_save_blocks.h"
 #include "music/bgm_settings.h"
+#include "music/user_music_library.h"
 #include "rules/protagonist_names.h"
 #include "save/save_manager.h"
 #include "save/event_save_records.h"
@@ -314,11 +315,12 @@ void BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize> image) {
     const BgmSettings& settings = GetBgmSettings();
     uint8_t* out = image.data() + kBgmDataSections[kBgmRecords].offset;
     for (const BgmSettingsRecord& r : settings.records) {
-        // Field by field, in the record's order: the two texts, three values, the gap, two words.
+        // Field by field, in the record's order: the two texts, three values, the gap, the tag key and the volume.
         std::memcpy(out, r.path, sizeof r.path);
         std::memcpy(out + 260, r.tag, sizeof r.tag);
         for (int i = 0; i < 3; ++i) StoreLe16(out + 772 + 2 * i, r.values[i]);
-        for (int i = 0; i < 2; ++i) StoreLe32(out + 780 + 4 * i, r.words[i]);
+        StoreLe32(out + 780, static_cast<uint32_t>(UserMusicTagKey(r)));
+        StoreLe32(out + 784, static_cast<uint32_t>(UserMusicVolume(r)));
         out += sizeof(BgmSettingsRecord);
     }
     std::memcpy(image.data() + kBgmDataSections[kBgmFirstTable].offset, settings.firstTable, kBgmSettingsTableSize);

@@ -2,6 +2,7 @@
 // them apart, and the picture is the one the separate draws make.
 #include "draw2d/draw2d_fixture.h"
 
+#include "base/memory.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "support/recording_context_2d.h"
@@ -161,21 +162,38 @@ TEST_F(DrawMergeTest, ShortStripsJoinAndDrawWhatTheStripDraws) {
     EXPECT_TRUE(asList == asStrip);
 }
 
-TEST_F(DrawMergeTest, AFrameWritingPastTheBufferStorageKeepsEveryQuad) {
+TEST_F(DrawMergeTest, AFrameWritingPastTheBufferStorageKeepsEveryQuadAndTheNextFrameHasRoom) {
     KZT_GLib* glib = GetGLib();
     VertexBatch& batch = glib->batches[static_cast<std::size_t>(glib->currentBatch)];
-    ASSERT_EQ(batch.stored, kVertexBatchFirstStorage);
+    EXPECT_EQ(glib->batches[1 - static_cast<std::size_t>(glib->currentBatch)].buffer, nullptr)
+        << "a batch never current has no buffer";
+    const int32_t stored = batch.stored;
+    ASSERT_GE(stored, kVertexBatchFirstStorage);
+    sce::SampleUtil::Graphics::VertexBuffer* const buffer = batch.buffer;
     DrawQuad(0, 0);
-    // The next quad's six vertices start three before the end of the storage: the buffer grows under the held draw.
-    batch.written = kVertexBatchFirstStorage - 3;
-    batch.reserved = kVertexBatchFirstStorage - 3;
+    // The next quad's six vertices would start three before the end of the storage: they go to its start, after the
+    // held draw, and no buffer is made within the frame.
+    batch.position = stored - 3;
+    batch.written = stored - 3;
+    batch.reserved = stored - 3;
+    const uint64_t allocations = CountHeapAllocations();
     DrawQuad(1440, 810);
-    EXPECT_EQ(batch.stored, 2 * kVertexBatchFirstStorage);
+    EXPECT_EQ(batch.buffer, buffer);
+    EXPECT_EQ(batch.position, 6);
     DrawQuad(1440, 0);
+    EXPECT_EQ(CountHeapAllocations(), allocations);
     EXPECT_EQ(TargetPixel(0, 4, 4), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(TargetPixel(0, 60, 32), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(TargetPixel(0, 60, 4), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(TargetPixel(0, kWidth / 2, kHeight / 2), (Pixel{0, 0, 0, 255}));
+
+    // The frame wrote stored + 9 vertices: the next one begins with room for twice that, and a frame that fits
+    // keeps the storage.
+    BeginFrame2D();
+    EXPECT_EQ(batch.stored, 2 * (stored + 9));
+    EXPECT_EQ(batch.position, 0);
+    BeginFrame2D();
+    EXPECT_EQ(batch.stored, 2 * (stored + 9));
 }
 
 }  // namespace

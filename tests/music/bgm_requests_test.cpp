@@ -46,7 +46,7 @@ BgmSettingsRecord LibraryRecord(const char* file, const char* title, uint32_t vo
     BgmSettingsRecord record{};
     std::strncpy(record.path, file, sizeof record.path - 1);
     std::strncpy(record.tag, title, sizeof record.tag - 1);
-    record.words[kUserMusicVolume] = volume;
+    SetUserMusicVolume(record, static_cast<int32_t>(volume));
     return record;
 }
 

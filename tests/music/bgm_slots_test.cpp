@@ -381,7 +381,7 @@ TEST_F(BgmSlotsTest, ResetBgmSettingsEmptiesTheLibrary) {
     ResetBgmSettings();
     EXPECT_EQ(library.values[kUserMusicRecordCountValue], 0u);
     EXPECT_EQ(library.records[3].path[0], '\0');
-    EXPECT_EQ(library.records[3].words[kUserMusicVolume], 5u);
+    EXPECT_EQ(UserMusicVolume(library.records[3]), 5);
     EXPECT_EQ(FindUserMusicRecord("song.ogg"), nullptr);
 }
 

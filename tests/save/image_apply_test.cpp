@@ -350,7 +350,7 @@ TEST_F(ImageApplyTest, TheBgmDataComesBackAndALibraryFromOutsideIsMadeSafe) {
     BgmAssignmentSlots& slots = GetBgmAssignmentSlots();
     std::memcpy(settings.records[7].path, "track.ogg", 10);
     settings.records[7].values[2] = 0xBEEF;
-    settings.records[7].words[1] = 0x01020304;
+    SetUserMusicVolume(settings.records[7], 0x01020304);
     settings.firstTable[kBgmSettingsTableSize - 2] = 0x5A;
     settings.values[0] = 3;
     SetUserMusicCount(8);
@@ -365,7 +365,7 @@ TEST_F(ImageApplyTest, TheBgmDataComesBackAndALibraryFromOutsideIsMadeSafe) {
     ApplyBgmDataImage(image);
     EXPECT_STREQ(settings.records[7].path, "track.ogg");
     EXPECT_EQ(settings.records[7].values[2], 0xBEEF);
-    EXPECT_EQ(settings.records[7].words[1], 0x01020304u);
+    EXPECT_EQ(UserMusicVolume(settings.records[7]), 0x01020304);
     EXPECT_EQ(settings.firstTable[kBgmSettingsTableSize - 2], 0x5A);
     EXPECT_EQ(settings.values[0], 3u);
     EXPECT_EQ(GetUserMusicCount(), 8);

@@ -5,8 +5,10 @@
 #include "base/text_utils.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_settings.h"
+#include "music/user_music_library.h"
 #include "music/bgm_slots.h"
 #include "contentkit/save_file_writer.h"
+#include "save/image_apply.h"
 #include "save/save_manager.h"
 
 #include <gtest/gtest.h>
@@ -319,7 +321,7 @@ TEST_F(BgmDataImageTest, TheSettingsAndSlotsAtTheirPlaces) {
     std::memcpy(settings.records[0].path, "first.ogg", 10);
     std::memcpy(settings.records[3999].tag, "last tag", 9);
     settings.records[3999].values[2] = 0x1234;
-    settings.records[3999].words[1] = 0xA1B2C3D4;
+    SetUserMusicVolume(settings.records[3999], static_cast<int32_t>(0xA1B2C3D4));
     settings.firstTable[0] = 0x11;
     settings.secondTable[kBgmSettingsTableSize - 1] = 0x22;
     settings.values[0] = 7;
@@ -350,6 +352,35 @@ TEST_F(BgmDataImageTest, TheSettingsAndSlotsAtTheirPlaces) {
     for (std::size_t i = 8'070'064; i < kBgmDataImageSize; ++i) ASSERT_EQ(image[i], 0) << i;
     EXPECT_EQ(CheckBgmDataImage(image), kSaveStatusOk);
     EXPECT_TRUE(IsBgmDataVersion(image));
+}
+
+// A cleared library is held as zero bytes (its pages need not be written) yet reads, saves and loads as records of
+// volume 5.
+TEST_F(BgmDataImageTest, ClearedRecordsAreZeroBytesHeldAndVolumeFiveSaved) {
+    BgmSettings& settings = GetBgmSettings();
+    const std::vector<uint8_t> zero(sizeof settings.records, 0);
+    const auto recordsAreZero = [&] { return std::memcmp(settings.records, zero.data(), zero.size()) == 0; };
+    std::memcpy(settings.records[10].path, "old.ogg", 8);
+    SetUserMusicVolume(settings.records[10], 9);
+    SetUserMusicTagKey(settings.records[3999], 2);
+    ResetBgmSettings();
+    EXPECT_TRUE(recordsAreZero());
+    EXPECT_EQ(UserMusicVolume(settings.records[10]), 5);
+    EXPECT_EQ(UserMusicVolume(*UserMusicRecordAt(3999)), 5);
+
+    std::vector<uint8_t> image(kBgmDataImageSize, 0xEE);
+    BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize>(image.data(), kBgmDataImageSize));
+    for (std::size_t n = 0; n < kBgmSettingsRecordCount; ++n) {
+        ASSERT_EQ(U32At(image, 64 + n * 788 + 780), 0u) << "tag key of record " << n;
+        ASSERT_EQ(U32At(image, 64 + n * 788 + 784), 5u) << "volume of record " << n;
+    }
+
+    // Loaded over records that differ, the records become cleared records again; a saved volume 5 is held as 0.
+    SetUserMusicVolume(settings.records[20], 7);
+    std::memcpy(settings.records[3000].tag, "kept?", 6);
+    ApplyBgmDataImage(image);
+    EXPECT_TRUE(recordsAreZero());
+    EXPECT_EQ(UserMusicVolume(settings.records[20]), 5);
 }
 
 }  // namespace
