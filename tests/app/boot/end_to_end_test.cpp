@@ -158,6 +158,8 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
 
     ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
+    // The demo set holds every entry the start-up and the title read: no data file was told unusable.
+    for (const std::string& line : lines) EXPECT_EQ(line.find("going on without it"), std::string::npos) << line;
     // The logos were drawn by the 2D layer: the centre of each one's first held frame is not black.
     const std::vector<std::string> logoPixels = LinesWithPrefix(lines, "BOOT LOGO ");
     EXPECT_FALSE(logoPixels.empty());

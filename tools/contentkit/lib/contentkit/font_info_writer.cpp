@@ -352,6 +352,9 @@ bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std:
             return false;
         }
         ArchiveWriter archive;
+        // The demo draws from the prebuilt atlas alone; its bitmap glyph sheet is there and holds no glyph.
+        archive.AddWithIndex(kFontInfoSheetEntry, "FontSheet.bin",
+                             BuildFontSheetEntry({}, kDemoCellSize + 2, kDemoCellSize + 2, 1, nullptr));
         archive.AddWithIndex(kFontInfoPreloadEntry, "Preload1.bin", BuildPreloadEntry(preload));
         archive.AddWithIndex(kFontInfoPreloadEntry2, "Preload2.bin", BuildPreloadEntry(kFallbackPreloadText));
         archive.AddWithIndex(kFontInfoAtlasEntry, "FontAtlas.bin", BuildFontAtlasEntry(atlas));
