@@ -302,8 +302,7 @@ int32_t MarkedReachTest::Test(TagDun* target, uint32_t* reason) {
 
 int32_t MarkedReachTest::TestHostile(TagDun* target, uint32_t* reason) {
     if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;
-    const MapCell* cell = GetMapGrid().At(target->State().x, target->State().y);
-    if (cell == nullptr || cell->attackMark == 0) {
+    if (!IsCellAttackMarked(target->State().x, target->State().y)) {
         if (reason != nullptr) *reason |= kWeaponNoTarget;
         return 0;
     }
