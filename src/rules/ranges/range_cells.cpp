@@ -119,6 +119,37 @@ constexpr auto kWholeRingOffsets = [] {
     return offsets;
 }();
 
+// The bounds of an area's cells on the map.
+struct AreaBox {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// The lateral and forward bounds of each shape's cells (the long line last), found once.
+struct ShapeBounds {
+    int32_t minL;
+    int32_t maxL;
+    int32_t minF;
+    int32_t maxF;
+};
+const ShapeBounds& BoundsOfShape(int32_t index, bool longLine) {
+    static const auto bounds = [] {
+        std::array<ShapeBounds, kAreaShapeCount + 1> all{};
+        for (int32_t n = 0; n <= kAreaShapeCount; ++n) {
+            ShapeBounds b{127, -128, 127, -128};
+            for (const AreaOffset& cell : n < kAreaShapeCount ? GetAreaShapeCells(n) : GetLongLineCells()) {
+                b = {std::min<int32_t>(b.minL, cell.l), std::max<int32_t>(b.maxL, cell.l),
+                     std::min<int32_t>(b.minF, cell.f), std::max<int32_t>(b.maxF, cell.f)};
+            }
+            all[static_cast<size_t>(n)] = b;
+        }
+        return all;
+    }();
+    return bounds[static_cast<size_t>(longLine ? kAreaShapeCount : index)];
+}
+
 class CellWriter {
 public:
     CellWriter(std::span<MapCellXY> out, int32_t width, int32_t height) : out_(out), width_(width), height_(height) {}
@@ -191,14 +222,21 @@ public:
     // A ring of radius r wholly on the map (so r <= kWholeRingMax): its cells from the table, one sum each.
     void PutRing(int32_t x, int32_t y, int32_t r) {
         const auto n = static_cast<size_t>(4 * r);
-        if (count_ + n > gathered_.size()) Flush();
         const uint16_t* const offsets = kWholeRingOffsets.data() + 2 * r * (r - 1);
-        MapHighlightCell* const out = gathered_.data() + count_;
+        MapHighlightCell* const out = Reserve(n);
         const auto centre = static_cast<uint16_t>(x + (y << 8));
         for (size_t i = 0; i < n; ++i) {
             const auto word = static_cast<uint16_t>(centre + offsets[i]);
             out[i] = {static_cast<uint8_t>(word & 0xFFu), static_cast<uint8_t>(word >> 8)};
         }
+        Commit(n);
+    }
+    // Room for the next n cells (n <= 1024, each on the map), written by the caller, then handed over with Commit.
+    MapHighlightCell* Reserve(size_t n) {
+        if (count_ + n > gathered_.size()) Flush();
+        return gathered_.data() + count_;
+    }
+    void Commit(size_t n) {
         count_ += n;
         total_ += n;
     }
@@ -249,6 +287,29 @@ public:
     }
     // The highlight's cells while it takes any; else null.
     HighlightRuns* Highlight() { return shown_.Taking() ? &shown_ : nullptr; }
+    // The cells of a shape, `place(cell)` giving each one's (x, y) in order, when every one lies in `box` (the
+    // cells' bounds) on the map and the list has room for them all: the same marks and highlight as Put cell by cell,
+    // without the tests. False (nothing done) otherwise.
+    template <class Place>
+    bool PutShape(std::span<const AreaOffset> cells, const AreaBox& box, Place&& place) {
+        if (box.left < 0 || box.top < 0 || box.right >= width_ || box.bottom >= height_ ||
+            count_ + static_cast<int32_t>(cells.size()) > kAreaCellCapacity) {
+            return false;
+        }
+        count_ += static_cast<int32_t>(cells.size());
+        MapHighlightCell* shown = shown_.Taking() ? shown_.Reserve(cells.size()) : nullptr;
+        for (const AreaOffset& cell : cells) {
+            const auto [x, y] = place(cell);
+            if (y != row_) {
+                MarkRow();
+                row_ = y;
+            }
+            rowBits_ |= uint64_t{1} << x;
+            if (shown != nullptr) *shown++ = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+        }
+        if (shown != nullptr) shown_.Commit(cells.size());
+        return true;
+    }
     // Marks every cell at a city-block distance of inner + 1..outer from (x, y), row by row: the cells of the
     // rings outer..inner + 1 (only the highlight shows their order). These are distinct cells of the map, so
     // never more than a list holds.
@@ -332,6 +393,29 @@ void WalkArea(Sink& writer, int32_t x, int32_t y, int32_t minRange, int32_t maxR
         const int32_t index = shape - 1 >= 0 && shape - 1 < kAreaShapeCount ? shape - 1 : 0;
         const std::span<const AreaOffset> cells =
             maxRange == kLongLineRange ? GetLongLineCells() : GetAreaShapeCells(index);
+        if constexpr (Sink::kMarksBands) {
+            const ShapeBounds& b = BoundsOfShape(index, maxRange == kLongLineRange);
+            using Cell = std::pair<int32_t, int32_t>;
+            const int32_t turn = areaKind == kAreaDirectional ? direction : 1;
+            const bool put = [&] {
+                switch (turn) {
+                    case 0:
+                        return writer.PutShape(cells, {x - b.maxF, y - b.maxL, x - b.minF, y - b.minL},
+                                               [&](const AreaOffset& c) { return Cell{x - c.f, y - c.l}; });
+                    case 1:
+                        return writer.PutShape(cells, {x - b.maxL, y + b.minF, x - b.minL, y + b.maxF},
+                                               [&](const AreaOffset& c) { return Cell{x - c.l, y + c.f}; });
+                    case 2:
+                        return writer.PutShape(cells, {x + b.minF, y + b.minL, x + b.maxF, y + b.maxL},
+                                               [&](const AreaOffset& c) { return Cell{x + c.f, y + c.l}; });
+                    case 3:
+                        return writer.PutShape(cells, {x + b.minL, y - b.maxF, x + b.maxL, y - b.minF},
+                                               [&](const AreaOffset& c) { return Cell{x + c.l, y - c.f}; });
+                    default: return false;
+                }
+            }();
+            if (put) return;
+        }
         for (const AreaOffset& cell : cells) {
             if (areaKind != kAreaDirectional) {
                 writer.Put(x - cell.l, y + cell.f);

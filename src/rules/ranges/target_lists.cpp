@@ -44,7 +44,8 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
 // The squads in play that a collector takes (`wanted`, `collect`) and that are in the weapon's marked reach, in list
 // order, each marked as a candidate; the candidate marks of the list before are cleared first (ClearTargetMarks).
 // `hostileOnly`: the collector takes only squads hostile to `tag`, so the reach test need not ask again. `sides`:
-// bit n set for each side n whose squads `wanted` may take (bit kSideCount: any side past the relation table).
+// bit n set for each side n whose squads the collector takes (bit kSideCount: the sides past the relation table);
+// `wanted` tests the rest of what it asks of a squad.
 // Off a marked cell the reach test answers 0 whatever else holds, and most squads are off one, so one walk over the
 // squads in play clears their marks and picks those of the sides wanted on marked cells (it only touches their marks
 // and reads their side; the cell only of a side wanted), and the other tests run over those few. Only with more
@@ -100,9 +101,10 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
     MarkedReachTest reaches(tag, unit, slot);
     int32_t count = 0;
     for (TagDun* squad : std::span(squads).subspan(first, n)) {
-        // The walk took only squads on marked cells; a collector's squads are tested here.
+        // The walk took only squads of the sides wanted on marked cells; a collector's squads are tested here.
         if (!(collectorBounded ? OnMarkedCell(squad) : wanted(squad))) continue;
-        const int32_t reached = hostileOnly ? reaches.TestHostile(squad, nullptr) : reaches.Test(squad, nullptr);
+        const int32_t reached =
+            hostileOnly ? reaches.TestHostileOnMarkedCell(squad, nullptr) : reaches.Test(squad, nullptr);
         if (reached == 1) count = Take(squad, out, count);
     }
     return count;
@@ -110,10 +112,11 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
 
 int32_t ListRelatedSearchableInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
                                            std::span<TagDun*> out) {
-    // A side outside the relation table attacks none and is attacked by none.
+    // The sides the squad's side attacks (IsRelatedSearchableSquad's relation test); a side outside the relation
+    // table attacks none and is attacked by none.
     const uint32_t sides = tag != nullptr ? SideRelationBits(tag->State().side) : 0u;
     return ListInMarkedReach(
-        tag, unit, slot, true, sides, [&](const TagDun* squad) { return IsRelatedSearchableSquad(tag, squad); },
+        tag, unit, slot, true, sides, [](const TagDun* squad) { return IsSearchableSquad(squad); },
         [&](std::span<TagDun*> all) { return CollectRelatedSearchableSquads(tag, all); }, out);
 }
 

@@ -306,6 +306,11 @@ int32_t MarkedReachTest::TestHostile(TagDun* target, uint32_t* reason) {
         if (reason != nullptr) *reason |= kWeaponNoTarget;
         return 0;
     }
+    return TestHostileOnMarkedCell(target, reason);
+}
+
+int32_t MarkedReachTest::TestHostileOnMarkedCell(TagDun* target, uint32_t* reason) {
+    if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;
     return TerrainReach(target, true, reason, [this](int32_t terrain) {
         int8_t& rank = terrainRanks_[static_cast<size_t>(terrain)];
         if (rank < 0) rank = static_cast<int8_t>(GetWeaponTerrainRank(unit_, weapon_, terrain, kWeaponSourceAll));
