@@ -4,13 +4,6 @@
 #include <algorithm>
 #include <bit>
 
-void AttackMarks::Clear() {
-    if (low_ < high_) unsettled_ = true;
-    for (size_t row = low_; row < high_; ++row) marks_[row] = 0;
-    low_ = marks_.size();
-    high_ = 0;
-}
-
 void AttackMarks::SettleRows(MapGrid& grid) {
     const size_t height = std::min<size_t>(touchedHigh_, grid.height);
     const uint64_t width = grid.width >= 64 ? ~uint64_t{0} : (uint64_t{1} << grid.width) - 1;

@@ -38,7 +38,13 @@ public:
         MarkRun(y, x, x);
     }
     // Clears every mark.
-    void Clear();
+    void Clear() {
+        if (low_ >= high_) return;
+        unsettled_ = true;
+        for (size_t row = low_; row < high_; ++row) marks_[row] = 0;
+        low_ = marks_.size();
+        high_ = 0;
+    }
     std::span<const uint64_t, kMapMaxHeight> Rows() const { return marks_; }
     // The cell's attackMark byte as it stands once settled, without settling (x, y on the grid).
     bool IsMarked(const MapGrid& grid, int32_t x, int32_t y) const {

@@ -111,7 +111,9 @@ constexpr auto kWholeRingOffsets = [] {
         int32_t dx = 0;
         int32_t dy = -r;
         for (const auto& step : kRingSteps) {
-            for (int32_t t = 1; t <= r; ++t) offsets[n++] = static_cast<uint16_t>((dx + t * step[0]) + (dy + t * step[1]) * 256);
+            for (int32_t t = 1; t <= r; ++t) {
+                offsets[n++] = static_cast<uint16_t>((dx + t * step[0]) + (dy + t * step[1]) * 256);
+            }
             dx += r * step[0];
             dy += r * step[1];
         }

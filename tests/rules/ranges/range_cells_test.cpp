@@ -441,7 +441,9 @@ TEST_F(RangeMarksTest, MarksWrittenLateLeaveTheBytesMarksWrittenAtOnceWould) {
             }
         } else if (what < 28) {  // listed cells, some off the map, added to the marks
             std::vector<MapCellXY> cells;
-            for (int n = pick(6); n > 0; --n) cells.push_back({static_cast<int16_t>(pick(70) - 3), static_cast<int16_t>(pick(70) - 3)});
+            for (int n = pick(6); n > 0; --n) {
+                cells.push_back({static_cast<int16_t>(pick(70) - 3), static_cast<int16_t>(pick(70) - 3)});
+            }
             MarkCellsAttackRange(cells, false);
             for (const MapCellXY& cell : cells) mark(cell.x, cell.y);
         } else if (what < 32) {
