@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "data/squads/tag_dun.h"
@@ -96,6 +98,13 @@ public:
 private:
     MapGrid& grid_;
 };
+
+// Stores the cell whose word is x + 256 y: the cell's two bytes, x first, are that word in memory.
+inline void StoreCellWord(MapHighlightCell* at, uint16_t word) {
+    static_assert(sizeof(MapHighlightCell) == 2 && offsetof(MapHighlightCell, x) == 0);
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(at, &word, sizeof word);
+}
 
 // A city-block ring of radius r starts at (x, y - r) and takes r steps each toward the west, south, east and north
 // corners.
@@ -208,15 +217,17 @@ public:
     // one on the map.
     void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
         const auto n = static_cast<size_t>(std::clamp(last - first + 1, 0, kMapMaxWidth));
-        if (count_ + n > gathered_.size()) Flush();
+        if (count_ + kMapMaxWidth > gathered_.size()) Flush();
         // A cell is stored as the 16-bit word x + 256 y, and its coordinates stay within a byte each along the
-        // side, so the words step by dx + 256 dy: one sum a cell, which the compiler does several at a time.
+        // side, so the words step by dx + 256 dy: one sum a cell, which the compiler does several at a time. A
+        // whole side's worth is written whatever n (the words past it are not taken): a loop of one length has no
+        // tail to mispredict, and the sides of a wide area's rings are a few cells each.
         MapHighlightCell* const out = gathered_.data() + count_;  // through a local: the stores could alias members
         const auto start = static_cast<uint16_t>((x + first * dx) + ((y + first * dy) << 8));
         const auto step = static_cast<uint16_t>(dx + (dy << 8));
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < static_cast<size_t>(kMapMaxWidth); ++i) {
             const auto word = static_cast<uint16_t>(start + i * step);
-            out[i] = {static_cast<uint8_t>(word & 0xFFu), static_cast<uint8_t>(word >> 8)};
+            StoreCellWord(out + i, word);
         }
         count_ += n;
         total_ += n;
@@ -229,7 +240,7 @@ public:
         const auto centre = static_cast<uint16_t>(x + (y << 8));
         for (size_t i = 0; i < n; ++i) {
             const auto word = static_cast<uint16_t>(centre + offsets[i]);
-            out[i] = {static_cast<uint8_t>(word & 0xFFu), static_cast<uint8_t>(word >> 8)};
+            StoreCellWord(out + i, word);
         }
         Commit(n);
     }
@@ -257,7 +268,7 @@ private:
     size_t room_;
     int32_t width_;
     int32_t height_;
-    std::array<MapHighlightCell, 1024> gathered_;
+    std::array<MapHighlightCell, 1024 + kMapMaxWidth> gathered_;  // room past the cells taken for a whole side
     size_t count_ = 0;
     size_t total_ = 0;
 };
