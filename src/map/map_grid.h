@@ -64,7 +64,17 @@ struct MapGrid {
     const MapCell* At(int32_t x, int32_t y) const { return Contains(x, y) ? &cells[x + y * width] : nullptr; }
 };
 
+class AttackMarks;
+
+// The grid, with the attack-range marks written to its bytes (map/geometry/attack_marks.h).
 MapGrid& GetMapGrid();
+// The grid as it stands, the latest attack-range marks perhaps not yet in its bytes: for the unit rules' hot paths
+// that read or write only other fields (the terrain, the placement marks).
+MapGrid& GetMapGridUnsettled();
+// The attack-range marks; set and cleared only by the range marking calls (rules/ranges/range_cells.h).
+AttackMarks& GetAttackMarks();
+// Whether the cell holds the attack-range mark, as GetMapGrid's byte would tell; false off the map.
+bool IsCellAttackMarked(int32_t x, int32_t y);
 // Every cell zero and the size set (each side at most 64): the grid of a map without a cell file, and the tests'.
 void ResetMapCellGrid(uint16_t width, uint16_t height);
 

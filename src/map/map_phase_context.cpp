@@ -27,7 +27,19 @@ MapPhaseContext& GetMapPhaseContext() {
 }
 
 MapSequenceContext& GetMapSequenceContext() { return GetMapPhaseContext().sequence; }
-MapGrid& GetMapGrid() { return GetMapPhaseContext().grid; }
+MapGrid& GetMapGrid() {
+    MapPhaseContext& context = GetMapPhaseContext();
+    context.attackMarks.Settle(context.grid);
+    return context.grid;
+}
+
+MapGrid& GetMapGridUnsettled() { return GetMapPhaseContext().grid; }
+AttackMarks& GetAttackMarks() { return GetMapPhaseContext().attackMarks; }
+
+bool IsCellAttackMarked(int32_t x, int32_t y) {
+    const MapPhaseContext& context = GetMapPhaseContext();
+    return context.grid.Contains(x, y) && context.attackMarks.IsMarked(context.grid, x, y);
+}
 
 MapAreaHighlight& GetMapAreaHighlight(int32_t n) {
     MapPhaseContext& context = GetMapPhaseContext();
@@ -46,6 +58,7 @@ void ResetMapCellGrid(uint16_t width, uint16_t height) {
     context.grid.width = width > kMapMaxWidth ? kMapMaxWidth : width;
     context.grid.height = height > kMapMaxHeight ? kMapMaxHeight : height;
     for (MapCell& cell : context.grid.cells) cell = MapCell{};
+    context.attackMarks.Forget();
     context.terrainEntries.clear();
     context.mixedTerrain = false;
 }

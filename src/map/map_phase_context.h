@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/geometry/attack_marks.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_cell_file.h"
 #include "map/map_grid.h"
@@ -18,6 +19,8 @@ struct MapPhaseContext {
     // Frames a direction has been held on the map cursor (0..3), one counter for every user of the camera.
     int32_t heldDirectionFrames = 0;
     MapGrid grid{};
+    // Written to the grid's bytes when GetMapGrid hands the grid out.
+    AttackMarks attackMarks;
     // The map's terrain entries, as the cell file holds them; whether the map held class-2 and other cells.
     std::vector<TerrainEntry> terrainEntries;
     bool mixedTerrain = false;

@@ -35,9 +35,10 @@ void EditSideRelation(int32_t side, int32_t mode, int32_t mask) {
 }
 
 bool TestSideRelationBit(int32_t side, int32_t bit) {
-    if (!IsSide(side) || !IsSide(bit)) return false;
-    return (g_sideRelations[static_cast<size_t>(side)] >> bit & 1) != 0;
+    return IsSide(bit) && (SideRelationBits(side) >> bit & 1) != 0;
 }
+
+uint16_t SideRelationBits(int32_t side) { return IsSide(side) ? g_sideRelations[static_cast<size_t>(side)] : 0; }
 
 bool TestSideRelation(const rask::mt::TagDun* a, const rask::mt::TagDun* b) {
     if (a == nullptr || b == nullptr) return false;

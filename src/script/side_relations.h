@@ -12,6 +12,8 @@ inline constexpr int32_t kSideCount = 16;
 void EditSideRelation(int32_t side, int32_t mode, int32_t mask);
 // Bit `bit` of the side's entry.
 bool TestSideRelationBit(int32_t side, int32_t bit);
+// The side's entry (bit t: the side attacks side t); 0 for a side outside 0 to 15.
+uint16_t SideRelationBits(int32_t side);
 // The stage reset's table.
 void ResetSideRelations();
 const std::array<uint16_t, kSideCount>& GetSideRelations();

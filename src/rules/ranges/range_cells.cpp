@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "data/squads/tag_dun.h"
+#include "map/geometry/attack_marks.h"
 #include "rules/effects/effect_front_ends.h"
 #include "rules/pilots/special_pilots.h"
 #include "rules/ranges/area_shapes.h"
@@ -15,11 +18,12 @@
 
 namespace {
 
-// The cells whose mark of one kind was set since that kind was last cleared, as a row of bits for each row of the
-// map (bit x of row y), so that a clear touches those cells and not the whole map, and a walk over the squads reads
-// 512 bytes in place of the 80 KiB grid. Marks are set only by the marking calls of this file, and a new grid starts
-// with none, so every marked cell has its bit (a bit left from an earlier grid clears a cell needlessly, which is
-// harmless). The rows that may hold bits are kept as a range, so that clearing a small area reads a few rows.
+// The cells whose placement mark was set since the marks were last cleared, as a row of bits for each row of the
+// map (bit x of row y), so that a clear touches those cells and not the whole map. Marks are set only by the marking
+// calls of this file, and a new grid starts with none, so every marked cell has its bit (a bit left from an earlier
+// grid clears a cell needlessly, which is harmless). The rows that may hold bits are kept as a range, so that
+// clearing a small area reads a few rows. (The attack-range marks are kept the same way by the map, which writes
+// their bytes only when the grid is handed out: map/geometry/attack_marks.h.)
 class MarkedCells {
 public:
     // (x, y) on the grid.
@@ -57,7 +61,12 @@ public:
         low_ = rows_.size();
         high_ = 0;
     }
-    std::span<const uint64_t, kMapMaxHeight> Rows() const { return rows_; }
+    // Marks the cells of a noted row whose bits are set (on the grid).
+    void MarkBits(MapGrid& grid, int32_t row, uint64_t bits, uint8_t MapCell::*mark) {
+        MapCell* const cells = grid.cells + row * grid.width;
+        for (uint64_t left = bits; left != 0; left &= left - 1) cells[std::countr_zero(left)].*mark = 1;
+        rows_[static_cast<size_t>(row)] |= bits;
+    }
 
 private:
     // The bits of cells first..last of a noted row (first <= last).
@@ -71,8 +80,86 @@ private:
     size_t high_ = 0;
 };
 
-MarkedCells g_attackMarked;
 MarkedCells g_placementMarked;
+
+// The placement marks as the marking sink takes them: on the grid's bytes at once.
+class PlacementMarks {
+public:
+    PlacementMarks() : grid_(GetMapGridUnsettled()) {}
+    void NoteRows(int32_t first, int32_t last) { g_placementMarked.NoteRows(first, last); }
+    void MarkRun(int32_t row, int32_t first, int32_t last) {
+        g_placementMarked.MarkRun(grid_, row, first, last, &MapCell::placementMark);
+    }
+    void MarkBits(int32_t row, uint64_t bits) {
+        g_placementMarked.MarkBits(grid_, row, bits, &MapCell::placementMark);
+    }
+    void Mark(int32_t x, int32_t y) { g_placementMarked.Mark(grid_, x, y, &MapCell::placementMark); }
+
+private:
+    MapGrid& grid_;
+};
+
+// Stores the cell whose word is x + 256 y: the cell's two bytes, x first, are that word in memory.
+inline void StoreCellWord(MapHighlightCell* at, uint16_t word) {
+    static_assert(sizeof(MapHighlightCell) == 2 && offsetof(MapHighlightCell, x) == 0);
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(at, &word, sizeof word);
+}
+
+// A city-block ring of radius r starts at (x, y - r) and takes r steps each toward the west, south, east and north
+// corners.
+constexpr int32_t kRingSteps[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+
+// The rings that can lie wholly on the largest map, r = 1..kWholeRingMax, as the cells' offsets from the ring's
+// centre in the word x + 256 y, in the order the ring walk gives them: ring r at kWholeRingOffsets[2r(r - 1)..].
+constexpr int32_t kWholeRingMax = (std::min(kMapMaxWidth, kMapMaxHeight) - 1) / 2;
+constexpr auto kWholeRingOffsets = [] {
+    std::array<uint16_t, 2 * kWholeRingMax * (kWholeRingMax + 1)> offsets{};
+    size_t n = 0;
+    for (int32_t r = 1; r <= kWholeRingMax; ++r) {
+        int32_t dx = 0;
+        int32_t dy = -r;
+        for (const auto& step : kRingSteps) {
+            for (int32_t t = 1; t <= r; ++t) {
+                offsets[n++] = static_cast<uint16_t>((dx + t * step[0]) + (dy + t * step[1]) * 256);
+            }
+            dx += r * step[0];
+            dy += r * step[1];
+        }
+    }
+    return offsets;
+}();
+
+// The bounds of an area's cells on the map.
+struct AreaBox {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// The lateral and forward bounds of each shape's cells (the long line last), found once.
+struct ShapeBounds {
+    int32_t minL;
+    int32_t maxL;
+    int32_t minF;
+    int32_t maxF;
+};
+const ShapeBounds& BoundsOfShape(int32_t index, bool longLine) {
+    static const auto bounds = [] {
+        std::array<ShapeBounds, kAreaShapeCount + 1> all{};
+        for (int32_t n = 0; n <= kAreaShapeCount; ++n) {
+            ShapeBounds b{127, -128, 127, -128};
+            for (const AreaOffset& cell : n < kAreaShapeCount ? GetAreaShapeCells(n) : GetLongLineCells()) {
+                b = {std::min<int32_t>(b.minL, cell.l), std::max<int32_t>(b.maxL, cell.l),
+                     std::min<int32_t>(b.minF, cell.f), std::max<int32_t>(b.maxF, cell.f)};
+            }
+            all[static_cast<size_t>(n)] = b;
+        }
+        return all;
+    }();
+    return bounds[static_cast<size_t>(longLine ? kAreaShapeCount : index)];
+}
 
 class CellWriter {
 public:
@@ -84,6 +171,16 @@ public:
     // The cells (x + t x dx, y + t x dy) for t = first..last.
     void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
         for (int32_t t = first; t <= last; ++t) Put(x + t * dx, y + t * dy);
+    }
+    // A ring of radius r wholly on the map.
+    void PutRing(int32_t x, int32_t y, int32_t r) {
+        int32_t sx = x;
+        int32_t sy = y - r;
+        for (const auto& step : kRingSteps) {
+            PutSteps(sx, sy, step[0], step[1], 1, r);
+            sx += r * step[0];
+            sy += r * step[1];
+        }
     }
     int32_t Count() const { return static_cast<int32_t>(count_); }
     static constexpr bool kMarksBands = false;
@@ -120,16 +217,39 @@ public:
     // one on the map.
     void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
         const auto n = static_cast<size_t>(std::clamp(last - first + 1, 0, kMapMaxWidth));
-        if (count_ + n > gathered_.size()) Flush();
+        if (count_ + kMapMaxWidth > gathered_.size()) Flush();
         // A cell is stored as the 16-bit word x + 256 y, and its coordinates stay within a byte each along the
-        // side, so the words step by dx + 256 dy: one sum a cell, which the compiler does several at a time.
+        // side, so the words step by dx + 256 dy: one sum a cell, which the compiler does several at a time. A
+        // whole side's worth is written whatever n (the words past it are not taken): a loop of one length has no
+        // tail to mispredict, and the sides of a wide area's rings are a few cells each.
         MapHighlightCell* const out = gathered_.data() + count_;  // through a local: the stores could alias members
         const auto start = static_cast<uint16_t>((x + first * dx) + ((y + first * dy) << 8));
         const auto step = static_cast<uint16_t>(dx + (dy << 8));
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < static_cast<size_t>(kMapMaxWidth); ++i) {
             const auto word = static_cast<uint16_t>(start + i * step);
-            out[i] = {static_cast<uint8_t>(word & 0xFFu), static_cast<uint8_t>(word >> 8)};
+            StoreCellWord(out + i, word);
         }
+        count_ += n;
+        total_ += n;
+    }
+    // A ring of radius r wholly on the map (so r <= kWholeRingMax): its cells from the table, one sum each.
+    void PutRing(int32_t x, int32_t y, int32_t r) {
+        const auto n = static_cast<size_t>(4 * r);
+        const uint16_t* const offsets = kWholeRingOffsets.data() + 2 * r * (r - 1);
+        MapHighlightCell* const out = Reserve(n);
+        const auto centre = static_cast<uint16_t>(x + (y << 8));
+        for (size_t i = 0; i < n; ++i) {
+            const auto word = static_cast<uint16_t>(centre + offsets[i]);
+            StoreCellWord(out + i, word);
+        }
+        Commit(n);
+    }
+    // Room for the next n cells (n <= 1024, each on the map), written by the caller, then handed over with Commit.
+    MapHighlightCell* Reserve(size_t n) {
+        if (count_ + n > gathered_.size()) Flush();
+        return gathered_.data() + count_;
+    }
+    void Commit(size_t n) {
         count_ += n;
         total_ += n;
     }
@@ -148,30 +268,61 @@ private:
     size_t room_;
     int32_t width_;
     int32_t height_;
-    std::array<MapHighlightCell, 1024> gathered_;
+    std::array<MapHighlightCell, 1024 + kMapMaxWidth> gathered_;  // room past the cells taken for a whole side
     size_t count_ = 0;
     size_t total_ = 0;
 };
 
 // A sink of the area walk that marks the cells it is given (and adds each to the highlight until that is full), in
 // place of listing the cells and marking the list: the same cells, marks and highlight, in the same order, and as
-// many as a list of kAreaCellCapacity would hold.
+// many as a list of kAreaCellCapacity would hold. `Marks`: the attack-range marks (AttackMarks) or PlacementMarks.
+template <class Marks>
 class CellMarker {
 public:
-    CellMarker(MarkedCells& marked, uint8_t MapCell::*mark, bool highlight)
-        : grid_(GetMapGrid()), marked_(marked), mark_(mark),
-          width_(std::clamp<int32_t>(grid_.width, 0, kMapMaxWidth)),
-          height_(std::clamp<int32_t>(grid_.height, 0, kMapMaxHeight)),
+    CellMarker(Marks& marked, bool highlight)
+        : marked_(marked), width_(std::clamp<int32_t>(GetMapGridUnsettled().width, 0, kMapMaxWidth)),
+          height_(std::clamp<int32_t>(GetMapGridUnsettled().height, 0, kMapMaxHeight)),
           shown_(RangeHighlight(), highlight, width_, height_) {}
+    ~CellMarker() { MarkRow(); }
+    CellMarker(const CellMarker&) = delete;
+    CellMarker& operator=(const CellMarker&) = delete;
     static constexpr bool kMarksBands = true;
+    // A shape gives its cells row by row: the marks of a row are gathered and set at once.
     void Put(int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= kAreaCellCapacity) return;
         ++count_;
-        marked_.Mark(grid_, x, y, mark_);
+        if (y != row_) {
+            MarkRow();
+            row_ = y;
+        }
+        rowBits_ |= uint64_t{1} << x;
         shown_.Put(x, y);
     }
     // The highlight's cells while it takes any; else null.
     HighlightRuns* Highlight() { return shown_.Taking() ? &shown_ : nullptr; }
+    // The cells of a shape, `place(cell)` giving each one's (x, y) in order, when every one lies in `box` (the
+    // cells' bounds) on the map and the list has room for them all: the same marks and highlight as Put cell by cell,
+    // without the tests. False (nothing done) otherwise.
+    template <class Place>
+    bool PutShape(std::span<const AreaOffset> cells, const AreaBox& box, Place&& place) {
+        if (box.left < 0 || box.top < 0 || box.right >= width_ || box.bottom >= height_ ||
+            count_ + static_cast<int32_t>(cells.size()) > kAreaCellCapacity) {
+            return false;
+        }
+        count_ += static_cast<int32_t>(cells.size());
+        MapHighlightCell* shown = shown_.Taking() ? shown_.Reserve(cells.size()) : nullptr;
+        for (const AreaOffset& cell : cells) {
+            const auto [x, y] = place(cell);
+            if (y != row_) {
+                MarkRow();
+                row_ = y;
+            }
+            rowBits_ |= uint64_t{1} << x;
+            if (shown != nullptr) *shown++ = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+        }
+        if (shown != nullptr) shown_.Commit(cells.size());
+        return true;
+    }
     // Marks every cell at a city-block distance of inner + 1..outer from (x, y), row by row: the cells of the
     // rings outer..inner + 1 (only the highlight shows their order). These are distinct cells of the map, so
     // never more than a list holds.
@@ -195,22 +346,29 @@ public:
     int32_t Height() const { return height_; }
 
 private:
+    // Sets the marks gathered for the row.
+    void MarkRow() {
+        if (rowBits_ == 0) return;
+        marked_.NoteRows(row_, row_);
+        marked_.MarkBits(row_, rowBits_);
+        rowBits_ = 0;
+    }
     // The cells first..last of a row, clipped to the map.
     void PutRun(int32_t row, int32_t first, int32_t last) {
         first = std::max(first, 0);
         last = std::min(last, width_ - 1);
         if (first > last) return;
         count_ += last - first + 1;
-        marked_.MarkRun(grid_, row, first, last, mark_);
+        marked_.MarkRun(row, first, last);
     }
 
-    MapGrid& grid_;
-    MarkedCells& marked_;
-    uint8_t MapCell::*mark_;
+    Marks& marked_;
     int32_t width_;
     int32_t height_;
     HighlightRuns shown_;
     int32_t count_ = 0;
+    int32_t row_ = -1;  // the row whose marks rowBits_ gathers
+    uint64_t rowBits_ = 0;
 };
 
 // The steps t of 1..r for which start + t x d (d is 1 or -1) lies within 0..length - 1, as {first, last}.
@@ -225,18 +383,16 @@ std::pair<int32_t, int32_t> StepsWithin(int32_t start, int32_t d, int32_t length
 // the map); a ring wholly on the map takes every step.
 template <class Sink>
 void WalkRing(Sink& writer, int32_t x, int32_t y, int32_t r) {
-    constexpr int32_t kSteps[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
-    const bool onMap = x - r >= 0 && y - r >= 0 && x + r < writer.Width() && y + r < writer.Height();
+    if (x - r >= 0 && y - r >= 0 && x + r < writer.Width() && y + r < writer.Height()) {
+        writer.PutRing(x, y, r);
+        return;
+    }
     int32_t sx = x;
     int32_t sy = y - r;
-    for (const auto& step : kSteps) {
-        if (onMap) {
-            writer.PutSteps(sx, sy, step[0], step[1], 1, r);
-        } else {
-            const auto [firstX, lastX] = StepsWithin(sx, step[0], writer.Width(), r);
-            const auto [firstY, lastY] = StepsWithin(sy, step[1], writer.Height(), r);
-            writer.PutSteps(sx, sy, step[0], step[1], std::max(firstX, firstY), std::min(lastX, lastY));
-        }
+    for (const auto& step : kRingSteps) {
+        const auto [firstX, lastX] = StepsWithin(sx, step[0], writer.Width(), r);
+        const auto [firstY, lastY] = StepsWithin(sy, step[1], writer.Height(), r);
+        writer.PutSteps(sx, sy, step[0], step[1], std::max(firstX, firstY), std::min(lastX, lastY));
         sx += r * step[0];
         sy += r * step[1];
     }
@@ -250,6 +406,29 @@ void WalkArea(Sink& writer, int32_t x, int32_t y, int32_t minRange, int32_t maxR
         const int32_t index = shape - 1 >= 0 && shape - 1 < kAreaShapeCount ? shape - 1 : 0;
         const std::span<const AreaOffset> cells =
             maxRange == kLongLineRange ? GetLongLineCells() : GetAreaShapeCells(index);
+        if constexpr (Sink::kMarksBands) {
+            const ShapeBounds& b = BoundsOfShape(index, maxRange == kLongLineRange);
+            using Cell = std::pair<int32_t, int32_t>;
+            const int32_t turn = areaKind == kAreaDirectional ? direction : 1;
+            const bool put = [&] {
+                switch (turn) {
+                    case 0:
+                        return writer.PutShape(cells, {x - b.maxF, y - b.maxL, x - b.minF, y - b.minL},
+                                               [&](const AreaOffset& c) { return Cell{x - c.f, y - c.l}; });
+                    case 1:
+                        return writer.PutShape(cells, {x - b.maxL, y + b.minF, x - b.minL, y + b.maxF},
+                                               [&](const AreaOffset& c) { return Cell{x - c.l, y + c.f}; });
+                    case 2:
+                        return writer.PutShape(cells, {x + b.minF, y + b.minL, x + b.maxF, y + b.maxL},
+                                               [&](const AreaOffset& c) { return Cell{x + c.f, y + c.l}; });
+                    case 3:
+                        return writer.PutShape(cells, {x + b.minL, y - b.maxF, x + b.maxL, y - b.minF},
+                                               [&](const AreaOffset& c) { return Cell{x + c.l, y - c.f}; });
+                    default: return false;
+                }
+            }();
+            if (put) return;
+        }
         for (const AreaOffset& cell : cells) {
             if (areaKind != kAreaDirectional) {
                 writer.Put(x - cell.l, y + cell.f);
@@ -285,9 +464,14 @@ MapCellXY CellOf(const rask::mt::TagDun* tag) { return {tag->State().x, tag->Sta
 // Marks the area's cells (attack-range or placement marks) as the area walk lists them.
 void MarkArea(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind, int32_t direction,
               int32_t shape, bool placement, bool highlight) {
-    CellMarker marker(placement ? g_placementMarked : g_attackMarked,
-                      placement ? &MapCell::placementMark : &MapCell::attackMark, highlight);
-    WalkArea(marker, x, y, minRange, maxRange, areaKind, direction, shape);
+    if (placement) {
+        PlacementMarks marks;
+        CellMarker marker(marks, highlight);
+        WalkArea(marker, x, y, minRange, maxRange, areaKind, direction, shape);
+    } else {
+        CellMarker marker(GetAttackMarks(), highlight);
+        WalkArea(marker, x, y, minRange, maxRange, areaKind, direction, shape);
+    }
 }
 
 // A disc of command range around the squad (area kind 2), colour set 2.
@@ -309,23 +493,23 @@ int32_t GetMapWeaponAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t ma
     return writer.Count();
 }
 
-std::span<const uint64_t, kMapMaxHeight> AttackMarkRows() { return g_attackMarked.Rows(); }
+std::span<const uint64_t, kMapMaxHeight> AttackMarkRows() { return GetAttackMarks().Rows(); }
 
 void ClearAreaMarks(bool placement) {
-    MapGrid& grid = GetMapGrid();
-    g_attackMarked.Clear(grid, &MapCell::attackMark);
-    if (placement) g_placementMarked.Clear(grid, &MapCell::placementMark);
+    GetAttackMarks().Clear();
+    if (placement) g_placementMarked.Clear(GetMapGridUnsettled(), &MapCell::placementMark);
     RangeHighlight().Clear();
 }
 
 namespace {
 
 // Marks the listed cells that lie on the map; each listed cell is highlighted until the highlight is full.
-void MarkCells(std::span<const MapCellXY> cells, bool highlight, MarkedCells& marked, uint8_t MapCell::*mark) {
-    MapGrid& grid = GetMapGrid();
+template <class Marks>
+void MarkCells(std::span<const MapCellXY> cells, bool highlight, Marks& marked) {
+    const MapGrid& grid = GetMapGridUnsettled();
     MapAreaHighlight& shown = RangeHighlight();
     for (const MapCellXY& cell : cells) {
-        if (grid.Contains(cell.x, cell.y)) marked.Mark(grid, cell.x, cell.y, mark);
+        if (grid.Contains(cell.x, cell.y)) marked.Mark(cell.x, cell.y);
         if (highlight && shown.AddCell(cell.x, cell.y) < 0) highlight = false;
     }
 }
@@ -333,11 +517,12 @@ void MarkCells(std::span<const MapCellXY> cells, bool highlight, MarkedCells& ma
 }  // namespace
 
 void MarkCellsAttackRange(std::span<const MapCellXY> cells, bool highlight) {
-    MarkCells(cells, highlight, g_attackMarked, &MapCell::attackMark);
+    MarkCells(cells, highlight, GetAttackMarks());
 }
 
 void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight) {
-    MarkCells(cells, highlight, g_placementMarked, &MapCell::placementMark);
+    PlacementMarks marks;
+    MarkCells(cells, highlight, marks);
 }
 
 void MarkAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind, int32_t direction,

@@ -1,6 +1,7 @@
 // Target candidate lists over the marked cells.
 #include "rules/ranges/target_lists.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/squads/carriers.h"
@@ -14,6 +15,7 @@
 #include "rules/weapons/weapon_usability.h"
 #include "rules/weapons/weapon_values.h"
 #include "script/flow/persuasion.h"
+#include "script/side_relations.h"
 
 namespace {
 
@@ -21,8 +23,7 @@ using rask::mt::TagDun;
 using Squads = std::array<TagDun*, kMaxCollectedSquads>;
 
 bool OnMarkedCell(const TagDun* tag) {
-    const MapCell* cell = GetMapGrid().At(tag->State().x, tag->State().y);
-    return cell != nullptr && cell->attackMark != 0;
+    return IsCellAttackMarked(tag->State().x, tag->State().y);
 }
 
 void Unmark(TagDun* tag) { tag->State().stateFlags &= ~kTargetCandidateMark; }
@@ -42,14 +43,17 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
 
 // The squads in play that a collector takes (`wanted`, `collect`) and that are in the weapon's marked reach, in list
 // order, each marked as a candidate; the candidate marks of the list before are cleared first (ClearTargetMarks).
-// `hostileOnly`: the collector takes only squads hostile to `tag`, so the reach test need not ask again.
+// `hostileOnly`: the collector takes only squads hostile to `tag`, so the reach test need not ask again. `sides`:
+// bit n set for each side n whose squads the collector takes (bit kSideCount: the sides past the relation table);
+// `wanted` tests the rest of what it asks of a squad.
 // Off a marked cell the reach test answers 0 whatever else holds, and most squads are off one, so one walk over the
-// squads in play clears their marks and picks those on marked cells (it only touches their marks), and the other
-// tests run over those few. Only with more squads in play than a collector (and ClearTargetMarks) takes could that
-// differ, so then the clear and the collector run as they are.
+// squads in play clears their marks and picks those of the sides wanted on marked cells (it only touches their marks
+// and reads their side; the cell only of a side wanted), and the other tests run over those few. Only with more
+// squads in play than a collector (and ClearTargetMarks) takes could that differ, so then the clear and the collector
+// run as they are.
 template <class Wanted, class Collect>
-int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, bool hostileOnly, Wanted&& wanted,
-                          Collect&& collect, std::span<TagDun*> out) {
+int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, bool hostileOnly, uint32_t sides,
+                          Wanted&& wanted, Collect&& collect, std::span<TagDun*> out) {
     Squads squads;  // only the picked ones, squads[first..first + n - 1], are read
     size_t first = 0;
     size_t n = 0;
@@ -64,7 +68,14 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
         // Each squad's state is two cache lines, and a full map's do not fit the first-level cache: walked in the
         // same direction every time, the walk would find none of them still there, so every other walk goes from
         // the end of the list (the lines the walk before read last come first), filling the picks from the back.
+        // A squad's side shares the first line with its flags; its cell lies in the second, read only for the
+        // sides wanted.
         const auto marks = AttackMarkRows();
+        const auto picked = [&marks, sides](const TagDun* squad) {
+            const TagMapState& state = squad->State();
+            const uint32_t side = std::min<uint32_t>(state.side, kSideCount);
+            return (sides >> side & 1u) != 0 && IsAttackMarkRowBitSet(marks, state.x, state.y);
+        };
         const std::span<const rask::mt::SquadLead> leads = rask::mt::InPlaySquadLeads();
         static bool s_fromTheEnd = false;
         s_fromTheEnd = !s_fromTheEnd;
@@ -74,7 +85,7 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
                 TagDun* squad = lead->tag;
                 Unmark(squad);
                 squads[at - 1] = squad;
-                at -= IsAttackMarkRowBitSet(marks, squad->State().x, squad->State().y) ? 1u : 0u;
+                at -= picked(squad) ? 1u : 0u;
             }
             first = at;
             n = squads.size() - at;
@@ -83,16 +94,17 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
                 TagDun* squad = lead.tag;
                 Unmark(squad);
                 squads[n] = squad;
-                n += IsAttackMarkRowBitSet(marks, squad->State().x, squad->State().y) ? 1u : 0u;
+                n += picked(squad) ? 1u : 0u;
             }
         }
     }
     MarkedReachTest reaches(tag, unit, slot);
     int32_t count = 0;
     for (TagDun* squad : std::span(squads).subspan(first, n)) {
-        // The walk took only squads on marked cells; a collector's squads are tested here.
+        // The walk took only squads of the sides wanted on marked cells; a collector's squads are tested here.
         if (!(collectorBounded ? OnMarkedCell(squad) : wanted(squad))) continue;
-        const int32_t reached = hostileOnly ? reaches.TestHostile(squad, nullptr) : reaches.Test(squad, nullptr);
+        const int32_t reached =
+            hostileOnly ? reaches.TestHostileOnMarkedCell(squad, nullptr) : reaches.Test(squad, nullptr);
         if (reached == 1) count = Take(squad, out, count);
     }
     return count;
@@ -100,8 +112,11 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
 
 int32_t ListRelatedSearchableInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
                                            std::span<TagDun*> out) {
+    // The sides the squad's side attacks (IsRelatedSearchableSquad's relation test); a side outside the relation
+    // table attacks none and is attacked by none.
+    const uint32_t sides = tag != nullptr ? SideRelationBits(tag->State().side) : 0u;
     return ListInMarkedReach(
-        tag, unit, slot, true, [&](const TagDun* squad) { return IsRelatedSearchableSquad(tag, squad); },
+        tag, unit, slot, true, sides, [](const TagDun* squad) { return IsSearchableSquad(squad); },
         [&](std::span<TagDun*> all) { return CollectRelatedSearchableSquads(tag, all); }, out);
 }
 
@@ -169,8 +184,9 @@ int32_t ListMapWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t s
     }
     BuildWeaponRangeCells(tag, unit, slot, point, highlight);  // the candidate marks are cleared by the walk below
     if (weapon->enemiesOnly == 1) return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);
+    constexpr uint32_t kEverySide = (2u << kSideCount) - 1u;
     return ListInMarkedReach(
-        tag, unit, slot, false, [](const TagDun* squad) { return IsSearchableSquad(squad); },
+        tag, unit, slot, false, kEverySide, [](const TagDun* squad) { return IsSearchableSquad(squad); },
         [](std::span<TagDun*> all) { return CollectSearchableSquads(all); }, out);
 }
 

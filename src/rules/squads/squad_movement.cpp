@@ -1,5 +1,6 @@
 // Movement layers, terrain, movement range and actions of a squad.
 #include <algorithm>
+#include <utility>
 
 #include "data/squads/tag_dun.h"
 #include "map/map_grid.h"
@@ -41,7 +42,7 @@ struct CellTerrain {
 };
 
 CellTerrain TerrainAt(int32_t x, int32_t y) {
-    const MapCell* cell = GetMapGrid().At(x, y);
+    const MapCell* cell = std::as_const(GetMapGridUnsettled()).At(x, y);  // the terrain bytes only
     if (cell == nullptr) return {&TerrainRows[0], false};
     return {&TerrainRowOfType(cell->terrainType), cell->terrainRow >= 23 && cell->terrainRow <= 25};
 }

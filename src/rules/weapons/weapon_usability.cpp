@@ -302,11 +302,15 @@ int32_t MarkedReachTest::Test(TagDun* target, uint32_t* reason) {
 
 int32_t MarkedReachTest::TestHostile(TagDun* target, uint32_t* reason) {
     if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;
-    const MapCell* cell = GetMapGrid().At(target->State().x, target->State().y);
-    if (cell == nullptr || cell->attackMark == 0) {
+    if (!IsCellAttackMarked(target->State().x, target->State().y)) {
         if (reason != nullptr) *reason |= kWeaponNoTarget;
         return 0;
     }
+    return TestHostileOnMarkedCell(target, reason);
+}
+
+int32_t MarkedReachTest::TestHostileOnMarkedCell(TagDun* target, uint32_t* reason) {
+    if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;
     return TerrainReach(target, true, reason, [this](int32_t terrain) {
         int8_t& rank = terrainRanks_[static_cast<size_t>(terrain)];
         if (rank < 0) rank = static_cast<int8_t>(GetWeaponTerrainRank(unit_, weapon_, terrain, kWeaponSourceAll));

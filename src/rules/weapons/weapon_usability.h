@@ -56,6 +56,8 @@ public:
     int32_t Test(rask::mt::TagDun* target, uint32_t* reason);
     // The same for a target already found hostile to the squad (IsRelatedUnit).
     int32_t TestHostile(rask::mt::TagDun* target, uint32_t* reason);
+    // The same for a hostile target already found on an attack-marked cell.
+    int32_t TestHostileOnMarkedCell(rask::mt::TagDun* target, uint32_t* reason);
 
 private:
     rask::mt::TagDun* tag_;

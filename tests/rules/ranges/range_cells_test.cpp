@@ -401,4 +401,85 @@ TEST_F(RangeMarksTest, MarkingAnAreaAsItIsWalkedMatchesMarkingItsList) {
     }
 }
 
+// The attack-range marks reach the grid's bytes only when the grid is handed out whole, so that many listings may
+// pass between two reads: random runs of areas, listed cells, clears, grids made again and bytes set by hand (as
+// set-ups of other tests do), with the grid read only now and then, must leave the bytes a grid written at each
+// mark and clear would hold; IsCellAttackMarked and the rows of bits must tell the same at every step.
+TEST_F(RangeMarksTest, MarksWrittenLateLeaveTheBytesMarksWrittenAtOnceWould) {
+    int width = 64;
+    int height = 64;
+    std::vector<uint8_t> bytes(64 * 64, 0);  // written as each mark and clear is made
+    std::set<int> marked;                    // marked since the last clear: what the next clear writes
+    auto onMap = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+    auto mark = [&](int x, int y) {
+        if (!onMap(x, y)) return;
+        bytes[static_cast<size_t>(x + y * width)] = 1;
+        marked.insert(x + y * width);
+    };
+    auto clear = [&] {
+        for (int i : marked) bytes[static_cast<size_t>(i)] = 0;
+        marked.clear();
+    };
+    std::mt19937 rng(5505);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    constexpr int kKinds[] = {kAreaRings, kAreaAroundUser, kAreaDisc, kAreaDirectional};
+    int reads = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const int what = pick(40);
+        if (what < 20) {  // an area, after a clear
+            const int kind = kKinds[pick(4)];
+            const int shape = kind == kAreaRings || pick(3) == 0 ? 0 : 1 + pick(kAreaShapeCount);
+            const int x = pick(72) - 4;
+            const int y = pick(72) - 4;
+            const int minRange = pick(4);
+            const int maxRange = pick(8) == 0 ? 60 : minRange + pick(10);
+            const int direction = kind == kAreaDirectional ? pick(5) - 1 : 0;
+            MarkAreaCells(x, y, minRange, maxRange, kind, direction, shape, pick(2) == 0, false);
+            clear();
+            for (int d = direction == -1 ? 0 : direction; d <= (direction == -1 ? 3 : direction); ++d) {
+                for (const auto& [cx, cy] : Area(x, y, minRange, maxRange, kind, d, shape, width, height)) mark(cx, cy);
+            }
+        } else if (what < 28) {  // listed cells, some off the map, added to the marks
+            std::vector<MapCellXY> cells;
+            for (int n = pick(6); n > 0; --n) {
+                cells.push_back({static_cast<int16_t>(pick(70) - 3), static_cast<int16_t>(pick(70) - 3)});
+            }
+            MarkCellsAttackRange(cells, false);
+            for (const MapCellXY& cell : cells) mark(cell.x, cell.y);
+        } else if (what < 32) {
+            ClearAreaMarks(pick(2) == 0);
+            clear();
+        } else if (what < 33) {  // a new grid: every byte zero, no marks
+            width = 1 + pick(64);
+            height = 1 + pick(64);
+            ResetMapCellGrid(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+            bytes.assign(static_cast<size_t>(width * height), 0);
+            marked.clear();
+        } else if (what < 35) {  // a byte set by hand: kept until a mark of the cell is cleared
+            const int x = pick(width);
+            const int y = pick(height);
+            GetMapGrid().At(x, y)->attackMark = 1;
+            bytes[static_cast<size_t>(x + y * width)] = 1;
+        } else {
+            ++reads;
+            const MapGrid& grid = GetMapGrid();
+            for (int i = 0; i < width * height; ++i) {
+                ASSERT_EQ(grid.cells[i].attackMark, bytes[static_cast<size_t>(i)])
+                    << "step " << step << ": cell " << i % width << ", " << i / width;
+            }
+        }
+        const auto rows = AttackMarkRows();
+        for (int probe = 0; probe < 8; ++probe) {
+            const int x = pick(width + 4) - 2;
+            const int y = pick(height + 4) - 2;
+            const bool held = onMap(x, y) && bytes[static_cast<size_t>(x + y * width)] != 0;
+            ASSERT_EQ(IsCellAttackMarked(x, y), held) << "step " << step << ": cell " << x << ", " << y;
+            ASSERT_EQ(IsAttackMarkRowBitSet(rows, static_cast<int16_t>(x), static_cast<int16_t>(y)),
+                      onMap(x, y) && marked.count(x + y * width) != 0)
+                << "step " << step << ": cell " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(reads, 300);
+}
+
 }  // namespace

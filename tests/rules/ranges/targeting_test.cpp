@@ -16,6 +16,7 @@
 #include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_fixture.h"
 #include "script/flow/persuasion.h"
+#include "script/side_relations.h"
 #include "support/scripted_services.h"
 
 namespace {
@@ -197,6 +198,35 @@ TEST_F(TargetingTest, WeaponTargetsAreHostileSquadsInReach) {
     EXPECT_EQ(ListUsableWeaponTargets(tag, unit, 0, 0, nullptr, out, true), 1);
     unit->robot->weapons->weapons[0]->baseEnCost = 200;
     EXPECT_EQ(ListUsableWeaponTargets(tag, unit, 0, 0, nullptr, out, true), 0);
+}
+
+// The side relation table decides who a weapon is aimed at, read afresh for each list: a table edit takes effect at
+// the next list, a side past the table is no one's target but a map weapon's that takes every side, and the list
+// keeps the squads' order.
+TEST_F(TargetingTest, WeaponTargetsFollowTheSideRelationsAsTheyStand) {
+    ResetSideRelations();
+    Coordinator* unit = Make();
+    TagDun* tag = Place(unit, 0, 5, 5);
+    Arm(unit, 0, {.minRange = 1, .maxRange = 3});
+    Arm(unit, 1, {.minRange = 1, .maxRange = 3, .mapKind = 1}).areaShape = 0;  // around the user, every side
+    TagDun* past = Place(Make(), 20, 5, 7);    // a side outside the table
+    TagDun* neutral = Place(Make(), 3, 6, 6);  // side 0 does not attack side 3 at first
+    TagDun* enemy = Place(Make(), 4, 4, 5);
+    MarkUnitGridOutOfDate();
+    std::array<TagDun*, kTargetCandidateCapacity> out{};
+    auto listed = [&](int32_t count) { return std::vector<TagDun*>(out.begin(), out.begin() + count); };
+    EXPECT_EQ(listed(ListWeaponTargets(tag, unit, 0, out, true)), (std::vector<TagDun*>{enemy}));
+    EditSideRelation(0, 0, 1 << 3);
+    EXPECT_EQ(listed(ListWeaponTargets(tag, unit, 0, out, true)), (std::vector<TagDun*>{neutral, enemy}));
+    EXPECT_EQ(listed(ListMapWeaponTargets(tag, unit, 1, nullptr, out, true)),
+              (std::vector<TagDun*>{past, neutral, enemy}));
+    EditSideRelation(0, 1, 1 << 4);
+    EXPECT_EQ(listed(ListWeaponTargets(tag, unit, 0, out, true)), (std::vector<TagDun*>{neutral}));
+    EXPECT_EQ(enemy->State().stateFlags & kTargetCandidateMark, 0u);
+    // A squad of a side past the table attacks no one.
+    Arm(past->Unit(), 0, {.minRange = 1, .maxRange = 3});
+    EXPECT_EQ(ListWeaponTargets(past, past->Unit(), 0, out, true), 0);
+    ResetSideRelations();
 }
 
 TEST_F(TargetingTest, CommandTargets) {
