@@ -769,4 +769,52 @@ TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt)
     EXPECT_EQ(detour[1], picture);
 }
 
+TEST_F(BattleWorldTest, RobotsStandOnTheirOwnTeamsSideWhicheverSideActs) {
+    // Unit 0 (the red demo robot, model 0) leads the attack, for side 0 and then for side 1. Robots stand under the
+    // stage's base node: the design space (x 3 about the screen centre at pixel 960) scaled by 0.8 for camera mode
+    // 0 and not mirrored; only the clip layers below the mirrored node turn with the acting side. The acting leader
+    // stands at place 1 (x 128) times its team's sign (-1 for team 1): 960 + 2.4 x 128 = 1267.2 for side 0, 652.8
+    // for side 1. Its 80-unit quad spans 2.4 x 40 = 96 screen pixels either way: columns (1267.2 +- 96) / 30 = 39 to
+    // 45 and (652.8 +- 96) / 30 = 18 to 24 of the 64-wide target. (Were robots mirrored with the scene, a side-1
+    // leader would stand where a side-0 one does.)
+    struct Row {
+        uint8_t side;
+        float nodeX;
+        int firstColumn, lastColumn;
+    };
+    for (const Row& row : {Row{0, 1267.2f, 39, 45}, Row{1, 652.8f, 18, 24}}) {
+        SCOPED_TRACE(row.side);
+        Reset();
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, 500);
+        input->actions[0].side = row.side;
+        input->actions[1].side = row.side;
+        input->units[0].robotNumber = 0;
+        input->units[1].robotNumber = 1;
+        CreateBattleAnimation();
+        const Telmar::ObjWorld& world = *GetBattleWorld();
+        const BtlActList& acts = GetBtlSystem().actList;
+        const Telmar::ObjRobot& leader = world.teams[row.side].slots[0].robot;
+        int frames = 0;
+        while (!(acts.current == &acts.acts[1] && world.scene.CurrentStep() == Telmar::kSceneStepPrepared) &&
+               frames < 2000) {
+            StepBattleAnimation();
+            PumpFileLoadOnce();
+            ++frames;
+        }
+        ASSERT_LT(frames, 2000);
+        ASSERT_NE(leader.Animation(), nullptr);
+        EXPECT_NEAR(leader.node.w[12], row.nodeX, 0.01f);
+        // Row 20 lies inside the quad (design y 25 of the robot's 0 to 64 on the screen).
+        std::string red;
+        for (int x = 0; x < kWidth; ++x) {
+            const draw2dtest::Pixel p = draw2dtest::TargetPixel(0, x, 20);
+            if (p[0] > 200 && p[1] < 50 && p[2] < 50) red += std::to_string(x) + " ";
+        }
+        std::string expected;
+        for (int x = row.firstColumn; x <= row.lastColumn; ++x) expected += std::to_string(x) + " ";
+        EXPECT_EQ(red, expected);
+    }
+}
+
 }  // namespace
