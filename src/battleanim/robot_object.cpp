@@ -181,7 +181,9 @@ void ObjRobot::Init(int team, int slot) {
 
 void ObjRobot::BindToStage(int mode) {
     cameraMode = static_cast<int8_t>(mode);
-    if (const ObjWorld* world = GetBattleWorld()) stageNode = &world->camera[3];
+    BattleStage& stage = GetBtlSystem().stage;
+    stage.cameraMode = static_cast<uint8_t>(mode & 3);
+    stageNode = &stage.base;
 }
 
 void ObjRobot::Start(void* startData) {

@@ -76,7 +76,8 @@ public:
     // Prepares the robot of slot `slot` (negative: none) of team `team` for a playback: state 0, no start data, no
     // unit; both layers take the team and slot.
     void Init(int team, int slot);
-    // Binds the robot to the battle stage's camera in `cameraMode`.
+    // Binds the robot to the battle stage: it stands under the stage's base node, which takes `cameraMode`. The
+    // base node is neither mirrored for the acting side nor moved by camera tracks.
     void BindToStage(int cameraMode);
     void Start(void* startData) override;
     void Update() override;

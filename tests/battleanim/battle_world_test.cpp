@@ -342,6 +342,73 @@ TEST_F(BattleWorldTest, ALeaderThatDoesNotAttackAndASecondaryTargetTakeTheirOwnW
     }
 }
 
+// A quote record whose quote kinds 0 to 32 each offer one candidate without conditions, except the kinds in
+// `without`, which offer none; kind k's quote is one line of voice 100 + k, so the line a role holds names the kind
+// that was asked for it.
+std::vector<uint8_t> QuoteKindRecord(const std::vector<int>& without) {
+    constexpr int kKinds = 33;
+    constexpr uint8_t kNoExtraGroup = 8;
+    std::vector<uint8_t> out{4, kKinds, 0, 0, kKinds, 0, 1, 0};  // version, kinds, no conditions or overrides
+    for (int k = 0; k < kKinds; ++k) {
+        const bool offered = std::find(without.begin(), without.end(), k) == without.end();
+        out.insert(out.end(), {static_cast<uint8_t>(k), 0, static_cast<uint8_t>(offered ? 1 : 0), kNoExtraGroup});
+    }
+    for (int k = 0; k < kKinds; ++k) out.insert(out.end(), {0, 0, 1, 0, static_cast<uint8_t>(k), 0, 1, 0});
+    for (int k = 0; k < kKinds; ++k) out.insert(out.end(), {static_cast<uint8_t>(100 + k), 0, 0, 0, 0, 0, 0, 0});
+    return out;
+}
+
+TEST_F(BattleWorldTest, ALeaderThatDoesNotAttackAsksOnlyForItsOwnQuoteKinds) {
+    // Action code 2 asks for kind 22, code 3 for kind 21, each falling back to kind 20 when the leader's quotes offer
+    // none; code 1 asks for kind 20 alone. No class quote (kind 32) for speaker 1 and no attack kinds 0 to 4; the
+    // target's side still gets kind 23 (speaker 2) and its reaction kind (speaker 3): 500 damage leaves the target
+    // 1500 of 4000 HP, between a quarter and three quarters, hpState 2: kind 10.
+    struct Row {
+        uint8_t actionCode;
+        std::vector<int> without;  // kinds the leader's quotes do not offer
+        int leaderKind;
+    };
+    const Row rows[] = {
+        {1, {}, 20}, {2, {}, 22}, {2, {22}, 20}, {3, {}, 21}, {3, {21}, 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "code " << int{row.actionCode} << " without " << row.without.size());
+        Reset();
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, 500);
+        input->actions[1].actors[0].actionCode = row.actionCode;
+        CreateBattleAnimation();
+        Telmar::ObjWorld& world = *GetBattleWorld();
+        const BtlActList& acts = GetBtlSystem().actList;
+        for (int frames = 0; !(acts.current == &acts.acts[1] && world.steps.Current().step == 12); ++frames) {
+            ASSERT_LT(frames, 2000);
+            Frame();
+        }
+        // The attack's quote plan runs on this frame, over our records for both sides.
+        std::vector<uint8_t> leaderRecord = QuoteKindRecord(row.without);
+        std::vector<uint8_t> targetRecord = QuoteKindRecord({});
+        QuoteSet leaderQuotes, targetQuotes;
+        BindQuoteRecord(leaderRecord, leaderQuotes);
+        BindQuoteRecord(targetRecord, targetQuotes);
+        Telmar::ObjScene& scene = world.scene;
+        scene.quotes.sets[0][0] = &leaderQuotes;
+        scene.quotes.sets[1][0] = &targetQuotes;
+        scene.quotes.displays = {};
+        Frame();
+        const auto kindOf = [&](int speaker) {
+            const QuoteDisplay& display = scene.quotes.displays[static_cast<size_t>(speaker)];
+            return display.lineCount == 0 ? -1 : display.lines[0].voice - 100;
+        };
+        EXPECT_EQ(kindOf(0), row.leaderKind);
+        EXPECT_EQ(kindOf(1), -1);
+        EXPECT_EQ(kindOf(2), 23);
+        EXPECT_EQ(kindOf(3), 10);
+        scene.quotes.sets = {};
+        // The act goes on without an exchange or a reaction.
+        EXPECT_EQ(TraceSteps(world), (std::vector<uint16_t>{26, 24, 36, 14, 15, 21, 42}));
+    }
+}
+
 TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {
     StartBattle();
     ASSERT_TRUE(RunToStep(kStepBuildAct));
@@ -767,6 +834,54 @@ TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt)
     // Frames 32 to 35 switch the picture's drawing to off-screen target 1 and back.
     EXPECT_EQ(detour[0], background);
     EXPECT_EQ(detour[1], picture);
+}
+
+TEST_F(BattleWorldTest, RobotsStandOnTheirOwnTeamsSideWhicheverSideActs) {
+    // Unit 0 (the red demo robot, model 0) leads the attack, for side 0 and then for side 1. Robots stand under the
+    // stage's base node: the design space (x 3 about the screen centre at pixel 960) scaled by 0.8 for camera mode
+    // 0 and not mirrored; only the clip layers below the mirrored node turn with the acting side. The acting leader
+    // stands at place 1 (x 128) times its team's sign (-1 for team 1): 960 + 2.4 x 128 = 1267.2 for side 0, 652.8
+    // for side 1. Its 80-unit quad spans 2.4 x 40 = 96 screen pixels either way: columns (1267.2 +- 96) / 30 = 39 to
+    // 45 and (652.8 +- 96) / 30 = 18 to 24 of the 64-wide target. (Were robots mirrored with the scene, a side-1
+    // leader would stand where a side-0 one does.)
+    struct Row {
+        uint8_t side;
+        float nodeX;
+        int firstColumn, lastColumn;
+    };
+    for (const Row& row : {Row{0, 1267.2f, 39, 45}, Row{1, 652.8f, 18, 24}}) {
+        SCOPED_TRACE(row.side);
+        Reset();
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, 500);
+        input->actions[0].side = row.side;
+        input->actions[1].side = row.side;
+        input->units[0].robotNumber = 0;
+        input->units[1].robotNumber = 1;
+        CreateBattleAnimation();
+        const Telmar::ObjWorld& world = *GetBattleWorld();
+        const BtlActList& acts = GetBtlSystem().actList;
+        const Telmar::ObjRobot& leader = world.teams[row.side].slots[0].robot;
+        int frames = 0;
+        while (!(acts.current == &acts.acts[1] && world.scene.CurrentStep() == Telmar::kSceneStepPrepared) &&
+               frames < 2000) {
+            StepBattleAnimation();
+            PumpFileLoadOnce();
+            ++frames;
+        }
+        ASSERT_LT(frames, 2000);
+        ASSERT_NE(leader.Animation(), nullptr);
+        EXPECT_NEAR(leader.node.w[12], row.nodeX, 0.01f);
+        // Row 20 lies inside the quad (design y 25 of the robot's 0 to 64 on the screen).
+        std::string red;
+        for (int x = 0; x < kWidth; ++x) {
+            const draw2dtest::Pixel p = draw2dtest::TargetPixel(0, x, 20);
+            if (p[0] > 200 && p[1] < 50 && p[2] < 50) red += std::to_string(x) + " ";
+        }
+        std::string expected;
+        for (int x = row.firstColumn; x <= row.lastColumn; ++x) expected += std::to_string(x) + " ";
+        EXPECT_EQ(red, expected);
+    }
 }
 
 }  // namespace
