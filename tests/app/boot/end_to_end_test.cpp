@@ -8,6 +8,7 @@
 #include "app/flow/title_screen.h"
 #include "app/progress/game_progress.h"
 #include "base/exe_paths.h"
+#include "app/files/data_file_notice.h"
 #include "app/files/file_loader.h"
 #include "app/boot/game_main.h"
 #include "base/memory.h"
@@ -661,7 +662,14 @@ TEST_F(EndToEndTest, DemoSetIsTheSameByteForByteWhenBuiltAgain) {
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     const std::string sourceDir = source != nullptr ? std::string(source) + "/content/demo" : "content/demo";
     std::string error;
-    ASSERT_TRUE(contentkit::BuildDemoContent({sourceDir, again / "data"}, error)) << error;
+    // The build reads only what it writes: the game code it runs (the save slots' descriptions) tells of no data
+    // file it could not use.
+    ResetDataFileNotices();
+    testing::internal::CaptureStderr();
+    const bool built = contentkit::BuildDemoContent({sourceDir, again / "data"}, error);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(built) << error;
+    EXPECT_EQ(told.find("going on without it"), std::string::npos) << told;
     namespace fs = std::filesystem;
     // The sets are tens of megabytes: sizes first, then the bytes of each pair a block at a time.
     auto sizes = [](const fs::path& root) {

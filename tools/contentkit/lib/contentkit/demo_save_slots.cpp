@@ -1,7 +1,9 @@
 #include "contentkit/demo_save_slots.h"
 
 #include "contentkit/save_file_writer.h"
+#include "contentkit/scenario_table_writer.h"
 #include "app/progress/game_progress.h"
+#include "data/scenario/scenario_table.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
 #include "save/save_images.h"
@@ -44,6 +46,9 @@ bool WriteSlot(const DemoOptions& options, const char* folder, uint8_t kind, std
 }  // namespace
 
 bool WriteDemoSaveSlots(const DemoOptions& options, std::string& error) {
+    // What the slot descriptions look up (the protagonist's name by the scenario's kind) comes from the set's own
+    // scenario table, not from a data folder the tool does not have.
+    SetScenarioTableFromImage(BuildScenarioTable(DemoScenarioTable()));
     GameProgress& live = GetGameProgress();
     const GameProgress saved = live;
     SetDemoProgress(live, kDemoMapSaveStage, kDemoMapSaveMoney);
@@ -53,6 +58,7 @@ bool WriteDemoSaveSlots(const DemoOptions& options, std::string& error) {
         written = WriteSlot(options, kDemoStageSaveFolder, kSaveKindStage, error);
     }
     live = saved;
+    ResetScenarioTable();
     return written;
 }
 
