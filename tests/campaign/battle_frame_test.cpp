@@ -2,7 +2,8 @@
 // language's texts and glyph atlases as start-up loads them. The title left idle plays the attract-mode demo
 // battles through the main sequence: a demo shows the title banner along the top, the window's face panel and,
 // while a pilot speaks, his name and line; a demo's options keep the side panels and the caption labels off. A map
-// battle's playback (with the options a map battle gets) shows both side panels with their gauges and the caption
+// battle's playback (with the options a map battle gets) shows both side panels with their gauges, and its
+// reaction, played by the scene from the demo weapon's animation, counts the EN gauges down and shows the caption
 // of a barrier. Each element is looked for at a frame the game's state names (the window at rest, the panels in
 // place with their values, the caption at full width, a line shown). Its pixels are those that go when the
 // element's own presentation option is cleared for one frame and come back with it (text: with the glyph atlas
@@ -76,22 +77,29 @@ bool Near(const draw2dtest::Pixel& p, const draw2dtest::Pixel& colour, int limit
 
 int64_t Area(const PixelRect& r) { return int64_t{r.right - r.left} * (r.bottom - r.top); }
 
-// The pixels of a full bar's row that hold a gauge colour: its first and last pixel nearly the table's left and right
-// colours.
-bool ShowsFullBar(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar) {
-    return Near(At(frame, bar.left + 1, bar.y), bar.leftColour, 16) &&
-           Near(At(frame, bar.right - 2, bar.y), bar.rightColour, 16);
-}
-
-// Any pixel of the bar's row with one of the four gauge end colours.
-bool ShowsAnyGaugeColour(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar) {
-    for (int32_t x = bar.left; x < bar.right; ++x) {
+// Any pixel of the bar's row from column `from` up to `to` (excluded) with one of the four gauge end colours.
+bool ShowsAnyGaugeColour(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar, int32_t from, int32_t to) {
+    for (int32_t x = from; x < to; ++x) {
         for (const GaugeBar& any : kGaugeBars) {
             if (Near(At(frame, x, bar.y), any.leftColour, 24) || Near(At(frame, x, bar.y), any.rightColour, 24))
                 return true;
         }
     }
     return false;
+}
+bool ShowsAnyGaugeColour(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar) {
+    return ShowsAnyGaugeColour(frame, bar, bar.left, bar.right);
+}
+
+// The bar drawn from its left end to pixel column `right`: it runs from the table's left colour to its right colour
+// over the drawn part (the right colour sits on the shortened bar's end), and no gauge colour shows past it.
+bool ShowsBarTo(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar, int32_t right) {
+    return Near(At(frame, bar.left + 1, bar.y), bar.leftColour, 16) &&
+           Near(At(frame, right - 2, bar.y), bar.rightColour, 16) &&
+           !ShowsAnyGaugeColour(frame, bar, right + 2, bar.right);
+}
+bool ShowsFullBar(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar) {
+    return ShowsBarTo(frame, bar, bar.right);
 }
 
 class BattleFrameTest : public TextCampaignFixture {
@@ -181,9 +189,9 @@ TEST_F(BattleFrameTest, TheAttractModeDemoShowsItsTitleBannerFacePanelAndSpeaker
     for (const GaugeBar& bar : kGaugeBars) EXPECT_FALSE(ShowsAnyGaugeColour(furniture->with, bar)) << bar.name;
 }
 
-TEST_F(BattleFrameTest, AMapBattleShowsBothSidePanelsWithTheirGaugesAndTheCaptionOfABarrier) {
-    // Unit 0 (side 0) attacks unit 1 (side 1), whose barrier holds; both at full HP and EN. The options are a map
-    // battle's; the opening act only shows its units.
+TEST_F(BattleFrameTest, AMapBattleShowsItsPanelsAndItsReactionStartsTheEnGaugesAndTheCaptionOfABarrier) {
+    // Unit 0 (side 0) attacks unit 1 (side 1), whose barrier holds; both at full HP and EN. The attack costs 10 EN
+    // (100 to 90), the barrier 20 (80 to 60). The options are a map battle's; the opening act only shows its units.
     BattlePlaybackInput* input = BuildBattleScene();
     SetDefaultOptions(*input, 0, false);
     BattleUnitEntry* attacker = AddUnitEntry(*input);
@@ -199,11 +207,14 @@ TEST_F(BattleFrameTest, AMapBattleShowsBothSidePanelsWithTheirGaugesAndTheCaptio
     PlaybackAction& attack = input->actions[1];
     BattleActorEntry* actor = AddActorEntry(attack);
     actor->unit = attacker;
+    actor->weaponAnimation = 0;  // the demo set's first weapon animation
+    actor->enCost = 10;
     BattleTargetResult* result = AddTargetResult(attack);
     result->unit = defender;
     result->resultKind = 1;  // no damage
     result->barrierShown = 1;
     result->barrierId = 2;
+    result->value = 20;  // the EN the barrier took
     input->options[kOptActionCount] = 2;
     CreateBattleAnimation();
     SetMainSequence(kSeqBattleAnim);
@@ -225,23 +236,34 @@ TEST_F(BattleFrameTest, AMapBattleShowsBothSidePanelsWithTheirGaugesAndTheCaptio
     ShootFrame("battle_panels", kShotWidth, kShotHeight, panels);
     for (const GaugeBar& bar : kGaugeBars) EXPECT_TRUE(ShowsFullBar(panels, bar)) << bar.name;
 
-    // The caption: the reaction's record holds the barrier's caption; the demo set's weapon animations carry no
-    // target-gauge event, so it is raised here as a reaction's first frame raises it. Then the caption at full width.
-    Telmar::ObjScene& scene = GetBattleWorld()->scene;
-    ASSERT_TRUE(FramesUntil([&] { return GetMainSequence() != kSeqBattleAnim || scene.targets[0].captions.inUse > 0; },
-                            3000));
-    ASSERT_EQ(GetMainSequence(), kSeqBattleAnim) << "no reaction with a caption";
-    scene.StartTargetGauges();
+    // The reaction as the game plays it: its animation's first frame starts the defender's EN gauge and the
+    // barrier's caption (the attacker's EN gauge started as its attack ended). Looked at once the caption stands at
+    // full width and the defender's gauge has counted down to its end value.
+    const Telmar::ObjScene& scene = GetBattleWorld()->scene;
     const Telmar::CaptionSet& captions = scene.targets[0].captions;
-    ASSERT_TRUE(FramesUntil([&] { return captions.instances[0].sequencer.state == 4; }, 30));
+    const Telmar::Gauge& defenderEn = scene.panels[1].gauges[1];
+    const auto reactionShown = [&] {
+        return WindowAtRest() && captions.inUse > 0 && captions.instances[0].sequencer.state == 4 &&
+               defenderEn.state >= 3;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return GetMainSequence() != kSeqBattleAnim || reactionShown(); }, 3000));
+    ASSERT_TRUE(reactionShown()) << "the reaction started neither the defender's EN gauge nor the barrier's caption";
     const AtlasFrames label = ReadFramesAroundEmptyAtlas();
     ShootFrame("battle_caption", kShotWidth, kShotHeight, label.with);
     EXPECT_GT(label.GlyphPixels(&kCaptionLabel), 40);
+    // The EN bars end where their values after the act put them: side 0's at 90 / 100 of 40 units (36, x 154..190:
+    // pixels 711..765), side 1's at 60 / 80 (30, x -194..-164: pixels 189..234). The HP bars stay full.
+    const int32_t barEnds[] = {861, 765, 249, 234};
+    for (std::size_t i = 0; i < std::size(kGaugeBars); ++i)
+        EXPECT_TRUE(ShowsBarTo(label.with, kGaugeBars[i], barEnds[i])) << kGaugeBars[i].name;
     // The label goes with the caption option for a frame and comes back.
     ASSERT_EQ(captions.instances[0].sequencer.state, 4);
     const AtlasFrames hidden =
         ReadFramesAroundHidden([](bool on) { Option(kOptCaptions) = on ? 1 : 0; }, "battle_caption_option");
     EXPECT_GT(hidden.GlyphPixels(&kCaptionLabel), 40);
+
+    // The reaction holds its last frame once played, so the gauge it started runs out and the battle ends.
+    EXPECT_TRUE(FramesUntil([] { return GetMainSequence() != kSeqBattleAnim; }, 3000)) << "the battle never ended";
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     EXPECT_EQ(first.cutIn, first.attackWeapon.battleCutIn - 2);
     EXPECT_GE(first.cutIn, 0);
     EXPECT_EQ(first.speaker, "Ren Aoba");
+    EXPECT_TRUE(first.targetGaugeStarted) << "the reaction's animation started no gauge on the target's panel";
     // Every screen drew something: the title, the dialogue, the map, both battle displays.
     const std::pair<const char*, const FrameProbe*> probes[] = {
         {"title", &first.title},   {"dialogue", &first.dialogue},        {"map", &first.map},

@@ -337,6 +337,14 @@ void CampaignRoadFixture::ActWith(TagDun* squad, TagDun* spiritTarget, FirstMapR
                 record.weaponAnimation = scene.weaponEntry;
             }
             if (scene.cutInLayer.child != nullptr) record.cutIn = scene.cutInEntry;
+            // The reaction phase (world step 38) starts with the target's panel's gauges stopped: only the
+            // reaction's animation starts one again.
+            constexpr uint16_t kReactionStep = 38;
+            const int8_t targetPanel = scene.targetCount > 0 ? scene.targets[0].panelSide : -1;
+            if (world->steps.Current().step == kReactionStep && targetPanel >= 0 &&
+                scene.panels[static_cast<std::size_t>(targetPanel)].IsGaugeRunning()) {
+                record.targetGaugeStarted = true;
+            }
             const QuoteWindowState& quote = GetQuoteWindowState();
             if (quote.visible != 0 && quote.speakerName != nullptr && record.speaker.empty()) {
                 record.speaker = quote.speakerName;

@@ -29,6 +29,7 @@ struct FirstMapRecord {
     WeaponRecord attackWeapon{};
     int32_t weaponAnimation = -1;
     int32_t cutIn = -1;
+    bool targetGaugeStarted = false;  // the reaction started the target's side panel's EN gauge
     std::string speaker;  // the first speaker the scene's quote window named
     bool transformOffered = false;
     int32_t spiritSpBefore = -1;

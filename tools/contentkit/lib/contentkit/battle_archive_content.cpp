@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kLanguageFolders[] = {"JP0", "EN0", "KR0", "CN0", "CN1"};
 constexpr uint32_t kImageSize = 32;
 constexpr uint8_t kCutInRootEvent = 5;
+constexpr uint8_t kTargetGaugesRootEvent = 6;
+// The reactions of a weapon animation without variants: sequences 1 to 5 of its first set.
+constexpr std::size_t kReactionSequences = 5;
 
 std::vector<uint8_t> Pair16(int32_t a, int32_t b) {
     std::vector<uint8_t> out;
@@ -182,9 +185,16 @@ AnimClipLayout StagedAttackClip() {
 bool WriteWeapons(const DemoOptions& options, std::string& error) {
     ArchiveWriter data, textures;
     // Set 0 holds every sequence a variant picks: 0, class x 5 + base 1 to 5, background code x 6 + base (30). The
-    // attack (sequence 0) asks for the cut-in on its first frame (root event 5).
+    // attack (sequence 0) asks for the cut-in on its first frame (root event 5). The reactions of a weapon without
+    // variants (sequences 1 to 5) start the targets' EN gauges and captions on their first frame (root event 6) and
+    // hold their last frame once played: a reaction that looped would raise the event again on every loop and
+    // restart the gauges the act waits for.
     AnimSetLayout mainSet = PictureSet(30, 30, {-16, -16, 16, 16}, 1);
     mainSet.clips[0].layers[0].keys[0].events.push_back({kCutInRootEvent, 0, 0, {}});
+    for (std::size_t reaction = 1; reaction <= kReactionSequences; ++reaction) {
+        mainSet.clips[reaction].layers[0].keys[0].events.push_back({kTargetGaugesRootEvent, 0, 0, {}});
+        mainSet.sequences[reaction].endMode = 1;
+    }
     const std::vector<uint8_t> main = WriteAnimSet(mainSet);
     const std::vector<uint8_t> effect = WriteAnimSet(PictureSet(2, 10, {-8, -8, 8, 8}, 0));
     AddAnimPackage(data, textures, 0, Package({}, 0x1F, {main, effect, effect, effect, effect}, 1),
