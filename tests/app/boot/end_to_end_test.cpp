@@ -277,18 +277,31 @@ bool OpenTitleMenu(testsupport::ChildProcess& game, const KeyScript& keys, std::
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
     // takes input; earlier presses are ignored. Keys go only while the title waits in those states. The title's
     // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
+    // The consent screen is accepted only once its page has been drawn ("CONSENT PAGE PIXELS <dark> <light>" along
+    // its first line of text), which must show ink on paper.
     std::string menu;
+    bool pageDrawn = false;
+    bool accepted = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTitleTimeoutMs);
     while (menu != "TITLE MENU 4" && std::chrono::steady_clock::now() < deadline) {
         std::vector<std::string> seen;
         const bool changed =
             game.ReadUntil("TITLE ", seen, 300) && seen.back().rfind("TITLE EFFECT ", 0) == std::string::npos;
         lines.insert(lines.end(), seen.begin(), seen.end());
-        if (changed) {
-            menu = seen.back();
-            // "Ok" once, when the consent screen takes input: a second one would reach the menu and decide.
-            if (menu == "TITLE CONSENT INPUT") keys.Press("Return");
-        } else if (menu == "TITLE MENU 1") {
+        for (const std::string& line : LinesWithPrefix(seen, "CONSENT PAGE PIXELS ")) {
+            int dark = 0;
+            int light = 0;
+            EXPECT_EQ(std::sscanf(line.c_str(), "%d %d", &dark, &light), 2) << line;
+            EXPECT_GT(dark, 0) << line;
+            EXPECT_GT(light, 0) << line;
+            pageDrawn = true;
+        }
+        if (changed) menu = seen.back();
+        if (menu == "TITLE CONSENT INPUT") {
+            // "Ok" once: a second one would reach the menu and decide.
+            if (pageDrawn && !accepted) keys.Press("Return");
+            accepted = accepted || pageDrawn;
+        } else if (!changed && menu == "TITLE MENU 1") {
             keys.Press("Space");  // "Start" does nothing on the consent screen and in the menu
         }
     }
