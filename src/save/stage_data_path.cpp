@@ -27,8 +27,15 @@ constexpr EntryTable MakeEntryTable(std::initializer_list<EntryRow> rows) {
     return table;
 }
 
-// The common pack: the scenario table.
-constexpr EntryTable kCommonEntries = MakeEntryTable({{kStageDataScenarioTableEntry, 0}});
+// The common pack: the scenario table, then the consent screen's interface images at entries 1 to 18.
+constexpr EntryTable MakeCommonEntries() {
+    EntryTable table = MakeEntryTable({{kStageDataScenarioTableEntry, 0}});
+    for (int i = 0; i < kStageDataConsentImageCount; ++i) {
+        table[static_cast<std::size_t>(kStageDataConsentImageFirst + i)] = StageDataEntry{1 + i, 0};
+    }
+    return table;
+}
+constexpr EntryTable kCommonEntries = MakeCommonEntries();
 // Every language pack: the message texts, the robot ability texts, the flow chart's node table, synopsis and images,
 // and the hint titles.
 constexpr EntryTable kLanguageEntries = MakeEntryTable({{kMessageStageDataEntry, 0},
@@ -61,6 +68,22 @@ constexpr std::array<StageDataPack, kStageDataLanguageCount> kRegionalPacks = {{
     {"CN", "WPACK_P4_RG_CN.CPK", kRegionalEntries},
 }};
 
+// Two tiles a page: a full tile and the page's last, shorter one.
+constexpr std::array<ConsentPageRow, kConsentPageRowCount> kConsentPageRows = {{
+    {"CMN", "WPACK_PC_TERMS_JP.CPK", 2},
+    {"CMN", "WPACK_PC_TERMS_EN.CPK", 2},
+    {"CMN", "WPACK_PC_TERMS_CN.CPK", 2},
+    {"CMN", "WPACK_PC_TERMS_KR.CPK", 2},
+}};
+
+void FormatStageDataPath(const char* folder, const char* fileName, int32_t index, uint32_t size, StageDataPath* out) {
+    *out = StageDataPath{};
+    std::snprintf(out->path, sizeof out->path, "DATA\\teskdata\\%s\\%s", folder, fileName);
+    out->entryIndex = index;
+    out->flags = 0;
+    out->size = size;
+}
+
 int ClampStageDataLanguage(int language) {
     return language < 0 || language >= kStageDataLanguageCount ? 0 : language;
 }
@@ -83,13 +106,7 @@ bool BuildStageDataPathFor(int entry, int language, StageDataPath* out) {
         const StageDataPack& pack = GetStageDataPack(set, language);
         const StageDataEntry& row = pack.entries[static_cast<std::size_t>(entry)];
         if (row.index < 0) continue;
-        if (out != nullptr) {
-            *out = StageDataPath{};
-            std::snprintf(out->path, sizeof out->path, "DATA\\teskdata\\%s\\%s", pack.folder, pack.fileName);
-            out->entryIndex = row.index;
-            out->flags = 0;
-            out->size = row.size;
-        }
+        if (out != nullptr) FormatStageDataPath(pack.folder, pack.fileName, row.index, row.size, out);
         return true;
     }
     return false;
@@ -97,4 +114,16 @@ bool BuildStageDataPathFor(int entry, int language, StageDataPath* out) {
 
 bool BuildStageDataPath(int entry, StageDataPath* out) {
     return BuildStageDataPathFor(entry, GetSystemProgress().language, out);
+}
+
+const ConsentPageRow* GetConsentPageRow(int page) {
+    if (page < 0 || page >= kConsentPageRowCount) return nullptr;
+    return &kConsentPageRows[static_cast<std::size_t>(page)];
+}
+
+bool BuildConsentPagePath(int page, StageDataPath* out) {
+    const ConsentPageRow* row = GetConsentPageRow(page);
+    if (row == nullptr) return false;
+    if (out != nullptr) FormatStageDataPath(row->folder, row->fileName, 0, row->tileCount, out);
+    return true;
 }

@@ -15,8 +15,11 @@ struct StageDataPath {
 // numbers beside their loaders: kMessageStageDataEntry, kRobotAbilityTextStageEntry, kStageDataScenarioTableEntry,
 // kStageDataFlowChartNodes and the like).
 inline constexpr int kStageDataBonusRecords = 2;
+// The consent screen's interface images (its frame, page tabs and scroll bar): numbers 15 to 32 of the common pack.
+inline constexpr int kStageDataConsentImageFirst = 15;
+inline constexpr int kStageDataConsentImageCount = 18;
 // Numbers 0 .. kStageDataNumberCount - 1 have a row in every entry table; others are refused.
-inline constexpr int kStageDataNumberCount = 15;
+inline constexpr int kStageDataNumberCount = kStageDataConsentImageFirst + kStageDataConsentImageCount;
 
 // One row of an entry table: the entry index in the pack (negative: the pack lacks this number) and its size.
 struct StageDataEntry {
@@ -43,3 +46,18 @@ const StageDataPack& GetStageDataPack(StageDataPackSet set, int language);
 bool BuildStageDataPath(int entry, StageDataPath* out);
 // The same for a given language.
 bool BuildStageDataPathFor(int entry, int language, StageDataPath* out);
+
+// The consent screen's text pages (0 Japanese, 1 English, 2 Chinese, 3 Korean) are a table of their own: numbers 0
+// to 2 of the tables above name other files. Each page's tiles are the entries "ID%05d.DDS" of a pack of the page's
+// own, whatever the language; the row's size is the page's tile count.
+inline constexpr int kConsentPageRowCount = 4;
+struct ConsentPageRow {
+    const char* folder;
+    const char* fileName;
+    uint32_t tileCount;
+};
+// The row of a page; null for a page outside the table. The content kit writes the demo pages from it.
+const ConsentPageRow* GetConsentPageRow(int page);
+// True and `out` filled ("DATA\teskdata\<folder>\<pack>", entry index 0, the tile count as the size) for a page
+// of the table; false, `out` untouched, otherwise.
+bool BuildConsentPagePath(int page, StageDataPath* out);

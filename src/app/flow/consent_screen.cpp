@@ -1,20 +1,27 @@
 #include "app/flow/consent_screen.h"
 
+#include "app/files/data_file_notice.h"
 #include "app/flow/game_language.h"
 #include "app/flow/main_sequence_services.h"
 #include "base/design_screen.h"
+#include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/skin/skin.h"
+#include "graphics/core/archive_entry_lookup.h"
 #include "save/stage_data_path.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
-constexpr int kConsentInterfaceFirstEntry = 15;
+using sce::SampleUtil::Graphics::Collada::Internal::ArchiveEntryProblem;
+using sce::SampleUtil::Graphics::Collada::Internal::kArchiveLacksEntry;
+
 constexpr int kConsentWheelStep = -150;
 constexpr int kConsentKeyRepeatFrames = 4;
 // Where the page column is drawn on the 1280 x 720 layout.
@@ -56,6 +63,14 @@ void AssignTilePriorities(ConsentScreen& screen, int32_t first, int32_t last) {
     }
 }
 
+// The entry of image `id` as the texture loader names it ("ID%05d.DDS"): tile k of a page is image k of the page's
+// archive.
+std::array<char, 32> ImageEntryName(int id) {
+    std::array<char, 32> name{};
+    FormatTextureImageName(name, id, 1, 0);
+    return name;
+}
+
 // The one tile load of a frame: a load that has arrived becomes its tile's texture; otherwise, while fewer than
 // eight tiles are held, the nearest tile not held yet starts loading.
 void LoadOneConsentTile(ConsentScreen& screen) {
@@ -66,8 +81,17 @@ void LoadOneConsentTile(ConsentScreen& screen) {
         if (polled == 0) return;
         ConsentTile& tile = ConsentTileAt(screen, screen.loadPage, screen.loadTile);
         if (polled == 1) {
-            LoadTextureGroupFromMemory(data.data(), data.size(), &tile.texture);
-            tile.loaded = true;
+            // Without a graphics context no load makes a texture; with one, bytes that make none are damaged.
+            if (LoadTextureGroupFromMemory(data.data(), data.size(), &tile.texture) != 0 &&
+                draw2d::Context() != nullptr) {
+                ReleaseTextureGroup(&tile.texture);
+                tile.unusable = true;
+                const std::string path = std::string(screen.pages[static_cast<std::size_t>(screen.loadPage)].archive) +
+                                         "\\" + ImageEntryName(screen.loadTile).data();
+                NoteUnusableDataFile(path.c_str(), "the image is damaged");
+            } else {
+                tile.loaded = true;
+            }
         }
         services.releaseEntryLoad();
         screen.loadPending = false;
@@ -80,7 +104,7 @@ void LoadOneConsentTile(ConsentScreen& screen) {
     for (int p = 0; p < kConsentPageCount; ++p) {
         for (int k = 0; k < screen.pages[static_cast<std::size_t>(p)].tileCount; ++k) {
             const ConsentTile& tile = ConsentTileAt(screen, p, k);
-            if (!tile.loaded && tile.priority >= 0 && tile.priority < bestPriority) {
+            if (!tile.loaded && !tile.unusable && tile.priority >= 0 && tile.priority < bestPriority) {
                 bestPriority = tile.priority;
                 bestPage = p;
                 bestTile = k;
@@ -88,9 +112,10 @@ void LoadOneConsentTile(ConsentScreen& screen) {
         }
     }
     if (bestPage < 0) return;
-    char name[16];
-    std::snprintf(name, sizeof name, "ID%05d.DDS", bestTile);
-    if (services.startEntryLoad(screen.pages[static_cast<std::size_t>(bestPage)].archive, name) != 0) return;
+    const int started =
+        services.startEntryLoad(screen.pages[static_cast<std::size_t>(bestPage)].archive, ImageEntryName(bestTile).data());
+    if (started == 1) ConsentTileAt(screen, bestPage, bestTile).unusable = true;  // named by the loader
+    if (started != 0) return;
     screen.loadPending = true;
     screen.loadPage = bestPage;
     screen.loadTile = bestTile;
@@ -229,6 +254,7 @@ void ConsentLoadPage(ConsentScreen& screen, int p, const StageDataPath* entry) {
         std::memcpy(page.archive, entry->path, std::min(length, sizeof page.archive - 1));
         page.archive[std::min(length, sizeof page.archive - 1)] = '\0';
     }
+    for (ConsentTile& tile : page.tiles) tile.unusable = false;
     for (int32_t k = 0; k < page.tileCount; ++k) {
         page.tiles[static_cast<std::size_t>(k)].height =
             k == page.tileCount - 1 ? kConsentLastTileHeights[p] : kConsentTileHeight;
@@ -238,14 +264,22 @@ void ConsentLoadPage(ConsentScreen& screen, int p, const StageDataPath* entry) {
 void ConsentLoad(ConsentScreen& screen) {
     for (int p = 0; p < kConsentPageCount; ++p) {
         StageDataPath entry{};
-        ConsentLoadPage(screen, p, BuildStageDataPath(p, &entry) ? &entry : nullptr);
+        ConsentLoadPage(screen, p, BuildConsentPagePath(p, &entry) ? &entry : nullptr);
     }
     for (int i = 0; i < kConsentInterfaceImageCount; ++i) {
         StageDataPath entry{};
-        if (BuildStageDataPath(kConsentInterfaceFirstEntry + i, &entry)) {
-            entry.path[sizeof entry.path - 1] = '\0';
-            LoadTextureGroup(entry.path, entry.entryIndex, 1, &screen.interfaceImages[static_cast<std::size_t>(i)]);
+        if (!BuildStageDataPath(kStageDataConsentImageFirst + i, &entry)) continue;
+        entry.path[sizeof entry.path - 1] = '\0';
+        // The screen goes on without an image its pack cannot give (the file layer would end the program).
+        const std::array<char, 32> name = ImageEntryName(entry.entryIndex);
+        if (const char* problem = ArchiveEntryProblem(entry.path, name.data())) {
+            // A pack that cannot be read is named once for all its images.
+            const bool lacksEntry = problem == kArchiveLacksEntry;
+            NoteUnusableDataFile(lacksEntry ? (std::string(entry.path) + "\\" + name.data()).c_str() : entry.path,
+                                 problem);
+            continue;
         }
+        LoadTextureGroup(entry.path, entry.entryIndex, 1, &screen.interfaceImages[static_cast<std::size_t>(i)]);
     }
     ConsentReset(screen);
 }

@@ -15,12 +15,13 @@ inline constexpr int kConsentTileWidth = 1584;
 inline constexpr int kConsentTileHeight = 8192;
 inline constexpr int32_t kConsentLastTileHeights[kConsentPageCount] = {1186, 5519, 982, 3849};
 inline constexpr int kConsentLoadedTileLimit = 8;
-inline constexpr int kConsentInterfaceImageCount = 18;
+inline constexpr int kConsentInterfaceImageCount = kStageDataConsentImageCount;
 inline constexpr double kConsentTileRefreshSeconds = 2.0 / 15.0;
 
 struct ConsentTile {
     TextureGroup texture;
     bool loaded = false;
+    bool unusable = false;  // its entry or image could not be used: named once, never asked for again
     int8_t priority = -1;  // -1 none, else 0..7
     int32_t height = 0;
 };
@@ -55,7 +56,8 @@ struct ConsentScreen {
 // The consent page of a language: 0 Japanese, 1 English, 2 both Chinese variants, 3 Korean.
 int ConsentPageForLanguage(int language);
 
-// Reads the page table (tile counts and archives) and loads the interface images; then ConsentReset.
+// Reads the page table (BuildConsentPagePath: tile counts and archives) and loads the interface images; then
+// ConsentReset.
 void ConsentLoad(ConsentScreen& screen);
 // Sets page p from its stage-data entry (the archive, the size as the tile count), or empties it (null); the page
 // is shown anew by the next ConsentReset.

@@ -57,9 +57,11 @@ struct MainSequenceServices {
     // File loader.
     void (*pumpFileLoads)();
     bool (*isLoadLayerBusy)();
-    // One asynchronous archive-entry load at a time: start -> 0, or -1 when no slot is free; poll -> 0 while it
-    // runs, 1 when it has arrived (data set), -1 when it failed; release frees what arrived, or lets go of a load
-    // still running (its data is freed when it arrives).
+    // One asynchronous archive-entry load at a time: start -> 0, -1 when no slot is free, or 1 when the archive
+    // cannot give the entry (missing, unreadable, or without it; named once on standard error as
+    // "<archive>\\<entry>", and not worth asking for again); poll -> 0 while it runs, 1 when it has arrived (data
+    // set), -1 when it failed; release frees what arrived, or lets go of a load still running (its data is freed
+    // when it arrives).
     int (*startEntryLoad)(const char* archive, const char* entryName);
     int (*pollEntryLoad)(std::span<const uint8_t>* data);
     void (*releaseEntryLoad)();

@@ -1,10 +1,14 @@
 #include "app/flow/main_sequence_wiring.h"
 
+#include "app/files/data_file_notice.h"
 #include "app/files/file_loader.h"
 #include "app/boot/game_main.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"
+#include "graphics/core/archive_entry_lookup.h"
+
+#include <string>
 
 namespace {
 
@@ -59,6 +63,11 @@ int CoreStartEntryLoad(const char* archive, const char* entryName) {
     FreeArrivedAbandonedLoad();
     SeamEntryLoad& load = g_seamEntryLoad;
     if (load.started || archive == nullptr || entryName == nullptr) return -1;
+    // The file layer takes a missing entry for a broken install and ends the program: ask the archive first.
+    if (const char* problem = sce::SampleUtil::Graphics::Collada::Internal::ArchiveEntryProblem(archive, entryName)) {
+        NoteUnusableDataFile((std::string(archive) + "\\" + entryName).c_str(), problem);
+        return 1;
+    }
     if (StartLoadByName(archive, entryName, &load.result, kLoadMemoryUnregistered, {}, false) != 0) return -1;
     load.started = true;
     return 0;

@@ -431,13 +431,44 @@ void RunTitle(double elapsed) {
 }
 
 // The consent screen; true while it runs.
+// The debug log shows, once a run, how the consent page came out as drawn: along a row through the first line of its
+// first tile (y 181 of the 1280 x 720 layout, x 540 to 740), the count of dark and of light points.
+constexpr int kConsentProbeY = 181;
+constexpr int kConsentProbeLeft = 540;
+constexpr int kConsentProbeRight = 740;
+bool g_consentProbed = false;
+
+void TraceConsentPagePixels(const ConsentScreen& consent) {
+    const ConsentPage& page = consent.pages[static_cast<std::size_t>(consent.page)];
+    if (!IsDebugLogEnabled() || g_consentProbed || page.tileCount == 0 || !page.tiles[0].loaded) return;
+    g_consentProbed = true;
+    // The layout is fitted to the target about its centre, keeping its 16:9 shape.
+    const int width = GetOffScreenTargetWidth(0);
+    const int height = GetOffScreenTargetHeight(0);
+    const double scale = std::min(width / 1280.0, height / 720.0);
+    const int y = height / 2 + static_cast<int>((kConsentProbeY - 360) * scale);
+    int dark = 0;
+    int light = 0;
+    for (int designX = kConsentProbeLeft; designX < kConsentProbeRight; designX += 2) {
+        std::array<uint8_t, 4> rgba{};
+        if (!ReadOffScreenPixel(0, width / 2 + static_cast<int>((designX - 640) * scale), y, rgba)) return;
+        const int low = std::min({rgba[0], rgba[1], rgba[2]});
+        const int high = std::max({rgba[0], rgba[1], rgba[2]});
+        dark += high < 96 ? 1 : 0;
+        light += low > 200 ? 1 : 0;
+    }
+    DebugTraceF("CONSENT PAGE PIXELS %d %d", dark, light);
+}
+
 bool RunConsent(double elapsed) {
     TitleState& t = g_title;
     if (!g_titleConsent) {
         t.subState = 2;
         return false;
     }
-    if (ConsentStep(*g_titleConsent, elapsed)) return true;
+    const bool running = ConsentStep(*g_titleConsent, elapsed);
+    TraceConsentPagePixels(*g_titleConsent);
+    if (running) return true;
     if (g_titleConsent->result == 0) {
         t.subState = 1;
         t.menuState = 0;

@@ -3,6 +3,7 @@
 // language question of a traditional-Chinese variant at boot and the quit confirmation asked from the title. Also the demo set's start-up
 // images and tables, read as the game reads them.
 #include "app/flow/boot_logo.h"
+#include "app/flow/consent_screen.h"
 #include "app/flow/game_language.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/title_screen.h"
@@ -16,6 +17,7 @@
 #include "app/files/unpack_lz.h"
 #include "app/settings/game_options.h"
 #include "app/settings/profile_file.h"
+#include "contentkit/consent_content.h"
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
@@ -276,18 +278,31 @@ bool OpenTitleMenu(testsupport::ChildProcess& game, const KeyScript& keys, std::
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
     // takes input; earlier presses are ignored. Keys go only while the title waits in those states. The title's
     // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
+    // The consent screen is accepted only once its page has been drawn ("CONSENT PAGE PIXELS <dark> <light>" along
+    // its first line of text), which must show ink on paper.
     std::string menu;
+    bool pageDrawn = false;
+    bool accepted = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTitleTimeoutMs);
     while (menu != "TITLE MENU 4" && std::chrono::steady_clock::now() < deadline) {
         std::vector<std::string> seen;
         const bool changed =
             game.ReadUntil("TITLE ", seen, 300) && seen.back().rfind("TITLE EFFECT ", 0) == std::string::npos;
         lines.insert(lines.end(), seen.begin(), seen.end());
-        if (changed) {
-            menu = seen.back();
-            // "Ok" once, when the consent screen takes input: a second one would reach the menu and decide.
-            if (menu == "TITLE CONSENT INPUT") keys.Press("Return");
-        } else if (menu == "TITLE MENU 1") {
+        for (const std::string& line : LinesWithPrefix(seen, "CONSENT PAGE PIXELS ")) {
+            int dark = 0;
+            int light = 0;
+            EXPECT_EQ(std::sscanf(line.c_str(), "%d %d", &dark, &light), 2) << line;
+            EXPECT_GT(dark, 0) << line;
+            EXPECT_GT(light, 0) << line;
+            pageDrawn = true;
+        }
+        if (changed) menu = seen.back();
+        if (menu == "TITLE CONSENT INPUT") {
+            // "Ok" once: a second one would reach the menu and decide.
+            if (pageDrawn && !accepted) keys.Press("Return");
+            accepted = accepted || pageDrawn;
+        } else if (!changed && menu == "TITLE MENU 1") {
             keys.Press("Space");  // "Start" does nothing on the consent screen and in the menu
         }
     }
@@ -586,6 +601,34 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     for (const ButtonHintPack& hints : kButtonHintPacks) {
         for (int n = 0; n < hints.textures; ++n) {
             ExpectImage(hints.path, contentkit::TextureImageName(0, hints.textures, n), 0, 0);
+        }
+    }
+
+    // The consent screen: every page's tiles, each stored at a quarter of the height the screen gives it, the first
+    // holding dark text on the light paper (a page of its own for each language group), and its interface images.
+    std::vector<std::vector<uint8_t>> firstTiles;
+    for (int page = 0; page < kConsentPageCount; ++page) {
+        SCOPED_TRACE(page);
+        StageDataPath entry{};
+        ASSERT_TRUE(BuildConsentPagePath(page, &entry));
+        ASSERT_GE(entry.size, 2u);
+        for (uint32_t k = 0; k < entry.size; ++k) {
+            const std::string name = contentkit::TextureImageName(static_cast<int>(k), 1, 0);
+            const int32_t shown = k + 1 == entry.size ? kConsentLastTileHeights[page] : kConsentTileHeight;
+            ExpectImage(entry.path, name, contentkit::kDemoConsentTileWidth, contentkit::DemoConsentTileHeight(shown));
+        }
+        firstTiles.push_back(ImagePixels(entry.path, "ID00000.DDS"));
+        std::size_t inked = 0;
+        for (std::size_t p = 0; p + 3 < firstTiles.back().size(); p += 4) inked += firstTiles.back()[p] < 0x60 ? 1 : 0;
+        EXPECT_GT(inked, 2000u);
+        EXPECT_EQ(firstTiles.back()[0], 0xF2);  // the paper at the top left
+        for (std::size_t other = 0; other + 1 < firstTiles.size(); ++other) EXPECT_NE(firstTiles[other], firstTiles.back());
+    }
+    for (int language = 0; language < 5; ++language) {
+        for (int i = 0; i < kConsentInterfaceImageCount; ++i) {
+            StageDataPath entry{};
+            ASSERT_TRUE(BuildStageDataPathFor(kStageDataConsentImageFirst + i, language, &entry)) << i;
+            ExpectImage(entry.path, contentkit::TextureImageName(entry.entryIndex, 1, 0), 0, 0);
         }
     }
 }

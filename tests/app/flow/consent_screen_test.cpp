@@ -1,11 +1,21 @@
 #include "app/flow/consent_screen.h"
+#include "app/files/data_file_notice.h"
+#include "app/flow/main_sequence_wiring.h"
+#include "app/settings/main_graphics.h"
+#include "graphics/core/graphics_context.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/dds_writer.h"
 #include "app/progress/game_progress.h"
 #include "draw2d/screen_fade.h"
+#include "support/data_folder.h"
+#include "support/gl_graphics_context.h"
 #include "support/scripted_services.h"
+#include "support/worker_wait.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -175,6 +185,61 @@ TEST_F(ConsentScreenTest, APageCountFromTheDataIsBoundedByTheList) {
     EXPECT_EQ(screen->pages[kEnglishPage].tileCount, kConsentMaxTiles);
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_LE(ConsentLoadedTileCount(*screen), 8);
+}
+
+// A page of three tiles loaded through the real file layer with a graphics context: tile 0 makes a texture, tile 1's
+// bytes make none, tile 2 is not in the pack. Each of the two is named once on standard error with its pack, entry
+// and reason, and neither is asked for again on the frames after.
+TEST_F(ConsentScreenTest, ATileThatCannotBeShownIsNamedOnceAndNotAskedForAgain) {
+    testsupport::DataFolder data;
+    contentkit::ArchiveWriter archive;
+    archive.Add("ID00000.DDS", contentkit::MakeDemoPicture(8, 8, 0xFFFFFFFFu, 0x000000FFu));
+    archive.Add("ID00001.DDS", std::vector<uint8_t>(64, 0x5A));
+    std::string error;
+    ASSERT_TRUE(archive.WriteFile(data.Path() + "/DATA/teskdata/CMN/TERMS.CPK", error)) << error;
+    ASSERT_NE(testsupport::SharedGraphicsContext(), nullptr);
+    SetGraphicsContextOverride(testsupport::SharedGraphicsContext());
+    MainSequenceServices services = GetMainSequenceServices();
+    const MainSequenceServices core = CoreMainSequenceServices();
+    services.pumpFileLoads = core.pumpFileLoads;
+    services.isLoadLayerBusy = core.isLoadLayerBusy;
+    services.startEntryLoad = core.startEntryLoad;
+    services.pollEntryLoad = core.pollEntryLoad;
+    services.releaseEntryLoad = core.releaseEntryLoad;
+    SetMainSequenceServices(services);
+    for (int p = 0; p < kConsentPageCount; ++p) ConsentLoadPage(*screen, p, nullptr);
+    SetPage(kEnglishPage, "DATA\\teskdata\\CMN\\TERMS.CPK", 3);
+    ConsentReset(*screen);
+    ResetDataFileNotices();
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(testsupport::StepUntil([&] {
+        services.pumpFileLoads();
+        Frame();
+        const ConsentPage& page = screen->pages[kEnglishPage];
+        return page.tiles[0].loaded && page.tiles[1].unusable && page.tiles[2].unusable && !screen->loadPending;
+    }));
+    ResetDataFileNotices();  // a second ask would be named again
+    for (int i = 0; i < 30; ++i) {
+        services.pumpFileLoads();
+        Frame();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::pair<const char*, const char*> notices[] = {
+        {"TERMS.CPK/ID00001.DDS: ", "the image is damaged"},
+        {"TERMS.CPK/ID00002.DDS: ", "the archive lacks an entry"},
+    };
+    for (const auto& [entry, why] : notices) {
+        const std::size_t at = told.find(entry);
+        ASSERT_NE(at, std::string::npos) << told;
+        EXPECT_EQ(told.find(entry, at + 1), std::string::npos) << told;
+        EXPECT_EQ(told.find(why, at), at + std::strlen(entry)) << told;
+    }
+    EXPECT_EQ(told.find("ID00000.DDS"), std::string::npos) << told;
+    EXPECT_EQ(ConsentLoadedTileCount(*screen), 1);
+    ConsentRelease(*screen);
+    ResetCoreEntryLoad();
+    SetGraphicsContextOverride(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "contentkit/battle_archive_content.h"
 #include "contentkit/battle_descriptor_writer.h"
 #include "contentkit/bgm_table_writer.h"
+#include "contentkit/consent_content.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/demo_save_slots.h"
 #include "contentkit/demo_user_music.h"
@@ -59,6 +60,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoScenarioContent(options, error)) return false;
     if (!WriteDemoEncyclopediaPacks(options, error)) return false;
     if (!WriteDemoStageDataPacks(options, error)) return false;
+    if (!WriteDemoConsentPages(options, error)) return false;
     if (!WriteDemoSkins(options, skin, error)) return false;
     if (!WriteDemoPrologues(options, error)) return false;
     if (!WriteDemoLuaPool(options, error)) return false;

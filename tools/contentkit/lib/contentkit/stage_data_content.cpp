@@ -7,6 +7,7 @@
 #include "contentkit/flow_chart_writer.h"
 #include "contentkit/hint_texts_writer.h"
 #include "contentkit/scenario_table_writer.h"
+#include "contentkit/startup_content.h"
 #include "contentkit/text_block_writer.h"
 
 #include "data/hints/hint_texts.h"
@@ -21,8 +22,28 @@ namespace contentkit {
 
 namespace {
 
-// The entry name of a number inside its pack.
-std::string StageDataEntryName(int number) { return "STAGEDATA_" + std::to_string(number) + ".BIN"; }
+bool IsConsentImageNumber(int number) {
+    return number >= kStageDataConsentImageFirst && number < kStageDataConsentImageFirst + kStageDataConsentImageCount;
+}
+
+// The entry name of a number inside its pack; an image the consent screen loads by id is named as the texture
+// loader finds it ("ID%05d.DDS" of its entry index).
+std::string StageDataEntryName(int number, int32_t index) {
+    if (IsConsentImageNumber(number)) return TextureImageName(index, 1, 0);
+    return "STAGEDATA_" + std::to_string(number) + ".BIN";
+}
+
+// The consent screen's interface images, small pictures the screen stretches: the frame (drawn 1280 x 720), the
+// four page tabs unselected and selected (192 x 48), the scroll bar (16 x 32), and eight the screen does not draw.
+std::vector<uint8_t> DemoConsentImage(int image) {
+    if (image == 0) return MakeDemoPicture(160, 90, 0x141C2CFFu, 0x283850FFu);
+    if (image >= 1 && image <= 8) {
+        const bool selected = image % 2 == 0;
+        return MakeDemoPicture(48, 12, selected ? 0xE0C060FFu : 0x506078FFu, selected ? 0xA08030FFu : 0x303848FFu);
+    }
+    if (image == 9) return MakeDemoPicture(8, 16, 0xE0E8F0FFu, 0xA0A8B0FFu);
+    return MakeDemoPicture(8, 8, 0x808080FFu, 0x404040FFu);
+}
 
 std::vector<uint8_t> DemoAbilityTextFile() {
     std::vector<std::string> names;
@@ -66,7 +87,8 @@ bool WriteStageDataPack(const std::string& dataDir, StageDataPackSet set, int la
             error = std::string(pack.fileName) + " lists no stage-data number " + std::to_string(number);
             return false;
         }
-        archive.AddWithIndex(pack.entries[static_cast<std::size_t>(number)].index, StageDataEntryName(number), bytes);
+        const int32_t index = pack.entries[static_cast<std::size_t>(number)].index;
+        archive.AddWithIndex(index, StageDataEntryName(number, index), bytes);
     }
     return archive.WriteFile(dataDir + "/" + StageDataPackRelativePath(set, language), error);
 }
@@ -117,6 +139,7 @@ bool BuildDemoStageDataFile(const std::string& demoSourceDir, int number, std::v
         if (!ReadHintTitlesSource(demoSourceDir + "/hints/titles.txt", titles, error)) return false;
         out = BuildHintTextsFile(titles);
     }
+    if (IsConsentImageNumber(number)) out = DemoConsentImage(number - kStageDataConsentImageFirst);
     for (int i = 0; i < kFlowImageCount; ++i) {
         if (number != kStageDataFlowChartImages[i]) continue;
         const DemoFlowImage& image = kDemoFlowImages[i];
