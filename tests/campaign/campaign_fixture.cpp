@@ -259,12 +259,12 @@ bool CampaignFixture::ReachTitleMenu() {
         600);
 }
 
-bool CampaignFixture::StartNewGame() {
+bool CampaignFixture::StartNewGame(int column) {
     testsupport::Scripted().gameModeAnswer = 0;
     testsupport::Scripted().pumpFileLayer = true;  // the stage package loads through the file layer
     Press(kActionBitOk);
-    return FramesUntil([] {
-        testsupport::TriggerProtagonistEntryStart();
+    return FramesUntil([column] {
+        testsupport::TriggerProtagonistEntryStart(column);
         return GetMainSequence() == kSeqMapLoop;
     });
 }

@@ -239,11 +239,12 @@ void Trigger(int action) {
     input.repeated |= uint64_t{1} << action;
 }
 
-void TriggerProtagonistEntryStart() {
+void TriggerProtagonistEntryStart(int column) {
     NameEntry::ProtagonistEntry* entry = NameEntry::GetProtagonistEntry();
     if (GetMainSequence() != kSeqProtagonistEntry || entry == nullptr) return;
     if (NameEntry::GetEntryStage() == 0) {
-        Trigger(entry->select.cursor.x == 0 ? kActionBitOk : kActionBitLeft);
+        const int at = entry->select.cursor.x;
+        Trigger(at == column ? kActionBitOk : at > column ? kActionBitLeft : kActionBitRight);
     } else if (entry->name.cursor.y == NameEntry::kItemGameStart) {
         Trigger(kActionBitOk);
     } else {

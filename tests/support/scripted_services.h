@@ -67,9 +67,13 @@ void Trigger(int action);
 // From a fresh title with the terms accepted to its menu (menu state 4): the opening is passed with any input, at
 // 30 frames a second; a test failure when the menu does not open.
 void ReachTitleMenu();
-// While the protagonist entry runs: triggers the next action that starts the game with the female protagonist's
-// defaults (her stories begin with "002a"): the cursor to her, Ok, the cursor up to "GAME START!", Ok. Nothing in
-// another state.
-void TriggerProtagonistEntryStart();
+// The protagonist choice's columns: the female protagonist (her stories begin with "002a") and the male one (his
+// route flag set: "001a").
+inline constexpr int kFemaleProtagonistColumn = 0;
+inline constexpr int kMaleProtagonistColumn = 1;
+// While the protagonist entry runs: triggers the next action that starts the game with the defaults of the
+// protagonist in `column`: the cursor to that column, Ok, the cursor up to "GAME START!", Ok. Nothing in another
+// state.
+void TriggerProtagonistEntryStart(int column = kFemaleProtagonistColumn);
 
 }  // namespace testsupport

@@ -52,11 +52,12 @@ void RunRetryScreen() {
     char name[9];
     char wide[128];
     char line[192];
-    std::snprintf(line, sizeof line, "ステージ%s", ToFullWidth(CurrentScenarioName(name), wide, sizeof wide));
+    std::snprintf(line, sizeof line, "%s%s", kRetryStagePrefix,
+                  ToFullWidth(CurrentScenarioName(name), wide, sizeof wide));
     DrawVirtualTextCentered(line, 640.0f, 296.0f, 1.0f, kRetryTextColor, 0);
-    DrawVirtualTextCentered("未実装のステージです", 640.0f, 328.0f, 1.0f, kRetryTextColor, 0);
-    DrawVirtualTextCentered("○：読み込みをリトライ", 640.0f, 392.0f, 1.0f, kRetryTextColor, 0);
-    DrawVirtualTextCentered("×：タイトルに戻る　　", 640.0f, 424.0f, 1.0f, kRetryTextColor, 0);
+    DrawVirtualTextCentered(kRetryScreenLines[0], 640.0f, 328.0f, 1.0f, kRetryTextColor, 0);
+    DrawVirtualTextCentered(kRetryScreenLines[1], 640.0f, 392.0f, 1.0f, kRetryTextColor, 0);
+    DrawVirtualTextCentered(kRetryScreenLines[2], 640.0f, 424.0f, 1.0f, kRetryTextColor, 0);
 
     const MainSequenceServices& services = GetMainSequenceServices();
     if (services.isTriggered(kActionBitOk)) {

@@ -20,6 +20,13 @@ void StartSameScenario();
 // Poll of states 44, 48, 50 and 53: 1 when the scenario has loaded, 0 while it loads or the retry screen shows.
 int PollScenarioStart(int mainState);
 
+// The retry screen's lines, the system's own Japanese in every language (each language's glyph atlas holds their
+// characters): the stage line is kRetryStagePrefix followed by the scenario name in full-width characters
+// (ToFullWidth), then kRetryScreenLines in order.
+inline constexpr const char* kRetryStagePrefix = "ステージ";
+inline constexpr const char* kRetryScreenLines[] = {"未実装のステージです", "○：読み込みをリトライ",
+                                                    "×：タイトルに戻る　　"};
+
 bool IsRetryScreenShowing();
 void ClearScenarioRetry();
 // Whether game flag 536 was set when the next playthrough was asked for.

@@ -4,12 +4,14 @@
 
 #include "draw2d/draw2d_fixture.h"
 
+#include "app/flow/scenario_start.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/skin_content.h"
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
+#include "base/text_utils.h"
 #include "base/utf8.h"
 #include "platform/font/glyph_rasterizer.h"
 #include "support/data_folder.h"
@@ -372,7 +374,8 @@ TEST(Utf8Text, LinesRangesAndDecoding) {
 namespace {
 
 // The demo's FontInfo archives: each language's atlas 2 holds every character of its own system texts and of the
-// message texts and of the stage's map dialogues (both are shown in every language).
+// message texts and of the stage's map dialogues (both are shown in every language), and of the texts the engine
+// shows itself in every language (the retry screen's Japanese lines among them).
 TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
     const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
@@ -410,7 +413,18 @@ TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
         }
         EXPECT_EQ(missing, 0);
         // What the engine adds to texts itself: the ellipsis, a battle quote's brackets and a scenario title's.
-        for (char32_t code : {U'\u2026', U'\u300C', U'\u300D', U'\u300E', U'\u300F'}) {
+        std::set<char32_t> engineCodes = {U'\u2026', U'\u300C', U'\u300D', U'\u300E', U'\u300F'};
+        // The retry screen's Japanese lines, shown in every language: the stage line of a demo scenario and of
+        // a name with every character a scenario name may hold (in their full-width forms), and the fixed lines.
+        char wide[256];
+        const std::string stageLine = std::string(kRetryStagePrefix) + ToFullWidth("001a", wide, sizeof wide);
+        ASSERT_EQ(stageLine, "ステージ００１ａ");
+        contentkit::CollectCodePoints(stageLine, engineCodes);
+        contentkit::CollectCodePoints(ToFullWidth("0123456789abcdefghijklmnopqrstuvwxyz_ABCXYZ", wide, sizeof wide),
+                                      engineCodes);
+        for (const char* line : kRetryScreenLines) contentkit::CollectCodePoints(line, engineCodes);
+        ASSERT_TRUE(engineCodes.count(U'実') != 0 && engineCodes.count(U'×') != 0);
+        for (char32_t code : engineCodes) {
             const GlyphCell* cell = GetFontManager().FindGlyph(2, code);
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->code, code) << "U+" << std::hex << static_cast<uint32_t>(code) << " is drawn as a box";

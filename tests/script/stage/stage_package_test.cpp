@@ -10,12 +10,14 @@
 #include "support/addon_fixture.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -236,6 +238,63 @@ TEST_F(StagePackageTest, BonusStagesComeFromTheAddOnContent) {
 
     DestroyStagePackages();
     DestroyAddonManager();
+}
+
+// The content kit's stage sources: a stage folder with the marker "repeats" starts from the entries of the stage it
+// names, that stage's language folder included, and its own files replace or add to them; a marker that names no
+// stage of the folder, or a stage that repeats another itself, is refused with the marker's path.
+TEST(StageSourceTest, ARepeatingStageTakesTheNamedStagesEntriesUnderItsOwnId) {
+    testsupport::TempDir source;
+    ASSERT_TRUE(source.WriteFile("stages/base/stage.lua", "A = 1"));
+    ASSERT_TRUE(source.WriteFile("stages/base/dlgev.lua", "T = 'en'"));
+    ASSERT_TRUE(source.WriteFile("stages/base/JP/dlgev.lua", "T = 'jp'"));
+    ASSERT_TRUE(source.WriteFile("stages/base/im", "\x01"));
+    ASSERT_TRUE(source.WriteFile("stages/copy/repeats", " base \n"));
+    ASSERT_TRUE(source.WriteFile("stages/copy/stage.lua", "A = 2"));
+    const auto entriesOf = [](const std::vector<contentkit::StageSource>& stages, const std::string& id) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const contentkit::StageSource& stage : stages) {
+            if (stage.id != id) continue;
+            for (const contentkit::StageEntrySource& e : stage.entries) {
+                entries.emplace_back(e.name, std::string(e.bytes.begin(), e.bytes.end()));
+            }
+        }
+        return entries;
+    };
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    for (const char* language : {"EN", "JP"}) {
+        SCOPED_TRACE(language);
+        std::vector<contentkit::StageSource> stages;
+        std::string error;
+        ASSERT_TRUE(contentkit::ReadDemoStages(source.Path(), stages, error, language)) << error;
+        ASSERT_EQ(stages.size(), 2u);
+        const std::string dialogue = std::string("T = '") + (language[0] == 'J' ? "jp" : "en") + "'";
+        EXPECT_EQ(entriesOf(stages, "base"), (Entries{{"dlgev", dialogue}, {"im", "\x01"}, {"stage", "A = 1"}}));
+        EXPECT_EQ(entriesOf(stages, "copy"), (Entries{{"dlgev", dialogue}, {"im", "\x01"}, {"stage", "A = 2"}}));
+    }
+
+    struct Case {
+        const char* folder;
+        const char* marker;
+        const char* message;
+    };
+    for (const Case& c : {Case{"stages/lost", "none", "no stage folder none"},
+                          Case{"stages/lost", "../stages/base", "must name a stage"},
+                          Case{"stages/lost", "\n", "must name a stage"},
+                          Case{"stages/chain", "copy", "repeats another stage itself"}}) {
+        SCOPED_TRACE(c.marker);
+        testsupport::TempDir bad;
+        for (const char* file : {"stages/base/stage.lua", "stages/copy/stage.lua"}) {
+            ASSERT_TRUE(bad.WriteFile(file, "A = 1"));
+        }
+        ASSERT_TRUE(bad.WriteFile("stages/copy/repeats", "base"));
+        ASSERT_TRUE(bad.WriteFile(std::string(c.folder) + "/repeats", c.marker));
+        std::vector<contentkit::StageSource> stages;
+        std::string error;
+        EXPECT_FALSE(contentkit::ReadDemoStages(bad.Path(), stages, error, "EN"));
+        EXPECT_NE(error.find(std::string(c.folder) + "/repeats"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 }  // namespace

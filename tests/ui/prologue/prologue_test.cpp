@@ -244,7 +244,7 @@ TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
 }
 
 // The first demo stage's own crawl: its prologue source becomes the stage's "plg" entry, loaded on request, in each
-// language's archive with that language's text.
+// language's archive with that language's text; the male route's first stage, which repeats it, shows the same.
 TEST(DemoStagePrologue, TheFirstStagesCrawlIsItsOwnInEachLanguage) {
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -254,16 +254,19 @@ TEST(DemoStagePrologue, TheFirstStagesCrawlIsItsOwnInEachLanguage) {
         std::vector<contentkit::StageSource> stages;
         std::string error;
         ASSERT_TRUE(contentkit::ReadDemoStages(std::string(source) + "/content/demo", stages, error, language)) << error;
-        const auto stage = std::find_if(stages.begin(), stages.end(), [](const auto& s) { return s.id == "002a"; });
-        ASSERT_NE(stage, stages.end());
-        const auto plg = std::find_if(stage->entries.begin(), stage->entries.end(),
-                                      [](const auto& e) { return e.name == "plg"; });
-        ASSERT_NE(plg, stage->entries.end()) << language;
-        EXPECT_EQ(plg->loadMode, 2) << language;
-        PrologueData data;
-        ASSERT_TRUE(data.Bind({plg->bytes.data(), plg->bytes.size()})) << language;
-        EXPECT_EQ(data.Text(0), title) << language;
-        EXPECT_GT(data.LineCount(), 10) << language;
+        for (const std::string id : {"002a", "001a"}) {
+            SCOPED_TRACE(id);
+            const auto stage = std::find_if(stages.begin(), stages.end(), [&id](const auto& s) { return s.id == id; });
+            ASSERT_NE(stage, stages.end());
+            const auto plg = std::find_if(stage->entries.begin(), stage->entries.end(),
+                                          [](const auto& e) { return e.name == "plg"; });
+            ASSERT_NE(plg, stage->entries.end()) << language;
+            EXPECT_EQ(plg->loadMode, 2) << language;
+            PrologueData data;
+            ASSERT_TRUE(data.Bind({plg->bytes.data(), plg->bytes.size()})) << language;
+            EXPECT_EQ(data.Text(0), title) << language;
+            EXPECT_GT(data.LineCount(), 10) << language;
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include "contentkit/startup_content.h"
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
+#include "app/flow/scenario_start.h"
+#include "base/text_utils.h"
 #include "draw2d/text/font_info.h"
 #include "draw2d/text/glyph_atlas.h"
 #include "base/utf8.h"
@@ -87,6 +89,16 @@ constexpr int32_t kDemoAtlasWidth = 2048;
 // full-width blank, the corner brackets around a battle quote and the white corner brackets around a scenario's
 // title.
 constexpr char32_t kAtlasExtras[] = {0x2026, 0x25A0, 0x3000, 0x300C, 0x300D, 0x300E, 0x300F};
+
+// The retry screen's texts, shown in every language: its fixed lines, and its stage line, whose scenario name may
+// hold any printable ASCII character in its full-width form.
+void CollectRetryScreenCodes(std::set<char32_t>& codes) {
+    CollectCodePoints(kRetryStagePrefix, codes);
+    for (const char* line : kRetryScreenLines) CollectCodePoints(line, codes);
+    for (uint8_t c = 0x20; c < 0x7F; ++c) {
+        if (const char* wide = HalfToFullWidth(c)) CollectCodePoints(wide, codes);
+    }
+}
 
 }  // namespace
 
@@ -345,6 +357,7 @@ bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std:
         for (char32_t c = 0x20; c < 0x7F; ++c) codes.insert(c);
         CollectCodePoints(kFallbackPreloadText, codes);
         codes.insert(std::begin(kAtlasExtras), std::end(kAtlasExtras));
+        CollectRetryScreenCodes(codes);
         FontAtlas atlas;
         const char* path = GetLanguageFilePathFor(language, kLanguageFontInfo);
         if (!RasteriseFontAtlas(codes, fontIndex, kDemoCellSize, kDemoAtlasWidth, atlas, error)) {

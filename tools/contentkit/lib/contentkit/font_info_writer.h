@@ -1,8 +1,8 @@
 // The glyph entries of a language's "FontInfo.cpk" (draw2d/text/font_info.h): the prebuilt atlas (entries 3 and
 // 4) rasterised from the installed fonts, the preload texts (entries 1 and 2) and, for tests, the bitmap glyph sheet
 // (entry 0). The demo writes one archive per language whose atlas holds the glyphs of the language's demo texts (its
-// system texts and its column of the skin's text elements), printable ASCII and the preload fallback text, and an empty
-// glyph sheet.
+// system texts and its column of the skin's text elements), printable ASCII, the preload fallback text and the texts
+// the engine shows in every language (the retry screen's lines), and an empty glyph sheet.
 #pragma once
 #include "contentkit/demo.h"
 #include "contentkit/skin_writer.h"

@@ -50,10 +50,12 @@ std::vector<ScenarioTableEntry> DemoScenarioTable() {
         table.push_back(std::move(e));
     };
     add("000p", 1, 0, 10, "First Light");
+    // The male protagonist's route starts at "001a", the female one's at "002a"; the demo plays one stage on
+    // both (001a repeats 002a's package) and both go on to "003a". Mode 1 (bit 1): the intermission after it opens
+    // the factory, with no pilot introductions; bit 2: it offers the sub-orders.
     add("001a", 11, 1, 0, "Departure");
+    table.back().flagWord = 2 | 4;
     add("002a", 21, 2, 0, "Crossing");
-    // Mode 1 (bit 1): the intermission after it opens the factory, with no pilot introductions; bit 2: it offers
-    // the sub-orders.
     table.back().flagWord = 2 | 4;
     add("003a", 31, 3, 0, "The Long Night");
     table.back().flagWord = 1;  // mode 2: the intermission after it opens the factory with its pilot introductions

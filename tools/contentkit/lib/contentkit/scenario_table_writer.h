@@ -25,7 +25,8 @@ struct ScenarioTableEntry {
 std::vector<uint8_t> BuildScenarioTable(std::span<const ScenarioTableEntry> entries);
 
 // The demo scenario table (in the common stage-data pack, stage_data_content.h): numbered kind-0
-// stages "001a" to "003a", a kind-10 prologue "000p", an unnumbered stage "003b", a kind-7 final stage "004a", the
+// stages "001a" to "003a" ("001a" and "002a" the two protagonists' first stages, both followed by the same
+// intermission), a kind-10 prologue "000p", an unnumbered stage "003b", a kind-7 final stage "004a", the
 // bonus scenario "3001" and the kind-5 epilogue "401" that starts a new lap.
 std::vector<ScenarioTableEntry> DemoScenarioTable();
 

@@ -3,6 +3,7 @@
 #include "contentkit/prologue_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,7 @@ bool ReadStageFolder(const std::filesystem::path& folder, StageSource& stage, st
     std::vector<std::filesystem::path> files;
     if (!ListFolder(folder, false, files, error)) return false;
     for (const std::filesystem::path& file : files) {
+        if (file.filename() == kStageRepeatMarker) continue;
         const bool lua = file.extension() == ".lua";
         const bool prologue = file.extension() == ".prologue";
         const bool requested = lua || prologue;
@@ -124,6 +126,59 @@ bool ReadStageFolder(const std::filesystem::path& folder, StageSource& stage, st
     return true;
 }
 
+// A stage folder's files, then (with a language code) those of its language folder <code>/ when it has one.
+bool ReadStageFolderWithLanguage(const std::filesystem::path& folder, StageSource& stage, std::string& error,
+                                 const char* languageCode) {
+    std::error_code code;
+    if (!ReadStageFolder(folder, stage, error)) return false;
+    return languageCode == nullptr || !std::filesystem::is_directory(folder / languageCode, code) ||
+           ReadStageFolder(folder / languageCode, stage, error);
+}
+
+// The stage a folder's marker names (empty without a marker): its first line, blanks around it dropped.
+bool RepeatedStageOf(const std::filesystem::path& folder, std::string& repeated, std::string& error) {
+    repeated.clear();
+    const std::filesystem::path marker = folder / kStageRepeatMarker;
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(marker, code)) return true;
+    std::ifstream in(marker);
+    std::getline(in, repeated);
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!repeated.empty() && blank(static_cast<unsigned char>(repeated.back()))) repeated.pop_back();
+    repeated.erase(repeated.begin(), std::find_if_not(repeated.begin(), repeated.end(), blank));
+    if (repeated.empty() || repeated.find_first_of("/\\") != std::string::npos || repeated == "." ||
+        repeated == "..") {
+        error = marker.string() + ": the first line must name a stage of the same folder";
+        return false;
+    }
+    return true;
+}
+
+// One stage's entries: those of the stage its marker names (with that stage's language folder), then its own files
+// and its own language folder, each replacing the entries of their names or adding to them.
+bool ReadStage(const std::filesystem::path& folder, StageSource& stage, std::string& error,
+               const char* languageCode) {
+    namespace fs = std::filesystem;
+    std::string repeated;
+    if (!RepeatedStageOf(folder, repeated, error)) return false;
+    std::error_code code;
+    if (!repeated.empty()) {
+        const fs::path source = folder.parent_path() / repeated;
+        if (!fs::is_directory(source, code)) {
+            error = (folder / kStageRepeatMarker).string() + ": no stage folder " + repeated;
+            return false;
+        }
+        std::string chained;
+        if (!RepeatedStageOf(source, chained, error)) return false;
+        if (!chained.empty()) {
+            error = (folder / kStageRepeatMarker).string() + ": stage " + repeated + " repeats another stage itself";
+            return false;
+        }
+        if (!ReadStageFolderWithLanguage(source, stage, error, languageCode)) return false;
+    }
+    return ReadStageFolderWithLanguage(folder, stage, error, languageCode);
+}
+
 }  // namespace
 
 bool ReadDemoStages(const std::string& demoSourceDir, std::vector<StageSource>& stages, std::string& error,
@@ -131,18 +186,13 @@ bool ReadDemoStages(const std::string& demoSourceDir, std::vector<StageSource>& 
     namespace fs = std::filesystem;
     std::vector<fs::path> folders;
     if (!ListFolder(fs::path(demoSourceDir) / "stages", true, folders, error)) return false;
-    std::error_code code;
     for (const fs::path& folder : folders) {
         StageSource stage{folder.filename().string(), {}};
         if (stage.id.size() > 6) {
             error = "stage id longer than 6 characters: " + folder.string();
             return false;
         }
-        if (!ReadStageFolder(folder, stage, error)) return false;
-        if (languageCode != nullptr && fs::is_directory(folder / languageCode, code) &&
-            !ReadStageFolder(folder / languageCode, stage, error)) {
-            return false;
-        }
+        if (!ReadStage(folder, stage, error, languageCode)) return false;
         stages.push_back(std::move(stage));
     }
     return true;

@@ -46,11 +46,16 @@ ArchiveWriter BuildStageArchive(const std::vector<StageSource>& stages);
 // "DATA/STAGE/STGNOX_<code>.CPK".
 std::string StageArchivePath(const char* languageCode);
 
+// The marker file of a stage folder that repeats another stage: its first line names that stage's folder.
+inline constexpr const char* kStageRepeatMarker = "repeats";
+
 // The demo's stages from content/demo/stages/<id>/: every .lua file an entry named by its stem (on request), every
 // .prologue source (prologue_writer.h) the prologue data of an entry named by its stem (on request), every other
 // file a data entry of its name (loaded at set-up); stages and files in name order. With a language code, the
 // files of the stage's folder <id>/<code>/ (that language's own texts) replace the entries of their names or add to
-// them.
+// them. A folder holding the marker kStageRepeatMarker starts from the entries of the stage it names (read the same
+// way, language folder included; that stage must not repeat another), which its own files then replace or add to.
+// False, with a message, for a file or name that does not fit or a marker naming no stage.
 bool ReadDemoStages(const std::string& demoSourceDir, std::vector<StageSource>& stages, std::string& error,
                     const char* languageCode = nullptr);
 // The archive of every language code, each with its language's own entries.
