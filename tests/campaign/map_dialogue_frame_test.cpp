@@ -14,6 +14,7 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/services/face_images.h"
+#include "dialogue/engine/choice.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/ev_src_record.h"
@@ -26,6 +27,7 @@
 #include "map/sequence/map_sequence.h"
 #include "script/event_manager.h"
 #include "support/fake_picture_files.h"
+#include "support/opening_input.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +57,16 @@ constexpr PixelRect kPortraitShown{112, 428, 240, 540};
 constexpr draw2dtest::Pixel kFrameOutline{128, 208, 255, 255};
 
 // The running scene's line is shown in full and waits for the player, its speaker drawn at full opacity.
-const vela::mt::Person* SettledSpeaker() {
+// The running scene's record while it is shown in full and waits for the player.
+const EvSrcRecord* WaitingRecord() {
     CScriptEngine* engine = GetActiveScriptEngine();
     IEventFuncBase* func = engine != nullptr ? engine->GetEventFunc() : nullptr;
     if (func == nullptr || func->State() != IEventFuncBase::kStateComplete || !func->IsWindowBusy()) return nullptr;
+    return engine->Source()->Current();
+}
+
+const vela::mt::Person* SettledSpeaker() {
+    if (WaitingRecord() == nullptr) return nullptr;
     const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
     return speaker != nullptr && speaker->LastDrawRecord().a == 255 ? speaker : nullptr;
 }
@@ -196,7 +204,7 @@ protected:
         ShownLine line;
         const EvSrcRecord* record = GetActiveScriptEngine()->Source()->Current();
         line.text = record != nullptr && record->text != nullptr ? record->text : "";
-        line.speaker = SettledSpeaker()->LastDrawRecord();
+        if (const vela::mt::Person* speaker = SettledSpeaker()) line.speaker = speaker->LastDrawRecord();
         const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
         line.glyphPixels = glyphs.GlyphPixels(&kTalkTextRow);
         line.glyphBounds = SteadyBounds(glyphs, ReadFrame(), kTalkWindow);
@@ -281,21 +289,33 @@ TEST_F(MapDialogueFrameTest, TheStageStartsTalksShowEverySpeakersFaceInTheFrame)
     ASSERT_TRUE(ReachTitleMenu());
     ASSERT_TRUE(StartNewGame());
     StartStatusPictures();
+    // A spoken line is read once it waits for the player with its speaker drawn in full and the speaker's picture
+    // loaded (a speaker's first line may wait some frames for it; after 300 the line is read as it is). "Ok" goes on
+    // only past a line that was read.
     std::vector<ShownLine> lines;
     const EvSrcRecord* lastRead = nullptr;
-    // A spoken line is read once its speaker's picture has loaded (a speaker's first line may wait a few frames for
-    // it).
-    ASSERT_TRUE(ReadDialoguesUntil([&] {
-        const vela::mt::Person* speaker = SettledSpeaker();
-        const EvSrcRecord* shown = speaker != nullptr ? GetActiveScriptEngine()->Source()->Current() : nullptr;
+    int n = 0, waited = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (PlayerControl()) return true;
+        const EvSrcRecord* shown = WaitingRecord();
         if (shown != nullptr && shown != lastRead && EvSrcTypeOf(shown) < kFirstChoiceKind) {
-            const vela::mt::PersonDrawRecord& drawn = speaker->LastDrawRecord();
-            if (RequestPilotFaceImage(drawn.personId, drawn.faceId, static_cast<uint32_t>(drawn.frameId)) == 0) {
+            const vela::mt::Person* speaker = SettledSpeaker();
+            const vela::mt::PersonDrawRecord* drawn = speaker != nullptr ? &speaker->LastDrawRecord() : nullptr;
+            if ((drawn != nullptr && RequestPilotFaceImage(drawn->personId, drawn->faceId,
+                                                           static_cast<uint32_t>(drawn->frameId)) == 0) ||
+                ++waited > 300) {
                 lastRead = shown;
+                waited = 0;
                 lines.push_back(ReadShownLine());
             }
+            return false;
         }
-        return PlayerControl();
+        if (++n % 4 == 0 && !testsupport::PressTowardsSortieLaunch() && !testsupport::PressToSkipPrologue() &&
+            IsMapScriptRunning()) {
+            const bool onFirst = GetChoiceState().optionCount > 0 && GetChoiceState().cursor == 0;
+            testsupport::Trigger(onFirst ? kActionBitDown : kActionBitOk);
+        }
+        return false;
     }));
 
     ASSERT_GE(lines.size(), 6u) << "the stage start's talks";
