@@ -14,17 +14,20 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/services/face_images.h"
+#include "dialogue/engine/choice.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/persons/person_set.h"
 #include "dialogue/script_engines.h"
+#include "dialogue/source/ev_src_data_manager.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/pictures/status_pictures.h"
 #include "map/sequence/map_sequence.h"
 #include "script/event_manager.h"
 #include "support/fake_picture_files.h"
+#include "support/opening_input.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,8 @@ namespace {
 constexpr int32_t kTurnBeforeTheTalk = 3;
 // The map sequence's player-phase banner (the check runs when it has played).
 constexpr int32_t kPlayerPhaseBannerState = 4;
+// Records of this kind and above are not spoken lines (choices, scene commands).
+constexpr int32_t kFirstChoiceKind = 10;
 // The map dialogue window's text row and the whole window in the demo skin at this size.
 constexpr PixelRect kTalkTextRow{250, 425, 900, 455};
 constexpr PixelRect kTalkWindow{45, 405, 915, 540};
@@ -52,10 +57,16 @@ constexpr PixelRect kPortraitShown{112, 428, 240, 540};
 constexpr draw2dtest::Pixel kFrameOutline{128, 208, 255, 255};
 
 // The running scene's line is shown in full and waits for the player, its speaker drawn at full opacity.
-const vela::mt::Person* SettledSpeaker() {
+// The running scene's record while it is shown in full and waits for the player.
+const EvSrcRecord* WaitingRecord() {
     CScriptEngine* engine = GetActiveScriptEngine();
     IEventFuncBase* func = engine != nullptr ? engine->GetEventFunc() : nullptr;
     if (func == nullptr || func->State() != IEventFuncBase::kStateComplete || !func->IsWindowBusy()) return nullptr;
+    return engine->Source()->Current();
+}
+
+const vela::mt::Person* SettledSpeaker() {
+    if (WaitingRecord() == nullptr) return nullptr;
     const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
     return speaker != nullptr && speaker->LastDrawRecord().a == 255 ? speaker : nullptr;
 }
@@ -129,6 +140,19 @@ struct ShownLine {
     bool frameOutlined = false;  // the frame's outline around the face
 };
 
+// The speaker's bust drawn where the window's portrait frame is, filling it, and the text on the frame's right.
+void ExpectFaceInFrame(const ShownLine& line) {
+    EXPECT_EQ(line.speaker.opacity, 255);
+    EXPECT_GT(line.facePixels, 2000) << "the speaker's face drew nothing in the frame";
+    const PixelRect& face = line.faceBounds;
+    EXPECT_EQ(std::vector<int32_t>({face.left, face.top, face.right, face.bottom}),
+              std::vector<int32_t>(
+                  {kPortraitShown.left, kPortraitShown.top, kPortraitShown.right, kPortraitShown.bottom}))
+        << "the face's pixels fill the portrait frame and nothing outside it";
+    EXPECT_TRUE(line.frameOutlined) << "the frame's outline runs round the face";
+    EXPECT_GT(line.glyphBounds.left, kPortraitShown.right + 3) << "the text starts right of the frame";
+}
+
 class MapDialogueFrameTest : public TextCampaignFixture {
 protected:
     void SetUp() override {
@@ -180,12 +204,11 @@ protected:
         ShownLine line;
         const EvSrcRecord* record = GetActiveScriptEngine()->Source()->Current();
         line.text = record != nullptr && record->text != nullptr ? record->text : "";
-        line.speaker = SettledSpeaker()->LastDrawRecord();
+        if (const vela::mt::Person* speaker = SettledSpeaker()) line.speaker = speaker->LastDrawRecord();
         const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
         line.glyphPixels = glyphs.GlyphPixels(&kTalkTextRow);
         line.glyphBounds = SteadyBounds(glyphs, ReadFrame(), kTalkWindow);
-        ShootFrame(("map_dialogue_line_" + std::to_string(lineNumber_++)).c_str(), kShotWidth, kShotHeight,
-                   glyphs.with);
+        ShootFrame((shotName_ + std::to_string(lineNumber_++)).c_str(), kShotWidth, kShotHeight, glyphs.with);
         const AtlasFrames faces = ReadFramesAroundNoFaces();
         line.facePixels = faces.GlyphPixels(nullptr);
         line.face.assign(faces.with.size(), draw2dtest::Pixel{});
@@ -199,6 +222,8 @@ protected:
 
     static constexpr FaceImageCalls kStartUpFaceCalls{RequestPilotPictureState, DrawPilotPicture, SetPictureTint,
                                                       ResetPictureTint};
+
+    std::string shotName_ = "map_dialogue_line_";
 
 private:
     FaceImageCalls savedFaceCalls_;
@@ -250,19 +275,64 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
         EXPECT_EQ(lines[n].speaker.y, kPortraitY);
         EXPECT_EQ(lines[n].speaker.width, kPortraitWidth);
         EXPECT_EQ(lines[n].speaker.height, kPortraitHeight);
-        EXPECT_EQ(lines[n].speaker.opacity, 255);
-        EXPECT_GT(lines[n].facePixels, 2000) << "the speaker's face drew nothing in the frame";
-        // The bust drawn where the frame is, filling it, and the text on the frame's right.
-        const PixelRect& face = lines[n].faceBounds;
-        EXPECT_EQ(std::vector<int32_t>({face.left, face.top, face.right, face.bottom}),
-                  std::vector<int32_t>({kPortraitShown.left, kPortraitShown.top, kPortraitShown.right,
-                                        kPortraitShown.bottom}))
-            << "the face's pixels fill the portrait frame and nothing outside it";
-        EXPECT_TRUE(lines[n].frameOutlined) << "the frame's outline runs round the face";
-        EXPECT_GT(lines[n].glyphBounds.left, kPortraitShown.right + 3) << "the text starts right of the frame";
+        ExpectFaceInFrame(lines[n]);
     }
     EXPECT_GT(FacePixelsApart(lines[0].face, lines[1].face), 4000) << "Mira's picture, then Ren's";
     EXPECT_LT(FacePixelsApart(lines[0].face, lines[2].face), 500) << "Mira's picture again";
+}
+
+// The new game's stage start as a player reads it: the prologue skipped, the opening talks read line by line with
+// "Ok" and their choices answered. Every spoken line shows its speaker's bust in the window's portrait frame, and
+// both speakers of the talk before the fight are seen with their own pictures.
+TEST_F(MapDialogueFrameTest, TheStageStartsTalksShowEverySpeakersFaceInTheFrame) {
+    shotName_ = "stage_start_line_";
+    ASSERT_TRUE(ReachTitleMenu());
+    ASSERT_TRUE(StartNewGame());
+    StartStatusPictures();
+    // A spoken line is read once it waits for the player with its speaker drawn in full and the speaker's picture
+    // loaded (a speaker's first line may wait some frames for it; after 300 the line is read as it is). "Ok" goes on
+    // only past a line that was read.
+    std::vector<ShownLine> lines;
+    const EvSrcRecord* lastRead = nullptr;
+    int n = 0, waited = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (PlayerControl()) return true;
+        const EvSrcRecord* shown = WaitingRecord();
+        if (shown != nullptr && shown != lastRead && EvSrcTypeOf(shown) < kFirstChoiceKind) {
+            const vela::mt::Person* speaker = SettledSpeaker();
+            const vela::mt::PersonDrawRecord* drawn = speaker != nullptr ? &speaker->LastDrawRecord() : nullptr;
+            if ((drawn != nullptr && RequestPilotFaceImage(drawn->personId, drawn->faceId,
+                                                           static_cast<uint32_t>(drawn->frameId)) == 0) ||
+                ++waited > 300) {
+                lastRead = shown;
+                waited = 0;
+                lines.push_back(ReadShownLine());
+            }
+            return false;
+        }
+        if (++n % 4 == 0 && !testsupport::PressTowardsSortieLaunch() && !testsupport::PressToSkipPrologue() &&
+            IsMapScriptRunning()) {
+            const bool onFirst = GetChoiceState().optionCount > 0 && GetChoiceState().cursor == 0;
+            testsupport::Trigger(onFirst ? kActionBitDown : kActionBitOk);
+        }
+        return false;
+    }));
+
+    ASSERT_GE(lines.size(), 6u) << "the stage start's talks";
+    EXPECT_EQ(lines[0].text, "Mira「Units, move out.」");
+    bool miraSeen = false, renSeen = false;
+    for (const ShownLine& line : lines) {
+        SCOPED_TRACE(line.text);
+        ExpectFaceInFrame(line);
+        miraSeen = miraSeen || line.speaker.personId == contentkit::kDemoFixedPilotId;
+        renSeen = renSeen || line.speaker.personId == contentkit::kDemoFirstPilotId;
+    }
+    EXPECT_TRUE(miraSeen && renSeen) << "the two speakers of the talks";
+    const auto ren = std::find_if(lines.begin(), lines.end(), [](const ShownLine& line) {
+        return line.speaker.personId == contentkit::kDemoFirstPilotId;
+    });
+    ASSERT_NE(ren, lines.end());
+    EXPECT_GT(FacePixelsApart(lines[0].face, ren->face), 4000) << "Mira's picture, then Ren's";
 }
 
 }  // namespace

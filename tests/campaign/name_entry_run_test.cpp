@@ -4,21 +4,27 @@
 // into the keyboard device), decided with "Ok" in the general dialog of the text input, then "GAME START!" and on
 // into the map loop, where the progress record holds the typed name beside the protagonist's other defaults.
 #include "campaign/campaign_fixture.h"
+#include "campaign/text_campaign_fixture.h"
 
 #include "app/flow/main_sequence.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_devices.h"
 #include "app/progress/game_progress.h"
 #include "data/game_manager.h"
+#include "intermission/nameentry/entry_screens.h"
 #include "intermission/nameentry/protagonist_entry.h"
+#include "intermission/pictures/image_record_pool.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/nameentry/text_input.h"
 #include "script/events/event_mng.h"
+#include "support/fake_picture_files.h"
 #include "support/input_fixture.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,6 +59,12 @@ protected:
     void TearDown() override {
         // A run stopped midway leaves the entry standing: it goes before the registered blocks it lives in.
         ReleaseNameEntryScenes();
+        if (realPictures_) {
+            // The pictures' textures and bytes go, and the world's empty picture files come back.
+            ImageRecordPool& pool = GetNameEntryImagePool();
+            for (int i = 0; i < pool.Count(); ++i) pool.Release(i);
+            testsupport::UseEmptyPictureFiles();
+        }
         CampaignFixture::TearDown();
         InitProtagonistRecords();  // without master data: the empty names again
         if (inputStarted_) testsupport::StopSyntheticInput();
@@ -71,9 +83,82 @@ protected:
         return entry != nullptr && NameEntry::GetEntryStage() == 1 ? &entry->name : nullptr;
     }
 
+    // The protagonists' pictures of the demo set read through the file layer (the world starts with empty files).
+    void UseDemoPictures() {
+        SetImagePoolBackend(nullptr);
+        realPictures_ = true;
+    }
+
+    // Where the protagonist picture `p` (0 female, 1 male) of a screen shows in the frame: the smallest rectangle
+    // (right and bottom exclusive) around the pixels that go when the picture is drawn with no size and come back
+    // with its own (a pixel that blinks from frame to frame, as the pulsing cursor's, is not one).
+    PixelRect PictureBounds(int p, bool nameScreen) {
+        ImageRecordPool& pool = GetNameEntryImagePool();
+        const int32_t handle = NameEntry::screens::PictureHandle(p, nameScreen);
+        const std::vector<draw2dtest::Pixel> with = ReadFrame();
+        pool.SetSize(handle, 0.0f, 0.0f, false);
+        const std::vector<draw2dtest::Pixel> without = ReadFrame();
+        pool.SetSize(handle, 0.0f, 0.0f, true);
+        const std::vector<draw2dtest::Pixel> again = ReadFrame();
+        const auto apart = [](const draw2dtest::Pixel& a, const draw2dtest::Pixel& b) {
+            return std::abs(int{a[0]} - int{b[0]}) > 16 || std::abs(int{a[1]} - int{b[1]}) > 16 ||
+                   std::abs(int{a[2]} - int{b[2]}) > 16;
+        };
+        PixelRect bounds{kClientWidth, kClientHeight, 0, 0};
+        for (int32_t y = 0; y < kClientHeight; ++y) {
+            for (int32_t x = 0; x < kClientWidth; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * kClientWidth + x);
+                if (!apart(with[i], without[i]) || apart(with[i], again[i])) continue;
+                bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                          std::max(bounds.bottom, y + 1)};
+            }
+        }
+        return bounds.left < bounds.right ? bounds : PixelRect{0, 0, 0, 0};
+    }
+
 private:
     bool inputStarted_ = false;
+    bool realPictures_ = false;
 };
+
+// The rectangle's edges, within `slack` pixels of the expected ones.
+testing::AssertionResult NearRect(const PixelRect& shown, const PixelRect& expected, int32_t slack) {
+    const auto near = [slack](int32_t a, int32_t b) { return std::abs(a - b) <= slack; };
+    if (near(shown.left, expected.left) && near(shown.top, expected.top) && near(shown.right, expected.right) &&
+        near(shown.bottom, expected.bottom)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "shown (" << shown.left << ", " << shown.top << ")-(" << shown.right << ", "
+                                       << shown.bottom << "), expected (" << expected.left << ", " << expected.top
+                                       << ")-(" << expected.right << ", " << expected.bottom << ")";
+}
+
+// The protagonists' pictures as the selection and the name screen draw them, read at 160 x 90 (a twelfth of the
+// 1920 x 1080 screen): each stands where its screen shows the protagonist, at its full size. On the selection screen
+// the male protagonist (under the cursor first) stands in the left half of the frame, the female one in the right
+// half; on the name screen the chosen one in the middle of the area left of the name menu. The demo's figures are
+// 600 x 780 pixels: the male's at (180, 60), the female's at (1140, 60), the name screen's at (400, 150).
+TEST_F(NameEntryRunTest, TheProtagonistPicturesStandInTheirScreensFrames) {
+    ASSERT_TRUE(ReachTitleMenu());
+    testsupport::Scripted().gameModeAnswer = 0;
+    testsupport::Scripted().pumpFileLayer = true;  // the pictures load through the file layer
+    UseDemoPictures();
+    InputFrame(kActionBitOk);  // new game
+    ASSERT_TRUE(FramesUntil([] {
+        return NameEntry::GetProtagonistEntry() != nullptr && NameEntry::GetEntryStage() == 0 &&
+               NameEntry::screens::PicturesLoaded();
+    }, 600)) << "the selection screen with its pictures loaded";
+    ASSERT_EQ(NameEntry::GetProtagonistEntry()->select.cursor.x, 1);
+    EXPECT_TRUE(NearRect(PictureBounds(1, false), PixelRect{15, 5, 65, 70}, 1)) << "the male protagonist";
+    InputFrame(kActionBitRight);
+    ASSERT_EQ(NameEntry::GetProtagonistEntry()->select.cursor.x, 0);
+    EXPECT_TRUE(NearRect(PictureBounds(0, false), PixelRect{95, 5, 145, 70}, 1)) << "the female protagonist";
+
+    InputFrame(kActionBitOk);  // her chosen
+    ASSERT_TRUE(FramesUntil([] { return NameScene() != nullptr; }, 600));
+    EXPECT_TRUE(NearRect(PictureBounds(0, true), PixelRect{33, 12, 84, 78}, 1)) << "on the name screen";
+}
+
 
 TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWayToTheMap) {
     // The entry hands over to the first scenario's start (43), which goes on through its load (44) and the entry

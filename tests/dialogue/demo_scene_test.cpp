@@ -238,15 +238,15 @@ TEST_F(DemoScenePlayTest, TheDemosChoiceWithoutASpeakerShowsAndTakesTheOptionCon
     ASSERT_EQ(engine->Step(), kStepGoOn);
     vela::mt::PersonDrawContext context;
 
-    // Frames without input until the current record is shown and waits for the player, then ten more in which the
-    // player reads it and it stays.
+    // Frames without input until the current record is shown and waits for the player, then twenty more in which the
+    // player reads it and it stays (past its speaker's fade-in, during which "Ok" is not taken).
     const auto untilShownAndWaiting = [&]() {
         testsupport::PressActions(0);
         for (int frame = 0; frame < 200; ++frame) {
             IEventFuncBase* eventFunc = engine->GetEventFunc();
             if (eventFunc->State() == IEventFuncBase::kStateComplete && eventFunc->IsWindowBusy()) {
                 const EvSrcRecord* shown = engine->Source()->Current();
-                for (int reading = 0; reading < 10; ++reading) {
+                for (int reading = 0; reading < 20; ++reading) {
                     if (engine->Update(&context) || engine->Source()->Current() != shown) return false;
                 }
                 return true;

@@ -3,8 +3,8 @@
 -- stage: two lines (the first names two keywords), a switch group on game flag 12, a block for each protagonist and
 -- a choice. Set 2 is a briefing of 22 lines, more than the map dialogue's recent lines keep (20); two of its lines
 -- mark keywords with "$kwb" and "$kwe" and name them in their keyword lists. Set 3 is a talk of three lines by two
--- persons (the fifth player phase), each line of kind 1 with the kind flags 1 (a plain bust), so that the
--- speaker's bust shows in the window's portrait frame. Set 4 is the talk before the fight (the opening): two
+-- persons (the fifth player phase), each line of kind 1. Every spoken line has the kind flags 1 (a plain bust), so
+-- that the speaker's bust shows in the window's portrait frame. Set 4 is the talk before the fight (the opening): two
 -- persons, a choice of road whose answer sets game flag 30 (the ford) or 31 (the bridge). Set 999 is a shot-down
 -- pilot's death message: the pilot's message record gives its one line its speaker, face and text.
 local briefing = {}
@@ -18,20 +18,20 @@ for i = 1, 22 do
     text = "Mira「Mind the $kwbreactor$kwe and the $kwbgate$kwe.」"
     keywords = {3, 4}
   end
-  briefing[i] = {0, 1, 0, "PL_FIXED", text, 0, keywords}
+  briefing[i] = {0, 1, 1, "PL_FIXED", text, 0, keywords}
 end
 table.insert(briefing, {126})
 
 local data = {
   {
-    {0, 1, 0, "PL_FIXED", "Mira「Units, move out.」", 0, {3, 4}},
-    {1, 2, 0, "PL_FIXED", "Mira「Keep the formation tight.」"},
+    {0, 1, 1, "PL_FIXED", "Mira「Units, move out.」", 0, {3, 4}},
+    {1, 2, 1, "PL_FIXED", "Mira「Keep the formation tight.」"},
     {41},
-    {43, 12, 1}, {1, 3, 0, "PL_FIXED", "Mira「The bridge is ours already.」"}, {44, 12, 1},
-    {43, 12, 0}, {1, 4, 0, "PL_FIXED", "Mira「Take the bridge first.」"}, {44, 12, 0},
+    {43, 12, 1}, {1, 3, 1, "PL_FIXED", "Mira「The bridge is ours already.」"}, {44, 12, 1},
+    {43, 12, 0}, {1, 4, 1, "PL_FIXED", "Mira「Take the bridge first.」"}, {44, 12, 0},
     {42},
-    {45, 1}, {2, 5, 0, "PL_FIXED", "Mira「Lead on, commander.」"}, {46},
-    {45, 0}, {2, 6, 0, "PL_FIXED", "Mira「Follow me closely.」"}, {46},
+    {45, 1}, {2, 5, 1, "PL_FIXED", "Mira「Lead on, commander.」"}, {46},
+    {45, 0}, {2, 6, 1, "PL_FIXED", "Mira「Follow me closely.」"}, {46},
     {10, 0, 0, 0, "Advance now?", 2},
     {126},
   },
@@ -43,12 +43,12 @@ local data = {
     {126},
   },
   {
-    {0, 1, 0, "PL_FIXED", "Mira「Raiders hold the road to the gate.」"},
-    {1, 0, 0, "PL_FIRST", "Ren「Then we break through them.」"},
-    {0, 2, 0, "PL_FIXED", "Mira「Ford or bridge?」"},
+    {0, 1, 1, "PL_FIXED", "Mira「Raiders hold the road to the gate.」"},
+    {1, 0, 1, "PL_FIRST", "Ren「Then we break through them.」"},
+    {0, 2, 1, "PL_FIXED", "Mira「Ford or bridge?」"},
     {10, 0, 0, 0, "Ford\nBridge", 2},
     {47, 30, 31},
-    {1, 3, 0, "PL_FIRST", "Ren「All squads, with me.」"},
+    {1, 3, 1, "PL_FIRST", "Ren「All squads, with me.」"},
     {126},
   },
 }

@@ -2,8 +2,8 @@
 -- flags, person code, text }). Set 1 opens the stage: the hero and the carrier's pilot at nightfall.
 local data = {
   {
-    {0, 1, 0, "PL_FIXED", "Mira「Night falls over the straits.」"},
-    {1, 0, 0, "PL_FIRST", "Ren「Then we hold the shore until dawn.」"},
+    {0, 1, 1, "PL_FIXED", "Mira「Night falls over the straits.」"},
+    {1, 0, 1, "PL_FIRST", "Ren「Then we hold the shore until dawn.」"},
     {126},
   },
 }

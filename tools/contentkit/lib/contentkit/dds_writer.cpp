@@ -72,4 +72,18 @@ std::vector<uint8_t> MakeDemoPicture(uint32_t width, uint32_t height, uint32_t t
     return WriteDdsRgba8(width, height, pixels);
 }
 
+std::vector<uint8_t> MakeDemoFigure(uint32_t width, uint32_t height, uint32_t x, uint32_t y, uint32_t figureWidth,
+                                    uint32_t figureHeight, uint32_t top, uint32_t bottom) {
+    const std::vector<uint8_t> figure = MakeDemoPicture(figureWidth, figureHeight, top, bottom);
+    std::vector<uint8_t> pixels(std::size_t{width} * height * 4, 0);  // transparent black
+    const uint32_t rows = y < height ? std::min(figureHeight, height - y) : 0;
+    const uint32_t columns = x < width ? std::min(figureWidth, width - x) : 0;
+    for (uint32_t row = 0; row < rows; ++row) {
+        const auto from = figure.begin() + static_cast<std::ptrdiff_t>(kDdsHeaderBytes + std::size_t{row} * figureWidth * 4);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(std::size_t{columns} * 4),
+                  pixels.begin() + static_cast<std::ptrdiff_t>((std::size_t{y + row} * width + x) * 4));
+    }
+    return WriteDdsRgba8(width, height, pixels);
+}
+
 }  // namespace contentkit

@@ -16,4 +16,9 @@ std::vector<uint8_t> WriteDdsRgba8(uint32_t width, uint32_t height, std::span<co
 // wide, so that a drawn image is told apart from a cleared screen.
 std::vector<uint8_t> MakeDemoPicture(uint32_t width, uint32_t height, uint32_t top, uint32_t bottom);
 
+// A picture drawn where it stands on the screen: a transparent canvas of `width` x `height` with the demo picture of
+// `figureWidth` x `figureHeight` (as MakeDemoPicture makes it) at (`x`, `y`), clipped to the canvas.
+std::vector<uint8_t> MakeDemoFigure(uint32_t width, uint32_t height, uint32_t x, uint32_t y, uint32_t figureWidth,
+                                    uint32_t figureHeight, uint32_t top, uint32_t bottom);
+
 }  // namespace contentkit

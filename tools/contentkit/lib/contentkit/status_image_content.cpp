@@ -6,6 +6,8 @@
 #include "contentkit/startup_content.h"
 #include "contentkit/status_image_writer.h"
 
+#include <array>
+
 namespace contentkit {
 
 namespace {
@@ -16,7 +18,9 @@ constexpr uint32_t kRobotWidth = 128, kRobotHeight = 96;
 
 std::string Path(const char* archive) { return GamePathToRelative(std::string("data\\StatusImage\\") + archive); }
 
-uint32_t Hue(int32_t n) { return static_cast<uint32_t>(n * 0x2F1B37) << 8 | 0xFFu; }
+// A colour of its own for each picture number, no channel under 0x40 so that every picture stands out from the dark
+// windows it is drawn in.
+uint32_t Hue(int32_t n) { return static_cast<uint32_t>(n * 0x2F1B37) << 8 | 0x404040FFu; }
 
 // The whole picture fills the texture; the larger layouts show all of it, the close-ups its upper half.
 std::vector<uint8_t> WholeDif() {
@@ -75,10 +79,21 @@ bool WriteDemoStatusPictures(const DemoOptions& options, std::string& error) {
 }
 
 bool WriteDemoNameEntryPictures(const DemoOptions& options, std::string& error) {
-    // The two protagonists on the selection screen (entries 0 and 1) and on the name screen (2 and 3).
+    // Both screens draw a protagonist's picture as it is, at the screen's origin (1920 x 1080 pixels): each picture
+    // is a transparent canvas with the protagonist's figure where the screen shows it. On the selection screen
+    // (entries 0 and 1) that is the half of the frame the mouse picks the protagonist by (the female right, the male
+    // left); on the name screen (entries 2 and 3) the middle of the area left of the name menu.
+    struct Figure {
+        uint32_t x, y;
+    };
+    constexpr uint32_t kFigureWidth = 600, kFigureHeight = 780;
+    constexpr std::array<Figure, 4> kFigures = {{{1140, 60}, {180, 60}, {400, 150}, {400, 150}}};
     ArchiveWriter pictures;
     for (int32_t n = 0; n < 4; ++n) {
-        pictures.Add(PictureEntryName(n, false), MakeDemoPicture(kFaceWidth, kFaceHeight, Hue(n + 200), 0x202020FFu));
+        const Figure& f = kFigures[static_cast<std::size_t>(n)];
+        pictures.Add(PictureEntryName(n, false),
+                     MakeDemoFigure(f.x + kFigureWidth, f.y + kFigureHeight, f.x, f.y, kFigureWidth, kFigureHeight,
+                                    Hue(n + 200), 0x202020FFu));
     }
     return WriteDemoArchive(options, GamePathToRelative("DATA\\corvan\\default.cpk"), pictures, error);
 }

@@ -13,7 +13,8 @@ int32_t DemoPilotPictureNumber(std::size_t k);
 int32_t DemoRobotPictureNumber(std::size_t k);
 
 bool WriteDemoStatusPictures(const DemoOptions& options, std::string& error);
-// The four protagonist pictures of the name entry ("DATA\\corvan\\default.cpk", entries 0 to 3).
+// The four protagonist pictures of the name entry ("DATA\\corvan\\default.cpk", entries 0 to 3): canvases from
+// the screen's origin, transparent but for the protagonist's figure, since the screens draw them there as they are.
 bool WriteDemoNameEntryPictures(const DemoOptions& options, std::string& error);
 
 }  // namespace contentkit
