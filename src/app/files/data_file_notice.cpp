@@ -38,6 +38,11 @@ void NoteUnusableDataFile(const char* path, const char* why) {
     plat::os::LogError("%s: %s; going on without it\n", resolved.c_str(), why != nullptr ? why : "cannot be used");
 }
 
+void NoteUnusableArchiveEntry(const char* archive, const char* entry, const char* why) {
+    if (archive == nullptr || entry == nullptr) return;
+    NoteUnusableDataFile((std::string(archive) + "\\" + entry).c_str(), why);
+}
+
 void ResetDataFileNotices() {
     std::lock_guard lock(g_mutex);
     g_named.clear();

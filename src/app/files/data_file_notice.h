@@ -7,6 +7,9 @@
 // the game's path under the data folder ("DATA\\KZTDATA\\EN\\FontInfo.cpk"); nothing for a null path.
 void NoteUnusableDataFile(const char* path, const char* why);
 
+// The same for one entry of an archive, named "<archive>\\<entry>".
+void NoteUnusableArchiveEntry(const char* archive, const char* entry, const char* why);
+
 // The same for a file whose reader refused it: when there is no readable file at the path the reason says why (no
 // such file, a folder, ...), else it is `damaged`.
 void NoteRefusedDataFile(const char* path, const char* damaged);

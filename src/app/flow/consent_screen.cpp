@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -86,9 +85,8 @@ void LoadOneConsentTile(ConsentScreen& screen) {
                 draw2d::Context() != nullptr) {
                 ReleaseTextureGroup(&tile.texture);
                 tile.unusable = true;
-                const std::string path = std::string(screen.pages[static_cast<std::size_t>(screen.loadPage)].archive) +
-                                         "\\" + ImageEntryName(screen.loadTile).data();
-                NoteUnusableDataFile(path.c_str(), "the image is damaged");
+                NoteUnusableArchiveEntry(screen.pages[static_cast<std::size_t>(screen.loadPage)].archive,
+                                         ImageEntryName(screen.loadTile).data(), "the image is damaged");
             } else {
                 tile.loaded = true;
             }
@@ -274,9 +272,11 @@ void ConsentLoad(ConsentScreen& screen) {
         const std::array<char, 32> name = ImageEntryName(entry.entryIndex);
         if (const char* problem = ArchiveEntryProblem(entry.path, name.data())) {
             // A pack that cannot be read is named once for all its images.
-            const bool lacksEntry = problem == kArchiveLacksEntry;
-            NoteUnusableDataFile(lacksEntry ? (std::string(entry.path) + "\\" + name.data()).c_str() : entry.path,
-                                 problem);
+            if (problem == kArchiveLacksEntry) {
+                NoteUnusableArchiveEntry(entry.path, name.data(), problem);
+            } else {
+                NoteUnusableDataFile(entry.path, problem);
+            }
             continue;
         }
         LoadTextureGroup(entry.path, entry.entryIndex, 1, &screen.interfaceImages[static_cast<std::size_t>(i)]);

@@ -8,7 +8,6 @@
 #include "app/sound/sound_manager.h"
 #include "graphics/core/archive_entry_lookup.h"
 
-#include <string>
 
 namespace {
 
@@ -65,7 +64,7 @@ int CoreStartEntryLoad(const char* archive, const char* entryName) {
     if (load.started || archive == nullptr || entryName == nullptr) return -1;
     // The file layer takes a missing entry for a broken install and ends the program: ask the archive first.
     if (const char* problem = sce::SampleUtil::Graphics::Collada::Internal::ArchiveEntryProblem(archive, entryName)) {
-        NoteUnusableDataFile((std::string(archive) + "\\" + entryName).c_str(), problem);
+        NoteUnusableArchiveEntry(archive, entryName, problem);
         return 1;
     }
     if (StartLoadByName(archive, entryName, &load.result, kLoadMemoryUnregistered, {}, false) != 0) return -1;
