@@ -32,6 +32,7 @@
 #include "dialogue/speaker_scene_reset.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
+#include "dialogue/text/message_layout.h"
 #include "app/files/file_loader.h"
 #include "encyclopedia/wrap_face.h"
 #include "data/services/face_images.h"
@@ -120,9 +121,9 @@ TEST_F(DemoSceneTest, TheOpeningDialogueTakesTheBranchesOfTheGameState) {
     const Case cases[] = {
         {kEnglish, "Mira「Units, move out.」",
          {"Mira「Keep the formation tight.」", "Mira「Take the bridge first.」", "Mira「Lead on, commander.」",
-          "Advance now?"}},
+          "Advance now?\nAdvance\nHold"}},
         {kJapanese, "ミラ「全機、出撃。」",
-         {"ミラ「隊列を崩さないで。」", "ミラ「まずは橋を取って。」", "ミラ「指揮官、先導を。」", "前進しますか？"}},
+         {"ミラ「隊列を崩さないで。」", "ミラ「まずは橋を取って。」", "ミラ「指揮官、先導を。」", "前進しますか？\n前進する\n待機する"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
@@ -144,6 +145,47 @@ TEST_F(DemoSceneTest, TheOpeningDialogueTakesTheBranchesOfTheGameState) {
         std::vector<std::string> shown;
         for (const EvSrcRecord& record : WalkShownRecords()) shown.emplace_back(record.text);
         EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// A choice draws its prompt on the text's first line and highlights the option rows below it (the layout's rows
+// start one line gap under the window's top), so each of the demo's choices, in each language, holds its options on
+// the lines after its prompt: one non-empty line an option, none left over.
+TEST_F(DemoSceneTest, EachDemoChoiceHoldsOneLineAnOptionAfterItsPrompt) {
+    struct Set {
+        int32_t kind;  // 1 a map dialogue, 2 a story demo
+        int32_t number;
+    };
+    const Set sets[] = {{1, 1}, {1, 4}, {2, 1}};
+    for (const uint8_t language : {kEnglish, kJapanese}) {
+        for (const Set& set : sets) {
+            SCOPED_TRACE(testing::Message() << "language " << int{language} << " kind " << set.kind << " set "
+                                            << set.number);
+            Reset();
+            GetSystemProgress().language = language;
+            WriteDemoStages(folder_.Path());
+            ASSERT_TRUE(rask::mt::ScenarioExecutor::Instance()->Step({"002a", 0, set.kind, set.number}));
+            ASSERT_TRUE(testsupport::PumpStagePackages());
+            ASSERT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(nullptr, 0, set.number, set.kind == 2));
+            int choices = 0;
+            for (const EvSrcRecord* record = CEvSrcDataManager::Instance()->Start();
+                 record != nullptr && EvSrcTypeOf(record) != kEvSrcEnd; ++record) {
+                const int32_t type = EvSrcTypeOf(record);
+                if (type < 10 || type > 14) continue;
+                ++choices;
+                const auto options = static_cast<int32_t>(record->value6);
+                ASSERT_GE(options, 1);
+                ASSERT_LE(options, 3);
+                EXPECT_EQ(CountTextLines(record->text), options + 1) << record->text;
+                for (int32_t line = 1; line <= options; ++line) {
+                    int32_t offset = 0;
+                    int32_t length = 0;
+                    EXPECT_TRUE(GetTextLine(record->text, line, offset, length) && length > 0)
+                        << "option " << line << " of " << record->text;
+                }
+            }
+            EXPECT_EQ(choices, 1);
+        }
     }
 }
 
@@ -193,7 +235,7 @@ protected:
     // The lines the opening dialogue shows in the state the tests start from (the game progress cleared).
     static std::vector<std::string> OpeningLinesShown() {
         return {"Mira「Units, move out.」", "Mira「Keep the formation tight.」", "Mira「Take the bridge first.」",
-                "Mira「Follow me closely.」", "Advance now?"};
+                "Mira「Follow me closely.」", "Advance now?\nAdvance\nHold"};
     }
     // The opening dialogue (map dialogue 1) started in the map-dialogue engine and read under an "Ok" every fourth
     // frame for at most 2000 frames, `eachFrame` run first in each: the lines in the order shown; `ended` whether the
@@ -230,7 +272,7 @@ TEST_F(DemoScenePlayTest, TheDemosChoiceWithoutASpeakerShowsAndTakesTheOptionCon
     std::vector<EvSrcRecord> stream = WalkShownRecords();
     ASSERT_EQ(stream.size(), 4u);
     stream.erase(stream.begin(), stream.begin() + 2);  // its last line, then the choice
-    ASSERT_STREQ(stream[1].text, "Advance now?");
+    ASSERT_STREQ(stream[1].text, "Advance now?\nAdvance\nHold");
     ASSERT_EQ(vela::mt::CommandValueText(stream[1], 4), nullptr) << "the choice names no person";
     stream.push_back(MakeEvSrcRecord(kEvSrcEnd));
     MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);

@@ -1,6 +1,7 @@
 -- Stage 002a: map dialogues, in the layout of sdemo.lua. A message line is { kind 0..9, face 0..39, kind flags,
--- person code, text, -, keyword ids }; a choice { kind 10..14, -, -, -, prompt, options 1..3 }. Set 1 opens the
--- stage: two lines (the first names two keywords), a switch group on game flag 12, a block for each protagonist and
+-- person code, text, -, keyword ids }; a choice { kind 10..14, -, -, -, text, options 1..3 }, whose text is a
+-- prompt line and then one line an option (the highlight rows start under the first line). Set 1 opens the stage:
+-- two lines (the first names two keywords), a switch group on game flag 12, a block for each protagonist and
 -- a choice. Set 2 is a briefing of 22 lines, more than the map dialogue's recent lines keep (20); two of its lines
 -- mark keywords with "$kwb" and "$kwe" and name them in their keyword lists. Set 3 is a talk of three lines by two
 -- persons (the fifth player phase), each line of kind 1. Every spoken line has the kind flags 1 (a plain bust), so
@@ -32,7 +33,7 @@ local data = {
     {42},
     {45, 1}, {2, 5, 1, "PL_FIXED", "Mira「Lead on, commander.」"}, {46},
     {45, 0}, {2, 6, 1, "PL_FIXED", "Mira「Follow me closely.」"}, {46},
-    {10, 0, 0, 0, "Advance now?", 2},
+    {10, 0, 0, 0, "Advance now?\nAdvance\nHold", 2},
     {126},
   },
   briefing,
@@ -46,7 +47,7 @@ local data = {
     {0, 1, 1, "PL_FIXED", "Mira「Raiders hold the road to the gate.」"},
     {1, 0, 1, "PL_FIRST", "Ren「Then we break through them.」"},
     {0, 2, 1, "PL_FIXED", "Mira「Ford or bridge?」"},
-    {10, 0, 0, 0, "Ford\nBridge", 2},
+    {10, 0, 0, 0, "Which road?\nFord\nBridge", 2},
     {47, 30, 31},
     {1, 3, 1, "PL_FIRST", "Ren「All squads, with me.」"},
     {126},

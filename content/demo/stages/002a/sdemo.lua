@@ -14,7 +14,7 @@ local data = {
     {96, 1},
     {54, 1}, {55, 1, 0, 0},
     {0, 7, 0, "PL_FIXED", "Mira「The fleet is waiting for us.」", 0, {5}},
-    {10, 7, 0, "PL_FIXED", "North\nRiver\nSouth", 3},
+    {10, 7, 0, "PL_FIXED", "Mira「Which way?」\nNorth\nRiver\nSouth", 3},
     {47, 20, 21, 22},
     {56},
     {15, 0, 5},

@@ -1,5 +1,5 @@
 -- Stage 002a: map dialogues in Japanese. The sets, their records and their values are those of ../dlgev.lua; only
--- the texts are the language's own (a choice keeps one option a line, in the same order).
+-- the texts are the language's own (a choice keeps its prompt line and one option a line, in the same order).
 local briefing = {}
 for i = 1, 22 do
   local text = "ミラ「作戦説明、その" .. i .. "。」"
@@ -25,7 +25,7 @@ local data = {
     {42},
     {45, 1}, {2, 5, 1, "PL_FIXED", "ミラ「指揮官、先導を。」"}, {46},
     {45, 0}, {2, 6, 1, "PL_FIXED", "ミラ「私から離れないで。」"}, {46},
-    {10, 0, 0, 0, "前進しますか？", 2},
+    {10, 0, 0, 0, "前進しますか？\n前進する\n待機する", 2},
     {126},
   },
   briefing,
@@ -39,7 +39,7 @@ local data = {
     {0, 1, 1, "PL_FIXED", "ミラ「城門への道を襲撃部隊がふさいでいる。」"},
     {1, 0, 1, "PL_FIRST", "レン「なら、突破するまでだ。」"},
     {0, 2, 1, "PL_FIXED", "ミラ「浅瀬か、橋か？」"},
-    {10, 0, 0, 0, "浅瀬\n橋", 2},
+    {10, 0, 0, 0, "どちらの道？\n浅瀬\n橋", 2},
     {47, 30, 31},
     {1, 3, 1, "PL_FIRST", "レン「全小隊、続け。」"},
     {126},
