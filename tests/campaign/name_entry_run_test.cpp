@@ -183,8 +183,8 @@ TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWa
     ASSERT_EQ(scene.cursor.y, NameEntry::kItemFamilyName);
     InputFrame(kActionBitOk);
     ASSERT_EQ(scene.input.state, NameEntry::kInputOpen);
-    // Her defaults are the demo pilot "Heroine 0"'s name texts.
-    EXPECT_STREQ(scene.input.text.data(), "Heroine 0 (surname)");
+    // Her defaults are the demo pilot "Heroine 0"'s name texts: Sora Lindqvist.
+    EXPECT_STREQ(scene.input.text.data(), "Lindqvist");
 
     // Backspace, one press a frame, until the start value is gone.
     for (int n = 0; n < 40 && scene.input.text[0] != '\0'; ++n) {
@@ -217,9 +217,9 @@ TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWa
     EXPECT_EQ(GameFlagGet(67), 0) << "the female protagonist was chosen";
     EXPECT_EQ(GameFlagGet(2), 0) << "a name differs from her defaults";
     const ProtagonistNameRecord& record = progress.protagonists[0];
-    // The typed name is copied with its terminating zero over her default, whose tail stays behind it.
-    EXPECT_EQ(FieldBytes(record.secondText), PaddedText(record.secondText, std::string("Vale\0ne 0 (surname)", 19)));
-    EXPECT_EQ(FieldBytes(record.thirdText), PaddedText(record.thirdText, "Heroine 0 (given name)"));
+    // The typed name is copied with its terminating zero over her default ("Lindqvist"), whose tail stays behind it.
+    EXPECT_EQ(FieldBytes(record.secondText), PaddedText(record.secondText, std::string("Vale\0vist", 9)));
+    EXPECT_EQ(FieldBytes(record.thirdText), PaddedText(record.thirdText, "Sora"));
     EXPECT_EQ(FieldBytes(record.name), PaddedText(record.name, "Heroine 0"));
     EXPECT_EQ(record.flag, 0);
     // Her birthday (4 February) and blood type (3) as the protagonist table gives them.

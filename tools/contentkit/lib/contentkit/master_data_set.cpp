@@ -13,7 +13,8 @@ void AddTable(ChunkFileWriter& file, std::string_view tag, const std::vector<Row
 }  // namespace
 
 PilotDefinition& MasterDataSet::AddPilot(int32_t pilotId, uint64_t flags, std::string_view name,
-                                         std::string_view code) {
+                                         std::string_view code, std::string_view familyName,
+                                         std::string_view givenName) {
     PilotDefinition pilot{};
     pilot.flags = flags;
     pilot.pilotId = pilotId;
@@ -23,8 +24,10 @@ PilotDefinition& MasterDataSet::AddPilot(int32_t pilotId, uint64_t flags, std::s
     PilotNameRecord names{};
     const std::string nameText(name);
     names.texts[0] = NameTextNumber(strings.Add(nameText));
-    names.texts[1] = NameTextNumber(strings.Add(nameText + " (surname)"));
-    names.texts[2] = NameTextNumber(strings.Add(nameText + " (given name)"));
+    const std::string family = familyName.empty() ? nameText + " (surname)" : std::string(familyName);
+    const std::string given = givenName.empty() ? nameText + " (given name)" : std::string(givenName);
+    names.texts[1] = NameTextNumber(strings.Add(family));
+    names.texts[2] = NameTextNumber(strings.Add(given));
     names.texts[3] = NameTextNumber(strings.Add(code.empty() ? nameText + " code" : std::string(code)));
     names.pilotId = pilotId;
     pilotNameIndex.push_back({pilotId, static_cast<int32_t>(pilotNames.size())});

@@ -72,8 +72,9 @@ struct MasterDataSet {
     // A text of the master texts as a text field.
     TextRef Text(std::string_view text) { return strings.Add(text); }
     // A pilot row with its name row and both index pairs (positions in adding order). `code` empty: the name and
-    // " code".
-    PilotDefinition& AddPilot(int32_t pilotId, uint64_t flags, std::string_view name, std::string_view code = {});
+    // " code"; the family and given names empty: the name and " (surname)", the name and " (given name)".
+    PilotDefinition& AddPilot(int32_t pilotId, uint64_t flags, std::string_view name, std::string_view code = {},
+                              std::string_view familyName = {}, std::string_view givenName = {});
     // A robot row with its index pair and, when `weaponSlots` is not empty, a weapon set with one weapon row per
     // slot number and its weapon-index pair (position = the robot's position).
     RobotDefinition& AddRobot(int32_t robotId, uint64_t flags, std::string_view name, std::string_view code = {},
