@@ -259,7 +259,7 @@ TagDun* AllocateTag(int32_t kind, int32_t number, uint8_t byte11) {
     if (tag == nullptr) return nullptr;
     // A squad handed back keeps its map state; the new one starts clean, not on the side (or under the computer's
     // control) of the squad that last used the place.
-    tag->State() = TagMapState{};
+    tag->State() = BlankTagMapState();
     tag->State().kind = static_cast<uint8_t>(kind);
     tag->State().number = static_cast<uint8_t>(number);
     tag->State().stageFlagByte = byte11;

@@ -109,6 +109,7 @@ TEST_F(TagRegistryTest, ASquadMadeInAReleasedPlaceStartsFromACleanMapState) {
     enemy->State().aiBits = 1;
     enemy->State().stateFlags = 1u << 2;
     enemy->State().x = 18;
+    enemy->State().carrierLink = 3;
     ReleaseTag(enemy);
 
     TagDun* army = GetTagByCombinedIndex(116);  // "G_02"
@@ -119,6 +120,7 @@ TEST_F(TagRegistryTest, ASquadMadeInAReleasedPlaceStartsFromACleanMapState) {
     EXPECT_EQ(army->State().aiBits, 0);
     EXPECT_EQ(army->State().stateFlags, 0u);
     EXPECT_EQ(army->State().x, 0);
+    EXPECT_EQ(army->State().carrierLink, -1) << "aboard no carrier";
 }
 
 TEST_F(TagRegistryTest, NamesAndTheirLimit) {
