@@ -257,6 +257,9 @@ TagDun* CreateTag(int32_t kind, int32_t number) {
 TagDun* AllocateTag(int32_t kind, int32_t number, uint8_t byte11) {
     TagDun* tag = TagManagerDun::Instance()->Allocate();
     if (tag == nullptr) return nullptr;
+    // A squad handed back keeps its map state; the new one starts clean, not on the side (or under the computer's
+    // control) of the squad that last used the place.
+    tag->State() = BlankTagMapState();
     tag->State().kind = static_cast<uint8_t>(kind);
     tag->State().number = static_cast<uint8_t>(number);
     tag->State().stageFlagByte = byte11;

@@ -38,6 +38,7 @@ TagDun* FindTagInUse(int32_t kind, int32_t number);
 TagDun* FindOrCreateTag(int32_t kind, int32_t number);
 // A new tag of the kind; a negative or used number becomes the lowest free one (255 when all are used).
 TagDun* CreateTag(int32_t kind, int32_t number);
+// A free tag from the manager with a clean map state, its kind, number, switch byte and default name.
 TagDun* AllocateTag(int32_t kind, int32_t number, uint8_t byte11);
 // The roster (90 of kind 1, 15 of kind 2, 10 of kind 3) unless a tag with id 1 exists.
 void BuildPlayerTags();

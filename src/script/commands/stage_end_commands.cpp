@@ -99,10 +99,11 @@ void ResetPlayerTagNames() {
     for (rask::mt::TagDun* tag : tags) rask::mt::ResetTagDisplayName(tag);
 }
 
-// The squads and units back to their stage-free shape: relations rebuilt, every special motion reset and the
-// transformed units of the main list back in their base forms.
+// The squads and units back to their stage-free shape: the map's squads dissolved (their units out of play, every
+// player unit's group record let go, so the lists between maps take the units that fought), every special motion
+// reset and the transformed units of the main list back in their base forms.
 void DissolveStageForms() {
-    rask::mt::RebuildPartyLists();
+    rask::mt::DissolveMapTags();
     ResetAllMotions();
     vela::mt::ApplyBaseFormChanges(GetMainUnitList());
 }

@@ -154,11 +154,17 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     EXPECT_EQ(FindUnitPartSlot(operatorUnit, kind, -1, false), 0) << "the part is not in the first slot";
     ASSERT_TRUE(BackToMenu());
 
-    // The transfer. Its robot list holds the army's units that may sortie: the carrier, the spare frame and the
-    // cadet's robot (the units that stood on the map keep their group records and are left out). Of their pilots
-    // only the cadet carries the class of the carrier and of the spare frame (2); none carries his own robot's.
+    // The transfer. Its robot list holds the army's units that may sortie, in the army's order: the hero's Vanguard
+    // and the gunner's Bulwark (the map clear let their group records go), the carrier, the spare frame and the
+    // cadet's robot; the Shift's forms are left out by the mask. Of their pilots only the cadet carries the class of
+    // the carrier and of the spare frame (2); none carries his own robot's, nor the Bulwark's (1), and the Vanguard
+    // (class 0) takes no other pilot.
     Coordinator* spareUnit = ArmyUnit(contentkit::kDemoThemeRobotA);
     ASSERT_NE(spareUnit, nullptr) << "the army has no spare frame";
+    Coordinator* heroUnit = ArmyUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    Coordinator* gunnerUnit = ArmyUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoPairPilotId);
+    ASSERT_NE(heroUnit, nullptr) << "the army has no hero's unit";
+    ASSERT_NE(gunnerUnit, nullptr) << "the army has no gunner's unit";
     ASSERT_EQ(ChooseTopItem(kItemTransfer), kPhaseTransfer);
     const PilotTransferState& transfer = GetPilotTransferState();
     const auto listed = [] {
@@ -168,7 +174,9 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
         }
         return units;
     };
-    ASSERT_EQ(listed(), (std::vector<Coordinator*>{operatorUnit, spareUnit, cadetUnit}));
+    ASSERT_EQ(listed(), (std::vector<Coordinator*>{heroUnit, gunnerUnit, operatorUnit, spareUnit, cadetUnit}));
+    EXPECT_FALSE(HasTransferCandidates(heroUnit->robot));
+    EXPECT_FALSE(HasTransferCandidates(gunnerUnit->robot));
     EXPECT_TRUE(HasTransferCandidates(operatorUnit->robot));
     EXPECT_TRUE(HasTransferCandidates(spareUnit->robot));
     EXPECT_FALSE(HasTransferCandidates(cadetUnit->robot));
@@ -184,7 +192,7 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     ASSERT_EQ(transfer.pilotList.Count(), 1);
     EXPECT_EQ(transfer.pilotList.GetAt(0), cadetUnit);
     // Ok previews the exchange; the confirmation's Ok keeps it: the spare frame flies with the cadet, his robot stands
-    // without pilot in his squad, and the robot list is built again over the same three units.
+    // without pilot in his squad, and the robot list is built again over the same five units.
     PressFor(kActionBitOk, 20);
     ASSERT_EQ(transfer.state, kTransferConfirming);
     EXPECT_EQ(Coordinator::GetPilotId(spareUnit), contentkit::kDemoCadetPilotId) << "no preview";
@@ -195,7 +203,7 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     EXPECT_EQ(Coordinator::GetPilotId(cadetUnit), -1);
     EXPECT_EQ(Coordinator::GetRobotId(cadetUnit), contentkit::kDemoCadetRobotId);
     EXPECT_EQ(Coordinator::GetPilotId(operatorUnit), contentkit::kDemoFixedPilotId) << "the carrier changed hands";
-    EXPECT_EQ(listed(), (std::vector<Coordinator*>{operatorUnit, spareUnit, cadetUnit}));
+    EXPECT_EQ(listed(), (std::vector<Coordinator*>{heroUnit, gunnerUnit, operatorUnit, spareUnit, cadetUnit}));
     // The flags after: none. The cadet's robot and the spare frame have no pilot of their class besides their own,
     // and the carrier may not take the cadet from the spare frame: that robot is one of a form pair, which belongs to
     // no group and which the shape-change state holder never keeps as a current form, and a pilot in such a robot

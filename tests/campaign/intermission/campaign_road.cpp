@@ -129,8 +129,6 @@ constexpr int32_t kItemRobotList = 5;   // column 1, row 0
 constexpr int32_t kItemUpgrade = 6;     // column 1, row 1
 constexpr int32_t kItemFactory = 3;     // column 0, row 3
 constexpr int32_t kItemSave = 13;       // column 2, row 3
-constexpr int32_t kPhaseUpgradeList = 6;
-constexpr int32_t kPhaseUpgradeScene = 34;
 constexpr int32_t kPhaseFactoryBuy = 23;
 // The play-time counter of the progress record (its section starts at 1088 in "STAGE.BIN"): the clock runs between
 // the save and the rebuild after the load, so the digests leave it (and the checksum over it) out.
@@ -577,10 +575,10 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     road.menu = ProbeFrame();
 
     // Unit development through the menus, on the hero's Vanguard (a fixed robot with a fixed pilot). The upgrade item
-    // opens the upgrade robot list over the army's units of fixed robots with fixed pilots or none, less those holding
-    // a group record that no sortie marked: a unit's first placement on a map (by a stage's table or a sortie) gives it
-    // its record unmarked, so the hero, who played the first map, is not in it. The robot list's row opens his status
-    // page, whose scene request opens the upgrade scene on him; HP goes up two levels and Ok pays for them.
+    // opens the upgrade robot list over the army's units of fixed robots with fixed pilots or none that hold no group
+    // record, or one a sortie marked: the map clear let the records of the units that fought go, so the hero is on
+    // it. Ok on his row opens the upgrade scene on him; HP goes up two levels and Ok pays for them; Cancel hands him
+    // back to the list.
     ASSERT_TRUE(MoveMenuCursorTo(kItemUpgrade));
     PressFor(kActionBitOk, 20);
     road.upgradeListPhase = ImTopScene::State().currentPhase;
@@ -590,7 +588,27 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
         road.upgradeListPilots.push_back(
             vela::mt::Coordinator::GetPilotId(static_cast<vela::mt::Coordinator*>(ImTopList1().GetAt(i))));
     }
+    road.upgradeListRow = ImTopList1().IndexOf(hero);
+    ASSERT_TRUE(road.upgradeListRow >= 0 && road.upgradeListRow < ImTopList1().Count())
+        << "the hero is not in the upgrade list";
+    for (int32_t i = 0; i < road.upgradeListRow; ++i) PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 30);
+    road.upgradeScenePhase = ImTopScene::State().currentPhase;
+    road.upgradeSceneOnUnit = GetUpgradeSceneUnit() == hero;
+    ASSERT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene) << "the upgrade list's row opened no upgrade scene";
+    road.maxHpBefore = GetUnitMaxHp(hero);
+    PressFor(kActionBitRight, 4);
+    PressFor(kActionBitRight, 4);
+    PressFor(kActionBitOk, 20);
+    road.hpLevelAfter = GetUnitUpgradeLevel(hero, 0);
+    road.maxHpAfter = GetUnitMaxHp(hero);
+    road.moneyAfterUpgrade = GetGameProgress().money;
+    PressFor(kActionBitCancel, 30);
+    road.phaseAfterUpgradeScene = ImTopScene::State().currentPhase;
     ASSERT_TRUE(BackToMenu()) << "the upgrade list was not left";
+
+    // The other way to the same scene: the robot list's row opens his status page, whose scene request opens the
+    // upgrade scene on him; left without buying.
     ASSERT_TRUE(MoveMenuCursorTo(kItemRobotList));
     PressFor(kActionBitOk, 20);
     road.robotListPhase = ImTopScene::State().currentPhase;
@@ -601,17 +619,10 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     road.statusPhase = ImTopScene::State().currentPhase;
     road.statusOnHero = GetStatusScreenState().shown == hero;
     PressFor(kActionSpecial1, 20);
-    road.upgradeScenePhase = ImTopScene::State().currentPhase;
-    road.upgradeSceneOnUnit = GetUpgradeSceneUnit() == hero;
-    ASSERT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene) << "no upgrade scene on the hero";
-    road.maxHpBefore = GetUnitMaxHp(hero);
-    PressFor(kActionBitRight, 4);
-    PressFor(kActionBitRight, 4);
-    PressFor(kActionBitOk, 20);
-    road.hpLevelAfter = GetUnitUpgradeLevel(hero, 0);
-    road.maxHpAfter = GetUnitMaxHp(hero);
-    road.moneyAfterUpgrade = GetGameProgress().money;
+    road.statusUpgradeScenePhase = ImTopScene::State().currentPhase;
+    road.statusUpgradeSceneOnHero = GetUpgradeSceneUnit() == hero;
     ASSERT_TRUE(BackToMenu()) << "the upgrade scene was not left";
+    road.moneyAfterStatusScene = GetGameProgress().money;
 
     // The shop: the factory's buy entry, the first product, yes to the question, the notice closed.
     ASSERT_TRUE(MoveMenuCursorTo(kItemFactory));

@@ -88,13 +88,19 @@ struct IntermissionRecord {
     FrameProbe menu;
     std::vector<int32_t> armyAtTopScene;  // the pilots of the army's units
     int32_t upgradeListPhase = -1;
-    int32_t upgradeScenePhase = -1;
     std::vector<int32_t> upgradeListPilots;  // the pilots of the upgrade list's units
-    // The hero's upgrade goes through the robot list and his status page.
+    // The hero's upgrade goes through the upgrade list: his row, the scene it opens, where Cancel leads after it.
+    int32_t upgradeListRow = -1;
+    int32_t upgradeScenePhase = -1;
+    bool upgradeSceneOnUnit = false;  // the upgrade scene opened on the hero's unit
+    int32_t phaseAfterUpgradeScene = -1;
+    // The second way to the scene: the robot list, his status page, its scene request (left without buying).
     int32_t robotListPhase = -1;
     int32_t statusPhase = -1;
     bool statusOnHero = false;
-    bool upgradeSceneOnUnit = false;  // the upgrade scene opened on the hero's unit
+    int32_t statusUpgradeScenePhase = -1;
+    bool statusUpgradeSceneOnHero = false;
+    int32_t moneyAfterStatusScene = 0;
     int32_t maxHpBefore = 0;
     int32_t maxHpAfter = 0;
     int32_t hpLevelAfter = -1;

@@ -14,6 +14,7 @@
 #include "map/sequence/map_sequence.h"
 #include "rules/unit_container.h"
 #include "save/save_images.h"
+#include "unitdev/topmenu/top_phases.h"
 
 #include <gtest/gtest.h>
 
@@ -82,17 +83,27 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
                                        contentkit::kDemoCadetPilotId};
     EXPECT_EQ(im.armyAtTopScene, army);
 
-    // The upgrade list holds the units of fixed robots with fixed pilots or none, less those holding a group record
-    // no sortie marked: the spare frame and the cadet's robot, both joined at the clear (the hero, the gunner, the
-    // Shift and the carrier were placed on the map). The hero's upgrade goes through the robot list and his status
-    // page: his Vanguard's HP to level 2 (3000 + 2 x 350 maximum HP) costs 600 credits; the part costs 800 chips; the
-    // save.
-    EXPECT_EQ(im.upgradeListPilots, (std::vector<int32_t>{-1, contentkit::kDemoCadetPilotId}));
-    EXPECT_TRUE(im.statusOnHero);
+    // The upgrade list holds the army's units of fixed robots with fixed pilots or none that hold no group record (or
+    // one a sortie marked), in the army's order: the hero, the gunner and the carrier with its operator, whose
+    // records of the map the map clear let go, the spare frame and the cadet's robot, both joined at the clear; the
+    // Shift's forms are no fixed units. The hero's upgrade goes through his row (the first): his Vanguard's HP to
+    // level 2 (3000 + 2 x 350 maximum HP) costs 600 credits, and Cancel hands him back to the list; his status page
+    // opens the same scene (left without buying). The part costs 800 chips; the save.
+    EXPECT_EQ(im.upgradeListPilots,
+              (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
+                                    contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
+    EXPECT_EQ(im.upgradeListRow, 0);
+    EXPECT_EQ(im.upgradeScenePhase, kPhaseUpgradeScene);
     EXPECT_TRUE(im.upgradeSceneOnUnit);
+    EXPECT_EQ(im.maxHpBefore, 3000);
     EXPECT_EQ(im.hpLevelAfter, 2);
     EXPECT_EQ(im.maxHpAfter, 3700);
     EXPECT_EQ(im.moneyAfterUpgrade, 5900 - 600);
+    EXPECT_EQ(im.phaseAfterUpgradeScene, kPhaseUpgradeList);
+    EXPECT_TRUE(im.statusOnHero);
+    EXPECT_EQ(im.statusUpgradeScenePhase, kPhaseUpgradeScene);
+    EXPECT_TRUE(im.statusUpgradeSceneOnHero);
+    EXPECT_EQ(im.moneyAfterStatusScene, 5900 - 600);
     EXPECT_TRUE(im.productBought);
     EXPECT_EQ(im.chipsAfterPurchase, 1080 - 800);
     EXPECT_EQ(im.savedSize, kStageImageSize);

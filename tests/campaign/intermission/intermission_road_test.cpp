@@ -16,6 +16,7 @@
 #include "encyclopedia/seen_entries.h"
 #include "map/sequence/map_sequence.h"
 #include "save/save_images.h"
+#include "unitdev/topmenu/top_phases.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The top scene's phases of the robot list, the upgrade robot list and the status page opened from a list.
-constexpr int32_t kPhaseRobotList = 5;
-constexpr int32_t kPhaseUpgradeList = 6;
-constexpr int32_t kPhaseStatusFromList = 37;
 
 // What one run of the road shows, for the assertions and for the comparison of two runs.
 struct RoadRecord : campaign::IntermissionRecord {
@@ -83,22 +79,31 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
                                     contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1,
                                     contentkit::kDemoCadetPilotId}));
 
-    // Unit development: the upgrade list over the army's units of fixed robots with fixed pilots or none, less those
-    // holding a group record no sortie marked: the carrier (not placed yet), the spare frame and the cadet's robot,
-    // not the hero (placed on the first map). His upgrade goes through the robot list's row, his status page and its
-    // scene request. The Vanguard's HP from level 0 to 2: 3000 + 2 x 350 maximum HP, 600 credits (the HP row of the
-    // upgrade cost table: 600 to reach level 2).
+    // Unit development: the upgrade list over the army's units of fixed robots with fixed pilots or none that hold
+    // no group record (or one a sortie marked), in the army's order: the hero and the gunner (the map clear let the
+    // records of their placement go), the carrier with its operator (not placed yet), the spare frame and the cadet's
+    // robot; the Shift's forms are no fixed units. The hero's upgrade goes through his row (the first): the scene on
+    // him, the Vanguard's HP from level 0 to 2, 3000 + 2 x 350 maximum HP for 600 credits (the HP row of the upgrade
+    // cost table: 600 to reach level 2); Cancel hands him back to the list. His status page, from the robot list,
+    // opens the same scene; left without buying.
     EXPECT_EQ(road.upgradeListPhase, kPhaseUpgradeList);
     EXPECT_EQ(road.upgradeListPilots,
-              (std::vector<int32_t>{contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
-    EXPECT_EQ(road.robotListPhase, kPhaseRobotList);
-    EXPECT_EQ(road.statusPhase, kPhaseStatusFromList);
-    EXPECT_TRUE(road.statusOnHero);
+              (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
+                                    contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
+    EXPECT_EQ(road.upgradeListRow, 0);
+    EXPECT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene);
     EXPECT_TRUE(road.upgradeSceneOnUnit);
     EXPECT_EQ(road.hpLevelAfter, 2);
     EXPECT_EQ(road.maxHpBefore, 3000);
     EXPECT_EQ(road.maxHpAfter, 3700);
     EXPECT_EQ(road.moneyAfterUpgrade, 3500 - 600);
+    EXPECT_EQ(road.phaseAfterUpgradeScene, kPhaseUpgradeList);
+    EXPECT_EQ(road.robotListPhase, kPhaseRobotList);
+    EXPECT_EQ(road.statusPhase, kPhaseStatusFromList);
+    EXPECT_TRUE(road.statusOnHero);
+    EXPECT_EQ(road.statusUpgradeScenePhase, kPhaseUpgradeScene);
+    EXPECT_TRUE(road.statusUpgradeSceneOnHero);
+    EXPECT_EQ(road.moneyAfterStatusScene, 3500 - 600);
 
     // The shop: its line-up from the first stage's "im" part (parts 42 and 43, the third slot the filler), and
     // part 61 for 800 chips.

@@ -98,6 +98,31 @@ TEST_F(TagRegistryTest, CombinedIndexFindsOrMakesTheSquadOfItsKind) {
     EXPECT_EQ(AllTagList().Count(), 116);
 }
 
+// An enemy squad released after its map hands its place in the manager back; an army squad the stage's clear then
+// makes takes that place and must not come out on the enemy's side, under the computer's control or placed.
+TEST_F(TagRegistryTest, ASquadMadeInAReleasedPlaceStartsFromACleanMapState) {
+    testsupport::World game;
+    BuildPlayerTags();
+    TagDun* enemy = CreateTag(5, 0);
+    ASSERT_NE(enemy, nullptr);
+    enemy->State().side = 4;
+    enemy->State().aiBits = 1;
+    enemy->State().stateFlags = 1u << 2;
+    enemy->State().x = 18;
+    enemy->State().carrierLink = 3;
+    ReleaseTag(enemy);
+
+    TagDun* army = GetTagByCombinedIndex(116);  // "G_02"
+    ASSERT_EQ(army, enemy) << "the first free place";
+    EXPECT_EQ(army->State().kind, 4);
+    EXPECT_EQ(army->State().number, 1);
+    EXPECT_EQ(army->State().side, 0);
+    EXPECT_EQ(army->State().aiBits, 0);
+    EXPECT_EQ(army->State().stateFlags, 0u);
+    EXPECT_EQ(army->State().x, 0);
+    EXPECT_EQ(army->State().carrierLink, -1) << "aboard no carrier";
+}
+
 TEST_F(TagRegistryTest, NamesAndTheirLimit) {
     TagDun* enemy = AllocateTag(5, 0, 0);
     char expected[128];

@@ -10,15 +10,18 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "data/director/group_records.h"
 #include "data/records/pilot_data.h"
 #include "data/ai/ai_data.h"
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
+#include "rules/roster/unit_masks.h"
 #include "script/commands/stage_end_commands.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
@@ -27,6 +30,7 @@
 #include "script/flow/progression_services.h"
 #include "script/lua/event_skip.h"
 #include "script/scenario_flow.h"
+#include "unitdev/topmenu/top_phases.h"
 #include "support/scenario_table_fixture.h"
 #include "support/world_fixture.h"
 #include "../mapview/script_runner.h"
@@ -217,9 +221,14 @@ TEST_F(StageEndCommandsTest, TheReEntryAfterAStageEndLeadsByTheKind) {
     }
 }
 
-TEST_F(StageEndCommandsTest, TheMapClearEndsTheRunningMapAndTheDebugDissolutionResetsTheNames) {
+// The map clear dissolves the map's squads: the player's unit that fought leaves its squad and play and lets its
+// group record go (a record its placement left unmarked), so the lists between maps that leave out units holding an
+// unmarked record (the upgrade list among them) take it again; the enemy's squad is gone. The game over and the
+// debug dissolution dissolve the same way.
+TEST_F(StageEndCommandsTest, TheMapClearDissolvesTheMapsSquadsAndTheDebugDissolutionResetsTheNames) {
     testsupport::World world;
-    vela::mt::Coordinator* hero = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    vela::mt::Coordinator* hero = world.RegisterRosterUnit(contentkit::kDemoFirstRobotId,
+                                                           contentkit::kDemoFirstPilotId, 0);
     vela::mt::Coordinator* foe = world.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoRaiderPilotId);
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(foe, nullptr);
@@ -229,8 +238,8 @@ TEST_F(StageEndCommandsTest, TheMapClearEndsTheRunningMapAndTheDebugDissolutionR
     ASSERT_NE(foeSquad, nullptr);
     rask::mt::RegisterPlayerTag(heroSquad);  // a roster squad, as the player tags are built
     heroSquad->SetDisplayName("Renamed");
-    foeSquad->SetDisplayName("Renamed");
-    hero->owner = foeSquad;  // a stale relation
+    ASSERT_TRUE(ActivateUnitGroup(hero, ActivationRequest{3, 12, 0}));  // on the map, its record unmarked
+    ASSERT_FALSE(UnitMatchesMask(hero, kUpgradeListMask)) << "a unit on the map is no upgrade candidate";
     lua_State* ai = rask::mt::AI_Data::GetLuaState();
     lua_pushinteger(ai, 7);
     lua_setglobal(ai, "stageMark");
@@ -239,18 +248,28 @@ TEST_F(StageEndCommandsTest, TheMapClearEndsTheRunningMapAndTheDebugDissolutionR
     runner_.Run("SC_PROCESS_GAME_CLEAR()");
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(GetEventStageRecord().stageFlags, kMapStarted);
-    EXPECT_EQ(hero->owner, heroSquad) << "the squads' relations rebuilt";
+    EXPECT_EQ(hero->GetGroupRecord(), nullptr) << "the record was let go";
+    EXPECT_TRUE(UnitMatchesMask(hero, kUpgradeListMask)) << "the hero is an upgrade candidate between maps";
+    EXPECT_NE(hero->owner, heroSquad) << "the hero left his squad on the map";
+    EXPECT_EQ(rask::mt::InPlayTagList().Count(), 0);
+    EXPECT_EQ(rask::mt::FindTagInUse(5, 1), nullptr) << "the enemy's squad is released";
     ai = rask::mt::AI_Data::GetLuaState();
     lua_getglobal(ai, "stageMark");
     EXPECT_TRUE(lua_isnil(ai, -1)) << "the stage's AI state is a new one";
     lua_pop(ai, 1);
     EXPECT_STREQ(heroSquad->GetDisplayName(), "Renamed") << "the map clear keeps the names";
 
-    hero->owner = nullptr;
+    // The debug dissolution: the hero's squad in play again with his record, dissolved, and the names reset.
+    rask::mt::TagDun* rest = rask::mt::GetUnitOwningTag(hero);  // the roster squad the dissolution put him in
+    ASSERT_NE(rest, nullptr);
+    ASSERT_TRUE(rest->RemoveAt(0));
+    ASSERT_TRUE(heroSquad->AddUnit(hero));
+    rask::mt::RegisterTagInPlay(heroSquad);
+    ASSERT_TRUE(ActivateUnitGroup(hero, ActivationRequest{3, 12, 0}));
     runner_.Run("SCDEB_TEAM_DISSOLUTION()");
-    EXPECT_EQ(hero->owner, heroSquad);
+    EXPECT_EQ(hero->GetGroupRecord(), nullptr);
+    EXPECT_EQ(rask::mt::InPlayTagList().Count(), 0);
     EXPECT_STREQ(heroSquad->GetDisplayName(), "Ｚ") << "a roster squad's default name";
-    EXPECT_STREQ(foeSquad->GetDisplayName(), "Renamed") << "not a player squad";
 }
 
 TEST(StageKillTotalTest, TheKillsOfThePlayersOwnSquadsInPlayAddUp) {

@@ -329,15 +329,15 @@ function event_009()
   SC_EVENT_BATTLE_B(BATTLE_TBL, 1)
 end
 
--- The stage won: the army formed, what the stage pays (credits, chips), the factory's first product made available,
--- the map clear (the squads off the map, free for the next sortie), stage 003a named next, and the stage clear into
--- the intermission.
+-- The stage won: the map clear (the map's squads dissolved, their units off the map and free for the lists between
+-- maps and the next sortie), then the army formed from them, what the stage pays (credits, chips), the factory's
+-- first product made available, stage 003a named next, and the stage clear into the intermission.
 function event_010()
+  SC_PROCESS_GAME_CLEAR(1)
   FormArmy()
   SC_MONEY_ADD(3000)
   SC_ZCHIP_ADD(1000)
   SC_GFLAG_SET(956, 1)
-  SC_PROCESS_GAME_CLEAR(1)
   SC_PROCESS_SET_NEXT_STAGE("003a")
   SC_PROCESS_STAGE_CLEAR(0)
 end
