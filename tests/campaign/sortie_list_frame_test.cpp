@@ -62,6 +62,16 @@ bool BarTint(const draw2dtest::Pixel& p) { return p[0] > p[2] + 30; }
 
 class SortieListFrameTest : public TextCampaignFixture {
 protected:
+    // From the title to the first stage's sortie preparation, its command menu waiting.
+    void ReachSortiePreparation() {
+        ASSERT_TRUE(ReachTitleMenu());
+        ASSERT_TRUE(StartNewGame());
+        ASSERT_TRUE(ReadDialoguesUntil([] { return GetSortieFlowContext() != nullptr; }))
+            << "the first stage never reached its sortie preparation";
+        ASSERT_STREQ(GetEventManager()->stageId(), "002a");
+        ASSERT_EQ(GetSortieFlowContext()->candidates.Count(), kCandidates);
+        for (int i = 0; i < 30; ++i) Frame();
+    }
     AtlasFrames Shoot(const char* name) {
         AtlasFrames frames = ReadFramesAroundEmptyAtlas();
         ShootFrame(name, kShotWidth, kShotHeight, frames.with);
@@ -70,13 +80,7 @@ protected:
 };
 
 TEST_F(SortieListFrameTest, EachCandidateRowShowsItsNamesAndTheMarkedRowItsLaunchMark) {
-    ASSERT_TRUE(ReachTitleMenu());
-    ASSERT_TRUE(StartNewGame());
-    ASSERT_TRUE(ReadDialoguesUntil([] { return GetSortieFlowContext() != nullptr; }))
-        << "the first stage never reached its sortie preparation";
-    ASSERT_STREQ(GetEventManager()->stageId(), "002a");
-    ASSERT_EQ(GetSortieFlowContext()->candidates.Count(), kCandidates);
-    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_NO_FATAL_FAILURE(ReachSortiePreparation());
     ASSERT_TRUE(OkUntil([] { return GetSortieFlowCurrentTask() == kRobotListTask; }));
     for (int i = 0; i < 40; ++i) Frame();
     ASSERT_EQ(GetSortieSelectList().cursor.Index(), 0);

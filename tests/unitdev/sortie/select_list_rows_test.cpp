@@ -13,14 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace select_list_rows_test {
@@ -67,26 +64,13 @@ protected:
         DemoSkinDrawTest::TearDown();
     }
 
-    // The lines of glyphs of a draw of the list once its slide-in has come to rest: each line's glyphs (spaces
-    // included) left to right, by the line's height on the screen.
+    // The lines of text of a draw of the list once its slide-in has come to rest.
     std::map<int32_t, std::string> DrawLines() {
         for (int i = 0; i < kSlideFrames; ++i) DrawSortieSelectList();
         recorder.Clear();
         DrawSortieSelectList();
-        static const std::u32string codes = testsupport::PrintableAsciiCodes();
-        std::map<int32_t, std::vector<std::pair<float, char>>> glyphs;
-        for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(recorder, codes)) {
-            glyphs[LineKey(g.y)].emplace_back(g.x, static_cast<char>(g.code));
-        }
-        std::map<int32_t, std::string> lines;
-        for (auto& [y, line] : glyphs) {
-            std::sort(line.begin(), line.end());
-            for (const auto& g : line) lines[y] += g.second;
-        }
-        return lines;
+        return testsupport::DrawnAsciiLines(recorder);
     }
-    // A height in thousandths of the half screen.
-    static int32_t LineKey(float y) { return static_cast<int32_t>(std::lround(y * 1000.0f)); }
     // The key of the line holding `text`, INT32_MIN when none does.
     static int32_t LineOf(const std::map<int32_t, std::string>& lines, const std::string& text) {
         for (const auto& [y, line] : lines) {
@@ -121,7 +105,7 @@ protected:
 TEST_F(SortieListRowsTest, EachRowShowsItsSquadsNamesAndTheChosenRowItsLaunchOrder) {
     OpenSortieSelectList(&squads_, 3);
     const std::map<int32_t, std::string> opened = DrawLines();
-    const int32_t pitch = LineKey(kRowPitch);
+    const int32_t pitch = testsupport::GlyphLineKey(kRowPitch);
     const int32_t first = LineOf(opened, Shown(0).robot);
     ASSERT_NE(first, INT32_MIN) << "no row shows " << Shown(0).robot;
     for (int32_t i = 0; i < 2; ++i) {
