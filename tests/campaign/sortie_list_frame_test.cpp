@@ -57,8 +57,20 @@ int32_t PercentWhere(const std::vector<draw2dtest::Pixel>& frame, const PixelRec
 int64_t GlyphsIn(const AtlasFrames& frames, PixelRect rect) { return frames.GlyphPixels(&rect); }
 // The launch mark's yellow, opaque.
 bool MarkYellow(const draw2dtest::Pixel& p) { return p[0] > 200 && p[1] > 150 && p[2] < 100; }
-// The cursor bar's warm tint over the window's blue.
-bool BarTint(const draw2dtest::Pixel& p) { return p[0] > p[2] + 30; }
+// The mean of red minus blue over a rectangle: the cursor bar's warm tint over the window's blue raises it. The bar
+// pulses (a third to all of its opacity), so a row under it is told by comparison with the rows beside it.
+int32_t Warmth(const std::vector<draw2dtest::Pixel>& frame, const PixelRect& rect) {
+    int64_t sum = 0;
+    int64_t count = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (int32_t x = rect.left; x < rect.right; ++x, ++count) {
+            const draw2dtest::Pixel& p = frame[static_cast<std::size_t>(y) * TextCampaignFixture::kShotWidth + x];
+            sum += int{p[0]} - int{p[2]};
+        }
+    }
+    return count == 0 ? 0 : static_cast<int32_t>(sum / count);
+}
+constexpr int32_t kBarWarmth = 20;
 
 class SortieListFrameTest : public TextCampaignFixture {
 protected:
@@ -94,8 +106,9 @@ TEST_F(SortieListFrameTest, EachCandidateRowShowsItsNamesAndTheMarkedRowItsLaunc
         EXPECT_EQ(GlyphsIn(opened, LaunchOrder(row)), 0) << "a launch order before any choice";
     }
     EXPECT_EQ(GlyphsIn(opened, WholeRow(kCandidates)), 0) << "a row past the last candidate";
-    EXPECT_GT(PercentWhere(opened.with, ClearPatch(0), BarTint), 90) << "the cursor bar is not on the first row";
-    EXPECT_EQ(PercentWhere(opened.with, ClearPatch(1), BarTint), 0);
+    EXPECT_GT(Warmth(opened.with, ClearPatch(0)), Warmth(opened.with, ClearPatch(1)) + kBarWarmth)
+        << "the cursor bar is not on the first row";
+    EXPECT_EQ(Warmth(opened.with, ClearPatch(1)), Warmth(opened.with, ClearPatch(2)));
 
     // "Ok" marks the squad at the cursor, which moves on to the next row.
     PressFor(kActionBitOk, 10);
@@ -110,8 +123,9 @@ TEST_F(SortieListFrameTest, EachCandidateRowShowsItsNamesAndTheMarkedRowItsLaunc
         EXPECT_EQ(GlyphsIn(marked, LaunchOrder(row)), 0);
         EXPECT_GT(GlyphsIn(marked, RobotName(row)), 40);
     }
-    EXPECT_GT(PercentWhere(marked.with, ClearPatch(1), BarTint), 90) << "the cursor bar did not follow the cursor";
-    EXPECT_EQ(PercentWhere(marked.with, ClearPatch(0), BarTint), 0);
+    EXPECT_GT(Warmth(marked.with, ClearPatch(1)), Warmth(marked.with, ClearPatch(0)) + kBarWarmth)
+        << "the cursor bar did not follow the cursor";
+    EXPECT_EQ(Warmth(marked.with, ClearPatch(0)), Warmth(marked.with, ClearPatch(2)));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct DemoSquad {
     const char* robot;
     const char* pilot;
 };
-// The demo's hero and its other fixed pilot, on two of the player's robots (their names as the demo data gives them).
+// The hero and the fixed pilot of the demo data on two of the player's robots, named as the demo data names them.
 constexpr DemoSquad kSquads[] = {
     {contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId, "Vanguard", "Ren Aoba"},
     {contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId, "Bulwark", "Mira Holt"},
