@@ -22,10 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -68,6 +71,28 @@ std::string DrawnAsciiWhere(const RecordingGraphicsContext2D& recorder, Test tes
 // Every glyph, or those of about the colour (0 for all).
 inline std::string DrawnAscii(const RecordingGraphicsContext2D& recorder, uint32_t colour = 0) {
     return DrawnAsciiWhere(recorder, [colour](uint32_t c) { return colour == 0 || SimilarColour(c, colour); });
+}
+
+// The glyphs drawn over the ASCII atlas as lines of text: each line's glyphs (spaces included) left to right, keyed
+// by the line's top edge in thousandths of the half screen (normalised, y down); those of the colours the test
+// passes (all by default).
+inline int32_t GlyphLineKey(float y) { return static_cast<int32_t>(std::lround(y * 1000.0f)); }
+template <typename Test>
+std::map<int32_t, std::string> DrawnAsciiLinesWhere(const RecordingGraphicsContext2D& recorder, Test test) {
+    static const std::u32string codes = PrintableAsciiCodes();
+    std::map<int32_t, std::vector<std::pair<float, char>>> glyphs;
+    for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(recorder, codes)) {
+        if (test(g.color)) glyphs[GlyphLineKey(g.y)].emplace_back(g.x, static_cast<char>(g.code));
+    }
+    std::map<int32_t, std::string> lines;
+    for (auto& [y, line] : glyphs) {
+        std::sort(line.begin(), line.end());
+        for (const auto& g : line) lines[y] += g.second;
+    }
+    return lines;
+}
+inline std::map<int32_t, std::string> DrawnAsciiLines(const RecordingGraphicsContext2D& recorder) {
+    return DrawnAsciiLinesWhere(recorder, [](uint32_t) { return true; });
 }
 
 // The box of every shape (not glyph) whose colour is the one given (the recorder's byte order, alpha left out), in
