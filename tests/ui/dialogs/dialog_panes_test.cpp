@@ -4,6 +4,7 @@
 #include "battle/battle_reward.h"
 #include "script/stage_clear.h"
 #include "contentkit/skin_source.h"
+#include "dialogue/text/demo_skin.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
@@ -21,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace dialogtest {
 namespace {
@@ -407,6 +412,87 @@ TEST_F(DialogPaneTest, TheExecutionPanelNamesThePilotInsideItsImage) {
     // The name sits where the image sub-part is: 0.3 right of and 0.1 below the cursor text.
     EXPECT_NEAR(glyphs[2].y - glyphs[0].y, 0.1f, 1e-3f);
     unit.pilot = nullptr;
+}
+
+// The horizontal extent of each shape drawn (every draw but the glyphs'), in normalised units.
+struct ShapeSpan {
+    float left = 0, right = 0;
+    uint32_t color = 0;
+    bool operator==(const ShapeSpan&) const = default;
+};
+std::vector<ShapeSpan> Shapes(const testsupport::RecordingGraphicsContext2D& recorder) {
+    std::vector<ShapeSpan> out;
+    for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+        if (draw.fragmentProgram == 17 || draw.vertices.empty()) continue;
+        ShapeSpan span{draw.vertices[0].x, draw.vertices[0].x, draw.vertices[0].color};
+        for (const Vertex2D& v : draw.vertices) {
+            span.left = std::min(span.left, v.x);
+            span.right = std::max(span.right, v.x);
+        }
+        out.push_back(span);
+    }
+    return out;
+}
+// The shapes of `a` that `b` does not draw.
+std::vector<ShapeSpan> Without(const std::vector<ShapeSpan>& a, const std::vector<ShapeSpan>& b) {
+    std::vector<ShapeSpan> out;
+    for (const ShapeSpan& s : a) {
+        if (std::find(b.begin(), b.end(), s) == b.end()) out.push_back(s);
+    }
+    return out;
+}
+
+// The demo skin's question windows show which answer the cursor is on: the highlight drawn on "yes" lies left of
+// the window's centre, the one on "no" right of it, and nothing else changes. The general and confirm dialogs draw
+// element 0 or 1 of the cursor pane's image; the intermission's questions draw that image in state 0 or 1.
+TEST_F(DialogPaneTest, TheDemoQuestionWindowsHighlightTheAnswerTheCursorIsOn) {
+    std::string error;
+    ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+    skin = GetSystemSkin();
+
+    DialogTextBlock block;
+    std::strcpy(block.lines[0], "end");
+    std::strcpy(block.lines[1], "ok");
+    block.lineCount = 2;
+    const auto question = [&](int32_t choice) {
+        block.choice = choice;
+        Draw("KZFK_DL_Hanyo_Question", kQuestionPaneTable, &block);
+        return Shapes(recorder);
+    };
+    // An intermission question's cursor pane: image sub-part 0 of its target in the answer's state.
+    const auto stateCursor = [&](const char* key, int callback, int state) {
+        SkinRecord part = skin->FindByName(2, key);
+        SkinRecord target = nullptr;
+        for (int m = 0; SkinRecord sub = skin->FindSubPart(part, skinfmt::kTablePartGroup, m); ++m) {
+            if (sub[15] == callback) target = skin->GetSubPartTarget(sub);
+        }
+        EXPECT_NE(target, nullptr) << key;
+        recorder.Clear();
+        DrawParam param;
+        InitDrawParam(param);
+        skin->DrawImageSubPart(state, target, 0, &param);
+        return Shapes(recorder);
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<ShapeSpan>(int)> draw;
+    };
+    const Case cases[] = {
+        {"general and confirm question", question},
+        {"crystal question, three lines", [&](int s) { return stateCursor("KZFK_DL_Hanyo_Q_ZCx3", 1, s); }},
+        {"crystal question, four lines", [&](int s) { return stateCursor("KZFK_DL_Hanyo_Q_ZCx4", 1, s); }},
+        {"skill program develop dialog", [&](int s) { return stateCursor("KZFK_DL_Hanyo_SkillRoot", 2, s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ShapeSpan> yes = c.draw(0), no = c.draw(1);
+        const std::vector<ShapeSpan> onYes = Without(yes, no), onNo = Without(no, yes);
+        ASSERT_FALSE(onYes.empty());
+        ASSERT_FALSE(onNo.empty());
+        EXPECT_EQ(yes.size() - onYes.size(), no.size() - onNo.size());  // the rest is the same
+        for (const ShapeSpan& s : onYes) EXPECT_LT(s.right, 0.0f);
+        for (const ShapeSpan& s : onNo) EXPECT_GT(s.left, 0.0f);
+    }
 }
 
 }  // namespace

@@ -393,5 +393,83 @@ TEST_F(StatusDemoLayoutTest, TheSecondSpecialMotionLevelShowsWhileItsFeatureIsSe
     EXPECT_EQ(TextIn(0.78f, -0.55f, -0.4f), U"") << "without the feature";
 }
 
+// The unit sheet as a player reads it: no two texts drawn over each other, none under the HP and EN gauges' box,
+// and a space between each label and the number that follows it on its line.
+TEST_F(StatusDemoLayoutTest, TheUnitSheetsTextsLieApartAndClearOfTheGauges) {
+    // The English labels, capitals and all.
+    const std::u32string codes = kCodes + U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    texttest::LoadFakeAtlas(codes);
+    struct Column {
+        KZT_Skin* skin;
+        int32_t saved;
+        ~Column() { skin->textColumn = saved; }
+    } column{skin, skin->textColumn};
+    skin->textColumn = 1;
+    Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(unit, nullptr);
+    unit->pilot->data->will = 130;  // three digits, as on the map
+    ASSERT_EQ(OpenStatusForUnit(0, nullptr, unit, 0), 0);
+    Frame();
+    // Each glyph once (outlined texts draw theirs twice).
+    std::vector<texttest::DrawnGlyph> glyphs;
+    for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(*recorder, codes)) {
+        const auto same = [&](const texttest::DrawnGlyph& o) {
+            return o.code == g.code && std::fabs(o.x - g.x) < 1e-4f && std::fabs(o.y - g.y) < 1e-4f;
+        };
+        if (std::none_of(glyphs.begin(), glyphs.end(), same)) glyphs.push_back(g);
+    }
+    ASSERT_GT(glyphs.size(), 40u);
+    constexpr float kSlack = 0.002f;
+    const auto overlaps = [&](float l0, float t0, float r0, float b0, float l1, float t1, float r1, float b1) {
+        return l0 + kSlack < r1 && l1 + kSlack < r0 && t0 + kSlack < b1 && t1 + kSlack < b0;
+    };
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+            const texttest::DrawnGlyph &a = glyphs[i], &b = glyphs[j];
+            EXPECT_FALSE(overlaps(a.x, a.y, a.right, a.bottom, b.x, b.y, b.right, b.bottom))
+                << std::string(1, static_cast<char>(a.code)) << " at " << a.x << "," << a.y << " and "
+                << std::string(1, static_cast<char>(b.code)) << " at " << b.x << "," << b.y;
+        }
+    }
+    // The gauges' box: GAUGE_BACK's fill (10182CE0), a shape far narrower than the page's own panel.
+    int boxes = 0;
+    for (const testsupport::RecordedDraw2D& draw : recorder->draws) {
+        if (draw.fragmentProgram == 17 || draw.vertices.empty() || (draw.vertices[0].color & 0xFFFFFFu) != 0x2C1810u) {
+            continue;
+        }
+        float l = draw.vertices[0].x, r = l, t = draw.vertices[0].y, b = t;
+        for (const Vertex2D& v : draw.vertices) {
+            l = std::min(l, v.x);
+            r = std::max(r, v.x);
+            t = std::min(t, v.y);
+            b = std::max(b, v.y);
+        }
+        if (r - l > 0.6f) continue;
+        ++boxes;
+        for (const texttest::DrawnGlyph& g : glyphs) {
+            EXPECT_FALSE(overlaps(g.x, g.y, g.right, g.bottom, l, t, r, b))
+                << std::string(1, static_cast<char>(g.code)) << " at " << g.x << "," << g.y << " under the gauges";
+        }
+    }
+    EXPECT_GT(boxes, 0) << "the gauges are drawn";
+    // On each line, a label's last letter and the number after it are further apart than two letters of a word.
+    const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    int labelled = 0;
+    for (const texttest::DrawnGlyph& letter : glyphs) {
+        if (isDigit(letter.code) || letter.code == U'-') continue;
+        const texttest::DrawnGlyph* next = nullptr;
+        for (const texttest::DrawnGlyph& g : glyphs) {
+            if (std::fabs(g.y - letter.y) > 0.005f || g.x <= letter.x) continue;
+            if (next == nullptr || g.x < next->x) next = &g;
+        }
+        if (next == nullptr || !isDigit(next->code)) continue;
+        ++labelled;
+        const float letterWidth = letter.right - letter.x;
+        EXPECT_GT(next->x - letter.right, letterWidth)
+            << std::string(1, static_cast<char>(letter.code)) << " at " << letter.x << "," << letter.y;
+    }
+    EXPECT_GE(labelled, 10) << "level, Will, SP, six pilot stats, three robot stats and the experience";
+}
+
 }  // namespace
 }  // namespace statusdemotest
