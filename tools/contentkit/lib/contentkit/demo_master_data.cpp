@@ -54,6 +54,22 @@ std::string_view DemoStagePilotCode(int32_t id) {
     return {};
 }
 
+// The first stage's player pilots and robots go by names of their own; the rest of the roster by numbered ones.
+std::string DemoRosterPilotName(int32_t id, int n) {
+    if (id == kDemoTriplePilotId) return "Tomas Reyes";
+    if (id == kDemoPairPilotId) return "Dag Holm";
+    return "Roster pilot " + std::to_string(n);
+}
+
+std::string DemoRobotName(uint32_t id, int r) {
+    switch (id) {
+        case 0x0820000E: return "Shifter Air";
+        case 0x0820010E: return "Shifter Land";
+        case 0x0820020E: return "Shifter Sea";
+        default: return "Frame " + std::to_string(r);
+    }
+}
+
 std::string_view DemoStageRobotCode(uint32_t id) {
     switch (id) {
         case 0x0820000E: return "RB_SHIFT_A";
@@ -385,7 +401,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (int32_t id : {kDemoTriplePilotId, kDemoPairPilotId, kDemoSecondPairPilotId, kDemoGroupPilotId,
                        kDemoCrewMainPilotId, kDemoCrewSubPilotId}) {
         const uint64_t flags = IsDemoPlayerRosterPilot(id) ? kDemoPlayerPilotFlag : 0;
-        FillPilotStats(set.AddPilot(id, flags, "Roster pilot " + std::to_string(n), DemoStagePilotCode(id)), n);
+        FillPilotStats(set.AddPilot(id, flags, DemoRosterPilotName(id, n), DemoStagePilotCode(id)), n);
         ++n;
     }
     // The gunner learns Keen Sense from level 1 as well: a command of the first stage's player squads that changes
@@ -428,7 +444,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
             robotId == kDemoThemeRobotA || robotId == kDemoThemeRobotB || IsDemoPlayerRosterRobot(robotId);
         const uint64_t flags = player ? uint64_t{1} << 36 | 0x2 : 0x2;
         RobotDefinition& robot =
-            set.AddRobot(static_cast<int32_t>(id), flags, "Frame " + std::to_string(r), DemoStageRobotCode(id), slots);
+            set.AddRobot(static_cast<int32_t>(id), flags, DemoRobotName(id, r), DemoStageRobotCode(id), slots);
         FillRobotStats(robot, r);
         if (robot.robotId == kDemoExchangeRobotA) robot.robotClass = kDemoExchangeRobotClassA;
         if (robot.robotId == kDemoExchangeRobotB) robot.robotClass = kDemoExchangeRobotClassB;
@@ -443,7 +459,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (int member = 1; member < 3; ++member) {
         const auto id = static_cast<uint32_t>(kDemoComboTrio[member].robotId);
         FillRobotStats(set.AddRobot(kDemoComboTrio[member].robotId, uint64_t{1} << 36 | 0x2,
-                                    "Frame " + std::to_string(r), DemoStageRobotCode(id), {0, kDemoComboTrioSlots[member]}),
+                                    DemoRobotName(id, r), DemoStageRobotCode(id), {0, kDemoComboTrioSlots[member]}),
                        r);
         ++r;
     }
