@@ -1,8 +1,8 @@
-// The extra actions list as the player sees it: drawn in a map frame over the demo skin with the demo's English
-// texts, read back line by line through a fake glyph atlas. Each row shows its action's name and cost, and the guide
-// bar shows the cursor row's guide alone.
+// The extra actions list and the extra orders list of the unit menu as the player sees them: drawn in a map frame
+// over the demo skin with the demo's English texts, read back line by line through a fake glyph atlas. Each row shows
+// its name and cost, and the guide bar shows the cursor row's guide alone.
 #include "map/targets/ex_action_list.h"
-
+#include "map/targets/extra_orders.h"
 #include "map/windows/command_window_world.h"
 #include "rules/squads/squad_tension.h"
 #include "support/demo_draw_fixture.h"
@@ -51,10 +51,10 @@ protected:
         DemoSkinDrawTest::TearDown();
     }
 
-    KZT_UIT_ListDialog* OpenExActions(int32_t points) {
+    KZT_UIT_ListDialog* OpenExActions(int32_t points, int32_t id = kExActionListId) {
         ResetTagTension(squad_);
         AddTagTension(squad_, points);
-        KZT_UIT_ListDialog* list = ListWorld::OpenSquadList(kExActionListId, squad_);
+        KZT_UIT_ListDialog* list = ListWorld::OpenSquadList(id, squad_);
         if (list == nullptr) return nullptr;
         for (int i = 0; i < 30; ++i) ListWorld::Frame();  // its slide in
         return list;
@@ -165,6 +165,25 @@ TEST_F(ExActionListDrawTest, TheSquadCardLeftOfTheListShowsThePilotAndTheSquadsL
     for (const char* line : {"No pilot01", "Lv1Will100", "SP20/50"}) {
         EXPECT_TRUE(HasLine(lines, line)) << line << "\n" << Joined(lines);
     }
+}
+
+// The extra orders list of the same menu: its rows run downwards from the first order, each with its cost, and its
+// guide bar shows the cursor row's guide alone.
+TEST_F(ExActionListDrawTest, TheOrdersListShowsEachOrderAndCostDownwardsAndOneGuide) {
+    KZT_UIT_ListDialog* list = OpenExActions(5, kExtraOrderListId);
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> lines = FrameLines();
+    std::vector<std::string> rows;
+    for (const std::string& line : lines) {
+        for (const char* row : {"Salvage1", "Fight Up2", "Count Up3", "Action Up5"}) {
+            if (line == row) rows.push_back(line);
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Salvage1", "Fight Up2", "Count Up3", "Action Up5"})) << Joined(lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Takes an allied squad aboard the carrier.") << Joined(lines);
+    list->Cursor() = 3;
+    EXPECT_EQ(FrameLines().front(), "Lets an allied squad act once more.");
 }
 
 }  // namespace
