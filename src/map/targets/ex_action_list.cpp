@@ -13,9 +13,11 @@
 #include "map/plates/tag_animation_sets.h"
 #include "map/targets/target_commands.h"
 #include "map/windows/command_list_panes.h"
+#include "map/windows/mini_info_window.h"
 #include "rules/squads/ex_commands.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/dialog_panes.h"
 #include "ui/exec_tasks.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
@@ -130,7 +132,7 @@ void DrawExGuideTwoLines(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, ExGui
 void DrawTacticGuideOneLine(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, TacticGuideKey(p), false); }
 void DrawTacticGuideTwoLines(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, TacticGuideKey(p), true); }
 
-// The small window: the squad's first unit, its pilot's values, the squad's picture and label.
+// The small window: the squad's first unit, its pilot's name (text 0) and values, and the squad's label (text 1).
 void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
@@ -144,6 +146,7 @@ void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {
     const int32_t values[5] = {GetUnitPilotLevel(unit), GetUnitPilotZeroValue(unit), GetUnitPilotSp(unit),
                                GetUnitPilotMaxSp(unit), GetUnitPilotWill(unit)};
     for (int m = 0; m < 5; ++m) skin->DrawNumberSubPart(values[m], part, m, param);
+    DrawTagLabel(tag, part, 1, param);
 }
 
 // The tactic rows: text sub-part 0 (no string) and the acting unit's picture.
@@ -161,10 +164,11 @@ void DrawTacticRows(SkinRecord record, DrawParam* param) {
     }
 }
 
-const SkinCallback kExActionListPanes[3] = {nullptr, DrawExActionRows, nullptr};
+// The lists' layouts take the list family's cursor (callback 1) and their rows (callback 2).
+const SkinCallback kExActionListPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawExActionRows};
 const SkinCallback kExActionGuidePanes[3] = {nullptr, DrawExGuideOneLine, DrawExGuideTwoLines};
 const SkinCallback kExActionCardPanes[2] = {nullptr, DrawExActionSquadCard};
-const SkinCallback kTacticListPanes[3] = {nullptr, DrawTacticRows, nullptr};
+const SkinCallback kTacticListPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawTacticRows};
 const SkinCallback kTacticGuidePanes[3] = {nullptr, DrawTacticGuideOneLine, DrawTacticGuideTwoLines};
 
 void DrawLayout(KZT_UIT_MultiLineSelectDlg* window, const char* key, SkinCallbacks panes) {

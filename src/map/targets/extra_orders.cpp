@@ -17,6 +17,7 @@
 #include "rules/squads/squad_tension.h"
 #include "script/command_events.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
@@ -60,7 +61,7 @@ void DrawOrderRows(SkinRecord record, DrawParam* param) {
         const char* text = GetSysText(kExtraOrderTexts[i].menuKey, 0);
         skin->DrawTextSubPart(text != nullptr ? text : "", part, 0, &row, 0);
         skin->DrawNumberSubPart(GetExOrderCost(i), part, 0, &row);
-        row.y -= list->rowPitch;
+        row.y += list->rowPitch;
     }
     const TagDun* tag = list->link.tag;
     const int32_t counter = tag != nullptr && tag->Unit() != nullptr ? std::clamp(GetTagTension(tag), 0, 10) : 0;
@@ -105,7 +106,8 @@ int32_t OrderOfWindow(const KZT_UIT_SelectMapTarget* window) {
 
 }  // namespace
 
-const SkinCallback kExtraOrderListParts[4] = {nullptr, DrawOrderRows, DrawOrderGuideOneLine, DrawOrderGuideLines};
+const SkinCallback kExtraOrderListParts[6] = {nullptr, kPilotRingPaneTable[1], DrawOrderRows, nullptr,
+                                              DrawOrderGuideOneLine, DrawOrderGuideLines};
 
 int32_t ExtraOrderMapEffect(int32_t order) { return IsOrder(order) ? kFirstOrderEffect + order : 0; }
 

@@ -41,11 +41,12 @@ int32_t* ExtraOrderUnavailableFlags();
 
 // List dialog 15's callbacks: four rows, a row disabled when its order's flag is set (4); the decide handler
 // (cue 18, the squad target window opened for the order, the list and its parent hidden; 0); the drawer and the
-// row callbacks of its skin part (1 the rows, 2 and 3 the one-line and multi-line guide).
+// row callbacks of its skin parts (1 the list cursor, 2 the rows stacked downwards, 4 and 5 the one-line and
+// multi-line guide).
 int32_t FillExtraOrderList(KZT_UIT_MultiLineSelectDlg* window, void** items, void* data);
 int DecideExtraOrder(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t argument);
 void DrawExtraOrderList(KZT_UIT_MultiLineSelectDlg* window);
-extern const SkinCallback kExtraOrderListParts[4];
+extern const SkinCallback kExtraOrderListParts[6];
 
 // The open block of the squad target window for an order: the target definition (its type rewritten to the order's
 // rule) and the order.

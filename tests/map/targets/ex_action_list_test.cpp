@@ -54,14 +54,8 @@ protected:
 
     // The list of a definition for the squad over the free cursor, as the unit command menu opens it.
     KZT_UIT_ListDialog* OpenList(int32_t id, KZT_UITask* parent = nullptr) {
-        ListDialogOpenParams params{id, squad_, -1, 0};
-        KZT_TagCoordSet link;
-        link.tag = squad_;
-        auto* list = dynamic_cast<KZT_UIT_ListDialog*>(OpenUITask(GetMapTaskMng(), kListDialogTask, &params, &link));
-        EXPECT_NE(list, nullptr);
+        KZT_UIT_ListDialog* list = OpenSquadList(id, squad_, parent);
         if (list == nullptr) return nullptr;
-        list->parent = parent != nullptr ? parent : Root();
-        list->parent->AddStateFlags(kTaskSuspended);
         Frame();
         Cues();
         return list;

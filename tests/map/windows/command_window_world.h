@@ -44,6 +44,19 @@ protected:
         if (menu != nullptr) menu->parent = Root();
         return menu;
     }
+    // The list dialog of a definition for the squad, as the unit command menu opens it: its parent (the free cursor
+    // unless another is given) suspended under it. Not yet stepped.
+    static KZT_UIT_ListDialog* OpenSquadList(int32_t id, rask::mt::TagDun* tag, KZT_UITask* parent = nullptr) {
+        ListDialogOpenParams params{id, tag, -1, 0};
+        KZT_TagCoordSet link;
+        link.tag = tag;
+        auto* list = dynamic_cast<KZT_UIT_ListDialog*>(OpenUITask(GetMapTaskMng(), kListDialogTask, &params, &link));
+        EXPECT_NE(list, nullptr);
+        if (list == nullptr) return nullptr;
+        list->parent = parent != nullptr ? parent : Root();
+        list->parent->AddStateFlags(kTaskSuspended);
+        return list;
+    }
     // "D" a disabled row, "." an enabled one, for each row of the list.
     static std::string DisabledRows(const KZT_UIT_ListDialog& list) {
         std::string rows;
