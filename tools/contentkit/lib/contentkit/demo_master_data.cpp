@@ -408,6 +408,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     FillPilotStats(set.AddPilot(kDemoCadetPilotId, kDemoPlayerPilotFlag | uint64_t{1} << kDemoSpareFrameClass,
                                 "Tom Ferrel", "PL_CADET"),
                    n++);
+    // The loader, the Bulwark's second seat (last of the pilots, so every pilot before her keeps its place).
+    FillPilotStats(set.AddPilot(kDemoLoaderPilotId, kDemoPlayerPilotFlag, "Ines Korr", "PL_LOADER"), n++);
+    set.pilots.back().sex = 0;
 
     int r = 0;
     // The hero's Vanguard is the player's (flag bit 36), as the Bulwark and the carrier are.
