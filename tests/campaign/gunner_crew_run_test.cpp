@@ -3,9 +3,11 @@
 // his, ride mode 2), the sortie launches his squad. His squad stands on one cell and holds his unit; the loader's
 // unit flies the same Bulwark, is a sub unit of his, takes his squad as its owner and stands in no squad of its own;
 // the squad's crew is the two pilots, and the spirit window opened on the squad lists the loader's command on her own
-// crew page.
-#include "campaign/campaign_fixture.h"
+// crew page. A map save made there, loaded again through the title's "Continue", brings the crew back.
+#include "campaign/intermission/campaign_road.h"
 
+#include "app/flow/main_sequence.h"
+#include "app/flow/title_screen.h"
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -18,6 +20,10 @@
 #include "map/spirits/map_list_cache.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/unit_container.h"
+#include "save/map_save_dialog.h"
+#include "save/save_load_session.h"
+#include "save/slot_screens.h"
+#include "support/scripted_services.h"
 #include "ui/command_menu_row.h"
 #include "ui/task_manager.h"
 
@@ -31,10 +37,11 @@ namespace {
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-constexpr int32_t kSpiritItem = 21;
+constexpr int32_t kCrewSpiritItem = 21;
+constexpr int32_t kCrewMapSaveItem = 8;
 
 // The unit of (robot, pilot) among the data model's two unit containers; null when none.
-Coordinator* ContainerUnit(int32_t robotId, int32_t pilotId) {
+Coordinator* CrewContainerUnit(int32_t robotId, int32_t pilotId) {
     CoordinatorListMng units;
     CollectContainerUnits(units);
     for (int32_t i = 0; i < units.Count(); ++i) {
@@ -44,15 +51,13 @@ Coordinator* ContainerUnit(int32_t robotId, int32_t pilotId) {
     return nullptr;
 }
 
-class GunnerCrewRunTest : public CampaignFixture {};
+class GunnerCrewRunTest : public IntermissionFixture {};
 
 TEST_F(GunnerCrewRunTest, TheGunnersSquadIsOneSquadOnOneCellCrewedByHimAndTheLoader) {
-    ASSERT_TRUE(ReachTitleMenu());
-    ASSERT_TRUE(StartNewGame());
-    ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
+    ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
 
-    Coordinator* gunner = ContainerUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoPairPilotId);
-    Coordinator* loader = ContainerUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoLoaderPilotId);
+    Coordinator* gunner = CrewContainerUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoPairPilotId);
+    Coordinator* loader = CrewContainerUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoLoaderPilotId);
     ASSERT_NE(gunner, nullptr);
     ASSERT_NE(loader, nullptr) << "the loader's entry made no unit";
     TagDun* squad = gunner->owner;
@@ -87,7 +92,7 @@ TEST_F(GunnerCrewRunTest, TheGunnersSquadIsOneSquadOnOneCellCrewedByHimAndTheLoa
     // level 1 (her first slot); "Next" turns to her page.
     ASSERT_TRUE(WalkCursorTo(squad->State().x, squad->State().y));
     PressSettled(kActionOpenMapMenu);
-    ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kSpiritItem));
+    ASSERT_TRUE(ChooseMenuItem(kFreeCursorMenuRow, kCrewSpiritItem));
     ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kSpiritWindowTask) != nullptr; }, 120));
     auto* window = dynamic_cast<KZT_UIT_Com_Spirit*>(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask));
     ASSERT_NE(window, nullptr);
@@ -102,6 +107,43 @@ TEST_F(GunnerCrewRunTest, TheGunnersSquadIsOneSquadOnOneCellCrewedByHimAndTheLoa
     EXPECT_EQ(window->crewPage, 0);
     PressSettled(kActionNext);
     EXPECT_EQ(window->crewPage, 1);
+}
+
+TEST_F(GunnerCrewRunTest, AMapSaveOnTheFirstMapLoadsBackWithTheCrew) {
+    ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
+    const CrewRecord crew{{contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId}, true};
+    ASSERT_EQ(GunnerCrew(), crew);
+
+    // The map menu's save item: "save" on the selector, the second slot, yes, the notice closed.
+    ASSERT_TRUE(ChooseMapMenuItem(kCrewMapSaveItem));
+    ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kQuickSaveTask) != nullptr; }, 120));
+    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) PressFor(kActionBitUp, 4);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kImStepLimit)) << "no slot list";
+    PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 4);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
+                            kImStepLimit));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kQuickSaveTask) == nullptr; }, kImStepLimit));
+    ASSERT_EQ(GetMapSaveDialog().saveResult, 1);
+
+    // The soft reset to the title, whose "Continue" loads the map save back onto the map.
+    testsupport::Trigger(kActionBitSoftReset);
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTitle; }, kImStepLimit));
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600));
+    ASSERT_EQ(GetTitleState().item, kTitleContinue);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }, kImStepLimit)) << "the load never ended";
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
+    EXPECT_EQ(GunnerCrew(), crew) << "the crew did not come back with the map save";
 }
 
 }  // namespace
