@@ -19,6 +19,7 @@
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/script_rules/name_lookups.h"
 #include "rules/unit_container.h"
 #include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
@@ -75,6 +76,7 @@ TEST_F(GunnerCrewRunTest, TheGunnersSquadIsOneSquadOnOneCellCrewedByHimAndTheLoa
     ASSERT_EQ(ListCrew(gunner, crew, true), 2);
     EXPECT_EQ(crew[0], gunner->pilot);
     EXPECT_EQ(crew[1], loader->pilot);
+    EXPECT_STREQ(GetPilotNameById(contentkit::kDemoLoaderPilotId), contentkit::kDemoLoaderName) << "in English";
 
     // One map squad: the three player squads the sortie launched, on three cells, none of them holding the
     // loader's unit; the gunner's cell is his squad's alone.
