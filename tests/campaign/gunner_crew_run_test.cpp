@@ -24,7 +24,6 @@
 #include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
 #include "save/slot_screens.h"
-#include "support/scripted_services.h"
 #include "ui/command_menu_row.h"
 #include "ui/task_manager.h"
 
@@ -123,24 +122,12 @@ TEST_F(GunnerCrewRunTest, AMapSaveOnTheFirstMapLoadsBackWithTheCrew) {
     for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) PressFor(kActionBitUp, 4);
     PressFor(kActionBitOk, 1);
     ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kImStepLimit)) << "no slot list";
-    PressFor(kActionBitDown, 4);
-    PressFor(kActionBitOk, 4);
-    PressFor(kActionBitOk, 1);
-    ASSERT_TRUE(FramesUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
-                            kImStepLimit));
-    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(SaveInSecondListedSlot());
     ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kQuickSaveTask) == nullptr; }, kImStepLimit));
     ASSERT_EQ(GetMapSaveDialog().saveResult, 1);
 
     // The soft reset to the title, whose "Continue" loads the map save back onto the map.
-    testsupport::Trigger(kActionBitSoftReset);
-    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTitle; }, kImStepLimit));
-    ASSERT_TRUE(FramesUntil(
-        [] {
-            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
-            return GetTitleState().menuState == 4;
-        },
-        600));
+    ASSERT_TRUE(SoftResetToTitleMenu());
     ASSERT_EQ(GetTitleState().item, kTitleContinue);
     PressFor(kActionBitOk, 1);
     ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }, kImStepLimit)) << "the load never ended";
