@@ -3,10 +3,12 @@
 // his, ride mode 2), the sortie launches his squad. His squad stands on one cell and holds his unit; the loader's
 // unit flies the same Bulwark, is a sub unit of his, takes his squad as its owner and stands in no squad of its own;
 // the squad's crew is the two pilots, and the spirit window opened on the squad lists the loader's command on her own
-// crew page. A map save made there, loaded again through the title's "Continue", brings the crew back.
+// crew page. A map save made there, loaded again through the title's "Continue", brings the crew back. In the
+// intermission the pilot list shows both pilots, the robot list the Bulwark once (its sub unit left out).
 #include "campaign/intermission/campaign_road.h"
 
 #include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
 #include "app/flow/title_screen.h"
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
@@ -16,6 +18,7 @@
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "intermission/topmenu/top_scene.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
 #include "rules/pilots/pilot_values.h"
@@ -26,6 +29,7 @@
 #include "save/slot_screens.h"
 #include "ui/command_menu_row.h"
 #include "ui/task_manager.h"
+#include "unitdev/topmenu/top_phases.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,9 @@ using vela::mt::Coordinator;
 
 constexpr int32_t kCrewSpiritItem = 21;
 constexpr int32_t kCrewMapSaveItem = 8;
+// The top menu's pilot list and robot list.
+constexpr int32_t kCrewPilotListItem = 0;
+constexpr int32_t kCrewRobotListItem = 5;
 
 // The unit of (robot, pilot) among the data model's two unit containers; null when none.
 Coordinator* CrewContainerUnit(int32_t robotId, int32_t pilotId) {
@@ -133,6 +140,38 @@ TEST_F(GunnerCrewRunTest, AMapSaveOnTheFirstMapLoadsBackWithTheCrew) {
     ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqMapLoop; }, kImStepLimit)) << "the load never ended";
     ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
     EXPECT_EQ(GunnerCrew(), crew) << "the crew did not come back with the map save";
+}
+
+// The intermission's lists over the army the first stage's clear forms: the pilot list (units that pass its mask,
+// which does not look at crews) holds the gunner's and the loader's units; the robot list's mask leaves out a sub
+// unit, so it holds the Bulwark once, by the gunner's unit.
+TEST_F(GunnerCrewRunTest, TheIntermissionsPilotListShowsBothPilotsAndItsRobotListTheBulwarkOnce) {
+    ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
+    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(nullptr, nullptr, true));
+    ASSERT_NO_FATAL_FAILURE(SettleAtMenu());
+    Coordinator* gunner = CrewContainerUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoPairPilotId);
+    Coordinator* loader = CrewContainerUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoLoaderPilotId);
+    ASSERT_NE(gunner, nullptr);
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(GunnerCrew(), (CrewRecord{{contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId}, true}));
+
+    ASSERT_EQ(ChooseTopItem(kCrewPilotListItem), kPhasePilotList);
+    EXPECT_NE(ImTopList1().FindNode(gunner), nullptr);
+    EXPECT_NE(ImTopList1().FindNode(loader), nullptr);
+    ASSERT_TRUE(BackToMenu());
+
+    ASSERT_EQ(ChooseTopItem(kCrewRobotListItem), kPhaseRobotList);
+    int bulwarks = 0;
+    for (int32_t i = 0; i < ImTopList1().Count(); ++i) {
+        bulwarks += Coordinator::GetRobotId(static_cast<Coordinator*>(ImTopList1().GetAt(i))) ==
+                            contentkit::kDemoFixedRobotId
+                        ? 1
+                        : 0;
+    }
+    EXPECT_EQ(bulwarks, 1);
+    EXPECT_NE(ImTopList1().FindNode(gunner), nullptr);
+    EXPECT_EQ(ImTopList1().FindNode(loader), nullptr);
+    ASSERT_TRUE(BackToMenu());
 }
 
 }  // namespace
