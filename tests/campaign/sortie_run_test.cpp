@@ -330,25 +330,13 @@ TEST_F(SortieRunTest, AQuickSaveDuringThePreparationLoadsBackIntoItWithTheAssign
     for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) PressFor(kActionBitUp, 4);
     PressFor(kActionBitOk, 1);
     ASSERT_TRUE(FramesUntil([] { return SessionIn(kSessionList); }, kImStepLimit)) << "no slot list";
-    PressFor(kActionBitDown, 4);
-    PressFor(kActionBitOk, 4);
-    PressFor(kActionBitOk, 1);
-    ASSERT_TRUE(FramesUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
-                            kImStepLimit));
-    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(SaveInSecondListedSlot());
     ASSERT_TRUE(FramesUntil([] { return GetSortieFlowCurrentTask() == kRobotMenuTask; }, kImStepLimit))
         << "the save did not come back to the menu";
     EXPECT_EQ(GetMapSaveDialog().saveResult, 1);
 
     // The soft reset to the title, and the save continued from there.
-    testsupport::Trigger(kActionBitSoftReset);
-    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqTitle; }, kImStepLimit));
-    ASSERT_TRUE(FramesUntil(
-        [] {
-            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
-            return GetTitleState().menuState == 4;
-        },
-        600));
+    ASSERT_TRUE(SoftResetToTitleMenu());
     // After a map save the title offers "Continue", which loads it.
     ASSERT_EQ(GetTitleState().item, kTitleContinue);
     PressFor(kActionBitOk, 1);

@@ -77,14 +77,16 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     Coordinator* operatorUnit = OperatorsUnit();
     ASSERT_NE(operatorUnit, nullptr) << "the army has no operator's unit";
 
-    // The top units: the player's pilots of the main list (the hero, the gunner, the operator and the cadet).
+    // The top units: the player's pilots of the main list (the hero, the gunner, the loader who rides his Bulwark,
+    // the operator and the cadet).
     TopUnit top[9];
     const int32_t count = PickTopUnits(top);
     std::vector<int32_t> topPilots;
     for (int32_t i = 0; i < count; ++i) topPilots.push_back(top[i].pilot->definition->pilotId);
     std::sort(topPilots.begin(), topPilots.end());
     EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId,
-                                               contentkit::kDemoPairPilotId, contentkit::kDemoCadetPilotId}));
+                                               contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId,
+                                               contentkit::kDemoCadetPilotId}));
 
     // No unit of the army may change equipment: that item stays refused.
     EXPECT_EQ(ChooseTopItem(kItemEquipChange), kImPhaseMenu);

@@ -135,6 +135,19 @@ constexpr int32_t kPhaseFactoryBuy = 23;
 constexpr std::size_t kStagePlayTimeAt = 1088 + 344;
 constexpr std::size_t kStagePlayTimeSize = 8;
 
+// The loader, who is no squad's unit: her unit in the Bulwark.
+PlayerUnitSnapshot SnapshotLoader() {
+    CoordinatorListMng units;
+    CollectContainerUnits(units);
+    for (int32_t i = 0; i < units.Count(); ++i) {
+        auto* unit = static_cast<vela::mt::Coordinator*>(units.GetAt(i));
+        if (vela::mt::Coordinator::GetPilotId(unit) != contentkit::kDemoLoaderPilotId || unit->pilot == nullptr) continue;
+        return {contentkit::kDemoLoaderPilotId, GetUnitHp(unit), GetUnitMaxHp(unit), GetPilotExp(unit->pilot),
+                vela::mt::GetPilotLevel(unit), GetPilotKillCount(unit->pilot)};
+    }
+    return {};
+}
+
 void SnapshotPlayerUnits(std::vector<PlayerUnitSnapshot>& units) {
     units.clear();
     for (TagDun* squad : SquadsOfSide(true)) {
@@ -228,11 +241,49 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
                                                         "PL_GUNNER 2914/3250 exp 518 level 2",
                                                         "PL_SHIFT 5159/5750 exp 32 level 1",
                                                         "PL_FIXED 3500/3500 exp 0 level 1"}));
+    // The gunner's Bulwark is crewed by two from the map's start: the gunner heads the crew, the loader follows, and
+    // both units stand under his one squad. Every pilot of the crew gets the experience of a battle worked out from
+    // her own level, the kills go to the main pilot alone: she joined as he did (level 1, no experience), so each of
+    // his battles gave her what it gave him and their levels stayed the same (his 518 above, level 518 / 500 + 1 = 2),
+    // and she has no kills.
+    EXPECT_EQ(record.gunnerCrewAtStart,
+              (CrewRecord{{contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId}, true}));
+    EXPECT_EQ(record.loaderAtClear, "exp 518 level 2 kills 0");
     // The army, in its squads' order: the hero, the carrier's pilot, the gunner, the Shift's pilot, the spare frame
     // without pilot and the cadet (who joins at the clear in his own robot).
     EXPECT_EQ(record.army, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId,
                                                  contentkit::kDemoPairPilotId, contentkit::kDemoTriplePilotId, -1,
                                                  contentkit::kDemoCadetPilotId}));
+}
+
+void PrintTo(const CrewRecord& crew, std::ostream* out) {
+    *out << "{pilots";
+    for (int32_t pilot : crew.pilots) *out << " " << std::hex << pilot << std::dec;
+    *out << (crew.oneSquad ? ", one squad}" : ", not one squad}");
+}
+
+CrewRecord GunnerCrew() {
+    CrewRecord crew;
+    CoordinatorListMng units;
+    CollectContainerUnits(units);
+    std::vector<vela::mt::Coordinator*> bulwark;
+    vela::mt::Coordinator* gunner = nullptr;
+    for (int32_t i = 0; i < units.Count(); ++i) {
+        auto* unit = static_cast<vela::mt::Coordinator*>(units.GetAt(i));
+        if (vela::mt::Coordinator::GetRobotId(unit) != contentkit::kDemoFixedRobotId) continue;
+        bulwark.push_back(unit);
+        if (vela::mt::Coordinator::GetPilotId(unit) == contentkit::kDemoPairPilotId) gunner = unit;
+    }
+    if (gunner == nullptr) return crew;
+    PilotObject* pilots[kCrewCapacity] = {};
+    const int32_t count = ListCrew(gunner, pilots, true);
+    for (int32_t i = 0; i < count; ++i) {
+        crew.pilots.push_back(pilots[i] != nullptr && pilots[i]->definition != nullptr ? pilots[i]->definition->pilotId
+                                                                                       : -1);
+    }
+    crew.oneSquad = gunner->owner != nullptr &&
+                    std::ranges::all_of(bulwark, [&](const vela::mt::Coordinator* unit) { return unit->owner == gunner->owner; });
+    return crew;
 }
 
 vela::mt::Coordinator* CampaignRoadFixture::UnitOfRobot(int32_t robotId) {
@@ -260,6 +311,9 @@ void CampaignRoadFixture::WatchMap(FirstMapRecord& record) {
     if (GetMainSequence() == kSeqMapLoop) {
         SnapshotPlayerUnits(lastSeen_);
         enemiesSeenLast_ = static_cast<int>(SquadsOfSide(false).size());
+        const PlayerUnitSnapshot loader = SnapshotLoader();
+        loaderSeen_ = "exp " + std::to_string(loader.exp) + " level " + std::to_string(loader.level) + " kills " +
+                      std::to_string(loader.kills);
     }
     record.raiderEventRan = record.raiderEventRan || GetLocalFlag(kRaiderEventFlag) != 0;
     CScriptEngine* engine = GetActiveScriptEngine();
@@ -495,6 +549,7 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
     TagDun* const hero = players[0];
     TagDun* const gunner = players[1];
     TagDun* const shift = players[2];
+    record.gunnerCrewAtStart = GunnerCrew();
     uint64_t greyed = 0;
     record.transformOffered = (ComputeCommandMenuMasks(kFreeCursorMenuRow, nullptr, shift->Unit(), shift,
                                                        GetMapTaskMng(), greyed, nullptr) &
@@ -503,6 +558,7 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
     int enemiesAfterPhase = enemiesPlaced;
     lastSeen_.clear();
     enemiesSeenLast_ = -1;
+    loaderSeen_.clear();
     for (int turn = 1; turn <= kTurnLimit && GetMainSequence() == kSeqMapLoop; ++turn) {
         record.turns = turn;
         // Squads that came in since the enemy's phase ended are reinforcements.
@@ -556,6 +612,7 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
         }
     }
     record.enemySquadsAtClear = enemiesSeenLast_;
+    record.loaderAtClear = loaderSeen_;
     for (const PlayerUnitSnapshot& unit : lastSeen_) {
         record.enemiesShotDown += unit.kills;
         const char* pilot = GetPilotText24ById(unit.pilotId);
@@ -567,6 +624,7 @@ void CampaignRoadFixture::PlayFirstMap(FirstMapRecord& record) {
 
 void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     road.armyAtTopScene = ArmyPilots();
+    road.gunnerCrewAtTopScene = GunnerCrew();
     road.moneyAtTopScene = GetGameProgress().money;
     road.chipsAtTopScene = GetChips();
 
@@ -683,6 +741,7 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     road.chipsAfterLoad = GetChips();
     road.keywordSeenAfterLoad = IsSeenBit256(3);
     road.armyAfterLoad = ArmyPilots();
+    road.gunnerCrewAfterLoad = GunnerCrew();
     if (vela::mt::Coordinator* loaded = UnitOfRobot(contentkit::kDemoFirstRobotId)) {
         road.hpLevelAfterLoad = GetUnitUpgradeLevel(loaded, 0);
         road.maxHpAfterLoad = GetUnitMaxHp(loaded);
@@ -725,6 +784,7 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
         }
         records.push_back(record);
     }
+    road.gunnerCrewOnSecondMap = GunnerCrew();
     road.secondMapNumber = GetScriptMapViewState().mapNumber;
     road.secondTurn = GetGameProgress().stageTurn;
 }

@@ -8,6 +8,7 @@
 #include "data/records/master_rows.h"
 
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ class Coordinator;
 }
 
 namespace campaign {
+
+// The crew the gunner heads as the road saw it: its pilots, main pilot first (the unit rules' crew list of the
+// gunner's unit), and whether every unit of the Bulwark (his and the loader's) has his squad as its owner.
+struct CrewRecord {
+    std::vector<int32_t> pilots;
+    bool oneSquad = false;
+    bool operator==(const CrewRecord&) const = default;
+};
+void PrintTo(const CrewRecord& crew, std::ostream* out);
+CrewRecord GunnerCrew();
 
 // What one play of the first map showed.
 struct FirstMapRecord {
@@ -69,6 +80,10 @@ struct FirstMapRecord {
     // Where the road saw the map left (the stage's end): "turn <n>, after <squad>'s action" or "turn <n>, in the
     // enemy's phase or the next start".
     std::string mapLeftAt;
+    // The gunner's crew at the first player phase; the loader (his sub pilot) as the road last saw her on the map:
+    // "exp <n> level <n> kills <n>".
+    CrewRecord gunnerCrewAtStart;
+    std::string loaderAtClear;
 };
 
 // A player unit as the road last saw it on the map.
@@ -132,6 +147,10 @@ struct IntermissionRecord {
     int secondMapGroupRecordFaults = 0;
     int32_t secondMapNumber = -1;
     int32_t secondTurn = -1;
+    // The gunner's crew at the top scene, after the load and on the second map's first player phase.
+    CrewRecord gunnerCrewAtTopScene;
+    CrewRecord gunnerCrewAfterLoad;
+    CrewRecord gunnerCrewOnSecondMap;
 };
 
 // FNV-1a over a stage image with its main checksum (bytes 0 and 1) and the play time taken as zero: the clock runs
@@ -183,6 +202,7 @@ private:
     bool lastWordsShown_ = false;
     std::vector<PlayerUnitSnapshot> lastSeen_;
     int enemiesSeenLast_ = -1;
+    std::string loaderSeen_;
 };
 
 }  // namespace campaign

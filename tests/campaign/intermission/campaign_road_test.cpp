@@ -69,8 +69,9 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
 
     // What the map left reaches the intermission: the choice's flag, the keyword its dialogue named, the funds (the
     // map start's gift of 500 credits, the clear's 3000 credits and 1000 chips, and what the four raiders shot down
-    // left: 600 credits and 20 chips each), the army the clear formed, in the roster's order (the Shift's three
-    // forms each; the cadet, who joins at the clear, last).
+    // left: 600 credits and 20 chips each), the army the clear formed, in the roster's order (the loader's unit, the
+    // gunner's sub unit, behind his under his squad; the Shift's three forms each; the cadet, who joins at the clear,
+    // last).
     EXPECT_FALSE(keywordSeenBefore);
     EXPECT_TRUE(keywordSeenAtTopScene);
     EXPECT_EQ(fordFlag, 0);
@@ -78,7 +79,8 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     EXPECT_EQ(im.moneyAtTopScene, 500 + 3000 + 4 * 600);
     EXPECT_EQ(im.chipsAtTopScene, 1000 + 4 * 20);
     const std::vector<int32_t> army = {contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
-                                       contentkit::kDemoTriplePilotId, contentkit::kDemoTriplePilotId,
+                                       contentkit::kDemoLoaderPilotId, contentkit::kDemoTriplePilotId,
+                                       contentkit::kDemoTriplePilotId,
                                        contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1,
                                        contentkit::kDemoCadetPilotId};
     EXPECT_EQ(im.armyAtTopScene, army);
@@ -117,6 +119,11 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     EXPECT_EQ(im.maxHpAfterLoad, 3700);
     EXPECT_TRUE(im.keywordSeenAfterLoad);
     EXPECT_EQ(im.armyAfterLoad, army);
+    // The gunner's crew of two, at the top scene and after the load: the relation table came back with the image
+    // and the loader's unit took the gunner's squad again.
+    const CrewRecord crew{{contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId}, true};
+    EXPECT_EQ(im.gunnerCrewAtTopScene, crew);
+    EXPECT_EQ(im.gunnerCrewAfterLoad, crew);
 
     // The second map's first player phase.
     EXPECT_EQ(im.secondStageId, "003a");
@@ -125,6 +132,8 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     // Each squad's unit holds a group record of its own: the records the first map's units kept over the stage end
     // and the save are counted, so the raiders placed first got others.
     EXPECT_EQ(im.secondMapGroupRecordFaults, 0);
+    // The second map's sortie launched the gunner's squad with its crew.
+    EXPECT_EQ(im.gunnerCrewOnSecondMap, crew);
 
     // Every screen drew something: the title, the dialogue, the map, both battle displays, the intermission.
     const std::pair<const char*, const FrameProbe*> probes[] = {

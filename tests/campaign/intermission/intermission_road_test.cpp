@@ -69,15 +69,19 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.menu.total, int64_t{kClientWidth} * kClientHeight);
     EXPECT_GT(road.menu.lit, road.menu.total / 4) << road.menu.lit;
 
-    // The army the stage formed is the intermission's, in the roster's order: the hero, the gunner, the Shift's
-    // pilot in each of its three forms, the carrier's pilot, the spare frame without pilot and the cadet (who joins
-    // at the clear in his own robot). The gunner's and the Shift's units hold group records: their squads come back
-    // from the stage image by the records' keys.
+    // The army the stage formed is the intermission's, in the roster's order: the hero, the gunner and the loader
+    // (his sub unit, under his squad), the Shift's pilot in each of its three forms, the carrier's pilot, the spare
+    // frame without pilot and the cadet (who joins at the clear in his own robot). The gunner's and the Shift's units
+    // hold group records: their squads come back from the stage image by the records' keys.
     EXPECT_EQ(road.armyAtTopScene,
               (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
+                                    contentkit::kDemoLoaderPilotId, contentkit::kDemoTriplePilotId,
                                     contentkit::kDemoTriplePilotId, contentkit::kDemoTriplePilotId,
-                                    contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1,
-                                    contentkit::kDemoCadetPilotId}));
+                                    contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
+    // The gunner's Bulwark crewed by two over the stage end's reset: the gunner heads the crew, the loader follows,
+    // both under his squad.
+    const campaign::CrewRecord crew{{contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId}, true};
+    EXPECT_EQ(road.gunnerCrewAtTopScene, crew);
 
     // Unit development: the upgrade list over the army's units of fixed robots with fixed pilots or none that hold
     // no group record (or one a sortie marked), in the army's order: the hero and the gunner (the map clear let the
@@ -130,6 +134,7 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.chipsAfterLoad, 200);
     EXPECT_TRUE(road.keywordSeenAfterLoad);
     EXPECT_EQ(road.armyAfterLoad, road.armyAtTopScene) << "the army's squads come back with the stage image";
+    EXPECT_EQ(road.gunnerCrewAfterLoad, crew) << "the crew comes back with the stage image";
     EXPECT_EQ(road.hpLevelAfterLoad, 2) << "the hero is a fixed unit: his upgrade is in the stage image";
     EXPECT_EQ(road.maxHpAfterLoad, 3700);
     EXPECT_EQ(road.loadedDigest, road.savedDigest) << "the state after the load is the state saved";
@@ -149,6 +154,7 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
               (std::vector<std::string>{"kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8", "kind 1 side 0 at 4,14",
                                         "kind 1 side 0 at 4,15", "kind 1 side 0 at 3,12"}));
     EXPECT_EQ(road.secondMapGroupRecordFaults, 0) << "a squad's unit holds a free record or another squad's";
+    EXPECT_EQ(road.gunnerCrewOnSecondMap, crew) << "the gunner's squad launched without its crew";
 
     // The same input from a fresh world: the game's random numbers come from the new game, not the clock, so the
     // same states are passed and the same stage image is saved and loaded. (Frames are not compared: the stage

@@ -1,5 +1,6 @@
 #include "campaign/intermission/intermission_walk.h"
 
+#include "app/flow/title_screen.h"
 #include "app/input/input_actions.h"
 #include "app/sound/sound_manager.h"
 #include "intermission/topmenu/effect_backdrop.h"
@@ -104,6 +105,29 @@ void IntermissionFixture::SettleAtMenu() {
         << "the menu's music never started";
     for (int i = 0; i < 60; ++i) Frame();
     ASSERT_TRUE(AtMenu());
+}
+
+bool IntermissionFixture::SaveInSecondListedSlot() {
+    PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 4);
+    PressFor(kActionBitOk, 1);
+    if (!FramesUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
+                     kImStepLimit)) {
+        return false;
+    }
+    PressFor(kActionBitOk, 1);
+    return true;
+}
+
+bool IntermissionFixture::SoftResetToTitleMenu() {
+    testsupport::Trigger(kActionBitSoftReset);
+    if (!FramesUntil([] { return GetMainSequence() == kSeqTitle; }, kImStepLimit)) return false;
+    return FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600);
 }
 
 }  // namespace campaign

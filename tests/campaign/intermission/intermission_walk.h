@@ -62,6 +62,12 @@ protected:
     // From the top scene's entry: frames until the backdrop is ready and no change is pending, then 60 more (the
     // menu's fade), and the menu takes the input.
     void SettleAtMenu();
+    // With the save-and-load session's slot list taking input: "Down" to the second slot, "Ok" on it, "Ok" to the
+    // question (a new save or an overwrite), frames until the save is written, "Ok" on its notice; false when a step
+    // did not come.
+    bool SaveInSecondListedSlot();
+    // The soft reset to the title and its opening passed with any input, up to its menu; false when it did not come.
+    bool SoftResetToTitleMenu();
 
 private:
     static void TriggerOk();

@@ -7,6 +7,7 @@
 #include "app/flow/scenario_start.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/skin_content.h"
 #include "contentkit/sys_text_content.h"
@@ -405,6 +406,8 @@ TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
         const std::string lines{std::istreambuf_iterator<char>(dialogues), std::istreambuf_iterator<char>()};
         ASSERT_NE(lines.find("「"), std::string::npos);
         contentkit::CollectCodePoints(lines, codes);
+        // The master texts' names, drawn in the language applied: the loader's Japanese name among them.
+        contentkit::CollectCodePoints(contentkit::kDemoLoaderJapaneseName, codes);
         int missing = 0;
         for (char32_t code : codes) {
             const GlyphCell* cell = GetFontManager().FindGlyph(2, code);

@@ -183,16 +183,19 @@ CURPOS_TBL = {"100",
 -- Tables are flat sequences written out in one constructor. A condition pair -1, -1 always holds.
 
 -- The player's force joins (entry set 0): the hero with his Vanguard, the lead (squad N_01); the gunner's Bulwark,
--- whose mortar is a map weapon (squad N_03); the Shift, whose pilot changes between the three forms of its triple
--- (all three join with him, the first is the current form; squad N_04). Per record: kind, eight condition pairs, the
--- after-entry flag and its value, then the kind's values.
-ENTRY_TBL = {"100", 0, 8, 0,
+-- whose mortar is a map weapon, crewed by two: the gunner and, in its second seat, the loader (her entry right after
+-- his, ride mode 2: the last member of the crew he heads; squad N_03); the Shift, whose pilot changes between the
+-- three forms of its triple (all three join with him, the first is the current form; squad N_04). Per record: kind,
+-- eight condition pairs, the after-entry flag and its value, then the kind's values.
+ENTRY_TBL = {"100", 0, 9, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "RB_FIRST", "PL_FIRST", 0, 0, 0, 0, 0, 0, 50, 0, 0, 0,  -- a battle flag (part 50) in a slot
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_01", "RB_FIRST", "PL_FIRST",
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "RB_FIXED", "PL_GUNNER", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "RB_FIXED", "PL_LOADER", 0, 0, 0, 0, 0, 2, 0, 0, 0, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_03", "RB_FIXED", "PL_GUNNER",
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,

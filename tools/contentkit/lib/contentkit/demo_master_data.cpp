@@ -426,6 +426,12 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     FillPilotStats(set.AddPilot(kDemoCadetPilotId, kDemoPlayerPilotFlag | uint64_t{1} << kDemoSpareFrameClass,
                                 "Tom Ferrel", "PL_CADET"),
                    n++);
+    // The loader, the Bulwark's second seat (last of the pilots, so every pilot before her keeps its place); her name
+    // in the Japanese folder is its own.
+    FillPilotStats(set.AddPilot(kDemoLoaderPilotId, kDemoPlayerPilotFlag,
+                                languageFolder == "JPN" ? kDemoLoaderJapaneseName : kDemoLoaderName, "PL_LOADER"),
+                   n++);
+    set.pilots.back().sex = 0;
 
     int r = 0;
     // The hero's Vanguard is the player's (flag bit 36), as the Bulwark and the carrier are.

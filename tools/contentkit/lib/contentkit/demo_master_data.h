@@ -163,6 +163,12 @@ inline constexpr int32_t kDemoCadetPilotId = static_cast<int32_t>(0x8090001Au);
 inline constexpr int32_t kDemoCadetRobotId = kDemoComboTrio[1].robotId;
 inline constexpr uint8_t kDemoSpareFrameClass = 2;
 
+// The loader: a player pilot who rides the gunner's Bulwark as its second seat from the first stage's start (the
+// stage's entry makes her unit a crew's last member behind the gunner's), so the gunner's squad is a crew of two.
+inline constexpr int32_t kDemoLoaderPilotId = static_cast<int32_t>(0x8060001Au);
+inline constexpr const char* kDemoLoaderName = "Ines Korr";
+inline constexpr const char* kDemoLoaderJapaneseName = "イネス・コール";
+
 // The demo set. Master text 0 is empty (what zero text fields read) and text 1 the language folder's name, so a
 // test sees which text file was loaded.
 MasterDataSet BuildDemoMasterData(std::string_view languageFolder);

@@ -1,6 +1,7 @@
 #include "contentkit/font_info_writer.h"
 
 #include "contentkit/archive_writer.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/skin_writer.h"
 #include "contentkit/stage_archive_writer.h"
@@ -309,6 +310,16 @@ bool CollectDemoStageCodes(const std::string& sourceDir, std::set<char32_t>& cod
     return true;
 }
 
+// The code points of the master texts of every language folder (the pilots' and robots' names among them): a name
+// is drawn with the atlas of whichever language is applied.
+void CollectDemoMasterCodes(std::set<char32_t>& codes) {
+    for (std::string_view folder : kDemoLanguageFolders) {
+        const std::vector<uint8_t> bytes = BuildDemoMasterData(folder).strings.JoinedBytes();
+        CollectCodePoints({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, codes);
+    }
+    codes.erase(U'\0');
+}
+
 }  // namespace
 
 bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std::string& error) {
@@ -323,6 +334,7 @@ bool WriteDemoFontInfo(const DemoOptions& options, const SkinBuilder& skin, std:
     }
     std::set<char32_t> stageCodes;
     if (!CollectDemoStageCodes(options.sourceDir, stageCodes, error)) return false;
+    CollectDemoMasterCodes(stageCodes);
     for (int language = 0; language < kUiLanguageCount; ++language) {
         const int32_t fontIndex = kLanguageFontIndex[static_cast<std::size_t>(language)];
         std::set<char32_t> own;
