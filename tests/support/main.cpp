@@ -63,6 +63,14 @@ void StartWatchdog() {
 
 }  // namespace
 
+// Sanitizer builds: the leak check at exit does not follow dynamic TLS blocks. The software GL driver keeps its
+// per-thread state there, and the checker's record of such a block can hold a range that is not mapped, so that its
+// scan of the main thread faults and the program fails after every case has passed (seen, depending on the heap's
+// layout, with the drawing cases of the UI program). An ASAN_OPTIONS setting still overrides this.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -529,13 +529,14 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
             for (int n = 0; n < count; ++n) ExpectImage(pack, contentkit::TextureImageName(id, count, n), 0, 0);
         }
         for (const int id : {124, 125}) ExpectImage(pack, contentkit::TextureImageName(id, 1, 0), 0, 0);
-        // The title menu's item names: white glyphs on a transparent bar, a different picture for each item.
+        // The title menu's item names (images 1 on) and the library rows' names (images 8 on): white glyphs on a
+        // transparent bar, a different picture for each item and row.
         std::vector<std::vector<uint8_t>> names;
-        for (int item = 0; item < TitleItemCount(language); ++item) {
-            SCOPED_TRACE(item);
-            const std::string name = contentkit::TextureImageName(
-                kTitleImageId, counts[static_cast<std::size_t>(kTitleImageId)], item + 1);
-            ExpectImage(pack, name, contentkit::kTitleMenuNameImageWidth, contentkit::kTitleMenuNameImageHeight);
+        const auto expectName = [&](int image, uint32_t width, uint32_t height, std::size_t leastInk) {
+            SCOPED_TRACE(testing::Message() << "language " << language << " image " << image);
+            const std::string name =
+                contentkit::TextureImageName(kTitleImageId, counts[static_cast<std::size_t>(kTitleImageId)], image);
+            ExpectImage(pack, name, width, height);
             names.push_back(ImagePixels(pack, name));
             std::size_t inked = 0;
             std::size_t clear = 0;
@@ -543,9 +544,17 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
                 inked += names.back()[p] == 255 && names.back()[p + 3] > 200 ? 1 : 0;
                 clear += names.back()[p + 3] == 0 ? 1 : 0;
             }
-            EXPECT_GT(inked, 40u);
+            EXPECT_GT(inked, leastInk);
             EXPECT_GT(clear, names.back().size() / 8);
             for (std::size_t other = 0; other + 1 < names.size(); ++other) EXPECT_NE(names[other], names.back());
+        };
+        for (int item = 0; item < TitleItemCount(language); ++item) {
+            expectName(item + 1, contentkit::kTitleMenuNameImageWidth, contentkit::kTitleMenuNameImageHeight, 40);
+        }
+        for (int row = 0; row < kLibraryRowCount; ++row) {
+            // Smaller type than the menu's: two thin glyphs leave fewer solid pixels.
+            expectName(contentkit::kTitleLibraryRowFirstImage + row, contentkit::kTitleLibraryRowImageWidth,
+                       contentkit::kTitleLibraryRowImageHeight, 20);
         }
     }
 

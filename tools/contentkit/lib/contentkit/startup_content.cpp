@@ -69,7 +69,8 @@ std::vector<uint8_t> MakeIndicatorSheet(uint32_t width, uint32_t rows, uint32_t 
     return WriteDdsRgba8(width, kRow * rows, rgba);
 }
 
-void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<std::vector<uint8_t>>& menuNames) {
+// `titleImages` holds one entry per image of the title image set; an empty entry keeps the plain picture.
+void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<std::vector<uint8_t>>& titleImages) {
     uint32_t width = 0;
     uint32_t height = 0;
     ImageSize(imageId, width, height);
@@ -82,8 +83,9 @@ void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<
             pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet(224, 8, 2));
             continue;
         }
-        if (imageId == kTitleImageId && n >= 1 && static_cast<std::size_t>(n) <= menuNames.size()) {
-            pack.Add(TextureImageName(imageId, count, n), menuNames[static_cast<std::size_t>(n - 1)]);
+        const auto title = static_cast<std::size_t>(n);
+        if (imageId == kTitleImageId && title < titleImages.size() && !titleImages[title].empty()) {
+            pack.Add(TextureImageName(imageId, count, n), titleImages[title]);
             continue;
         }
         const auto& colours = kLogoColours[static_cast<std::size_t>(imageId) % kLogoColours.size()];
@@ -92,31 +94,60 @@ void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<
     }
 }
 
-// Images 1 to 6 (or 7) of the title image set: the menu's item names of the language, from its system texts
-// (entry TITLE_MENU_ITEMS, one name a line), each a white line on a transparent image of one menu bar's size.
-bool TitleMenuNameImages(const DemoOptions& options, int language, std::vector<std::vector<uint8_t>>& images,
-                         std::string& error) {
+// A run of the title image set's images drawn from one entry of the language's system texts, one name a line, each
+// a white line centred on a transparent image of its bar's size.
+struct TitleNameRun {
+    const char* key;
+    const char* what;  // "an item", "a row": what one line names
+    std::size_t count;
+    int firstImage;
+    int32_t textHeight;
+    uint32_t width, height;
+};
+
+bool DrawTitleNameRun(const std::string& path, const std::vector<TextBlockEntry>& entries, const TitleNameRun& run,
+                      int language, std::vector<std::vector<uint8_t>>& images, std::string& error) {
+    const auto names = std::find_if(entries.begin(), entries.end(),
+                                    [&](const TextBlockEntry& e) { return e.key == run.key; });
+    if (names == entries.end() || names->lines.size() < run.count) {
+        error = path + ": " + run.key + " needs " + std::to_string(run.count) + " lines, one name " + run.what;
+        return false;
+    }
+    if (static_cast<std::size_t>(run.firstImage) + run.count > images.size()) {
+        error = path + ": " + run.key + " does not fit the " + std::to_string(images.size()) +
+                " images of the title image set";
+        return false;
+    }
+    for (std::size_t line = 0; line < run.count; ++line) {
+        std::vector<uint8_t> rgba;
+        if (!DrawTextLineImage(names->lines[line], kLanguageFontIndex[static_cast<std::size_t>(language)],
+                               run.textHeight, run.width, run.height, rgba, error)) {
+            error = path + ": " + run.key + ": " + error;
+            return false;
+        }
+        images[static_cast<std::size_t>(run.firstImage) + line] = WriteDdsRgba8(run.width, run.height, rgba);
+    }
+    return true;
+}
+
+// The title image set's names of a language, from its system texts: the menu's item names (images 1 to 6 or 7,
+// entry TITLE_MENU_ITEMS) and the library rows' names (entry TITLE_LIBRARY_ROWS). `images` gets one entry per image
+// of the set, empty for the images that keep a plain picture.
+bool TitleNameImages(const DemoOptions& options, int language, std::vector<std::vector<uint8_t>>& images,
+                     std::string& error) {
     const std::string path = options.sourceDir + "/systext/" +
                              kSysTextLanguageFolders[static_cast<std::size_t>(language)] + "/main.txt";
     std::vector<TextBlockEntry> entries;
     if (!ReadTextSourceFile(path, entries, error)) return false;
-    const auto names = std::find_if(entries.begin(), entries.end(),
-                                    [](const TextBlockEntry& e) { return e.key == "TITLE_MENU_ITEMS"; });
-    const auto count = static_cast<std::size_t>(TitleItemCount(language));
-    if (names == entries.end() || names->lines.size() < count) {
-        error = path + ": TITLE_MENU_ITEMS needs " + std::to_string(count) + " lines, one name an item";
-        return false;
-    }
-    images.clear();
-    for (std::size_t item = 0; item < count; ++item) {
-        std::vector<uint8_t> rgba;
-        if (!DrawTextLineImage(names->lines[item], kLanguageFontIndex[static_cast<std::size_t>(language)],
-                               kTitleMenuNameHeight, kTitleMenuNameImageWidth, kTitleMenuNameImageHeight, rgba,
-                               error)) {
-            error = path + ": " + error;
-            return false;
-        }
-        images.push_back(WriteDdsRgba8(kTitleMenuNameImageWidth, kTitleMenuNameImageHeight, rgba));
+    const TitleNameRun runs[] = {
+        {"TITLE_MENU_ITEMS", "an item", static_cast<std::size_t>(TitleItemCount(language)), 1, kTitleMenuNameHeight,
+         kTitleMenuNameImageWidth, kTitleMenuNameImageHeight},
+        {"TITLE_LIBRARY_ROWS", "a row", kLibraryRowCount, kTitleLibraryRowFirstImage, kTitleLibraryRowNameHeight,
+         kTitleLibraryRowImageWidth, kTitleLibraryRowImageHeight},
+    };
+    images.assign(GetLanguageTextureCounts(language)[kTitleImageId], {});
+    for (const TitleNameRun& run : runs) {
+        if (!DrawTitleNameRun(path, entries, run, language, images, error)) return false;
     }
     return true;
 }
@@ -127,7 +158,7 @@ bool WriteLanguageTexturePacks(const DemoOptions& options, std::string& error) {
         const std::string path = GamePathToRelative(GetLanguageTexturePackPath(language));
         if (!written.insert(path).second) continue;
         std::vector<std::vector<uint8_t>> names;
-        if (!TitleMenuNameImages(options, language, names, error)) return false;
+        if (!TitleNameImages(options, language, names, error)) return false;
         // Every id the language's count table lists.
         ArchiveWriter pack;
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);

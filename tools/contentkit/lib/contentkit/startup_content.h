@@ -1,7 +1,8 @@
 // The part of the demo set that start-up and the way to the title screen load, besides movies, sounds and the add-on
 // indexes: the language texture packs (boot logos 0 to 4, the map's language images 5 and 6, the title's images
-// 118 with the menu's item names, the effect textures 119), the effect archive, the status-image pack with the
-// placeholder image and the common texture group's images, and the five button-hint packs. Every path and image count is taken from the game's own tables.
+// 118 with the menu's item names and the library rows' names, the effect textures 119), the effect archive, the
+// status-image pack with the placeholder image and the common texture group's images, and the five button-hint
+// packs. Every path and image count is taken from the game's own tables.
 #pragma once
 #include "contentkit/demo.h"
 
@@ -21,6 +22,12 @@ inline constexpr uint32_t kDemoLogoHeight = 270;
 inline constexpr uint32_t kTitleMenuNameImageWidth = 320;
 inline constexpr uint32_t kTitleMenuNameImageHeight = 28;
 inline constexpr int32_t kTitleMenuNameHeight = 22;
+// Images 8 to 14 of the set: the library rows' names (robots, characters, keywords, works, sound, flow chart,
+// hints), drawn the same way over an image the size of one library bar (252 x 22).
+inline constexpr int kTitleLibraryRowFirstImage = 8;
+inline constexpr uint32_t kTitleLibraryRowImageWidth = 252;
+inline constexpr uint32_t kTitleLibraryRowImageHeight = 22;
+inline constexpr int32_t kTitleLibraryRowNameHeight = 19;
 
 // The entry name of image n of a group of `count` images of an id, as the texture groups look it up.
 std::string TextureImageName(int imageId, int count, int n);
