@@ -132,8 +132,6 @@ void SetUpTitle() {
         LoadEffectPackagesNow();
     }
     SetEffectImageSet(g_title.slots[0], &g_titleImage);
-    // The library panel names its rows with images of the same set.
-    SetEffectImageSet(g_title.slots[kTitleLibrarySlot], &g_titleImage);
     g_title.timer = kTitleIdleSeconds;
     g_title.subState = 1;
 }

@@ -1,5 +1,6 @@
-// The title library's row names: the demo's library panels lay each row's name over its bar, from the title image
+// The title library's row names: the demo's library panel lays each row's name over its bar, from the title image
 // set's images the content kit draws from the system texts; a system-text file short of a name is refused by path.
+// Only the background's slot draws from the title image set, so the panel and its names are that slot's effect.
 #include "app/flow/title_screen.h"
 #include "contentkit/effect_source.h"
 #include "contentkit/startup_content.h"
@@ -22,17 +23,18 @@ std::string SourceDir() {
 }
 
 // The panel's rows, worked from the effects' layout: row r's bar is 252 x 22 at (184, -108 + 36 r), row 0 on top.
+// The library's own slot (effects 285 and 290) is given no image set: it draws its frame untextured.
 TEST(TitleLibraryNamesTest, EachLibraryBarCarriesItsRowsNameFromTheTitleImageSet) {
     contentkit::EffectSourceSet set;
     std::string error;
     ASSERT_TRUE(contentkit::ReadEffectSources(SourceDir(), set, error)) << error;
     constexpr int kUntextured = 0x04;
     constexpr int kSet2 = 0x01;
-    for (const int effect : {285, 290}) {
+    for (const int effect : {281, 286}) {
         ASSERT_TRUE(set.effects.contains(effect)) << effect;
         const contentkit::EffectSource& source = set.effects.at(effect);
-        // The panel's fade-in, its held frame and its last frame before closing.
-        for (const std::size_t frame : {305u, 311u, 1130u}) {
+        // The panel's fade-in, its first frame shown in full and the effect's last frame.
+        for (const std::size_t frame : {15u, 31u, 1220u}) {
             ASSERT_LT(frame, source.frames.size());
             const auto& sprites = source.frames[frame];
             for (int row = 0; row < kLibraryRowCount; ++row) {
@@ -61,10 +63,16 @@ TEST(TitleLibraryNamesTest, EachLibraryBarCarriesItsRowsNameFromTheTitleImageSet
                 EXPECT_EQ(static_cast<uint32_t>(s.uWidth), contentkit::kTitleLibraryRowImageWidth);
                 EXPECT_EQ(static_cast<uint32_t>(s.vHeight), contentkit::kTitleLibraryRowImageHeight);
                 EXPECT_EQ(s.color & 0xFFFFFF00u, 0xFFFFFF00u) << "white, so the name keeps its own colour";
-                if (frame >= 311) {
+                if (frame >= 31) {
                     EXPECT_EQ(s.color & 0xFFu, 0xFFu);
                 }
             }
+        }
+    }
+    for (const int effect : {285, 290}) {
+        ASSERT_TRUE(set.effects.contains(effect)) << effect;
+        for (const auto& sprites : set.effects.at(effect).frames) {
+            for (const contentkit::EffectSpriteSource& s : sprites) EXPECT_NE(s.flags & kUntextured, 0) << effect;
         }
     }
 }

@@ -317,32 +317,6 @@ TEST_F(TitleScreenTest, TheLibraryOpensItsRowsAndCloses) {
     EXPECT_EQ(std::count(g_titleTraces.begin(), g_titleTraces.end(), "TITLE LIBRARY"), 2);
 }
 
-// The library panel's slot names its rows from the title image set, the one the background's slot draws from, in
-// both layouts.
-TEST_F(TitleScreenTest, TheLibraryPanelDrawsFromTheTitleImageSet) {
-    for (const int language : {1, 3}) {
-        SCOPED_TRACE(language);
-        SetUp();
-        UseLanguage(language);
-        ReachMenu();
-        DecideItem(kTitleLibrary);
-        ASSERT_TRUE(RunUntilMenu(10, 100));
-        // The logo's slots swap during the opening: the background and the panel are found by their effects.
-        const int background = language == 3 ? 286 : 281;
-        const EffectSlot* backgroundSlot = nullptr;
-        const EffectSlot* librarySlot = nullptr;
-        for (const int n : GetTitleState().slots) {
-            const EffectSlot* slot = GetEffectSlot(n);
-            if (slot != nullptr && slot->inUse != 0 && slot->id == background) backgroundSlot = slot;
-            if (slot != nullptr && slot->inUse != 0 && slot->id == background + 4) librarySlot = slot;
-        }
-        ASSERT_NE(backgroundSlot, nullptr);
-        ASSERT_NE(librarySlot, nullptr);
-        ASSERT_NE(backgroundSlot->set1, nullptr);
-        EXPECT_EQ(librarySlot->set1, backgroundSlot->set1);
-    }
-}
-
 TEST_F(TitleScreenTest, TheMouseSelectsLibraryRowsByPosition) {
     ReachMenu();
     DecideItem(kTitleLibrary);
