@@ -1,0 +1,167 @@
+// The intermission's robot and pilot lists drawn over the demo skin in English and read back as glyphs: each unit's
+// row shows its name (the robot's on the robot lists, the pilot's on the pilot lists) in the list's order, one row
+// pitch (the row text's 60 design pixels) below the last, with the first column page's values beside it; nothing
+// follows the last unit; the pane at the bottom names the unit at the cursor.
+#include "unitdev/lists/list_openers.h"
+
+#include "data/coordinator.h"
+#include "data/progress_display.h"
+#include "support/demo_draw_fixture.h"
+#include "support/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace intermission_list_rows_test {
+
+using vela::mt::Coordinator;
+
+// The rows' pitch in the demo skin (normalised).
+constexpr float kRowPitch = 60.0f * 2.0f / 1080.0f;
+// Draws that bring the list's slide-in to rest.
+constexpr int kSlideFrames = 60;
+
+using DemoUnit = testsupport::DemoCrew;
+constexpr const DemoUnit (&kUnits)[2] = testsupport::kDemoCrews;
+
+// What a row shows first and what its first column page shows after it.
+enum class Shows { RobotThenPilot, RobotThenUpgrade, RobotOnly, PilotThenRobot };
+
+struct ListCase {
+    const char* name;
+    void (*open)(CoordinatorListMng*, Coordinator*);
+    int (*step)(int32_t*, bool, int32_t*);
+    Shows shows;
+    const char* title;
+    // The label before the cursor unit's name in the bottom pane; none for panes that show no name.
+    const char* paneLabel;
+    bool paneShowsPilot;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+void OpenTraining(CoordinatorListMng* units, Coordinator* select) { OpenTrainingPilotList(units, select, false); }
+
+const ListCase kCases[] = {
+    {"robots", OpenRobotList, StepRobotList, Shows::RobotThenPilot, "Robots", "Pilot", true},
+    {"upgrade", OpenUpgradeRobotList, StepUpgradeRobotList, Shows::RobotThenUpgrade, "Upgrade a robot", "Pilot",
+     true},
+    {"equipment", OpenEquipRobotList, StepEquipRobotList, Shows::RobotThenPilot, "Change a robot's equipment",
+     nullptr, false},
+    {"parts", OpenEnhanceRobotList, StepEnhanceRobotList, Shows::RobotThenPilot, "Fit parts to a robot", nullptr,
+     false},
+    {"pilots", OpenPilotList, StepPilotList, Shows::PilotThenRobot, "Pilots", "Robot", false},
+    {"training", OpenTraining, StepTrainingPilotList, Shows::PilotThenRobot, "Train a pilot", nullptr, false},
+};
+
+class IntermissionListRowsTest : public testsupport::DemoSkinDrawTest, public testing::WithParamInterface<ListCase> {
+protected:
+    void SetUp() override {
+        DemoSkinDrawTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetCursorMemoryOption(0);
+        for (KZT_UIT_SF_ListWindow* window : {GetRobotListWindow(), GetPilotListWindow()}) window->units = nullptr;
+        world_ = std::make_unique<testsupport::World>();
+        for (const DemoUnit& u : kUnits) {
+            Coordinator* unit = world_->RegisterRosterUnit(u.robotId, u.pilotId, 0);
+            ASSERT_NE(unit, nullptr);
+            made_.push_back(unit);
+            ASSERT_TRUE(units_.Append(unit));
+        }
+    }
+    void TearDown() override {
+        for (KZT_UIT_SF_ListWindow* window : {GetRobotListWindow(), GetPilotListWindow()}) {
+            window->Close(0);
+            window->units = nullptr;
+        }
+        ResetIntermissionListWindows();
+        units_.Clear();
+        world_.reset();
+        DemoSkinDrawTest::TearDown();
+    }
+
+    // The lines of text of a frame of the list once its slide-in has come to rest.
+    std::map<int32_t, std::string> DrawLines() {
+        int32_t index = 0;
+        int32_t kind = 0;
+        for (int i = 0; i < kSlideFrames; ++i) GetParam().step(&index, true, &kind);
+        recorder.Clear();
+        GetParam().step(&index, true, &kind);
+        return testsupport::DrawnAsciiLines(recorder);
+    }
+    // The demo unit shown at entry i of the list.
+    const DemoUnit& Shown(CoordinatorListMng& list, int32_t i) {
+        const auto* unit = static_cast<const Coordinator*>(list.GetAt(i));
+        for (std::size_t k = 0; k < made_.size(); ++k) {
+            if (made_[k] == unit) return kUnits[k];
+        }
+        ADD_FAILURE() << "entry " << i << " is none of the units made";
+        return kUnits[0];
+    }
+
+    std::unique_ptr<testsupport::World> world_;
+    CoordinatorListMng units_;
+    std::vector<Coordinator*> made_;
+};
+
+TEST_P(IntermissionListRowsTest, EachRowShowsItsUnitsNameAndItsFirstPagesValues) {
+    const ListCase& c = GetParam();
+    c.open(&units_, nullptr);
+    const bool robotRows = c.shows != Shows::PilotThenRobot;
+    KZT_UIT_SF_ListWindow* window = robotRows ? GetRobotListWindow() : GetPilotListWindow();
+    ASSERT_NE(window->units, nullptr);
+    ASSERT_EQ(window->units->Count(), 2);
+    const std::map<int32_t, std::string> lines = DrawLines();
+    EXPECT_NE(testsupport::GlyphLineOf(lines, c.title), INT32_MIN) << "no title " << c.title;
+
+    const int32_t pitch = testsupport::GlyphLineKey(kRowPitch);
+    const DemoUnit& top = Shown(*window->units, 0);
+    const int32_t first = testsupport::GlyphLineOf(lines, robotRows ? top.robot : top.pilot);
+    ASSERT_NE(first, INT32_MIN) << "no row shows " << (robotRows ? top.robot : top.pilot);
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const DemoUnit& unit = Shown(*window->units, i);
+        const DemoUnit& other = Shown(*window->units, 1 - i);
+        const std::string row = testsupport::GlyphLineNear(lines, first + i * pitch);
+        const std::string name = robotRows ? unit.robot : unit.pilot;
+        EXPECT_EQ(row.rfind(name, 0), 0u) << "not the row's name first: " << row;
+        switch (c.shows) {
+        case Shows::RobotThenPilot:
+            // The pilot and the level ("1" of a new pilot) on the first column page.
+            EXPECT_NE(row.find(std::string(unit.pilot) + "1"), std::string::npos) << row;
+            break;
+        case Shows::RobotThenUpgrade:
+            // The upgrade percent of a robot never upgraded and its weapons' level, with their labels.
+            EXPECT_TRUE(row.ends_with("0%Lv0")) << row;
+            break;
+        case Shows::PilotThenRobot:
+            // The pilot's level, then the robot on the first column page.
+            EXPECT_TRUE(row.ends_with(std::string("1") + unit.robot)) << row;
+            break;
+        case Shows::RobotOnly:
+            break;
+        }
+        EXPECT_EQ(row.find(robotRows ? other.robot : other.pilot), std::string::npos) << row;
+    }
+    // Nothing in the rest of the page's ten rows.
+    EXPECT_EQ(testsupport::GlyphLinesBetween(lines, first + pitch * 3 / 2, first + pitch * 19 / 2), 0) << "a row past the last unit";
+
+    // The bottom pane names the unit at the cursor (the first row's).
+    if (c.paneLabel != nullptr) {
+        const int32_t label = testsupport::GlyphLineOf(lines, c.paneLabel, first + pitch * 19 / 2);
+        ASSERT_NE(label, INT32_MIN) << "no pane label below the rows";
+        const std::string pane = c.paneShowsPilot ? top.pilot : top.robot;
+        EXPECT_NE(testsupport::GlyphLineOf(lines, pane, label + 1), INT32_MIN) << "the pane shows no " << pane;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, IntermissionListRowsTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
+
+}  // namespace intermission_list_rows_test
