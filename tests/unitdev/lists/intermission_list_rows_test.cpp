@@ -1,13 +1,15 @@
 // The intermission's robot and pilot lists drawn over the demo skin in English and read back as glyphs: each unit's
 // row shows its name (the robot's on the robot lists, the pilot's on the pilot lists) in the list's order, one row
 // pitch (the row text's 60 design pixels) below the last, with the first column page's values beside it; nothing
-// follows the last unit; the pane at the bottom names the unit at the cursor.
+// follows the last unit; the pane at the bottom names the unit at the cursor. The pilot transfer's side layout shows
+// the robots' rows beside its pilot list and the pilot of the robot at the cursor in its top strip.
 #include "unitdev/lists/list_openers.h"
 
 #include "data/coordinator.h"
 #include "data/progress_display.h"
 #include "support/demo_draw_fixture.h"
 #include "support/world_fixture.h"
+#include "unitdev/lists/list_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +32,8 @@ constexpr int kSlideFrames = 60;
 using DemoUnit = testsupport::DemoCrew;
 constexpr const DemoUnit (&kUnits)[2] = testsupport::kDemoCrews;
 
-// What a row shows first and what its first column page shows after it.
-enum class Shows { RobotThenPilot, RobotThenUpgrade, RobotOnly, PilotThenRobot };
+// What a row shows first and what follows it (its level, its first column page's values).
+enum class Shows { RobotThenPilot, RobotThenUpgrade, PilotThenRobot, PilotThenLevel };
 
 struct ListCase {
     const char* name;
@@ -47,6 +49,21 @@ struct ListCase {
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 void OpenTraining(CoordinatorListMng* units, Coordinator* select) { OpenTrainingPilotList(units, select, false); }
+// The transfer's pilot list, opened on the pilot window as the transfer opens it.
+void OpenTransferPilots(CoordinatorListMng* units, Coordinator* select) {
+    static ListOpenParams params{nullptr, -1, 0, nullptr, nullptr, 0, 0};
+    static ListDefinition copy{};
+    KZT_UIT_SF_ListWindow::OpenWithDefinition(GetPilotListWindow(), &params, &copy, "KZFK_List_Nosekae2p", 0, 0, units,
+                                              select, false);
+}
+constexpr int32_t kTransferRobotListId = 13;
+constexpr int32_t kTransferPilotListId = 14;
+int StepTransferRobots(int32_t* index, bool inputOff, int32_t* kind) {
+    return KZT_UIT_SF_ListWindow::RunModalStep(GetRobotListWindow(), inputOff, kind, kTransferRobotListId, index);
+}
+int StepTransferPilots(int32_t* index, bool inputOff, int32_t* kind) {
+    return KZT_UIT_SF_ListWindow::RunModalStep(GetPilotListWindow(), inputOff, kind, kTransferPilotListId, index);
+}
 
 const ListCase kCases[] = {
     {"robots", OpenRobotList, StepRobotList, Shows::RobotThenPilot, "Robots", "Pilot", true},
@@ -58,9 +75,12 @@ const ListCase kCases[] = {
      false},
     {"pilots", OpenPilotList, StepPilotList, Shows::PilotThenRobot, "Pilots", "Robot", false},
     {"training", OpenTraining, StepTrainingPilotList, Shows::PilotThenRobot, "Train a pilot", nullptr, false},
+    {"transferRobots", OpenTransferRobotList, StepTransferRobots, Shows::RobotThenPilot, "Change pilots", "Pilot",
+     true},
+    {"transferPilots", OpenTransferPilots, StepTransferPilots, Shows::PilotThenLevel, nullptr, "Pilot", true},
 };
 
-class IntermissionListRowsTest : public testsupport::DemoSkinDrawTest, public testing::WithParamInterface<ListCase> {
+class IntermissionListsTest : public testsupport::DemoSkinDrawTest {
 protected:
     void SetUp() override {
         DemoSkinDrawTest::SetUp();
@@ -87,12 +107,12 @@ protected:
     }
 
     // The lines of text of a frame of the list once its slide-in has come to rest.
-    std::map<int32_t, std::string> DrawLines() {
+    std::map<int32_t, std::string> DrawLines(int (*step)(int32_t*, bool, int32_t*)) {
         int32_t index = 0;
         int32_t kind = 0;
-        for (int i = 0; i < kSlideFrames; ++i) GetParam().step(&index, true, &kind);
+        for (int i = 0; i < kSlideFrames; ++i) step(&index, true, &kind);
         recorder.Clear();
-        GetParam().step(&index, true, &kind);
+        step(&index, true, &kind);
         return testsupport::DrawnAsciiLines(recorder);
     }
     // The demo unit shown at entry i of the list.
@@ -110,15 +130,19 @@ protected:
     std::vector<Coordinator*> made_;
 };
 
+class IntermissionListRowsTest : public IntermissionListsTest, public testing::WithParamInterface<ListCase> {};
+
 TEST_P(IntermissionListRowsTest, EachRowShowsItsUnitsNameAndItsFirstPagesValues) {
     const ListCase& c = GetParam();
     c.open(&units_, nullptr);
-    const bool robotRows = c.shows != Shows::PilotThenRobot;
+    const bool robotRows = c.shows == Shows::RobotThenPilot || c.shows == Shows::RobotThenUpgrade;
     KZT_UIT_SF_ListWindow* window = robotRows ? GetRobotListWindow() : GetPilotListWindow();
     ASSERT_NE(window->units, nullptr);
     ASSERT_EQ(window->units->Count(), 2);
-    const std::map<int32_t, std::string> lines = DrawLines();
-    EXPECT_NE(testsupport::GlyphLineOf(lines, c.title), INT32_MIN) << "no title " << c.title;
+    const std::map<int32_t, std::string> lines = DrawLines(c.step);
+    if (c.title != nullptr) {
+        EXPECT_NE(testsupport::GlyphLineOf(lines, c.title), INT32_MIN) << "no title " << c.title;
+    }
 
     const int32_t pitch = testsupport::GlyphLineKey(kRowPitch);
     const DemoUnit& top = Shown(*window->units, 0);
@@ -144,13 +168,15 @@ TEST_P(IntermissionListRowsTest, EachRowShowsItsUnitsNameAndItsFirstPagesValues)
             // The pilot's level, then the robot on the first column page.
             EXPECT_TRUE(row.ends_with(std::string("1") + unit.robot)) << row;
             break;
-        case Shows::RobotOnly:
+        case Shows::PilotThenLevel:
+            EXPECT_EQ(row, std::string(unit.pilot) + "1");
             break;
         }
         EXPECT_EQ(row.find(robotRows ? other.robot : other.pilot), std::string::npos) << row;
     }
     // Nothing in the rest of the page's ten rows.
-    EXPECT_EQ(testsupport::GlyphLinesBetween(lines, first + pitch * 3 / 2, first + pitch * 19 / 2), 0) << "a row past the last unit";
+    EXPECT_EQ(testsupport::GlyphLinesBetween(lines, first + pitch * 3 / 2, first + pitch * 19 / 2), 0)
+        << "a row past the last unit";
 
     // The bottom pane names the unit at the cursor (the first row's).
     if (c.paneLabel != nullptr) {
@@ -163,5 +189,31 @@ TEST_P(IntermissionListRowsTest, EachRowShowsItsUnitsNameAndItsFirstPagesValues)
 
 INSTANTIATE_TEST_SUITE_P(Lists, IntermissionListRowsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
+
+// The transfer's side layout over the robot list: the robots' rows on the left, one row pitch apart, and the pilot
+// and level of the robot at the cursor in the top strip, above the rows.
+TEST_F(IntermissionListsTest, TheTransferSideLayoutShowsTheRobotsAndThePilotOfTheRobotAtTheCursor) {
+    OpenTransferRobotList(&units_, nullptr);
+    KZT_UIT_SF_ListWindow* robots = GetRobotListWindow();
+    ASSERT_EQ(robots->units->Count(), 2);
+    DrawLines(StepTransferRobots);  // the slide-in come to rest
+    recorder.Clear();
+    DrawParam param;
+    InitDrawParam(param);
+    param.userData = robots;
+    GetSystemSkin()->DrawPartByName("KZFK_List_Nosekae2", &param, kTransferRobotSideCallbacks);
+    const std::map<int32_t, std::string> lines = testsupport::DrawnAsciiLines(recorder);
+
+    const DemoUnit& top = Shown(*robots->units, 0);
+    const int32_t first = testsupport::GlyphLineOf(lines, top.robot);
+    ASSERT_NE(first, INT32_MIN) << "no row shows " << top.robot;
+    EXPECT_EQ(testsupport::GlyphLineNear(lines, first), top.robot);
+    const int32_t pitch = testsupport::GlyphLineKey(kRowPitch);
+    EXPECT_EQ(testsupport::GlyphLineNear(lines, first + pitch), Shown(*robots->units, 1).robot);
+    const int32_t pane = testsupport::GlyphLineOf(lines, top.pilot);
+    ASSERT_NE(pane, INT32_MIN) << "the strip shows no " << top.pilot;
+    EXPECT_LT(pane, first);
+    EXPECT_EQ(testsupport::GlyphLineNear(lines, pane), std::string(top.pilot) + "1");
+}
 
 }  // namespace intermission_list_rows_test
