@@ -1,8 +1,9 @@
-// The intermission's robot and pilot lists drawn over the demo skin in English and read back as glyphs: each unit's
-// row shows its name (the robot's on the robot lists, the pilot's on the pilot lists) in the list's order, one row
-// pitch (the row text's 60 design pixels) below the last, with the first column page's values beside it; nothing
-// follows the last unit; the pane at the bottom names the unit at the cursor. The pilot transfer's side layout shows
-// the robots' rows beside its pilot list and the pilot of the robot at the cursor in its top strip.
+// The unit list windows drawn over the demo skin in English and read back as glyphs (the intermission's robot and
+// pilot lists, the pilot transfer's, the map's unit, launch and kill lists): each unit's row shows its name (the
+// robot's on the robot lists, the pilot's on the pilot lists) in the list's order, one row pitch (the row text's line
+// pitch) below the last, with a column page's values beside it; nothing follows the last unit; the pane at the bottom
+// names the unit at the cursor. The pilot transfer's side layout shows the robots' rows beside its pilot list and the
+// pilot of the robot at the cursor in its top strip.
 #include "unitdev/lists/list_openers.h"
 
 #include "data/coordinator.h"
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace intermission_list_rows_test {
+namespace demo_list_rows_test {
 
 using vela::mt::Coordinator;
 
@@ -44,26 +45,34 @@ struct ListCase {
     // The label before the cursor unit's name in the bottom pane; none for panes that show no name.
     const char* paneLabel;
     bool paneShowsPilot;
+    float rowPitch = kRowPitch;
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 void OpenTraining(CoordinatorListMng* units, Coordinator* select) { OpenTrainingPilotList(units, select, false); }
-// The transfer's pilot list, opened on the pilot window as the transfer opens it.
-void OpenTransferPilots(CoordinatorListMng* units, Coordinator* select) {
+// A list by its layout key on one of the two static windows (the robot window's on the given column page), as the
+// transfer opens its pilot list and the map's lists would show their units; stepped without cursor memory.
+template <const char* Key, bool PilotWindow, int32_t Page>
+void OpenByKey(CoordinatorListMng* units, Coordinator* select) {
     static ListOpenParams params{nullptr, -1, 0, nullptr, nullptr, 0, 0};
     static ListDefinition copy{};
-    KZT_UIT_SF_ListWindow::OpenWithDefinition(GetPilotListWindow(), &params, &copy, "KZFK_List_Nosekae2p", 0, 0, units,
-                                              select, false);
+    KZT_UIT_SF_ListWindow* window = PilotWindow ? GetPilotListWindow() : GetRobotListWindow();
+    KZT_UIT_SF_ListWindow::OpenWithDefinition(window, &params, &copy, Key, 0, 0, units, select, false);
+    if (Page != 0) SetRobotListPageAndSortRow(0, Page, true);
 }
-constexpr int32_t kTransferRobotListId = 13;
-constexpr int32_t kTransferPilotListId = 14;
-int StepTransferRobots(int32_t* index, bool inputOff, int32_t* kind) {
-    return KZT_UIT_SF_ListWindow::RunModalStep(GetRobotListWindow(), inputOff, kind, kTransferRobotListId, index);
+template <bool PilotWindow>
+int StepWindow(int32_t* index, bool inputOff, int32_t* kind) {
+    KZT_UIT_SF_ListWindow* window = PilotWindow ? GetPilotListWindow() : GetRobotListWindow();
+    return KZT_UIT_SF_ListWindow::RunModalStep(window, inputOff, kind, -1, index);
 }
-int StepTransferPilots(int32_t* index, bool inputOff, int32_t* kind) {
-    return KZT_UIT_SF_ListWindow::RunModalStep(GetPilotListWindow(), inputOff, kind, kTransferPilotListId, index);
-}
+constexpr char kTransferPilots[] = "KZFK_List_Nosekae2p";
+constexpr char kTeamUnits[] = "KZFK_TeamList_UNIT";
+constexpr char kLaunch[] = "KZFK_List_Hassin";
+constexpr char kKills[] = "KZFK_List_Gekitui";
+constexpr char kShotDown[] = "KZFK_List_GekituiHi";
+// The rows' pitch of the map's lists, on the sortie list's rows.
+constexpr float kMapRowPitch = 59.0f * 2.0f / 1080.0f;
 
 const ListCase kCases[] = {
     {"robots", OpenRobotList, StepRobotList, Shows::RobotThenPilot, "Robots", "Pilot", true},
@@ -75,12 +84,22 @@ const ListCase kCases[] = {
      false},
     {"pilots", OpenPilotList, StepPilotList, Shows::PilotThenRobot, "Pilots", "Robot", false},
     {"training", OpenTraining, StepTrainingPilotList, Shows::PilotThenRobot, "Train a pilot", nullptr, false},
-    {"transferRobots", OpenTransferRobotList, StepTransferRobots, Shows::RobotThenPilot, "Change pilots", "Pilot",
+    {"transferRobots", OpenTransferRobotList, StepWindow<false>, Shows::RobotThenPilot, "Change pilots", "Pilot",
      true},
-    {"transferPilots", OpenTransferPilots, StepTransferPilots, Shows::PilotThenLevel, nullptr, "Pilot", true},
+    {"transferPilots", OpenByKey<kTransferPilots, true, 0>, StepWindow<true>, Shows::PilotThenLevel, nullptr, "Pilot",
+     true},
+    // The unit view's and the launch list's second column page: pilot, level, SP and Will.
+    {"teamUnits", OpenByKey<kTeamUnits, false, 1>, StepWindow<false>, Shows::RobotThenPilot, "Units", "Pilot", true,
+     kMapRowPitch},
+    {"launch", OpenByKey<kLaunch, false, 1>, StepWindow<false>, Shows::RobotThenPilot, "Launch", "Pilot", true,
+     kMapRowPitch},
+    {"kills", OpenByKey<kKills, false, 0>, StepWindow<false>, Shows::RobotThenPilot, "Kills", "Pilot", true,
+     kMapRowPitch},
+    {"shotDown", OpenByKey<kShotDown, false, 0>, StepWindow<false>, Shows::RobotThenPilot, "Units shot down", "Pilot",
+     true, kMapRowPitch},
 };
 
-class IntermissionListsTest : public testsupport::DemoSkinDrawTest {
+class DemoListsTest : public testsupport::DemoSkinDrawTest {
 protected:
     void SetUp() override {
         DemoSkinDrawTest::SetUp();
@@ -130,9 +149,9 @@ protected:
     std::vector<Coordinator*> made_;
 };
 
-class IntermissionListRowsTest : public IntermissionListsTest, public testing::WithParamInterface<ListCase> {};
+class DemoListRowsTest : public DemoListsTest, public testing::WithParamInterface<ListCase> {};
 
-TEST_P(IntermissionListRowsTest, EachRowShowsItsUnitsNameAndItsFirstPagesValues) {
+TEST_P(DemoListRowsTest, EachRowShowsItsUnitsNameAndItsFirstPagesValues) {
     const ListCase& c = GetParam();
     c.open(&units_, nullptr);
     const bool robotRows = c.shows == Shows::RobotThenPilot || c.shows == Shows::RobotThenUpgrade;
@@ -144,7 +163,7 @@ TEST_P(IntermissionListRowsTest, EachRowShowsItsUnitsNameAndItsFirstPagesValues)
         EXPECT_NE(testsupport::GlyphLineOf(lines, c.title), INT32_MIN) << "no title " << c.title;
     }
 
-    const int32_t pitch = testsupport::GlyphLineKey(kRowPitch);
+    const int32_t pitch = testsupport::GlyphLineKey(c.rowPitch);
     const DemoUnit& top = Shown(*window->units, 0);
     const int32_t first = testsupport::GlyphLineOf(lines, robotRows ? top.robot : top.pilot);
     ASSERT_NE(first, INT32_MIN) << "no row shows " << (robotRows ? top.robot : top.pilot);
@@ -187,16 +206,16 @@ TEST_P(IntermissionListRowsTest, EachRowShowsItsUnitsNameAndItsFirstPagesValues)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, IntermissionListRowsTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Lists, DemoListRowsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
 
 // The transfer's side layout over the robot list: the robots' rows on the left, one row pitch apart, and the pilot
 // and level of the robot at the cursor in the top strip, above the rows.
-TEST_F(IntermissionListsTest, TheTransferSideLayoutShowsTheRobotsAndThePilotOfTheRobotAtTheCursor) {
+TEST_F(DemoListsTest, TheTransferSideLayoutShowsTheRobotsAndThePilotOfTheRobotAtTheCursor) {
     OpenTransferRobotList(&units_, nullptr);
     KZT_UIT_SF_ListWindow* robots = GetRobotListWindow();
     ASSERT_EQ(robots->units->Count(), 2);
-    DrawLines(StepTransferRobots);  // the slide-in come to rest
+    DrawLines(StepWindow<false>);  // the slide-in come to rest
     recorder.Clear();
     DrawParam param;
     InitDrawParam(param);
@@ -216,4 +235,4 @@ TEST_F(IntermissionListsTest, TheTransferSideLayoutShowsTheRobotsAndThePilotOfTh
     EXPECT_EQ(testsupport::GlyphLineNear(lines, pane), std::string(top.pilot) + "1");
 }
 
-}  // namespace intermission_list_rows_test
+}  // namespace demo_list_rows_test
