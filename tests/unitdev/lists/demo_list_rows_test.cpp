@@ -71,6 +71,8 @@ constexpr char kTeamUnits[] = "KZFK_TeamList_UNIT";
 constexpr char kLaunch[] = "KZFK_List_Hassin";
 constexpr char kKills[] = "KZFK_List_Gekitui";
 constexpr char kShotDown[] = "KZFK_List_GekituiHi";
+constexpr char kSpiritTargets[] = "KZFK_List_TaishouUNIT";
+constexpr char kMapTargets[] = "KZFK_List_TaishouDcom_UNIT";
 // The rows' pitch of the map's lists, on the sortie list's rows.
 constexpr float kMapRowPitch = 59.0f * 2.0f / 1080.0f;
 
@@ -97,6 +99,11 @@ const ListCase kCases[] = {
      kMapRowPitch},
     {"shotDown", OpenByKey<kShotDown, false, 0>, StepWindow<false>, Shows::RobotThenPilot, "Units shot down", "Pilot",
      true, kMapRowPitch},
+    // The target lists' panes show the squad at the cursor: these units are in none.
+    {"spiritTargets", OpenByKey<kSpiritTargets, false, 1>, StepWindow<false>, Shows::RobotThenPilot, nullptr, nullptr,
+     false, kMapRowPitch},
+    {"mapTargets", OpenByKey<kMapTargets, false, 1>, StepWindow<false>, Shows::RobotThenPilot, nullptr, nullptr, false,
+     kMapRowPitch},
 };
 
 class DemoListsTest : public testsupport::DemoSkinDrawTest {
