@@ -6,6 +6,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/text_block_writer.h"
 #include "dialogue/text/demo_skin.h"
 #include "draw2d/draw2d_fixture.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -94,6 +96,33 @@ std::map<int32_t, std::string> DrawnAsciiLinesWhere(const RecordingGraphicsConte
 inline std::map<int32_t, std::string> DrawnAsciiLines(const RecordingGraphicsContext2D& recorder) {
     return DrawnAsciiLinesWhere(recorder, [](uint32_t) { return true; });
 }
+// Over such lines: the key of the first line from `from` down that holds the text (INT32_MIN when none does); the
+// line within two thousandths of a key (rounding; empty when none is); how many lines lie strictly between two keys.
+inline int32_t GlyphLineOf(const std::map<int32_t, std::string>& lines, const std::string& text,
+                           int32_t from = std::numeric_limits<int32_t>::min()) {
+    for (auto it = lines.lower_bound(from); it != lines.end(); ++it) {
+        if (it->second.find(text) != std::string::npos) return it->first;
+    }
+    return std::numeric_limits<int32_t>::min();
+}
+inline std::string GlyphLineNear(const std::map<int32_t, std::string>& lines, int32_t key) {
+    const auto it = lines.lower_bound(key - 2);
+    return it != lines.end() && it->first <= key + 2 ? it->second : std::string();
+}
+inline int64_t GlyphLinesBetween(const std::map<int32_t, std::string>& lines, int32_t from, int32_t to) {
+    return std::distance(lines.upper_bound(from), lines.lower_bound(to));
+}
+// Two of the demo's player units, named as the demo data names them: the hero and the fixed pilot on their robots.
+struct DemoCrew {
+    int32_t robotId;
+    int32_t pilotId;
+    const char* robot;
+    const char* pilot;
+};
+inline constexpr DemoCrew kDemoCrews[2] = {
+    {contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId, "Vanguard", "Ren Aoba"},
+    {contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId, "Bulwark", "Mira Holt"},
+};
 
 // The box of every shape (not glyph) whose colour is the one given (the recorder's byte order, alpha left out), in
 // normalised coordinates (y down, as the skin places it).

@@ -241,7 +241,7 @@ TEST_F(PilotTransferTest, ASingleCandidateCyclesOntoItselfWithoutACue) {
 TEST_F(PilotTransferTest, TheRobotPanelBesideThePilotListDrawsOverTheDemoSkin) {
     KZT_Skin* skin = BindDemoSkin();
     ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(LayoutCallbacks(skin, "KZFK_List_Nosekae2"), (std::vector<int>{1}));
+    EXPECT_EQ(LayoutCallbacks(skin, "KZFK_List_Nosekae2"), (std::vector<int>{1, 2}));
     ASSERT_TRUE(PreviewFirstCandidate(2));
     Frame(kActionCancel);  // back to the pilot list, whose frames draw the panel
     PilotTransferState& s = GetPilotTransferState();

@@ -5,7 +5,6 @@
 #include "unitdev/sortie/select_list_release.h"
 
 #include "app/input/input_actions.h"
-#include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "support/demo_draw_fixture.h"
@@ -14,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,17 +27,8 @@ constexpr float kRowPitch = 59.0f * 2.0f / 1080.0f;
 // Draws that bring the list's slide-in to rest.
 constexpr int kSlideFrames = 60;
 
-struct DemoSquad {
-    int32_t robotId;
-    int32_t pilotId;
-    const char* robot;
-    const char* pilot;
-};
-// The hero and the fixed pilot of the demo data on two of the player's robots, named as the demo data names them.
-constexpr DemoSquad kSquads[] = {
-    {contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId, "Vanguard", "Ren Aoba"},
-    {contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId, "Bulwark", "Mira Holt"},
-};
+using DemoSquad = testsupport::DemoCrew;
+constexpr const DemoSquad (&kSquads)[2] = testsupport::kDemoCrews;
 
 class SortieListRowsTest : public testsupport::DemoSkinDrawTest {
 protected:
@@ -71,22 +60,6 @@ protected:
         DrawSortieSelectList();
         return testsupport::DrawnAsciiLines(recorder);
     }
-    // The key of the line holding `text`, INT32_MIN when none does.
-    static int32_t LineOf(const std::map<int32_t, std::string>& lines, const std::string& text) {
-        for (const auto& [y, line] : lines) {
-            if (line.find(text) != std::string::npos) return y;
-        }
-        return INT32_MIN;
-    }
-    // The line within two thousandths of `key` (rounding), empty when none is.
-    static std::string LineNear(const std::map<int32_t, std::string>& lines, int32_t key) {
-        const auto it = lines.lower_bound(key - 2);
-        return it != lines.end() && it->first <= key + 2 ? it->second : std::string();
-    }
-    // The lines from `from` to `to`, both excluded.
-    static int64_t LinesBetween(const std::map<int32_t, std::string>& lines, int32_t from, int32_t to) {
-        return std::distance(lines.upper_bound(from), lines.lower_bound(to));
-    }
     // The demo squad shown at entry i of the list.
     const DemoSquad& Shown(int32_t i) {
         const TagDun* tag = static_cast<const TagDun*>(squads_.GetAt(i));
@@ -106,18 +79,18 @@ TEST_F(SortieListRowsTest, EachRowShowsItsSquadsNamesAndTheChosenRowItsLaunchOrd
     OpenSortieSelectList(&squads_, 3);
     const std::map<int32_t, std::string> opened = DrawLines();
     const int32_t pitch = testsupport::GlyphLineKey(kRowPitch);
-    const int32_t first = LineOf(opened, Shown(0).robot);
+    const int32_t first = testsupport::GlyphLineOf(opened, Shown(0).robot);
     ASSERT_NE(first, INT32_MIN) << "no row shows " << Shown(0).robot;
     for (int32_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const std::string row = LineNear(opened, first + i * pitch);
+        const std::string row = testsupport::GlyphLineNear(opened, first + i * pitch);
         EXPECT_EQ(row.rfind(Shown(i).robot, 0), 0u) << "not the row's robot first: " << row;
         EXPECT_NE(row.find(Shown(i).pilot), std::string::npos) << row;
         EXPECT_EQ(row.find(Shown(1 - i).pilot), std::string::npos) << row;
     }
     // Nothing in the rest of the page's ten rows.
-    EXPECT_EQ(LinesBetween(opened, first + pitch * 3 / 2, first + pitch * 19 / 2), 0) << "a row past the last squad";
-    EXPECT_TRUE(LineNear(opened, LineOf(opened, "Launch slots left")).ends_with("Launch slots left3"));
+    EXPECT_EQ(testsupport::GlyphLinesBetween(opened, first + pitch * 3 / 2, first + pitch * 19 / 2), 0) << "a row past the last squad";
+    EXPECT_TRUE(testsupport::GlyphLineNear(opened, testsupport::GlyphLineOf(opened, "Launch slots left")).ends_with("Launch slots left3"));
 
     // "Ok" on the first row chooses its squad for the first launch slot: its launch order "1" stands left of the name
     // in that row only, and a slot fewer is free.
@@ -126,9 +99,9 @@ TEST_F(SortieListRowsTest, EachRowShowsItsSquadsNamesAndTheChosenRowItsLaunchOrd
     recordstest::ClearInput();
     ASSERT_EQ(CountSelectedSquads(), 1);
     const std::map<int32_t, std::string> chosen = DrawLines();
-    EXPECT_EQ(LineNear(chosen, first).rfind(std::string("1") + Shown(0).robot, 0), 0u) << LineNear(chosen, first);
-    EXPECT_EQ(LineNear(chosen, first + pitch).rfind(Shown(1).robot, 0), 0u) << LineNear(chosen, first + pitch);
-    EXPECT_TRUE(LineNear(chosen, LineOf(chosen, "Launch slots left")).ends_with("Launch slots left2"));
+    EXPECT_EQ(testsupport::GlyphLineNear(chosen, first).rfind(std::string("1") + Shown(0).robot, 0), 0u) << testsupport::GlyphLineNear(chosen, first);
+    EXPECT_EQ(testsupport::GlyphLineNear(chosen, first + pitch).rfind(Shown(1).robot, 0), 0u) << testsupport::GlyphLineNear(chosen, first + pitch);
+    EXPECT_TRUE(testsupport::GlyphLineNear(chosen, testsupport::GlyphLineOf(chosen, "Launch slots left")).ends_with("Launch slots left2"));
 }
 
 }  // namespace select_list_rows_test
