@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kPlacementRefresh = 47;
-constexpr uint32_t kGroupPlacedBit = 1u << 20;
 constexpr uint32_t kGroupRemovedBits = (1u << 0) | (1u << 25);
 constexpr uint32_t kTagDeployedBit = 1u << 2;
 constexpr uint32_t kTagBit29 = 1u << 29;
@@ -24,7 +23,11 @@ bool PrepareUnitForPlacement(vela::mt::Coordinator* unit, int32_t mode) {
     RefreshPilotAndRobot(unit, kPlacementRefresh);
     AttachLinkedUnits(unit, kPlacementRefresh);
     if (RobotGroupRecord* record = unit->GetGroupRecord(); record != nullptr) {
-        record->flagsWord = mode == 1 ? record->flagsWord | kGroupPlacedBit : record->flagsWord & ~kGroupPlacedBit;
+        if (mode == 1) {
+            record->flagsWord |= kGroupFlagPreparedForSortie;
+        } else {
+            record->flagsWord &= ~kGroupFlagPreparedForSortie;
+        }
     }
     if (mode == 0) RefreshCrewState(unit, 0);
     return true;
@@ -43,7 +46,7 @@ bool ReattachGroupSharers(vela::mt::Coordinator* unit) {
 int32_t GetUnitStatusBit20(const vela::mt::Coordinator* unit) {
     const RobotGroupRecord* record = unit != nullptr ? unit->GetGroupRecord() : nullptr;
     if (record == nullptr || (record->stateWord & kGroupRemovedBits) != 0) return -1;
-    return (record->flagsWord & kGroupPlacedBit) != 0 ? 1 : 0;
+    return (record->flagsWord & kGroupFlagPreparedForSortie) != 0 ? 1 : 0;
 }
 
 int32_t GetTagFlagBit29(const rask::mt::TagDun* tag) {

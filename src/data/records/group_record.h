@@ -79,3 +79,6 @@ static_assert(offsetof(RobotGroupRecord, lastThinkCells) == 131);
 
 // `flagsWord` bit 12: the unit was destroyed with drops that the battle paid out (cleared when its drops are taken).
 inline constexpr uint32_t kGroupFlagDropMarker = 0x1000;
+// `flagsWord` bit 20: set by the sortie's placement preparation (mode 1) and cleared by every other placement; the
+// upgrade and unit lists keep a unit holding a record only while it is set.
+inline constexpr uint32_t kGroupFlagPreparedForSortie = 1u << 20;

@@ -51,7 +51,6 @@ constexpr uint32_t kKeptStateFlags = 0x3u | 0x400u;
 constexpr uint32_t kPlacedStateFlags = 1u << 2 | 1u << 5;
 constexpr uint32_t kModeOneFlag = 0x20000000u;
 constexpr uint32_t kGroupPlacedFlag = 0x200000u;
-constexpr uint32_t kGroupLinkFlagCleared = 0x100000u;
 constexpr uint32_t kGroupEventBit = 1u << 9;
 constexpr uint32_t kStateActionBits = 3u << 3;
 constexpr uint32_t kStateClearedOnPlacing = 1u << 3 | 1u << 4 | 1u << 9;
@@ -129,7 +128,7 @@ void RefreshPlacedUnit(Coordinator* unit, int16_t x, int16_t y) {
     if (RobotGroupRecord* group = unit->GetGroupRecord()) {
         group->cellX = static_cast<uint16_t>(x);
         group->cellY = static_cast<uint16_t>(y);
-        group->flagsWord &= ~kGroupLinkFlagCleared;
+        group->flagsWord &= ~kGroupFlagPreparedForSortie;
     }
     AttachLinkedUnits(unit, kPlacementFlags);
     RefreshCrewState(unit, 0);
