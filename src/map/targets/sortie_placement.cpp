@@ -10,6 +10,7 @@
 #include "map/map_camera.h"
 #include "map/map_grid.h"
 #include "map/unit_selectable_flags.h"
+#include "map/windows/free_cursor.h"
 #include "map/windows/mini_info_window.h"
 #include "rules/ranges/target_lists.h"
 #include "ui/dialogs/dialog_input.h"
@@ -161,7 +162,7 @@ int StepSortiePlacement() {
     TagDun* underCursor = SquadOnCell(x, y);
     if (underCursor != nullptr && !IsMapCameraRequestPending()) {
         DrawTagInfoWindow(underCursor, nullptr, true, 0, nullptr, true, 0.0f, nullptr);
-        DrawMapLandWindow(nullptr, 0.0f);
+        DrawCursorLandWindow(0.0f);
     }
     if (result != kTaskFinished) return kSortiePlacementRunning;
     return g_state.confirmed != 0 ? kSortiePlacementConfirmed : kSortiePlacementCancelled;

@@ -126,6 +126,12 @@ void FillCursorTerrainInfo(MiniInfoLandRecord& record) {
     record.name = entry != nullptr ? GetTerrainName(static_cast<int32_t>(entry->nameIndex)) : "";
 }
 
+void DrawCursorLandWindow(float y) {
+    MiniInfoLandRecord record;
+    FillCursorTerrainInfo(record);
+    DrawMapLandWindow(&record, y);
+}
+
 int32_t QuickActionCommand(uint8_t option, bool onUnit) {
     // Option 1 ability / map save, 2 spirit / team list, 3 toggle transform / search.
     static constexpr int32_t kOnUnit[4] = {-1, kAbilityCommand, kSpiritCommand, kToggleTransformCommand};

@@ -53,6 +53,9 @@ private:
 rask::mt::TagDun* CycleUnit(bool next, CycleFilter filter, rask::mt::TagDun* current);
 // The terrain values and name of the cell under the map cursor (entry 0 without a camera) into the record.
 void FillCursorTerrainInfo(MiniInfoLandRecord& record);
+// The land window at height y showing the terrain of the cell under the map cursor (the target selections' land
+// window: they keep no record of their own).
+void DrawCursorLandWindow(float y);
 // The quick action's command for an option value (1..3) on a unit or an empty cell; -1 for none.
 int32_t QuickActionCommand(uint8_t option, bool onUnit);
 // The unit commands a quick action may use, from the squad's command availability (one bit per command code):

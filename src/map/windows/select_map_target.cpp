@@ -24,6 +24,7 @@
 #include "map/spirit_slot_queries.h"
 #include "map/unit_selectable_flags.h"
 #include "map/sequence/map_sequence.h"
+#include "map/windows/free_cursor.h"
 #include "map/windows/map_window_input.h"
 #include "map/windows/mini_info_window.h"
 #include "rules/ranges/map_weapon_targeting.h"
@@ -684,7 +685,7 @@ void KZT_UIT_SelectMapTarget::DrawTargetInfo() {
         if (skin != nullptr && skin->IsBound()) skin->GetScreenSize(width, height);
         y = PixelsToNormalizedX(64, height);
     } else {
-        DrawMapLandWindow(nullptr, 0.0f);
+        DrawCursorLandWindow(0.0f);
     }
     const int32_t* shownForecast = nullptr;
     std::array<int32_t, 4> squadForecast{-1, -1, -1, -1};
