@@ -30,7 +30,6 @@ public:
     uint32_t word = 0;  // the zone's mode in a stage layer's hands (kZoneShown, kZoneHidden, kZoneOwnColour)
 };
 
-
 class Bokashi : public Basis {
 public:
     Bokashi() { drawType = 6; }

@@ -8,7 +8,6 @@
 #include "app/sound/sound_manager.h"
 #include "graphics/core/archive_entry_lookup.h"
 
-
 namespace {
 
 bool IsActionBit(int action) { return action >= 0 && action < kInputBitCount; }

@@ -165,10 +165,10 @@ void DrawTacticRows(SkinRecord record, DrawParam* param) {
 }
 
 // The lists' layouts take the list family's cursor (callback 1) and their rows (callback 2).
-const SkinCallback kExActionListPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawExActionRows};
+const SkinCallback kExActionListPanes[3] = {nullptr, ListCursorPane, DrawExActionRows};
 const SkinCallback kExActionGuidePanes[3] = {nullptr, DrawExGuideOneLine, DrawExGuideTwoLines};
 const SkinCallback kExActionCardPanes[2] = {nullptr, DrawExActionSquadCard};
-const SkinCallback kTacticListPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawTacticRows};
+const SkinCallback kTacticListPanes[3] = {nullptr, ListCursorPane, DrawTacticRows};
 const SkinCallback kTacticGuidePanes[3] = {nullptr, DrawTacticGuideOneLine, DrawTacticGuideTwoLines};
 
 void DrawLayout(KZT_UIT_MultiLineSelectDlg* window, const char* key, SkinCallbacks panes) {

@@ -106,7 +106,7 @@ int32_t OrderOfWindow(const KZT_UIT_SelectMapTarget* window) {
 
 }  // namespace
 
-const SkinCallback kExtraOrderListParts[6] = {nullptr, kPilotRingPaneTable[1], DrawOrderRows, nullptr,
+const SkinCallback kExtraOrderListParts[6] = {nullptr, ListCursorPane, DrawOrderRows, nullptr,
                                               DrawOrderGuideOneLine, DrawOrderGuideLines};
 
 int32_t ExtraOrderMapEffect(int32_t order) { return IsOrder(order) ? kFirstOrderEffect + order : 0; }

@@ -143,8 +143,8 @@ void DrawCandidatePanel(SkinRecord record, DrawParam* param) {
     skin->DrawSubPart21WithData(entry->pilot, 0, part, 0, param);
 }
 
-const SkinCallback kElementPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawElementRows};
-const SkinCallback kCandidatePanes[4] = {nullptr, kPilotRingPaneTable[1], DrawCandidateRows, DrawCandidatePanel};
+const SkinCallback kElementPanes[3] = {nullptr, ListCursorPane, DrawElementRows};
+const SkinCallback kCandidatePanes[4] = {nullptr, ListCursorPane, DrawCandidateRows, DrawCandidatePanel};
 
 void DrawElementGuideText(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();

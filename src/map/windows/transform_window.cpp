@@ -136,7 +136,7 @@ void DrawFormPanel(SkinRecord record, DrawParam* param) {
     skin->DrawSubPart21WithData(&row, 0, part, 1, param);
 }
 
-const SkinCallback kFormPanes[4] = {nullptr, kPilotRingPaneTable[1], DrawFormRows, DrawFormPanel};
+const SkinCallback kFormPanes[4] = {nullptr, ListCursorPane, DrawFormRows, DrawFormPanel};
 
 }  // namespace
 

@@ -47,7 +47,7 @@ void DrawSelectPilotRows(SkinRecord subPart, DrawParam* param) {
 }
 
 // The cursor is the list family's; the rows are the pilot rows above.
-const SkinCallback kSelectPilotPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawSelectPilotRows};
+const SkinCallback kSelectPilotPanes[3] = {nullptr, ListCursorPane, DrawSelectPilotRows};
 
 }  // namespace
 

@@ -93,7 +93,7 @@ constexpr MapTargetDefinition kPartTargets = PartsWindow(kMapTargetParts, kTarge
 constexpr MapTargetDefinition kPartConfirm = PartsWindow(kMapTargetPartsConfirm, kConfirmWindowParts, UsePartOnOwnUnit);
 
 // The parts list: the cursor bar of the family, then the part rows.
-const SkinCallback kPartsListPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawPartRows};
+const SkinCallback kPartsListPanes[3] = {nullptr, ListCursorPane, DrawPartRows};
 
 }  // namespace
 

@@ -458,12 +458,15 @@ const KZT_UIT_MultiLineSelectDlg* PaneList(const DrawParam* param) {
     return param != nullptr ? static_cast<const KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
 }
 
-// The cursor image, one row pitch a row.
+}  // namespace
+
 void ListCursorPane(SkinRecord subPart, DrawParam* param) {
     const KZT_UIT_MultiLineSelectDlg* list = PaneList(param);
     if (list == nullptr) return;
     DrawListImageShifted(subPart, param, list->cursors[0], list->rowPitch);
 }
+
+namespace {
 
 // The target-unit list's note, a text its opener sets.
 void ListNotePane(SkinRecord subPart, DrawParam* param) {

@@ -25,6 +25,8 @@ extern const SkinCallback kOneLineSelectPaneTable[3];
 extern const SkinCallback kTargetUnitPaneTable[5];
 extern const SkinCallback kRobotChoicePaneTable[3];
 extern const SkinCallback kPilotRingPaneTable[3];
+// The list windows' cursor pane (callback 1 of their layouts): the cursor image, one row pitch a row.
+void ListCursorPane(SkinRecord subPart, DrawParam* param);
 extern const SkinCallback kSortieQuestionAPaneTable[3];
 extern const SkinCallback kSortieQuestionBPaneTable[3];
 

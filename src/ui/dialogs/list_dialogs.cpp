@@ -269,7 +269,7 @@ const ListDialogDefinition kDef23 = Definition(23, "KZFK_DL_Select_LecturePlate_
 const ListDialogDefinition kDef24 = With(Definition(24, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput),
                                          0, nullptr, DecideForParentCommand);
 // The pilot selections of the unit commands: the family's cursor bar and the list windows' pilot-select rows.
-const SkinCallback kPilotSelectPaneTable[3] = {nullptr, kPilotRingPaneTable[1], DrawPilotSelectRows};
+const SkinCallback kPilotSelectPaneTable[3] = {nullptr, ListCursorPane, DrawPilotSelectRows};
 const ListDialogDefinition kDef25 =
     With(Definition(25, "KZFK_DL_Select_Pilot_A", kPilotSelectPaneTable, StandardListInput), 0, nullptr, nullptr,
          CancelCommandChoice);
