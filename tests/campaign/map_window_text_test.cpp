@@ -73,5 +73,18 @@ TEST_F(MapWindowTextTest, UnitMenuDrawsItsRowLabels) {
     EXPECT_GT(frames.GlyphPixels(&kUnitMenuRows), 200) << "the unit menu's row labels drew no glyphs inside the menu";
 }
 
+// The map menu (opened on a free cell) draws its rows' labels in the same place.
+TEST_F(MapWindowTextTest, MapMenuDrawsItsRowLabels) {
+    ASSERT_TRUE(ReachTitleMenu());
+    ASSERT_TRUE(StartNewGame());
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
+    ASSERT_TRUE(OpenMapMenuOnFreeCell());
+    ASSERT_NO_FATAL_FAILURE(WaitForWindow(kCommandMenuTask));
+    const AtlasFrames frames = ReadFramesAroundEmptyAtlas();
+    ASSERT_EQ(frames.with.size(), std::size_t{kShotWidth} * kShotHeight);
+
+    EXPECT_GT(frames.GlyphPixels(&kUnitMenuRows), 200) << "the map menu's row labels drew no glyphs inside the menu";
+}
+
 }  // namespace
 }  // namespace campaign
