@@ -775,7 +775,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
         EXPECT_EQ(c.lighter, 0) << "squad " << n;
     }
     // The status icons, from the language pack's sheets as start-up loads them: a battle counter of 2 puts the
-    // battle-count icon over the hero's piece, in front of it (the piece's colour mostly covered).
+    // battle-count icon at the hero's foot, beside his piece (the piece's colour all seen).
     LoadLanguageImages();
     struct LanguageImagesLoaded {
         ~LanguageImagesLoaded() {
@@ -790,8 +790,8 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     squads[0]->State() = heroState;
     {
         const auto [fx, fy] = footOf(squads[0]);
-        EXPECT_GT(change(shadowed, withIcon, fx, fy).Changed(), 50) << "the icon drew";
-        EXPECT_LT(count(withIcon, fx, fy).blue * 4, bySide[0].blue) << "the icon stands in front of the piece";
+        EXPECT_GT(change(shadowed, withIcon, fx, fy).Changed(), 15) << "the icon drew";
+        EXPECT_EQ(count(withIcon, fx, fy).blue, bySide[0].blue) << "the icon leaves the piece seen";
         const auto [rx, ry] = footOf(squads[1]);
         EXPECT_EQ(change(shadowed, withIcon, rx, ry).Changed(), 0) << "the raider has no icon";
     }
@@ -806,7 +806,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     float x = 0, height = 0, z = 0;
     GetMapCellWorldPosition(markers[0].x, markers[0].y, x, height, z);
     const auto [mx, my] = screenPoint(x, height, z);
-    EXPECT_GT(change(shadowed, withMarker, mx, my).Changed(), 100) << "the marker drew";
+    EXPECT_GT(change(shadowed, withMarker, mx, my).Changed(), 20) << "the marker drew";
     EXPECT_EQ(change(shadowed, markerHidden, mx, my).Changed(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "contentkit/font_info_writer.h"
 #include "contentkit/pack_entry_table_writer.h"
 #include "contentkit/le_bytes.h"
+#include "contentkit/map_icon_sheets.h"
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
 
@@ -69,8 +70,10 @@ std::vector<uint8_t> MakeIndicatorSheet(uint32_t width, uint32_t rows, uint32_t 
     return WriteDdsRgba8(width, kRow * rows, rgba);
 }
 
-// `titleImages` holds one entry per image of the title image set; an empty entry keeps the plain picture.
-void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<std::vector<uint8_t>>& titleImages) {
+// `titleImages` holds one entry per image of the title image set; an empty entry keeps the plain picture. The map's
+// icon images come from `icons`.
+void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<std::vector<uint8_t>>& titleImages,
+                 const MapIconImages& icons) {
     uint32_t width = 0;
     uint32_t height = 0;
     ImageSize(imageId, width, height);
@@ -81,6 +84,10 @@ void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<
         }
         if (imageId == kEffectSharedImageId && n == kStatusIndicatorTexture) {
             pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet(224, 8, 2));
+            continue;
+        }
+        if (const std::vector<uint8_t>* icon = icons.Find(imageId, n)) {
+            pack.Add(TextureImageName(imageId, count, n), *icon);
             continue;
         }
         const auto title = static_cast<std::size_t>(n);
@@ -159,11 +166,13 @@ bool WriteLanguageTexturePacks(const DemoOptions& options, std::string& error) {
         if (!written.insert(path).second) continue;
         std::vector<std::vector<uint8_t>> names;
         if (!TitleNameImages(options, language, names, error)) return false;
+        MapIconImages icons;
+        if (!DrawMapIconImages(language, icons, error)) return false;
         // Every id the language's count table lists.
         ArchiveWriter pack;
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
         for (std::size_t id = 0; id < counts.size(); ++id) {
-            if (counts[id] > 0) AddImageSet(pack, static_cast<int>(id), counts[id], names);
+            if (counts[id] > 0) AddImageSet(pack, static_cast<int>(id), counts[id], names, icons);
         }
         if (!WriteDemoArchive(options, path, pack, error)) return false;
     }

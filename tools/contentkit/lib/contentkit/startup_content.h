@@ -1,5 +1,5 @@
 // The part of the demo set that start-up and the way to the title screen load, besides movies, sounds and the add-on
-// indexes: the language texture packs (boot logos 0 to 4, the map's language images 5 and 6, the title's images
+// indexes: the language texture packs (boot logos 0 to 4, the map's icon images 5 to 7, the title's images
 // 118 with the menu's item names and the library rows' names, the effect textures 119), the effect archive, the
 // status-image pack with the placeholder image and the common texture group's images, and the five button-hint
 // packs. Every path and image count is taken from the game's own tables.
