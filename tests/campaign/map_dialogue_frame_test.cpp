@@ -5,7 +5,8 @@
 // stage's three-line map dialogue of two speakers; each line, once shown and waiting, is read back at 960 x 540
 // before "Ok" goes on. The text's pixels are those that go with the prebuilt glyph atlas and come back with it; the
 // speaker's face pixels those that go when no face is drawn for a frame and come back. The face fills the window's
-// portrait frame (the bust's own place in the status pictures' map layout) and the text stands to the right of it.
+// portrait frame (the bust's own place in the status pictures' map layout) and the text stands to the right of it;
+// the whole window, with its portrait frame, its text and a choice's prompt and options, lies on the screen.
 // With DUN_FRAME_SHOT_DIR set, each line's frame is written there as a picture.
 #include "campaign/frame_png.h"
 #include "campaign/text_campaign_fixture.h"
