@@ -5,7 +5,8 @@
 // stage's three-line map dialogue of two speakers; each line, once shown and waiting, is read back at 960 x 540
 // before "Ok" goes on. The text's pixels are those that go with the prebuilt glyph atlas and come back with it; the
 // speaker's face pixels those that go when no face is drawn for a frame and come back. The face fills the window's
-// portrait frame (the bust's own place in the status pictures' map layout) and the text stands to the right of it.
+// portrait frame (the bust's own place in the status pictures' map layout) and the text stands to the right of it;
+// the whole window, with its portrait frame, its text and a choice's prompt and options, lies on the screen.
 // With DUN_FRAME_SHOT_DIR set, each line's frame is written there as a picture.
 #include "campaign/frame_png.h"
 #include "campaign/text_campaign_fixture.h"
@@ -44,16 +45,19 @@ namespace {
 constexpr int32_t kTurnBeforeTheTalk = 3;
 // The map sequence's player-phase banner (the check runs when it has played).
 constexpr int32_t kPlayerPhaseBannerState = 4;
-// Records of this kind and above are not spoken lines (choices, scene commands).
+// Records of this kind and above are not spoken lines (choices, scene commands); choices run to the last kind.
 constexpr int32_t kFirstChoiceKind = 10;
-// The map dialogue window's text row and the whole window in the demo skin at this size.
+constexpr int32_t kLastChoiceKind = 14;
+// The map dialogue window's text row in the demo skin at this size, a column that crosses the window clear of its
+// portrait, and the part of the screen searched for what the window shows (all of it but the upper third).
 constexpr PixelRect kTalkTextRow{250, 425, 900, 455};
-constexpr PixelRect kTalkWindow{45, 405, 915, 540};
+constexpr int32_t kWindowColumn = 720;
+constexpr PixelRect kLowerScreen{0, 180, 960, 540};
 // The window's face area in 1920 x 1080 pixels: where the status pictures' map layout puts a bust (224, 856), as
-// wide as the demo's busts and down to the screen's bottom edge.
-constexpr int16_t kPortraitX = 224, kPortraitY = 856, kPortraitWidth = 256, kPortraitHeight = 224;
+// large as the part of the demo's whole pictures that layout shows (256 x 184), clear of the screen's bottom edge.
+constexpr int16_t kPortraitX = 224, kPortraitY = 856, kPortraitWidth = 256, kPortraitHeight = 184;
 // The same at the size the frame is read at, and the skin's outline colour of the frame around it.
-constexpr PixelRect kPortraitShown{112, 428, 240, 540};
+constexpr PixelRect kPortraitShown{112, 428, 240, 520};
 constexpr draw2dtest::Pixel kFrameOutline{128, 208, 255, 255};
 
 // The running scene's line is shown in full and waits for the player, its speaker drawn at full opacity.
@@ -63,6 +67,16 @@ const EvSrcRecord* WaitingRecord() {
     IEventFuncBase* func = engine != nullptr ? engine->GetEventFunc() : nullptr;
     if (func == nullptr || func->State() != IEventFuncBase::kStateComplete || !func->IsWindowBusy()) return nullptr;
     return engine->Source()->Current();
+}
+
+// The running scene's choice while it waits for its answer.
+const EvSrcRecord* WaitingChoice() {
+    CScriptEngine* engine = GetActiveScriptEngine();
+    const EvSrcRecord* record = engine != nullptr ? engine->Source()->Current() : nullptr;
+    if (record == nullptr || EvSrcTypeOf(record) < kFirstChoiceKind || EvSrcTypeOf(record) > kLastChoiceKind) {
+        return nullptr;
+    }
+    return engine->ChoiceResult() == -1 && GetChoiceState().optionCount > 0 ? record : nullptr;
 }
 
 const vela::mt::Person* SettledSpeaker() {
@@ -108,24 +122,49 @@ PixelRect SteadyBounds(const AtlasFrames& frames, const std::vector<draw2dtest::
     return bounds.left < bounds.right ? bounds : PixelRect{0, 0, 0, 0};
 }
 
-// Whether the frame's outline colour is met within three pixels outside the rectangle's left, right and top edges,
-// half-way along each.
+bool IsOutline(const std::vector<draw2dtest::Pixel>& frame, int32_t width, int32_t x, int32_t y) {
+    const draw2dtest::Pixel& p =
+        frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return !PixelsApart(p, kFrameOutline, 8);
+}
+
+// Whether the frame's outline colour is met within three pixels outside each of the rectangle's edges, half-way
+// along it, and on the screen.
 bool OutlinedAround(const std::vector<draw2dtest::Pixel>& frame, int32_t width, const PixelRect& r) {
-    const auto outline = [&](int32_t x, int32_t y) {
-        const draw2dtest::Pixel& p = frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                           static_cast<std::size_t>(x)];
-        return !PixelsApart(p, kFrameOutline, 8);
-    };
     const auto height = static_cast<int32_t>(frame.size()) / width;
-    if (r.left < 3 || r.right + 3 > width || r.top < 3 || r.bottom > height) return false;
+    if (r.left < 3 || r.right + 3 > width || r.top < 3 || r.bottom + 3 > height) return false;
     const int32_t midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
-    bool left = false, right = false, top = false;
+    bool left = false, right = false, top = false, bottom = false;
     for (int32_t d = 1; d <= 3; ++d) {
-        left = left || outline(r.left - d, midY);
-        right = right || outline(r.right - 1 + d, midY);
-        top = top || outline(midX, r.top - d);
+        left = left || IsOutline(frame, width, r.left - d, midY);
+        right = right || IsOutline(frame, width, r.right - 1 + d, midY);
+        top = top || IsOutline(frame, width, midX, r.top - d);
+        bottom = bottom || IsOutline(frame, width, midX, r.bottom - 1 + d);
     }
-    return left && right && top;
+    return left && right && top && bottom;
+}
+
+// The talk window's outline as the frame shows it: each edge is the first outline pixel met going inward from the
+// screen's edge, along the window's middle row and along kWindowColumn (-1: none met). The whole window lies on the
+// screen when every edge is met with a row or column of the screen beyond it.
+PixelRect WindowOutline(const std::vector<draw2dtest::Pixel>& frame, int32_t width) {
+    const auto height = static_cast<int32_t>(frame.size()) / width;
+    PixelRect edges{-1, -1, -1, -1};
+    for (int32_t y = height - 1; y >= 0 && edges.bottom < 0; --y) {
+        if (IsOutline(frame, width, kWindowColumn, y)) edges.bottom = y;
+    }
+    for (int32_t y = 0; y < height && edges.top < 0; ++y) {
+        if (IsOutline(frame, width, kWindowColumn, y)) edges.top = y;
+    }
+    if (edges.top < 0 || edges.bottom < 0) return edges;
+    const int32_t row = (edges.top + edges.bottom) / 2;
+    for (int32_t x = 0; x < width && edges.left < 0; ++x) {
+        if (IsOutline(frame, width, x, row)) edges.left = x;
+    }
+    for (int32_t x = width - 1; x >= 0 && edges.right < 0; --x) {
+        if (IsOutline(frame, width, x, row)) edges.right = x;
+    }
+    return edges;
 }
 
 // What one line showed.
@@ -133,11 +172,12 @@ struct ShownLine {
     std::string text;  // the engine's current record
     vela::mt::PersonDrawRecord speaker;
     int64_t glyphPixels = 0;
-    PixelRect glyphBounds{};  // of the glyphs inside the talk window
+    PixelRect glyphBounds{};  // of the glyphs on the screen's lower part
     int64_t facePixels = 0;
     std::vector<draw2dtest::Pixel> face;  // the frame's face pixels, black elsewhere
-    PixelRect faceBounds{};  // inside the talk window, of the pixels that go with the face and come back with it
+    PixelRect faceBounds{};  // on the screen's lower part, of the pixels that go with the face and come back with it
     bool frameOutlined = false;  // the frame's outline around the face
+    PixelRect window{};  // the talk window's outline (WindowOutline)
 };
 
 // The speaker's bust drawn where the window's portrait frame is, filling it, and the text on the frame's right.
@@ -149,8 +189,27 @@ void ExpectFaceInFrame(const ShownLine& line) {
               std::vector<int32_t>(
                   {kPortraitShown.left, kPortraitShown.top, kPortraitShown.right, kPortraitShown.bottom}))
         << "the face's pixels fill the portrait frame and nothing outside it";
-    EXPECT_TRUE(line.frameOutlined) << "the frame's outline runs round the face";
+    EXPECT_TRUE(line.frameOutlined) << "the frame's outline runs round the face, on the screen";
     EXPECT_GT(line.glyphBounds.left, kPortraitShown.right + 3) << "the text starts right of the frame";
+}
+
+// The whole talk window on the screen: its outline met on all four sides with the screen going on beyond each, and
+// the text and the portrait inside it.
+void ExpectWindowOnScreen(const ShownLine& line, int32_t width, int32_t height) {
+    const PixelRect& window = line.window;
+    EXPECT_GT(window.left, 0);
+    EXPECT_GT(window.top, 0);
+    EXPECT_GE(window.right, 0);
+    EXPECT_LT(window.right, width - 1);
+    EXPECT_GT(window.bottom, window.top) << "one edge met: the window's lower edge is not on the screen";
+    EXPECT_LT(window.bottom, height - 1) << "the window's lower edge is not on the screen";
+    EXPECT_LT(window.left, kPortraitShown.left);
+    EXPECT_LT(window.top, kPortraitShown.top);
+    EXPECT_GT(window.bottom, kPortraitShown.bottom) << "the portrait runs past the window";
+    if (line.glyphBounds.right > 0) {
+        EXPECT_LT(line.glyphBounds.right, window.right);
+        EXPECT_LT(line.glyphBounds.bottom, window.bottom) << "the text runs past the window";
+    }
 }
 
 class MapDialogueFrameTest : public TextCampaignFixture {
@@ -207,7 +266,7 @@ protected:
         if (const vela::mt::Person* speaker = SettledSpeaker()) line.speaker = speaker->LastDrawRecord();
         const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
         line.glyphPixels = glyphs.GlyphPixels(&kTalkTextRow);
-        line.glyphBounds = SteadyBounds(glyphs, ReadFrame(), kTalkWindow);
+        line.glyphBounds = SteadyBounds(glyphs, ReadFrame(), kLowerScreen);
         ShootFrame((shotName_ + std::to_string(lineNumber_++)).c_str(), kShotWidth, kShotHeight, glyphs.with);
         const AtlasFrames faces = ReadFramesAroundNoFaces();
         line.facePixels = faces.GlyphPixels(nullptr);
@@ -215,9 +274,24 @@ protected:
         for (std::size_t i = 0; i < faces.with.size() && i < faces.without.size(); ++i) {
             if (PixelsApart(faces.with[i], faces.without[i], 16)) line.face[i] = faces.with[i];
         }
-        line.faceBounds = SteadyBounds(faces, ReadFrame(), kTalkWindow);
+        line.faceBounds = SteadyBounds(faces, ReadFrame(), kLowerScreen);
         line.frameOutlined = OutlinedAround(faces.with, clientWidth_, line.faceBounds);
+        line.window = WindowOutline(faces.with, clientWidth_);
         return line;
+    }
+
+    // A choice as it waits for the player: its prompt's and options' glyphs and the window's outline.
+    ShownLine ReadShownChoice() {
+        ShownLine choice;
+        const EvSrcRecord* record = GetActiveScriptEngine()->Source()->Current();
+        choice.text = record != nullptr && record->text != nullptr ? record->text : "";
+        const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
+        choice.glyphPixels = glyphs.GlyphPixels(nullptr);
+        choice.glyphBounds = SteadyBounds(glyphs, ReadFrame(), kLowerScreen);
+        ShootFrame((shotName_ + "choice_" + std::to_string(lineNumber_++)).c_str(), kShotWidth, kShotHeight,
+                   glyphs.with);
+        choice.window = WindowOutline(glyphs.with, clientWidth_);
+        return choice;
     }
 
     static constexpr FaceImageCalls kStartUpFaceCalls{RequestPilotPictureState, DrawPilotPicture, SetPictureTint,
@@ -276,6 +350,7 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
         EXPECT_EQ(lines[n].speaker.width, kPortraitWidth);
         EXPECT_EQ(lines[n].speaker.height, kPortraitHeight);
         ExpectFaceInFrame(lines[n]);
+        ExpectWindowOnScreen(lines[n], clientWidth_, clientHeight_);
     }
     EXPECT_GT(FacePixelsApart(lines[0].face, lines[1].face), 4000) << "Mira's picture, then Ren's";
     EXPECT_LT(FacePixelsApart(lines[0].face, lines[2].face), 500) << "Mira's picture again";
@@ -292,11 +367,21 @@ TEST_F(MapDialogueFrameTest, TheStageStartsTalksShowEverySpeakersFaceInTheFrame)
     // A spoken line is read once it waits for the player with its speaker drawn in full and the speaker's picture
     // loaded (a speaker's first line may wait some frames for it; after 300 the line is read as it is). "Ok" goes on
     // only past a line that was read.
+    // A choice is read once it has shown its options for 30 frames, before it is answered.
     std::vector<ShownLine> lines;
+    std::vector<ShownLine> choices;
     const EvSrcRecord* lastRead = nullptr;
     int n = 0, waited = 0;
     ASSERT_TRUE(FramesUntil([&] {
         if (PlayerControl()) return true;
+        if (const EvSrcRecord* choice = WaitingChoice()) {
+            if (choice != lastRead && ++waited > 30) {
+                lastRead = choice;
+                waited = 0;
+                choices.push_back(ReadShownChoice());
+            }
+            if (choice != lastRead) return false;
+        }
         const EvSrcRecord* shown = WaitingRecord();
         if (shown != nullptr && shown != lastRead && EvSrcTypeOf(shown) < kFirstChoiceKind) {
             const vela::mt::Person* speaker = SettledSpeaker();
@@ -324,10 +409,18 @@ TEST_F(MapDialogueFrameTest, TheStageStartsTalksShowEverySpeakersFaceInTheFrame)
     for (const ShownLine& line : lines) {
         SCOPED_TRACE(line.text);
         ExpectFaceInFrame(line);
+        ExpectWindowOnScreen(line, clientWidth_, clientHeight_);
         miraSeen = miraSeen || line.speaker.personId == contentkit::kDemoFixedPilotId;
         renSeen = renSeen || line.speaker.personId == contentkit::kDemoFirstPilotId;
     }
     EXPECT_TRUE(miraSeen && renSeen) << "the two speakers of the talks";
+    ASSERT_EQ(choices.size(), 2u) << "the opening's choice and the road's";
+    for (const ShownLine& choice : choices) {
+        SCOPED_TRACE(choice.text);
+        EXPECT_GT(choice.glyphPixels, 150) << "the prompt and the options drew";
+        EXPECT_GT(choice.glyphBounds.top, choice.window.top);
+        ExpectWindowOnScreen(choice, clientWidth_, clientHeight_);
+    }
     const auto ren = std::find_if(lines.begin(), lines.end(), [](const ShownLine& line) {
         return line.speaker.personId == contentkit::kDemoFirstPilotId;
     });

@@ -183,7 +183,7 @@ TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWa
     ASSERT_EQ(scene.cursor.y, NameEntry::kItemFamilyName);
     InputFrame(kActionBitOk);
     ASSERT_EQ(scene.input.state, NameEntry::kInputOpen);
-    // Her defaults are the demo pilot "Heroine 0"'s name texts: Sora Lindqvist.
+    // Her defaults are her demo pilot's name texts: Sora Lindqvist, called Sora.
     EXPECT_STREQ(scene.input.text.data(), "Lindqvist");
 
     // Backspace, one press a frame, until the start value is gone.
@@ -220,7 +220,7 @@ TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWa
     // The typed name is copied with its terminating zero over her default ("Lindqvist"), whose tail stays behind it.
     EXPECT_EQ(FieldBytes(record.secondText), PaddedText(record.secondText, std::string("Vale\0vist", 9)));
     EXPECT_EQ(FieldBytes(record.thirdText), PaddedText(record.thirdText, "Sora"));
-    EXPECT_EQ(FieldBytes(record.name), PaddedText(record.name, "Heroine 0"));
+    EXPECT_EQ(FieldBytes(record.name), PaddedText(record.name, "Sora"));
     EXPECT_EQ(record.flag, 0);
     // Her birthday (4 February) and blood type (3) as the protagonist table gives them.
     EXPECT_EQ(record.birthdayDay, 4);

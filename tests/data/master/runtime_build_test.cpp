@@ -132,7 +132,7 @@ TEST_F(RuntimeBuildTest, EditableNamesAreSeenThroughEveryReader) {
     testsupport::LoadMasterDataInMemory(set);
     const int32_t hero = static_cast<int32_t>(0xC8D0001Au);
     const PilotNameRecord* record = FindPilotNameRecord(hero);
-    ASSERT_STREQ(record->texts[0], "Hero 0");
+    ASSERT_STREQ(record->texts[0], "Jace");
     // The sixteen protagonists fill the sixteen entries in name-table order.
     EXPECT_EQ(record->texts[0], Db().GetEditableName(0).name);
     EXPECT_STREQ(Db().GetEditableName(15).name, "Heroine 7");

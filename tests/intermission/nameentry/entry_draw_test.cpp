@@ -1,13 +1,14 @@
 // The protagonist entry's screens drawn over the demo skin and its English scene texts on the recording context:
 // the selection's title and description of the protagonist under the cursor, the name menu's tag at the cursor row
-// with the Start key beside the full name and the blood-type arrows only on that item, and the birthday panel's
-// Previous and Next keys and the day cursor at the edited day's cell.
+// with the Start key beside the full name and the blood-type arrows only on that item, every text of the menu on the
+// screen, and the birthday panel's Previous and Next keys and the day cursor at the edited day's cell.
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/input/keyboard_device.h"
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
 #include "contentkit/dds_writer.h"
+#include "data/windows/pilot_display.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/protagonist_entry.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -159,6 +162,54 @@ TEST_F(EntryDrawTest, TheMenuTagFollowsTheCursorRowWithTheStartKeyBesideTheFullN
         EXPECT_EQ(Fill(kBloodArrows).draws > 0, row.arrows) << row.item;
         EXPECT_TRUE(Contains(Text(), KeyCap(input_binding_names::KSpace))) << row.item;
     }
+}
+
+// The name menu's texts all lie on the screen, and the Start key stands apart from the full name it swaps.
+TEST_F(EntryDrawTest, TheMenuKeepsItsTextsOnTheScreenAndTheStartKeyClearOfTheFullName) {
+    Step({kActionOk});
+    ASSERT_EQ(GetEntryStage(), 1);
+    // The longest names English takes (eight characters each).
+    Names().slots[1].familyName = "Ashworth";
+    Names().slots[1].givenName = "Benedict";
+    Step();
+    const std::vector<texttest::DrawnGlyph> glyphs =
+        texttest::DrawnGlyphs(recorder, testsupport::PrintableAsciiCodes());
+    ASSERT_FALSE(glyphs.empty());
+    std::string drawn;
+    for (const texttest::DrawnGlyph& g : glyphs) {
+        drawn += static_cast<char>(g.code);
+        // Each glyph's cell along its foot (a slanted cell's top corner is blank).
+        EXPECT_GE(g.x, -1.0f) << static_cast<char>(g.code) << " runs past the screen's left edge";
+        EXPECT_LE(g.right, 1.0f) << static_cast<char>(g.code) << " runs past the screen's right edge";
+    }
+    // The Start key's cap and the full name (the family and given names in the male protagonist's name order), each
+    // as the run of glyphs drawn for it; spaces draw no glyph.
+    const auto box = [&](const std::string& text) {
+        testsupport::FillBounds b;
+        const std::size_t at = drawn.find(text);
+        EXPECT_NE(at, std::string::npos) << text << " in " << drawn;
+        for (std::size_t i = at; at != std::string::npos && i < at + text.size(); ++i) {
+            b.minX = std::min(b.minX, glyphs[i].x);
+            b.maxX = std::max(b.maxX, glyphs[i].right);
+            b.minY = std::min(b.minY, std::min(glyphs[i].y, glyphs[i].bottom));
+            b.maxY = std::max(b.maxY, std::max(glyphs[i].y, glyphs[i].bottom));
+            ++b.draws;
+        }
+        return b;
+    };
+    const ProtagonistSlot& hero = Names().slots[1];
+    std::array<char, 64> composed{};
+    ComposeNameToBuffer(hero.nameOrder, hero.familyName.c_str(), hero.givenName.c_str(), composed.data(),
+                        static_cast<int32_t>(composed.size()));
+    std::string fullName(composed.data());
+    std::erase(fullName, ' ');
+    ASSERT_TRUE(fullName == "AshworthBenedict" || fullName == "BenedictAshworth") << fullName;
+    const testsupport::FillBounds key = box(KeyCap(input_binding_names::KSpace));
+    const testsupport::FillBounds name = box(fullName);
+    ASSERT_GT(key.draws, 0);
+    ASSERT_GT(name.draws, 0);
+    const bool apart = key.minX > name.maxX || key.maxX < name.minX || key.minY > name.maxY || key.maxY < name.minY;
+    EXPECT_TRUE(apart) << "the Start key overlaps the full name";
 }
 
 TEST_F(EntryDrawTest, TheBirthdayPanelShowsThePageKeysAndTheDayCursorAtTheEditedDay) {

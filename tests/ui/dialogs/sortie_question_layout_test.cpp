@@ -1,5 +1,6 @@
 // The sortie question drawn over the demo skin in English and read back as glyphs: its title stands above its
-// options, clear of the cursor bar on the first one, and the options follow one a line in their order.
+// options, clear of the cursor bar on the first one, and the options follow one a line in their order; the cursor
+// bar lies inside the window's frame on every option.
 #include "support/demo_draw_fixture.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "unitdev/sortie/select_list.h"
@@ -15,8 +16,11 @@
 
 namespace {
 
-// The cursor bar's fill in the recorder's byte order (F0C020, alpha left out).
+// The cursor bar's fill and outline and the window frame's art in the recorder's byte order (F0C020, FFE080 and
+// the frame texture's white, alpha left out).
 constexpr uint32_t kCursorBar = 0x20C0F0u;
+constexpr uint32_t kCursorOutline = 0x80E0FFu;
+constexpr uint32_t kFrameArt = 0xFFFFFFu;
 // Text glyphs (white, or grey for the dimmed first option), not their outlines (drawn in a dark brown).
 bool NotOutline(uint32_t colour) {
     return std::max({colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu}) >= 0x60u;
@@ -64,6 +68,35 @@ TEST_F(SortieQuestionLayoutTest, TheTitleStandsAboveTheOptionsClearOfTheCursor) 
     const testsupport::FillBounds cursor = Fill(kCursorBar);
     ASSERT_GT(cursor.draws, 0) << "no cursor bar";
     EXPECT_LT(FirstLineBottom(), cursor.minY) << "the title runs into the cursor bar on the first option";
+}
+
+TEST_F(SortieQuestionLayoutTest, TheCursorBarLiesInsideTheWindowOnEveryOption) {
+    for (const bool withPlacement : {true, false}) {
+        SCOPED_TRACE(withPlacement ? "five options" : "four options");
+        if (withPlacement) {
+            OpenSortieQuestionA();
+        } else {
+            OpenSortieQuestionB();
+        }
+        DrawAtRest();
+        const testsupport::FillBounds frame = Fill(kFrameArt);
+        ASSERT_GT(frame.draws, 0) << "no window frame";
+        const int options = withPlacement ? 5 : 4;
+        for (int option = 0; option < options; ++option) {
+            SCOPED_TRACE(option);
+            GetSortieQuestionWindow().Cursor() = option;
+            DrawAtRest();
+            for (const uint32_t colour : {kCursorBar, kCursorOutline}) {
+                const testsupport::FillBounds bar = Fill(colour);
+                ASSERT_GT(bar.draws, 0) << "no cursor bar";
+                EXPECT_GE(bar.minX, frame.minX);
+                EXPECT_LE(bar.maxX, frame.maxX);
+                EXPECT_GE(bar.minY, frame.minY);
+                EXPECT_LE(bar.maxY, frame.maxY);
+            }
+        }
+        GetSortieQuestionWindow().Close(0);
+    }
 }
 
 }  // namespace

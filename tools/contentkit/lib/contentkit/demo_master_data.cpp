@@ -377,11 +377,16 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (int i = 0; i < 8; ++i) {
         for (const uint32_t* list : {kProtagonistListA, kProtagonistListB}) {
             const bool listA = list == kProtagonistListA;
-            // Their family and given names are the name entry's defaults, short enough for its fields.
-            PilotDefinition& pilot = set.AddPilot(static_cast<int32_t>(list[i]), 0x20000,
-                                                  std::string(listA ? "Hero " : "Heroine ") + std::to_string(i),
+            // The first of each list is the protagonist the name entry starts from: its nickname, family and given
+            // names are the entry's defaults, short enough for its fields (the nickname is what the player calls
+            // the protagonist, the given name). The others take the stored names at run time; their nicknames stay
+            // their own so that the name table's order shows.
+            const std::string given = listA ? "Jace" : "Sora";
+            const std::string nickname =
+                i == 0 ? given : std::string(listA ? "Hero " : "Heroine ") + std::to_string(i);
+            PilotDefinition& pilot = set.AddPilot(static_cast<int32_t>(list[i]), 0x20000, nickname,
                                                   std::string(listA ? "PL_HERO_" : "PL_HEROINE_") + std::to_string(i),
-                                                  listA ? "Corran" : "Lindqvist", listA ? "Jace" : "Sora");
+                                                  listA ? "Corran" : "Lindqvist", given);
             FillPilotStats(pilot, n++);
             pilot.definitionNumber = (listA ? 370 : 372) + i % 2;
             pilot.protagonistKind = listA ? 1 : 0;  // list B's names are stored record 0, the first protagonist's

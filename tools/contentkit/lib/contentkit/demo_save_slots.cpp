@@ -30,7 +30,7 @@ void SetDemoProgress(GameProgress& g, const char* stage, int32_t money) {
         record.birthdayMonth = 4;
     }
     std::strncpy(g.protagonists[0].name, kDemoSaveNickname, sizeof g.protagonists[0].name - 1);
-    std::strncpy(g.protagonists[1].name, "Hero 0", sizeof g.protagonists[1].name - 1);
+    std::strncpy(g.protagonists[1].name, "Jace", sizeof g.protagonists[1].name - 1);
     g.playTimeTicks = int64_t{kDemoSavePlayMinutes * 60 + kDemoSavePlaySeconds} * plat::os::kTicksPerSecond;
 }
 

@@ -16,7 +16,7 @@ inline constexpr const char* kDemoMapSaveStage = "002a";    // the new game's fi
 inline constexpr const char* kDemoStageSaveStage = "003a";  // the scenario after it
 inline constexpr int32_t kDemoMapSaveMoney = 500;           // the first map start's gift
 inline constexpr int32_t kDemoStageSaveMoney = 3500;        // and the first stage clear's credits
-inline constexpr const char* kDemoSaveNickname = "Heroine 0";  // the first protagonist's stored name
+inline constexpr const char* kDemoSaveNickname = "Sora";    // the first protagonist's stored nickname
 inline constexpr int32_t kDemoSavePlayMinutes = 12;         // the play time both saves record: 0:12:34
 inline constexpr int32_t kDemoSavePlaySeconds = 34;
 

@@ -22,10 +22,15 @@ std::string Path(const char* archive) { return GamePathToRelative(std::string("d
 // windows it is drawn in.
 uint32_t Hue(int32_t n) { return static_cast<uint32_t>(n * 0x2F1B37) << 8 | 0x404040FFu; }
 
-// The whole picture fills the texture; the larger layouts show all of it, the close-ups its upper half.
+// The whole picture fills the texture; the larger layouts show all of it, the close-ups its upper half, and the
+// map's bust layout (with the other layouts of that placement) its upper 184 rows: from y 856 the bust then ends
+// inside the map talk window's portrait frame, clear of the screen's bottom edge.
+constexpr int32_t kMapBustHeight = 184;
+
 std::vector<uint8_t> WholeDif() {
     const int32_t s = static_cast<int32_t>(kWholeSize);
-    return WriteCharacterDif({0, 0, 0, 0, s, s, s, s}, {0, 0, s / 4, 0, s / 2, s / 2, s, s}, {0, 0, 0, 0, s, s, s, s});
+    return WriteCharacterDif({0, 0, 0, 0, s, s, s, s}, {0, 0, s / 4, 0, s / 2, s / 2, s, s},
+                             {0, 0, 0, 0, s, kMapBustHeight, s, s});
 }
 
 }  // namespace
