@@ -544,8 +544,12 @@ void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, i
         ClearAreaMarks(false);
         return;
     }
-    const int32_t minRange = GetWeaponMinRange(unit, weapon, kWeaponSourceAll);
-    const int32_t maxRange = GetWeaponMaxRange(unit, weapon, kWeaponSourceAll);
+    MarkWeaponRangeCells(tag, weapon, GetWeaponMinRange(unit, weapon, kWeaponSourceAll),
+                         GetWeaponMaxRange(unit, weapon, kWeaponSourceAll), point, highlight);
+}
+
+void MarkWeaponRangeCells(rask::mt::TagDun* tag, const WeaponRecord* weapon, int32_t minRange, int32_t maxRange,
+                          const MapWeaponPoint* point, bool highlight) {
     const MapCellXY at = CellOf(tag);
     RangeHighlight().SetColour(kHighlightWeapon);
     switch (weapon->mapWeaponKind) {
