@@ -210,20 +210,22 @@ int32_t MaxRangeFrom(Coordinator* unit, const WeaponRecord* weapon, uint32_t mas
     return static_cast<uint16_t>(std::max<int32_t>(range, weapon->minRange));
 }
 
-// The terrain rank (terrain 0..3) from the effect's rank and the parts' totals (each counted only when the mask
-// takes its source).
-int32_t TerrainRankFrom(Coordinator* unit, const WeaponRecord* weapon, int32_t terrain, uint32_t mask,
-                        int32_t effect, const PartReachTotals& parts) {
+// The robot's custom bonus kind when the mask takes upgrades, else 0 (no kind).
+int32_t CustomKindOf(const Coordinator* unit, uint32_t mask) {
+    return HasSource(mask, kWeaponSourceUpgrades) ? GetCustomBonusKind(unit->robot) : 0;
+}
+
+// The terrain rank (terrain 0..3) from the effect's rank, the parts' totals (each counted only when the mask takes
+// its source) and CustomKindOf (kinds 1..4 free terrains 0..3).
+int32_t TerrainRankFrom(const WeaponRecord* weapon, int32_t terrain, uint32_t mask, int32_t effect,
+                        const PartReachTotals& parts, int32_t customKind) {
     int32_t rank = weapon->terrainRanks[terrain];
     if (HasSource(mask, kWeaponSourceEffects) && effect >= 0 && effect < rank) rank = effect;
     if (HasSource(mask, kWeaponSourceParts)) {
         const int32_t override = parts.terrainOverrides[terrain];
         if (override >= 0 && override < rank) rank = override;
     }
-    if (HasSource(mask, kWeaponSourceUpgrades) && unit->robot != nullptr &&
-        GetCustomBonusKind(unit->robot) == terrain + 1) {
-        rank = 0;
-    }
+    if (customKind == terrain + 1) rank = 0;
     return rank;
 }
 
@@ -245,7 +247,7 @@ int32_t GetWeaponTerrainRank(Coordinator* unit, const WeaponRecord* weapon, int3
     if (!Valid(unit, weapon) || terrain < 0 || terrain > 3) return 0;
     const int32_t effect = HasSource(mask, kWeaponSourceEffects) ? GetWeaponTerrainRankEffect(unit, weapon, terrain) : 5;
     const PartReachTotals parts = HasSource(mask, kWeaponSourceParts) ? PartReachOf(unit) : PartReachTotals{};
-    return TerrainRankFrom(unit, weapon, terrain, mask, effect, parts);
+    return TerrainRankFrom(weapon, terrain, mask, effect, parts, CustomKindOf(unit, mask));
 }
 
 WeaponReach GetWeaponReach(Coordinator* unit, const WeaponRecord* weapon, uint32_t mask) {
@@ -257,9 +259,10 @@ WeaponReach GetWeaponReach(Coordinator* unit, const WeaponRecord* weapon, uint32
     WeaponReachEffects effects{0, {5, 5, 5, 5}};
     if (HasSource(mask, kWeaponSourceEffects)) effects = GetWeaponReachEffects(unit, weapon);
     WeaponReach reach{GetWeaponMinRange(unit, weapon, mask), MaxRangeFrom(unit, weapon, mask, parts, effects.range), {}};
+    const int32_t customKind = CustomKindOf(unit, mask);
     for (int32_t terrain = 0; terrain < 4; ++terrain) {
         reach.terrainRanks[static_cast<size_t>(terrain)] = static_cast<int8_t>(TerrainRankFrom(
-            unit, weapon, terrain, mask, effects.terrainRanks[static_cast<size_t>(terrain)], parts));
+            weapon, terrain, mask, effects.terrainRanks[static_cast<size_t>(terrain)], parts, customKind));
     }
     return reach;
 }
