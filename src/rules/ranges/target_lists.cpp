@@ -64,9 +64,10 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const Weapon
         ClearTargetMarks();
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
     } else {
-        // Whether a squad stands on a marked cell is as likely either way, so it is counted, not branched on. The
-        // marks are read from their rows of bits (the grid's bytes of the cells just marked), which stay in the
-        // cache; the reach test below reads the grid for the few squads they pick.
+        // A squad is picked by a branch: a weapon's area is mostly a small part of the map, so most squads stand
+        // off it and the branch is mostly right, and a squad not picked costs no store (a long reach picks most, which
+        // is as well predicted). The marks are read from their rows of bits (the grid's bytes of the cells just
+        // marked), which stay in the cache; the reach test below reads the grid for the few squads they pick.
         // Each squad's state is two cache lines, and a full map's do not fit the first-level cache: walked in the
         // same direction every time, the walk would find none of them still there, so every other walk goes from
         // the end of the list (the lines the walk before read last come first), filling the picks from the back.
@@ -86,16 +87,14 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const Weapon
             for (auto it = inPlay.rbegin(); it != inPlay.rend(); ++it) {
                 TagDun* squad = *it;
                 Unmark(squad);
-                squads[at - 1] = squad;
-                at -= picked(squad) ? 1u : 0u;
+                if (picked(squad)) squads[--at] = squad;
             }
             first = at;
             n = squads.size() - at;
         } else {
             for (TagDun* squad : inPlay) {
                 Unmark(squad);
-                squads[n] = squad;
-                n += picked(squad) ? 1u : 0u;
+                if (picked(squad)) squads[n++] = squad;
             }
         }
     }
