@@ -54,8 +54,8 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
 // run as they are.
 template <class Wanted, class Collect>
 int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const WeaponRecord* weapon,
-                          const WeaponReach& reach, bool hostileOnly, uint32_t sides, Wanted&& wanted, Collect&& collect,
-                          std::span<TagDun*> out) {
+                          const WeaponReach& reach, bool hostileOnly, uint32_t sides, Wanted&& wanted,
+                          Collect&& collect, std::span<TagDun*> out) {
     Squads squads;  // only the picked ones, squads[first..first + n - 1], are read
     size_t first = 0;
     size_t n = 0;

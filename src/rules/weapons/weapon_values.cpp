@@ -245,7 +245,8 @@ int32_t GetWeaponMinRange(Coordinator* unit, const WeaponRecord* weapon, uint32_
 
 int32_t GetWeaponTerrainRank(Coordinator* unit, const WeaponRecord* weapon, int32_t terrain, uint32_t mask) {
     if (!Valid(unit, weapon) || terrain < 0 || terrain > 3) return 0;
-    const int32_t effect = HasSource(mask, kWeaponSourceEffects) ? GetWeaponTerrainRankEffect(unit, weapon, terrain) : 5;
+    const int32_t effect =
+        HasSource(mask, kWeaponSourceEffects) ? GetWeaponTerrainRankEffect(unit, weapon, terrain) : 5;
     const PartReachTotals parts = HasSource(mask, kWeaponSourceParts) ? PartReachOf(unit) : PartReachTotals{};
     return TerrainRankFrom(weapon, terrain, mask, effect, parts, CustomKindOf(unit, mask));
 }
@@ -258,7 +259,8 @@ WeaponReach GetWeaponReach(Coordinator* unit, const WeaponRecord* weapon, uint32
     const PartReachTotals parts = HasSource(mask, kWeaponSourceParts) ? PartReachOf(unit) : PartReachTotals{};
     WeaponReachEffects effects{0, {5, 5, 5, 5}};
     if (HasSource(mask, kWeaponSourceEffects)) effects = GetWeaponReachEffects(unit, weapon);
-    WeaponReach reach{GetWeaponMinRange(unit, weapon, mask), MaxRangeFrom(unit, weapon, mask, parts, effects.range), {}};
+    WeaponReach reach{GetWeaponMinRange(unit, weapon, mask), MaxRangeFrom(unit, weapon, mask, parts, effects.range),
+                      {}};
     const int32_t customKind = CustomKindOf(unit, mask);
     for (int32_t terrain = 0; terrain < 4; ++terrain) {
         reach.terrainRanks[static_cast<size_t>(terrain)] = static_cast<int8_t>(TerrainRankFrom(
