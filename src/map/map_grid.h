@@ -99,10 +99,14 @@ public:
     int32_t Clear();
     // -1 when the list is full; else appends the cell and returns 0.
     int32_t AddCell(int32_t x, int32_t y);
-    // Appends the cells in order while there is room: -1 when some did not fit (the list is then full), else 0.
-    int32_t AddCells(std::span<const MapHighlightCell> cells);
     // 0 without change when the cell is listed; -1 when full; else appends and returns 0.
     int32_t AddCellUnique(int32_t x, int32_t y);
+    // Cells written in place past the listed ones, so that a writer of many needs no list of its own: there is room
+    // there for every cell the list still takes and kWriteSlack more, which may be written but are never listed.
+    // ListWritten(n) lists the next n cells written there, as many as it has room for.
+    static constexpr size_t kWriteSlack = 128;
+    MapHighlightCell* WritePlace() { return cells_ + length_; }
+    void ListWritten(size_t n);
     // Colour 1 (and colour 2 when the row has one) from row 0..8 of the colour table; whether colour 2 exists.
     bool SetColour(int32_t row);
     // This call's colour, R, G, B, A in bytes 0..3; with colour 2 the phase steps by 4 degrees a call.

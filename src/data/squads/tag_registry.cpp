@@ -114,25 +114,36 @@ private:
 
 UnitTagIndex g_unitTagIndex;
 
-// InPlaySquadLeads' array, under the same stamps as the index above.
+// InPlaySquadLeads' array (and InPlaySquadTags', its squads alone), under the same stamps as the index above.
 class SquadLeadArray {
 public:
     std::span<const SquadLead> Of(const TagListMng& list) {
-        if (list_ != &list || listStamp_ != list.GetChangeStamp() || slotsStamp_ != GetSquadSlotsStamp()) {
-            leads_.clear();
-            list.ForEachInPlace([&](TagDun* tag) {
-                leads_.push_back(SquadLead{tag, tag->Unit()});
-                return false;
-            });
-            list_ = &list;
-            listStamp_ = list.GetChangeStamp();
-            slotsStamp_ = GetSquadSlotsStamp();
-        }
+        Refresh(list);
         return leads_;
+    }
+    std::span<TagDun* const> TagsOf(const TagListMng& list) {
+        Refresh(list);
+        return tags_;
     }
 
 private:
-    std::vector<SquadLead> leads_;  // keeps its capacity, so a rebuild allocates only when the list outgrows it
+    void Refresh(const TagListMng& list) {
+        if (list_ == &list && listStamp_ == list.GetChangeStamp() && slotsStamp_ == GetSquadSlotsStamp()) return;
+        leads_.clear();
+        tags_.clear();
+        list.ForEachInPlace([&](TagDun* tag) {
+            leads_.push_back(SquadLead{tag, tag->Unit()});
+            tags_.push_back(tag);
+            return false;
+        });
+        list_ = &list;
+        listStamp_ = list.GetChangeStamp();
+        slotsStamp_ = GetSquadSlotsStamp();
+    }
+
+    // Both keep their capacity, so a rebuild allocates only when the list outgrows them.
+    std::vector<SquadLead> leads_;
+    std::vector<TagDun*> tags_;
     const TagListMng* list_ = nullptr;
     uint64_t listStamp_ = 0;
     uint64_t slotsStamp_ = 0;
@@ -387,6 +398,7 @@ bool RebuildPartyLists() {
 TagDun* FindFirstTagOfUnit(const vela::mt::Coordinator* unit) { return g_unitTagIndex.Find(AllTagList(), unit); }
 
 std::span<const SquadLead> InPlaySquadLeads() { return g_inPlayLeads.Of(InPlayTagList()); }
+std::span<TagDun* const> InPlaySquadTags() { return g_inPlayLeads.TagsOf(InPlayTagList()); }
 
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit) {
     if (unit == nullptr) return nullptr;

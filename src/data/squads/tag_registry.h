@@ -95,6 +95,8 @@ struct SquadLead {
 // reads an array instead of chasing list nodes and slots. Made again by one walk of the list whenever the list or
 // any squad's slots have changed since; the span holds until the next such change.
 std::span<const SquadLead> InPlaySquadLeads();
+// The same squads alone (half the bytes, for walks that read only the squads).
+std::span<TagDun* const> InPlaySquadTags();
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit);
 int32_t TagHasUnit(const TagDun* tag);
 // The first tag of the list whose unit has the pilot id or, with relation 1, whose unit's robot seats that pilot

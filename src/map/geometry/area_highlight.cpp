@@ -32,7 +32,7 @@ MapAreaHighlight::~MapAreaHighlight() { FreeCells(); }
 
 void MapAreaHighlight::Allocate(uint16_t n) {
     FreeCells();
-    cells_ = new MapHighlightCell[n];
+    cells_ = new MapHighlightCell[n + kWriteSlack];
     capacity_ = cells_ != nullptr ? n : 0;  // a failed allocation leaves a list that refuses every cell
 }
 
@@ -63,12 +63,9 @@ int32_t MapAreaHighlight::AddCell(int32_t x, int32_t y) {
     return 0;
 }
 
-int32_t MapAreaHighlight::AddCells(std::span<const MapHighlightCell> cells) {
+void MapAreaHighlight::ListWritten(size_t n) {
     const size_t room = length_ < capacity_ ? capacity_ - length_ : 0;
-    const size_t taken = std::min(cells.size(), room);
-    std::copy_n(cells.begin(), taken, cells_ + length_);
-    length_ = static_cast<uint16_t>(length_ + taken);
-    return taken < cells.size() ? -1 : 0;
+    length_ = static_cast<uint16_t>(length_ + std::min(n, room));
 }
 
 int32_t MapAreaHighlight::AddCellUnique(int32_t x, int32_t y) {

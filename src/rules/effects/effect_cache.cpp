@@ -62,6 +62,45 @@ struct EffectParamsCache {
 EffectNodePool g_nodePool;
 EffectParamsCache g_generalCache;
 EffectParamsCache g_battleCache;
+uint64_t g_nodesRemoved = 0;  // counts every removal of nodes from either cache
+
+// What a search for a unit's plain context answers from besides the unit: the nodes in the cache (a node once
+// indexed stays the one found for its key until it leaves) and the squad search's list of all squads and every
+// squad's slots (their change stamps).
+struct PlainSearchState {
+    uint64_t removed = 0;
+    const TagListMng* list = nullptr;
+    uint64_t listStamp = 0;
+    uint64_t slotsStamp = 0;
+
+    static PlainSearchState Now() {
+        const TagListMng& list = rask::mt::AllTagList();
+        return {g_nodesRemoved, &list, list.GetChangeStamp(), rask::mt::GetSquadSlotsStamp()};
+    }
+    bool operator==(const PlainSearchState&) const = default;
+};
+
+// The plain context last found for a unit named alone ({null, unit}: its squad is searched for first), so that the
+// same question again (a squad's weapons asked one after another) skips the squad search and the index. Kept with
+// the state from before its search: it is the answer while that state stands (anything changed during the search
+// makes it stale at once).
+class LastPlainContext {
+public:
+    UnitEffectParams* Find(const vela::mt::Coordinator* unit) const {
+        return unit == unit_ && unit != nullptr && PlainSearchState::Now() == before_ ? node_ : nullptr;
+    }
+    void Keep(const PlainSearchState& before, const vela::mt::Coordinator* unit, UnitEffectParams* node) {
+        before_ = before;
+        unit_ = node != nullptr ? unit : nullptr;
+        node_ = node;
+    }
+
+private:
+    PlainSearchState before_;
+    const vela::mt::Coordinator* unit_ = nullptr;
+    UnitEffectParams* node_ = nullptr;
+};
+LastPlainContext g_lastPlain;
 
 void ClearCache(EffectParamsCache& cache);
 
@@ -166,6 +205,7 @@ void RemoveNode(EffectParamsCache& cache, UnitEffectParams* node) {
     }
     if (cache.cursor == node) cache.cursor = nullptr;
     --cache.count;
+    ++g_nodesRemoved;
     g_nodePool.Give(node);
 }
 
@@ -175,6 +215,7 @@ UnitEffectParams* FindNode(const EffectParamsCache& cache, const EffectSubject& 
 }
 
 void ClearCache(EffectParamsCache& cache) {
+    ++g_nodesRemoved;
     for (UnitEffectParams* node = cache.first; node != nullptr;) {
         UnitEffectParams* next = node->next;
         g_nodePool.Give(node);
@@ -246,9 +287,15 @@ bool EffectSubject::Resolve() {
 
 UnitEffectParams* EffectSubject::GetEffectParams() {
     if (unit == nullptr) return nullptr;
+    if (tag == nullptr) {
+        if (UnitEffectParams* kept = g_lastPlain.Find(unit)) return kept;
+    }
+    const PlainSearchState before = tag == nullptr ? PlainSearchState::Now() : PlainSearchState{};
     const EffectSubject resolved = CacheKeyOf(*this);
-    if (UnitEffectParams* cached = FindNode(g_generalCache, resolved, EffectSubject{})) return cached;
-    return BuildEffectParams(resolved, EffectSubject{}, EffectCacheKind::General);
+    UnitEffectParams* found = FindNode(g_generalCache, resolved, EffectSubject{});
+    if (found == nullptr) found = BuildEffectParams(resolved, EffectSubject{}, EffectCacheKind::General);
+    if (tag == nullptr) g_lastPlain.Keep(before, unit, found);
+    return found;
 }
 
 UnitEffectParams* EffectSubject::GetEffectParamsAgainst(const EffectSubject& second) {

@@ -212,10 +212,31 @@ int32_t GetWeaponAilmentOverride(Coordinator* unit, const WeaponRecord* weapon) 
     return weapon->ailmentKind;
 }
 
+namespace {
+
+// The rank a context's terrain bonus gives (5 without a context: no rank is that high).
+int32_t TerrainRankEffectOf(const UnitEffectParams* context, int32_t slot, int32_t terrain) {
+    return context != nullptr ? 5 - context->GetWeaponTerrainBonus(slot, terrain) : 5;
+}
+
+}  // namespace
+
 int32_t GetWeaponTerrainRankEffect(Coordinator* unit, const WeaponRecord* weapon, int32_t terrain) {
     const UnitEffectParams* context = nullptr;
     int32_t slot = 0;
-    return WeaponContext(unit, weapon, context, slot) ? 5 - context->GetWeaponTerrainBonus(slot, terrain) : 5;
+    if (!WeaponContext(unit, weapon, context, slot)) context = nullptr;
+    return TerrainRankEffectOf(context, slot, terrain);
+}
+
+WeaponReachEffects GetWeaponReachEffects(Coordinator* unit, const WeaponRecord* weapon) {
+    const UnitEffectParams* context = nullptr;
+    int32_t slot = 0;
+    if (!WeaponContext(unit, weapon, context, slot)) context = nullptr;
+    WeaponReachEffects effects{context != nullptr ? context->GetWeaponRangeBonus(slot) : 0, {}};
+    for (int32_t terrain = 0; terrain < 4; ++terrain) {
+        effects.terrainRanks[static_cast<size_t>(terrain)] = TerrainRankEffectOf(context, slot, terrain);
+    }
+    return effects;
 }
 
 bool IsWeaponFlag1024Granted(Coordinator* unit, const WeaponRecord* weapon) {

@@ -3,6 +3,7 @@
 // which moment it is), queries that build a fresh context and answer one value, and the per-weapon values of a unit.
 // Every function tolerates null units, tags and weapons and then answers its default.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "rules/effects/effect_params.h"
@@ -64,6 +65,13 @@ int32_t GetWeaponRangeEffect(vela::mt::Coordinator* unit, const WeaponRecord* we
 // weapon's own ailment kind.
 int32_t GetWeaponAilmentOverride(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 int32_t GetWeaponTerrainRankEffect(vela::mt::Coordinator* unit, const WeaponRecord* weapon, int32_t terrain);
+// The effect values of a weapon's reach from one look at the context: GetWeaponRangeEffect, and
+// GetWeaponTerrainRankEffect on terrains 0..3.
+struct WeaponReachEffects {
+    int32_t range;
+    std::array<int32_t, 4> terrainRanks;
+};
+WeaponReachEffects GetWeaponReachEffects(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 bool IsWeaponFlag1024Granted(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 bool IsWeaponFlag65536Granted(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 bool IsWeaponFlag2048Granted(vela::mt::Coordinator* unit, const WeaponRecord* weapon);

@@ -194,35 +194,35 @@ private:
     size_t count_ = 0;
 };
 
-// The cells an area walk gives the highlight, gathered and handed over in runs; no more are taken once they fill
-// the room the highlight had (none when the walk is not highlighted). It serves the ring walk as a sink too (which
-// gives only cells on the map).
+// The cells an area walk gives the highlight, written in place past its listed cells and listed at the end; no
+// more are taken once they fill the room the highlight had (none when the walk is not highlighted). Each write
+// starts while there is room and runs at most MapAreaHighlight::kWriteSlack cells on, so it stays within what the
+// highlight keeps for writers. It serves the ring walk as a sink too (which gives only cells on the map).
 class HighlightRuns {
 public:
     HighlightRuns(MapAreaHighlight& shown, bool highlight, int32_t width, int32_t height)
-        : shown_(shown),
+        : shown_(shown), out_(shown.WritePlace()),
           room_(highlight ? shown.Capacity() - std::min<size_t>(shown.Cells().size(), shown.Capacity()) : 0),
           width_(width), height_(height) {}
-    ~HighlightRuns() { Flush(); }
+    ~HighlightRuns() { shown_.ListWritten(std::min(count_, room_)); }
     HighlightRuns(const HighlightRuns&) = delete;
     HighlightRuns& operator=(const HighlightRuns&) = delete;
 
     void Put(int32_t x, int32_t y) {
         if (!Taking()) return;
-        if (count_ == gathered_.size()) Flush();
-        gathered_[count_++] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
-        ++total_;
+        out_[count_++] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
     }
     // The cells (x + t x dx, y + t x dy) for t = first..last: a side of a ring, so at most a side of the map; every
     // one on the map.
     void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
+        static_assert(kMapMaxWidth <= MapAreaHighlight::kWriteSlack);
+        if (!Taking()) return;
         const auto n = static_cast<size_t>(std::clamp(last - first + 1, 0, kMapMaxWidth));
-        if (count_ + kMapMaxWidth > gathered_.size()) Flush();
         // A cell is stored as the 16-bit word x + 256 y, and its coordinates stay within a byte each along the
         // side, so the words step by dx + 256 dy: one sum a cell, which the compiler does several at a time. A
         // whole side's worth is written whatever n (the words past it are not taken): a loop of one length has no
         // tail to mispredict, and the sides of a wide area's rings are a few cells each.
-        MapHighlightCell* const out = gathered_.data() + count_;  // through a local: the stores could alias members
+        MapHighlightCell* const out = out_ + count_;  // through a local: the stores could alias members
         const auto start = static_cast<uint16_t>((x + first * dx) + ((y + first * dy) << 8));
         const auto step = static_cast<uint16_t>(dx + (dy << 8));
         for (size_t i = 0; i < static_cast<size_t>(kMapMaxWidth); ++i) {
@@ -230,47 +230,36 @@ public:
             StoreCellWord(out + i, word);
         }
         count_ += n;
-        total_ += n;
     }
     // A ring of radius r wholly on the map (so r <= kWholeRingMax): its cells from the table, one sum each.
     void PutRing(int32_t x, int32_t y, int32_t r) {
+        static_assert(4 * kWholeRingMax <= MapAreaHighlight::kWriteSlack);
+        if (!Taking()) return;
         const auto n = static_cast<size_t>(4 * r);
         const uint16_t* const offsets = kWholeRingOffsets.data() + 2 * r * (r - 1);
-        MapHighlightCell* const out = Reserve(n);
+        MapHighlightCell* const out = out_ + count_;
         const auto centre = static_cast<uint16_t>(x + (y << 8));
         for (size_t i = 0; i < n; ++i) {
             const auto word = static_cast<uint16_t>(centre + offsets[i]);
             StoreCellWord(out + i, word);
         }
-        Commit(n);
-    }
-    // Room for the next n cells (n <= 1024, each on the map), written by the caller, then handed over with Commit.
-    MapHighlightCell* Reserve(size_t n) {
-        if (count_ + n > gathered_.size()) Flush();
-        return gathered_.data() + count_;
-    }
-    void Commit(size_t n) {
         count_ += n;
-        total_ += n;
     }
-    bool Taking() const { return total_ < room_; }
+    // Room for the next n cells (n <= MapAreaHighlight::kWriteSlack), written by the caller, then taken with Commit;
+    // only while Taking.
+    MapHighlightCell* Reserve() { return out_ + count_; }
+    void Commit(size_t n) { count_ += n; }
+    bool Taking() const { return count_ < room_; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 
 private:
-    // Hands the cells gathered to the highlight (which takes what it has room for).
-    void Flush() {
-        shown_.AddCells(std::span(gathered_).first(count_));
-        count_ = 0;
-    }
-
     MapAreaHighlight& shown_;
+    MapHighlightCell* out_;  // where the cells go, the first the highlight has not listed
     size_t room_;
     int32_t width_;
     int32_t height_;
-    std::array<MapHighlightCell, 1024 + kMapMaxWidth> gathered_;  // room past the cells taken for a whole side
     size_t count_ = 0;
-    size_t total_ = 0;
 };
 
 // A sink of the area walk that marks the cells it is given (and adds each to the highlight until that is full), in
@@ -306,11 +295,12 @@ public:
     template <class Place>
     bool PutShape(std::span<const AreaOffset> cells, const AreaBox& box, Place&& place) {
         if (box.left < 0 || box.top < 0 || box.right >= width_ || box.bottom >= height_ ||
-            count_ + static_cast<int32_t>(cells.size()) > kAreaCellCapacity) {
+            count_ + static_cast<int32_t>(cells.size()) > kAreaCellCapacity ||
+            cells.size() > MapAreaHighlight::kWriteSlack) {
             return false;
         }
         count_ += static_cast<int32_t>(cells.size());
-        MapHighlightCell* shown = shown_.Taking() ? shown_.Reserve(cells.size()) : nullptr;
+        MapHighlightCell* shown = shown_.Taking() ? shown_.Reserve() : nullptr;
         for (const AreaOffset& cell : cells) {
             const auto [x, y] = place(cell);
             if (y != row_) {
@@ -544,8 +534,12 @@ void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, i
         ClearAreaMarks(false);
         return;
     }
-    const int32_t minRange = GetWeaponMinRange(unit, weapon, kWeaponSourceAll);
-    const int32_t maxRange = GetWeaponMaxRange(unit, weapon, kWeaponSourceAll);
+    MarkWeaponRangeCells(tag, weapon, GetWeaponMinRange(unit, weapon, kWeaponSourceAll),
+                         GetWeaponMaxRange(unit, weapon, kWeaponSourceAll), point, highlight);
+}
+
+void MarkWeaponRangeCells(rask::mt::TagDun* tag, const WeaponRecord* weapon, int32_t minRange, int32_t maxRange,
+                          const MapWeaponPoint* point, bool highlight) {
     const MapCellXY at = CellOf(tag);
     RangeHighlight().SetColour(kHighlightWeapon);
     switch (weapon->mapWeaponKind) {

@@ -73,6 +73,9 @@ void ClearAreaMarks(bool placement);
 // without a present weapon.
 void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
                            const MapWeaponPoint* point, bool highlight);
+// The same for a present weapon whose ranges (GetWeaponMinRange, GetWeaponMaxRange) the caller has.
+void MarkWeaponRangeCells(rask::mt::TagDun* tag, const WeaponRecord* weapon, int32_t minRange, int32_t maxRange,
+                          const MapWeaponPoint* point, bool highlight);
 
 // The fixed ranges of the unit commands (colour set 2).
 void MarkSupplyRange(vela::mt::Coordinator* unit, rask::mt::TagDun* tag, bool highlight);

@@ -45,15 +45,17 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
 // order, each marked as a candidate; the candidate marks of the list before are cleared first (ClearTargetMarks).
 // `hostileOnly`: the collector takes only squads hostile to `tag`, so the reach test need not ask again. `sides`:
 // bit n set for each side n whose squads the collector takes (bit kSideCount: the sides past the relation table);
-// `wanted` tests the rest of what it asks of a squad.
+// `wanted` tests the rest of what it asks of a squad. `weapon` is the unit's weapon in the slot and `reach` its
+// values (GetWeaponReach), which the marking used.
 // Off a marked cell the reach test answers 0 whatever else holds, and most squads are off one, so one walk over the
 // squads in play clears their marks and picks those of the sides wanted on marked cells (it only touches their marks
 // and reads their side; the cell only of a side wanted), and the other tests run over those few. Only with more
 // squads in play than a collector (and ClearTargetMarks) takes could that differ, so then the clear and the collector
 // run as they are.
 template <class Wanted, class Collect>
-int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, bool hostileOnly, uint32_t sides,
-                          Wanted&& wanted, Collect&& collect, std::span<TagDun*> out) {
+int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const WeaponRecord* weapon,
+                          const WeaponReach& reach, bool hostileOnly, uint32_t sides, Wanted&& wanted,
+                          Collect&& collect, std::span<TagDun*> out) {
     Squads squads;  // only the picked ones, squads[first..first + n - 1], are read
     size_t first = 0;
     size_t n = 0;
@@ -62,9 +64,10 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
         ClearTargetMarks();
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
     } else {
-        // Whether a squad stands on a marked cell is as likely either way, so it is counted, not branched on. The
-        // marks are read from their rows of bits (the grid's bytes of the cells just marked), which stay in the
-        // cache; the reach test below reads the grid for the few squads they pick.
+        // A squad is picked by a branch: a weapon's area is mostly a small part of the map, so most squads stand
+        // off it and the branch is mostly right, and a squad not picked costs no store (a long reach picks most, which
+        // is as well predicted). The marks are read from their rows of bits (the grid's bytes of the cells just
+        // marked), which stay in the cache; the reach test below reads the grid for the few squads they pick.
         // Each squad's state is two cache lines, and a full map's do not fit the first-level cache: walked in the
         // same direction every time, the walk would find none of them still there, so every other walk goes from
         // the end of the list (the lines the walk before read last come first), filling the picks from the back.
@@ -76,29 +79,26 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
             const uint32_t side = std::min<uint32_t>(state.side, kSideCount);
             return (sides >> side & 1u) != 0 && IsAttackMarkRowBitSet(marks, state.x, state.y);
         };
-        const std::span<const rask::mt::SquadLead> leads = rask::mt::InPlaySquadLeads();
+        const std::span<TagDun* const> inPlay = rask::mt::InPlaySquadTags();
         static bool s_fromTheEnd = false;
         s_fromTheEnd = !s_fromTheEnd;
         if (s_fromTheEnd) {
             size_t at = squads.size();
-            for (auto lead = leads.rbegin(); lead != leads.rend(); ++lead) {
-                TagDun* squad = lead->tag;
+            for (auto it = inPlay.rbegin(); it != inPlay.rend(); ++it) {
+                TagDun* squad = *it;
                 Unmark(squad);
-                squads[at - 1] = squad;
-                at -= picked(squad) ? 1u : 0u;
+                if (picked(squad)) squads[--at] = squad;
             }
             first = at;
             n = squads.size() - at;
         } else {
-            for (const rask::mt::SquadLead& lead : leads) {
-                TagDun* squad = lead.tag;
+            for (TagDun* squad : inPlay) {
                 Unmark(squad);
-                squads[n] = squad;
-                n += picked(squad) ? 1u : 0u;
+                if (picked(squad)) squads[n++] = squad;
             }
         }
     }
-    MarkedReachTest reaches(tag, unit, slot);
+    MarkedReachTest reaches(tag, unit, weapon, reach.terrainRanks);
     int32_t count = 0;
     for (TagDun* squad : std::span(squads).subspan(first, n)) {
         // The walk took only squads of the sides wanted on marked cells; a collector's squads are tested here.
@@ -110,13 +110,13 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
     return count;
 }
 
-int32_t ListRelatedSearchableInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
-                                           std::span<TagDun*> out) {
+int32_t ListRelatedSearchableInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const WeaponRecord* weapon,
+                                           const WeaponReach& reach, std::span<TagDun*> out) {
     // The sides the squad's side attacks (IsRelatedSearchableSquad's relation test); a side outside the relation
     // table attacks none and is attacked by none.
     const uint32_t sides = tag != nullptr ? SideRelationBits(tag->State().side) : 0u;
     return ListInMarkedReach(
-        tag, unit, slot, true, sides, [](const TagDun* squad) { return IsSearchableSquad(squad); },
+        tag, unit, weapon, reach, true, sides, [](const TagDun* squad) { return IsSearchableSquad(squad); },
         [&](std::span<TagDun*> all) { return CollectRelatedSearchableSquads(tag, all); }, out);
 }
 
@@ -166,12 +166,15 @@ void ClearTargetMarks() {
 int32_t ListWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, std::span<TagDun*> out,
                           bool highlight) {
     std::fill(out.begin(), out.end(), nullptr);
-    if (tag == nullptr || !IsWeaponPresent(unit, SlotWeapon(unit, slot))) {
+    const WeaponRecord* weapon = SlotWeapon(unit, slot);
+    if (tag == nullptr || !IsWeaponPresent(unit, weapon)) {
         ClearTargetMarks();
         return 0;
     }
-    BuildWeaponRangeCells(tag, unit, slot, nullptr, highlight);
-    return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);  // clears the candidate marks as it walks
+    // The ranges and terrain ranks at once: the marking and the reach tests share one look at parts and effects.
+    const WeaponReach reach = GetWeaponReach(unit, weapon, kWeaponSourceAll);
+    MarkWeaponRangeCells(tag, weapon, reach.minRange, reach.maxRange, nullptr, highlight);
+    return ListRelatedSearchableInMarkedReach(tag, unit, weapon, reach, out);  // clears the candidate marks as it walks
 }
 
 int32_t ListMapWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, const MapWeaponPoint* point,
@@ -182,11 +185,13 @@ int32_t ListMapWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t s
         ClearTargetMarks();
         return 0;
     }
-    BuildWeaponRangeCells(tag, unit, slot, point, highlight);  // the candidate marks are cleared by the walk below
-    if (weapon->enemiesOnly == 1) return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);
+    const WeaponReach reach = GetWeaponReach(unit, weapon, kWeaponSourceAll);
+    // The candidate marks are cleared by the walk below.
+    MarkWeaponRangeCells(tag, weapon, reach.minRange, reach.maxRange, point, highlight);
+    if (weapon->enemiesOnly == 1) return ListRelatedSearchableInMarkedReach(tag, unit, weapon, reach, out);
     constexpr uint32_t kEverySide = (2u << kSideCount) - 1u;
     return ListInMarkedReach(
-        tag, unit, slot, false, kEverySide, [](const TagDun* squad) { return IsSearchableSquad(squad); },
+        tag, unit, weapon, reach, false, kEverySide, [](const TagDun* squad) { return IsSearchableSquad(squad); },
         [](std::span<TagDun*> all) { return CollectSearchableSquads(all); }, out);
 }
 

@@ -44,6 +44,13 @@ void ApplyTerrainOverride(int16_t (&overrides)[4], uint8_t value) {
     }
 }
 
+// The range columns of a row, into either kind of totals.
+template <class Totals>
+void AddRanges(const BoostPartRow& row, Totals& out) {
+    out.rangeNonMelee = static_cast<uint16_t>(out.rangeNonMelee + row.rangeNonMelee);
+    out.rangeAll = static_cast<uint16_t>(out.rangeAll + row.rangeAll);
+}
+
 void AddPartRow(const BoostPartRow& row, uint32_t grantFilter, PartBonusTotals& out) {
     out.movement = static_cast<uint16_t>(out.movement + row.movement);
     out.maxHp = static_cast<int16_t>(out.maxHp + row.maxHp);
@@ -64,8 +71,7 @@ void AddPartRow(const BoostPartRow& row, uint32_t grantFilter, PartBonusTotals& 
     CountListed(out.counts107, row.special107, {1, 2, 3, 4, 6, 7, 8, 9});
     out.weaponPower = static_cast<int16_t>(out.weaponPower + row.powerBonus);
     out.weaponCritical = static_cast<uint16_t>(out.weaponCritical + row.criticalBonus);
-    out.rangeNonMelee = static_cast<uint16_t>(out.rangeNonMelee + row.rangeNonMelee);
-    out.rangeAll = static_cast<uint16_t>(out.rangeAll + row.rangeAll);
+    AddRanges(row, out);
     CountListed(out.counts111, row.special111, {1, 2, 3, 4, 5});
     out.summed112 = static_cast<uint16_t>(out.summed112 + row.summed112);
     CountListed(out.counts114, row.special114, {2, 3, 5, 6, 7, 8, 9});
@@ -73,6 +79,38 @@ void AddPartRow(const BoostPartRow& row, uint32_t grantFilter, PartBonusTotals& 
     out.last119 = row.last119;
     CountListed(out.counts113, row.special113, {1, 3});
     if ((row.reserved0[0] & 0x2) != 0) out.recordFlag = 1;
+}
+
+// The part kinds (1..86) in the unit's first part-slot-count slots.
+class UnitPartKinds {
+public:
+    explicit UnitPartKinds(const vela::mt::Coordinator* unit) {
+        const int32_t slots = GetPartSlotCount(unit);
+        for (int32_t slot = 0; slot < slots; ++slot) {
+            const int32_t kind = GetPartKind(unit, slot);
+            if (kind >= 1 && kind <= kPartKindCount) kinds_[count_++] = static_cast<uint8_t>(kind);
+        }
+    }
+    std::span<const uint8_t> Kinds() const { return {kinds_, count_}; }
+
+private:
+    uint8_t kinds_[4] = {};
+    size_t count_ = 0;
+};
+
+// The rows of the listed kinds that count for the unit: a row that needs Will counts only while the unit's pilot
+// has that much.
+template <class Take>
+void ForEachCountedRow(std::span<const uint8_t> kinds, const vela::mt::Coordinator* unit, Take&& take) {
+    const PilotObject* pilot = unit != nullptr ? unit->pilot : nullptr;
+    for (uint8_t kind : kinds) {
+        const BoostPartRow* row = GetPartMasterRow(kind);
+        if (row == nullptr) continue;
+        if (row->requiredWill != 0) {
+            if (pilot == nullptr || pilot->data == nullptr || pilot->data->will < row->requiredWill) continue;
+        }
+        take(*row);
+    }
 }
 
 }  // namespace
@@ -91,24 +129,20 @@ void SumPartBonusesForKinds(std::span<const uint8_t> kinds, const vela::mt::Coor
     const uint32_t grantFilter = MovementGrantFilter(vela::mt::GetMoveTypeIndex(unit));
     out = PartBonusTotals{};
     for (int16_t& o : out.terrainOverrides) o = -1;
-    const PilotObject* pilot = unit != nullptr ? unit->pilot : nullptr;
-    for (uint8_t kind : kinds) {
-        const BoostPartRow* row = GetPartMasterRow(kind);
-        if (row == nullptr) continue;
-        if (row->requiredWill != 0) {
-            if (pilot == nullptr || pilot->data == nullptr || pilot->data->will < row->requiredWill) continue;
-        }
-        AddPartRow(*row, grantFilter, out);
-    }
+    ForEachCountedRow(kinds, unit, [&](const BoostPartRow& row) { AddPartRow(row, grantFilter, out); });
 }
 
 void SumPartBonuses(const vela::mt::Coordinator* unit, PartBonusTotals& out) {
-    uint8_t kinds[4] = {};
-    size_t count = 0;
-    const int32_t slots = GetPartSlotCount(unit);
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        const int32_t kind = GetPartKind(unit, slot);
-        if (kind >= 1 && kind <= kPartKindCount) kinds[count++] = static_cast<uint8_t>(kind);
-    }
-    SumPartBonusesForKinds(std::span<const uint8_t>(kinds, count), unit, out);
+    UnitPartKinds kinds(unit);
+    SumPartBonusesForKinds(kinds.Kinds(), unit, out);
+}
+
+void SumPartReachTotals(const vela::mt::Coordinator* unit, PartReachTotals& out) {
+    out = PartReachTotals{};
+    for (int16_t& o : out.terrainOverrides) o = -1;
+    UnitPartKinds kinds(unit);
+    ForEachCountedRow(kinds.Kinds(), unit, [&](const BoostPartRow& row) {
+        ApplyTerrainOverride(out.terrainOverrides, row.terrainOverride);
+        AddRanges(row, out);
+    });
 }

@@ -48,3 +48,11 @@ const BoostPartRow* GetPartMasterRow(int32_t kind);
 void SumPartBonusesForKinds(std::span<const uint8_t> kinds, const vela::mt::Coordinator* unit, PartBonusTotals& out);
 // The same over the kinds (1..86) in the unit's first part-slot-count slots.
 void SumPartBonuses(const vela::mt::Coordinator* unit, PartBonusTotals& out);
+
+// The totals of the unit's parts that a weapon's reach reads, as SumPartBonuses has them, without the rest.
+struct PartReachTotals {
+    uint16_t rangeNonMelee;
+    uint16_t rangeAll;
+    int16_t terrainOverrides[4];  // -1 none
+};
+void SumPartReachTotals(const vela::mt::Coordinator* unit, PartReachTotals& out);

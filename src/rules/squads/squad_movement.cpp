@@ -138,7 +138,10 @@ int32_t GetTagCellMoveClass(const rask::mt::TagDun* tag) {
     return -1;
 }
 
-int32_t GetCellTerrainValue(int32_t x, int32_t y) { return TerrainAt(x, y).row->terrainClass; }
+int32_t GetCellTerrainValue(int32_t x, int32_t y) {
+    const MapCell* cell = std::as_const(GetMapGridUnsettled()).At(x, y);  // the terrain byte only
+    return cell != nullptr ? TerrainClassOfTypes[cell->terrainType] : TerrainRows[0].terrainClass;
+}
 int32_t GetTagCellTerrainValue(const rask::mt::TagDun* tag) {
     return tag != nullptr ? GetCellTerrainValue(tag->State().x, tag->State().y) : 1;
 }

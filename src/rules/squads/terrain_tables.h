@@ -2,6 +2,7 @@
 // entries are data of our own; the adaptation tables are the rules'.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct TerrainRow {
@@ -77,9 +78,18 @@ inline constexpr std::array<int32_t, 9> TerrainGrade = {4, 4, 3, 3, 2, 2, 1, 1, 
 inline constexpr std::array<int32_t, 5> TerrainFactor = {110, 100, 90, 80, 40};
 
 // The row of a terrain type (row 0 outside the table).
-inline const TerrainRow& TerrainRowOfType(uint8_t type) {
+constexpr const TerrainRow& TerrainRowOfType(uint8_t type) {
     return TerrainRows[type < kTerrainTypeCount ? TerrainTypeRows[type] : 0];
 }
+// The terrain class of every byte a cell's terrain type can hold (TerrainRowOfType's class), in one lookup: the
+// reach tests ask it of each squad they test.
+inline constexpr auto TerrainClassOfTypes = [] {
+    std::array<uint8_t, 256> classes{};
+    for (std::size_t type = 0; type < classes.size(); ++type) {
+        classes[type] = static_cast<uint8_t>(TerrainRowOfType(static_cast<uint8_t>(type)).terrainClass);
+    }
+    return classes;
+}();
 inline const TerrainEffect& TerrainEffectOfRow(const TerrainRow& row) {
     return TerrainEffects[row.effectEntry < TerrainEffects.size() ? row.effectEntry : 0];
 }

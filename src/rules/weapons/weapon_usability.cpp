@@ -286,10 +286,12 @@ int32_t IsTargetInReach(TagDun* tag, Coordinator* unit, int32_t slot, TagDun* ta
 }
 
 MarkedReachTest::MarkedReachTest(TagDun* tag, Coordinator* unit, int32_t slot)
-    : tag_(tag), unit_(unit), weapon_(UsableWeapon(unit, slot)),
-      everyone_(IsMapWeapon(weapon_) && weapon_->enemiesOnly == 0) {
-    terrainRanks_.fill(-1);
-}
+    : MarkedReachTest(tag, unit, UsableWeapon(unit, slot), {-1, -1, -1, -1}) {}
+
+MarkedReachTest::MarkedReachTest(TagDun* tag, Coordinator* unit, const WeaponRecord* weapon,
+                                 const std::array<int8_t, 4>& knownRanks)
+    : tag_(tag), unit_(unit), weapon_(weapon), everyone_(IsMapWeapon(weapon_) && weapon_->enemiesOnly == 0),
+      terrainRanks_(knownRanks) {}
 
 int32_t MarkedReachTest::Test(TagDun* target, uint32_t* reason) {
     if (tag_ == nullptr || target == nullptr || weapon_ == nullptr) return 0;

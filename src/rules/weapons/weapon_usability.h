@@ -52,6 +52,10 @@ int32_t IsTargetInMarkedRange(rask::mt::TagDun* tag, vela::mt::Coordinator* unit
 class MarkedReachTest {
 public:
     MarkedReachTest(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot);
+    // The same for the unit's weapon in the slot, starting from the ranks the caller has already
+    // (WeaponReach::terrainRanks, -1 where not asked).
+    MarkedReachTest(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, const WeaponRecord* weapon,
+                    const std::array<int8_t, 4>& knownRanks);
     // IsTargetInMarkedRange(tag, unit, slot, target, reason).
     int32_t Test(rask::mt::TagDun* target, uint32_t* reason);
     // The same for a target already found hostile to the squad (IsRelatedUnit).
@@ -64,7 +68,7 @@ private:
     vela::mt::Coordinator* unit_;
     const WeaponRecord* weapon_;
     bool everyone_;                         // a map weapon that hits every side
-    std::array<int8_t, 4> terrainRanks_{};  // -1 not asked yet
+    std::array<int8_t, 4> terrainRanks_;  // -1 not asked yet
 };
 // 1 usable with a hostile searchable squad in marked reach; 0 usable but none; else CanUseWeapon's answer.
 int32_t CanUseWeaponOnAnyTarget(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, int32_t moved,

@@ -181,13 +181,21 @@ int32_t GetWeaponRequiredWill(Coordinator* unit, const WeaponRecord* weapon) {
     return static_cast<uint16_t>(weapon->requiredWill + bonus);
 }
 
-int32_t GetWeaponMaxRange(Coordinator* unit, const WeaponRecord* weapon, uint32_t mask) {
-    if (!Valid(unit, weapon)) return 0;
+namespace {
+
+PartReachTotals PartReachOf(const Coordinator* unit) {
+    PartReachTotals totals{};
+    SumPartReachTotals(unit, totals);
+    return totals;
+}
+
+// The maximum range of a weapon that is no map weapon, from the parts' totals and the effect's range bonus (each
+// counted only when the mask takes its source).
+int32_t MaxRangeFrom(Coordinator* unit, const WeaponRecord* weapon, uint32_t mask, const PartReachTotals& parts,
+                     int32_t effect) {
     int32_t range = weapon->maxRange;
-    if (IsMapWeapon(weapon)) return std::max<int32_t>(range, weapon->minRange);
     const bool melee = weapon->minRange == 1 && weapon->maxRange == 1;
-    const PartBonusTotals parts = HasSource(mask, kWeaponSourceParts) ? PartsOf(unit) : PartBonusTotals{};
-    if (HasSource(mask, kWeaponSourceEffects)) range += std::max(GetWeaponRangeEffect(unit, weapon), 0);
+    if (HasSource(mask, kWeaponSourceEffects)) range += std::max(effect, 0);
     if (HasSource(mask, kWeaponSourceParts)) range += static_cast<int16_t>(parts.rangeAll);
     if (!melee) {
         if (HasSource(mask, kWeaponSourceSpirits) && unit->pilot != nullptr &&
@@ -202,26 +210,63 @@ int32_t GetWeaponMaxRange(Coordinator* unit, const WeaponRecord* weapon, uint32_
     return static_cast<uint16_t>(std::max<int32_t>(range, weapon->minRange));
 }
 
+// The robot's custom bonus kind when the mask takes upgrades, else 0 (no kind).
+int32_t CustomKindOf(const Coordinator* unit, uint32_t mask) {
+    return HasSource(mask, kWeaponSourceUpgrades) ? GetCustomBonusKind(unit->robot) : 0;
+}
+
+// The terrain rank (terrain 0..3) from the effect's rank, the parts' totals (each counted only when the mask takes
+// its source) and CustomKindOf (kinds 1..4 free terrains 0..3).
+int32_t TerrainRankFrom(const WeaponRecord* weapon, int32_t terrain, uint32_t mask, int32_t effect,
+                        const PartReachTotals& parts, int32_t customKind) {
+    int32_t rank = weapon->terrainRanks[terrain];
+    if (HasSource(mask, kWeaponSourceEffects) && effect >= 0 && effect < rank) rank = effect;
+    if (HasSource(mask, kWeaponSourceParts)) {
+        const int32_t override = parts.terrainOverrides[terrain];
+        if (override >= 0 && override < rank) rank = override;
+    }
+    if (customKind == terrain + 1) rank = 0;
+    return rank;
+}
+
+}  // namespace
+
+int32_t GetWeaponMaxRange(Coordinator* unit, const WeaponRecord* weapon, uint32_t mask) {
+    if (!Valid(unit, weapon)) return 0;
+    if (IsMapWeapon(weapon)) return std::max<int32_t>(weapon->maxRange, weapon->minRange);
+    const PartReachTotals parts = HasSource(mask, kWeaponSourceParts) ? PartReachOf(unit) : PartReachTotals{};
+    const int32_t effect = HasSource(mask, kWeaponSourceEffects) ? GetWeaponRangeEffect(unit, weapon) : 0;
+    return MaxRangeFrom(unit, weapon, mask, parts, effect);
+}
+
 int32_t GetWeaponMinRange(Coordinator* unit, const WeaponRecord* weapon, uint32_t) {
     return Valid(unit, weapon) ? weapon->minRange : 0;
 }
 
 int32_t GetWeaponTerrainRank(Coordinator* unit, const WeaponRecord* weapon, int32_t terrain, uint32_t mask) {
     if (!Valid(unit, weapon) || terrain < 0 || terrain > 3) return 0;
-    int32_t rank = weapon->terrainRanks[terrain];
-    if (HasSource(mask, kWeaponSourceEffects)) {
-        const int32_t effect = GetWeaponTerrainRankEffect(unit, weapon, terrain);
-        if (effect >= 0 && effect < rank) rank = effect;
+    const int32_t effect =
+        HasSource(mask, kWeaponSourceEffects) ? GetWeaponTerrainRankEffect(unit, weapon, terrain) : 5;
+    const PartReachTotals parts = HasSource(mask, kWeaponSourceParts) ? PartReachOf(unit) : PartReachTotals{};
+    return TerrainRankFrom(weapon, terrain, mask, effect, parts, CustomKindOf(unit, mask));
+}
+
+WeaponReach GetWeaponReach(Coordinator* unit, const WeaponRecord* weapon, uint32_t mask) {
+    if (!Valid(unit, weapon) || IsMapWeapon(weapon)) {
+        // A map weapon's range needs neither parts nor effects: its ranks are left to be asked if a target needs them.
+        return {GetWeaponMinRange(unit, weapon, mask), GetWeaponMaxRange(unit, weapon, mask), {-1, -1, -1, -1}};
     }
-    if (HasSource(mask, kWeaponSourceParts)) {
-        const int32_t override = PartsOf(unit).terrainOverrides[terrain];
-        if (override >= 0 && override < rank) rank = override;
+    const PartReachTotals parts = HasSource(mask, kWeaponSourceParts) ? PartReachOf(unit) : PartReachTotals{};
+    WeaponReachEffects effects{0, {5, 5, 5, 5}};
+    if (HasSource(mask, kWeaponSourceEffects)) effects = GetWeaponReachEffects(unit, weapon);
+    WeaponReach reach{GetWeaponMinRange(unit, weapon, mask), MaxRangeFrom(unit, weapon, mask, parts, effects.range),
+                      {}};
+    const int32_t customKind = CustomKindOf(unit, mask);
+    for (int32_t terrain = 0; terrain < 4; ++terrain) {
+        reach.terrainRanks[static_cast<size_t>(terrain)] = static_cast<int8_t>(TerrainRankFrom(
+            weapon, terrain, mask, effects.terrainRanks[static_cast<size_t>(terrain)], parts, customKind));
     }
-    if (HasSource(mask, kWeaponSourceUpgrades) && unit->robot != nullptr &&
-        GetCustomBonusKind(unit->robot) == terrain + 1) {
-        rank = 0;
-    }
-    return rank;
+    return reach;
 }
 
 int32_t GetWeaponTerrainRankForward(Coordinator* unit, const WeaponRecord* weapon, int32_t terrain, uint32_t mask) {

@@ -5,6 +5,7 @@
 //
 // A missing unit or weapon, or a weapon whose slot number is outside 0..20, gives 0 (false).
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "data/coordinator.h"
@@ -68,6 +69,16 @@ int32_t GetWeaponTerrainRank(vela::mt::Coordinator* unit, const WeaponRecord* we
                              uint32_t mask);
 int32_t GetWeaponTerrainRankForward(vela::mt::Coordinator* unit, const WeaponRecord* weapon, int32_t terrain,
                                     uint32_t mask);
+// GetWeaponMinRange, GetWeaponMaxRange and GetWeaponTerrainRank of one weapon at once, with one look at the unit's
+// parts and effects (a list of the weapon's targets asks them all). terrainRanks[t] is GetWeaponTerrainRank on
+// terrain t, or -1 where it was not asked: a map weapon's range needs neither parts nor effects, so its ranks are
+// left to the first target that needs them.
+struct WeaponReach {
+    int32_t minRange;
+    int32_t maxRange;
+    std::array<int8_t, 4> terrainRanks;
+};
+WeaponReach GetWeaponReach(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 int32_t GetWeaponKind(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 
 // Attributes: the record's flag, or what parts, spirits, robot abilities and effects grant.

@@ -1,7 +1,9 @@
 // Cells, pixels, world and screen; the cursor marker; the area highlights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "data/squads/units_on_map.h"
 #include "map/camera/map_camera_matrices.h"
@@ -138,12 +140,18 @@ TEST_F(MapGeometryTest, HighlightListsRefuseWhenFullAndKeepCellsOnce) {
     EXPECT_EQ(markers.AddCellUnique(5, 5), 0);
     EXPECT_EQ(markers.AddCellUnique(5, 5), 0);
     EXPECT_EQ(markers.Cells().size(), 1u);
-    // A run of cells goes in while there is room, in order; the call says when some did not fit.
+    // Cells written in place past the listed ones are listed while there is room, in order; past the room (and
+    // the whole slack) they may be written but are never listed.
     const MapHighlightCell run[] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
-    EXPECT_EQ(markers.AddCells(run), 0);
-    EXPECT_EQ(markers.AddCells(run), -1);
-    EXPECT_EQ(markers.AddCells({}), 0);
-    EXPECT_EQ(markers.AddCells(run), -1);
+    const auto writeRun = [&] {
+        std::copy(std::begin(run), std::end(run), markers.WritePlace());
+        markers.ListWritten(std::size(run));
+    };
+    writeRun();
+    writeRun();
+    markers.ListWritten(0);
+    std::fill_n(markers.WritePlace(), MapAreaHighlight::kWriteSlack, MapHighlightCell{63, 63});
+    markers.ListWritten(MapAreaHighlight::kWriteSlack);
     ASSERT_EQ(markers.Cells().size(), 8u);
     EXPECT_EQ(markers.Cells()[5].x, 9);  // the whole first run after (5, 5)
     EXPECT_EQ(markers.Cells()[6].x, 1);  // then the first two of the second

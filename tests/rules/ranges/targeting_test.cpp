@@ -229,6 +229,35 @@ TEST_F(TargetingTest, WeaponTargetsFollowTheSideRelationsAsTheyStand) {
     ResetSideRelations();
 }
 
+// A weapon's reach counts the unit's effects as they stand at each list: a context the game drops when the unit's
+// abilities change, or a cache it clears, is gathered again for the next list of any of the squad's weapons.
+TEST_F(TargetingTest, WeaponReachFollowsTheUnitsEffectsAsTheGameChangesThem) {
+    Coordinator* unit = Make();
+    TagDun* tag = Place(unit, 0, 5, 5);
+    Arm(unit, 0, {.minRange = 1, .maxRange = 2});
+    Arm(unit, 1, {.minRange = 1, .maxRange = 1});
+    TagDun* far = Place(Make(), 4, 9, 5);  // four cells away
+    MarkUnitGridOutOfDate();
+    const std::vector<EffectRecord> effects = {ruletest::Effect(60, 2, 0, 1 << 0)};  // range +2 to slot 0
+    const std::vector<EffectClause> clauses = {ruletest::ClauseOf({}, effects)};
+    const AbilityEntry entry = EntryOf(clauses);
+    const EffectSubject subject{tag, unit};
+    std::array<TagDun*, kTargetCandidateCapacity> out{};
+    EXPECT_EQ(ListWeaponTargets(tag, unit, 0, out, true), 0);
+    GivePilotAbility(unit, entry);
+    DropEffectParams(subject);
+    EXPECT_EQ(ListWeaponTargets(tag, unit, 0, out, true), 1);
+    EXPECT_EQ(out[0], far);
+    EXPECT_EQ(ListWeaponTargets(tag, unit, 1, out, true), 0);
+    unit->pilot->data->pilotAbility = 0;
+    DropEffectParams(subject);
+    EXPECT_EQ(ListWeaponTargets(tag, unit, 1, out, true), 0);
+    EXPECT_EQ(ListWeaponTargets(tag, unit, 0, out, true), 0);
+    GivePilotAbility(unit, entry);
+    ClearEffectCaches();
+    EXPECT_EQ(ListWeaponTargets(tag, unit, 0, out, true), 1);
+}
+
 TEST_F(TargetingTest, CommandTargets) {
     Coordinator* unit = Make();
     TagDun* tag = Place(unit, 0, 5, 5);

@@ -274,6 +274,58 @@ TEST_F(WeaponValuesTest, TerrainRankOnlyEverFalls) {
     EXPECT_EQ(GetWeaponTerrainRankForward(unit, weapon, 0, kWeaponSourceAll), 3);
 }
 
+TEST_F(WeaponValuesTest, ReachGivesTheRangesAndRanksOfTheSingleQueries) {
+    SetBlankParts();
+    Part(1).rangeAll = 2;
+    Part(2).rangeNonMelee = 1;
+    Part(2).terrainOverride = 3;  // land 0
+    Part(3).requiredWill = 150;
+    Part(3).rangeAll = 5;
+    Part(3).terrainOverride = 6;  // every terrain 0
+    Coordinator* unit = Make();
+    WeaponRecord* weapon = Arm(unit, 3);
+    weapon->minRange = 2;
+    weapon->maxRange = 4;
+    for (int t = 0; t < 3; ++t) weapon->terrainRanks[t] = 3;
+    weapon->terrainRanks[3] = 4;
+    Equip(unit, 0, 1);
+    Equip(unit, 1, 2);
+    Equip(unit, 2, 3);
+    unit->robot->data->upgrades[3] = 1;  // custom bonus: air rank 0
+    const std::vector<EffectRecord> effects = {Effect(60, 1, 0, kSlot3), Effect(73, 3, 0, kSlot3)};  // water 5 - 3
+    Give(unit, effects);
+    struct Case {
+        int16_t will;
+        uint32_t mask;
+        int32_t maxRange;
+        std::array<int8_t, 4> ranks;
+    };
+    const Case cases[] = {
+        {100, kWeaponSourceAll, 4 + 1 + 2 + 1, {0, 0, 2, 4}},  // the Will part does not count yet
+        {100, kWeaponSourceParts, 4 + 2 + 1, {3, 0, 3, 4}},
+        {100, kWeaponSourceEffects, 4 + 1, {3, 3, 2, 4}},
+        {150, kWeaponSourceAll, 4 + 1 + 2 + 1 + 5, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        unit->pilot->data->will = c.will;
+        const WeaponReach reach = GetWeaponReach(unit, weapon, c.mask);
+        EXPECT_EQ(reach.minRange, 2);
+        EXPECT_EQ(reach.maxRange, c.maxRange) << c.will << " mask " << c.mask;
+        EXPECT_EQ(GetWeaponMaxRange(unit, weapon, c.mask), c.maxRange) << c.will << " mask " << c.mask;
+        for (int t = 0; t < 4; ++t) {
+            EXPECT_EQ(reach.terrainRanks[static_cast<size_t>(t)], c.ranks[static_cast<size_t>(t)]) << t;
+            EXPECT_EQ(GetWeaponTerrainRank(unit, weapon, t, c.mask), c.ranks[static_cast<size_t>(t)]) << t;
+        }
+    }
+
+    // A map weapon's range needs no look at parts or effects: its ranks are left unasked.
+    weapon->mapWeaponKind = 1;
+    const WeaponReach area = GetWeaponReach(unit, weapon, kWeaponSourceAll);
+    EXPECT_EQ(area.maxRange, 4);
+    EXPECT_EQ(area.terrainRanks, (std::array<int8_t, 4>{-1, -1, -1, -1}));
+    EXPECT_EQ(GetWeaponReach(nullptr, weapon, kWeaponSourceAll).maxRange, 0);
+}
+
 TEST_F(WeaponValuesTest, RequiredWillAndPilotRequirements) {
     Coordinator* unit = Make();
     WeaponRecord* plain = Arm(unit, 3);
