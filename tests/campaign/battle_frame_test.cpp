@@ -48,7 +48,7 @@ constexpr PixelRect kFaceFrameTop{42, 427, 131, 430};
 // The window animation lies along the bottom of the screen, (-320, 96)-(320, 180): its band above the face panel
 // and beside it, clear of the speaker's rows; nothing of it is drawn in the top-left corner.
 constexpr PixelRect kWindowBand{140, 420, 900, 432};
-constexpr PixelRect kTopLeftCorner{0, 0, 48, 16};
+constexpr PixelRect kTopLeftCorner{0, 0, 32, 10};  // above the left panel's plate
 // The speaker's name cell row at (240, 582), 28 high; the line at (248, 624), 32 high.
 constexpr PixelRect kSpeakerName{180, 436, 480, 458};
 constexpr PixelRect kSpeakerLine{186, 468, 780, 492};
@@ -117,6 +117,15 @@ bool ShowsBarTo(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar
 }
 bool ShowsFullBar(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar) {
     return ShowsBarTo(frame, bar, bar.right);
+}
+
+// The pixels inside `rect` that are not black.
+int64_t LitPixels(const std::vector<draw2dtest::Pixel>& frame, const PixelRect& rect) {
+    int64_t lit = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (int32_t x = rect.left; x < rect.right; ++x) lit += Near(At(frame, x, y), {0, 0, 0, 255}, 8) ? 0 : 1;
+    }
+    return lit;
 }
 
 // Digit cell i of side `side`'s HP maximum: the count of its near-white pixels and of the others.
@@ -332,6 +341,9 @@ TEST_F(BattleFrameTest, AMapBattleShowsItsPanelsAndItsReactionStartsTheEnGaugesA
     const AtlasFrames label = ReadFramesAroundEmptyAtlas();
     ShootFrame("battle_caption", kShotWidth, kShotHeight, label.with);
     EXPECT_GT(label.GlyphPixels(&kCaptionLabel), 40);
+    // The weapon's reaction plays in the scene: nothing of it (or of any other animation) lands in the top-left
+    // corner, where a layer that nothing places would draw.
+    EXPECT_EQ(LitPixels(label.with, kTopLeftCorner), 0);
     // The EN bars end where their values after the act put them: side 0's at 90 / 100 of 40 units (36, x 154..190:
     // pixels 711..765), side 1's at 60 / 80 (30, x -194..-164: pixels 189..234). The HP bars stay full.
     const int32_t barEnds[] = {861, 765, 249, 234};

@@ -73,6 +73,19 @@ AnimSetLayout PictureSet(int sequences, uint16_t length, std::array<int16_t, 4> 
     return set;
 }
 
+// Hangs the picture of every clip of `set` (its layer 1) under the stage's mirrored node (attach node 1): the
+// picture stands in the scene, turned with the acting side, rather than under the layer that plays the set.
+void AttachPicturesToStage(AnimSetLayout& set) {
+    constexpr uint8_t kMirroredStageNode = 1;
+    for (AnimClipLayout& clip : set.clips) {
+        AnimKeyLayout& key = clip.layers[1].keys[0];
+        key.flags[0] |= 0x01;  // the key's flags word comes first in its body
+        std::vector<uint8_t> flags;
+        PutU32(flags, kMirroredStageNode);
+        key.body.insert(key.body.begin(), flags.begin(), flags.end());
+    }
+}
+
 std::vector<uint8_t> Package(std::array<uint8_t, 5> params, uint8_t mask, std::vector<std::vector<uint8_t>> sets,
                              int textures, uint8_t imagesEach = 1) {
     AnimPackageLayout layout;
@@ -192,6 +205,7 @@ bool WriteWeapons(const DemoOptions& options, std::string& error) {
     // hold their last frame once played: a reaction that looped would raise the event again on every loop and
     // restart the gauges the act waits for.
     AnimSetLayout mainSet = PictureSet(30, 30, {-16, -16, 16, 16}, 1);
+    AttachPicturesToStage(mainSet);
     mainSet.clips[0].layers[0].keys[0].events.push_back({kCutInRootEvent, 0, 0, {}});
     for (std::size_t reaction = 1; reaction <= kReactionSequences; ++reaction) {
         mainSet.clips[reaction].layers[0].keys[0].events.push_back({kTargetGaugesRootEvent, 0, 0, {}});
@@ -343,13 +357,16 @@ std::vector<uint8_t> TextTable(const std::vector<std::string>& strings) {
     return out;
 }
 
-// One sequence of the common set: the quad `corners` at (x, y), showing `texture` of group 0.
+// One sequence of the common set: the quad `corners` at (x, y), showing `texture` of group 0, for `length` frames.
 struct CommonSequence {
     std::array<int16_t, 4> corners;
     uint8_t texture;
     int16_t x;
     int16_t y;
+    uint16_t length = 20;
 };
+// A caption's plate shows as long as its label: 3 + 1 + 1 + 51 + 1 + 1 frames, after which its caption set ends it.
+constexpr uint16_t kCaptionPlateFrames = 58;
 // Textures of the common set's one group.
 enum CommonTexture : uint8_t {
     kPlainTexture = 0,
@@ -375,8 +392,8 @@ constexpr std::array<CommonSequence, 8> kCommonSequences{{
     {{-320, -2, 320, 2}, kBannerTexture, 0, -46},
     {{-139, -19, 41, 15}, kPanelPlateTexture, 275, -153},
     {{-41, -19, 139, 15}, kPanelPlateTexture, -275, -153},
-    {{-70, -10, 70, 10}, kCaptionPlateTexture, 220, -112},
-    {{-70, -10, 70, 10}, kCaptionPlateTexture, -220, -112},
+    {{-70, -10, 70, 10}, kCaptionPlateTexture, 220, -112, kCaptionPlateFrames},
+    {{-70, -10, 70, 10}, kCaptionPlateTexture, -220, -112, kCaptionPlateFrames},
 }};
 
 std::vector<std::vector<uint8_t>> CommonPictures() {
@@ -406,7 +423,7 @@ bool WriteCommon(const DemoOptions& options, std::string& error) {
         set.sequences.push_back({static_cast<uint8_t>(s), 0});
         set.clipRefs.push_back({static_cast<uint8_t>(s), 1});
         AnimClipLayout clip;
-        clip.length = 20;
+        clip.length = sequence.length;
         clip.layers.push_back(SimpleTrack(1));
         AnimTrackLayout sprite = SimpleTrack(2);
         sprite.keys[0] = QuadKey(0, sequence.corners, sequence.texture, sequence.x, sequence.y);
