@@ -148,6 +148,8 @@ void ObjWindow::Update() {
     node.t[1] = slide;
     if (slide > 0.0f) slide -= kWindowSlideStep;
     ComposeNode(node, parentNode);
+    // The window animation plays under the window node: it slides in with the window.
+    windowLayer.node = node;
 
     if (windowLayer.child != nullptr && options[kOptWindowAnimation] != 0) windowLayer.child->Update();
     UpdateCutIn();

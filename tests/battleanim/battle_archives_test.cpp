@@ -243,10 +243,14 @@ TEST_F(DemoBattleArchivesTest, TheCommonArchiveOfTheLanguageGivesItsSetAndTexts)
     }
     ASSERT_TRUE(done);
     for (int index = 0; index < 3; ++index) EXPECT_NE(Find(kResourceCommon, index), nullptr);
-    EXPECT_EQ(GetTextureBank(kCommonBank)->count, 19);
+    // One texture group: the window's and the HUD's sprites name their pictures 0 to 18 of group 0.
+    ASSERT_EQ(GetTextureBank(kCommonBank)->count, 1);
+    EXPECT_EQ(GetTextureBank(kCommonBank)->groups[0].count, 19);
     EXPECT_EQ(WindowText(load.tables[0], 1), "Skill CN0 1");
     EXPECT_EQ(WindowText(load.tables[5], 3), "Quote CN0 3");
-    EXPECT_EQ(WindowText(load.tables[5], 4), "");
+    // The pilots' lines follow the numbered texts, three a quote set: 4 to 15.
+    EXPECT_EQ(WindowText(load.tables[5], 4), "Through them. Now!");
+    EXPECT_EQ(WindowText(load.tables[5], 16), "");
     ResetCommonLoad(load);
 
     CommonArchiveLoad none;
@@ -261,7 +265,7 @@ TEST_F(DemoBattleArchivesTest, ATeamLoadsItsQuoteSetOnlyWhenItChanges) {
     EXPECT_EQ(team.loadedSet, 2);
     ASSERT_NE(team.quotes.candidates, nullptr);
     EXPECT_EQ(team.quotes.groupCount, 33);
-    EXPECT_EQ(team.quotes.candidateCount, 1);
+    EXPECT_EQ(team.quotes.candidateCount, 3);  // its pilot's attack, hit and unhurt lines
     ASSERT_NE(team.quotes.lines, nullptr);
     EXPECT_EQ(team.quotes.lines[2], 2);  // set 2's line is spoken by set 2
     const uint8_t* data = team.quotes.data;

@@ -195,7 +195,7 @@ TEST_F(BattleWorldTest, TheWindowLoadsItsTextsAndThePanelsShowTheAttackersAndThe
     // The common archive of the game's language came in before the window started.
     EXPECT_TRUE(world.window.IsStarted());
     EXPECT_STREQ(world.window.GetSkillName(1), "Skill JP0 1");
-    EXPECT_STREQ(world.window.GetQuoteText(4), "");
+    EXPECT_STREQ(world.window.GetQuoteText(16), "");
 
     // Side 0 attacks: its panel shows the leader's 3000 HP and EN 100 less the weapon's 30; side 1's panel the
     // target's 2000 HP less 500 of 4000.

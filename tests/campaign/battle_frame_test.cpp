@@ -30,6 +30,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace campaign {
@@ -39,13 +41,28 @@ namespace {
 // centre at (480, 270)); the text pass's is 1280 x 720 from the top-left corner (0.75 pixels a unit).
 // The title banner, (-320, -180)-(320, -148): the top 48 rows.
 constexpr PixelRect kTitleBanner{0, 0, 960, 48};
-// The window's face panel frame, (-294, 104)-(-230, 180), inside its edges.
-constexpr PixelRect kFacePanel{41, 428, 133, 538};
+// The window's face panel frame, (-294, 104)-(-230, 180): its left and top borders (pixels 39..43.5 across and
+// 426..430.5 down), inside their edges.
+constexpr PixelRect kFaceFrameLeft{40, 430, 43, 536};
+constexpr PixelRect kFaceFrameTop{42, 427, 131, 430};
+// The window animation lies along the bottom of the screen, (-320, 96)-(320, 180): its band above the face panel
+// and beside it, clear of the speaker's rows; nothing of it is drawn in the top-left corner.
+constexpr PixelRect kWindowBand{140, 420, 900, 432};
+constexpr PixelRect kTopLeftCorner{0, 0, 32, 10};  // above the left panel's plate
 // The speaker's name cell row at (240, 582), 28 high; the line at (248, 624), 32 high.
 constexpr PixelRect kSpeakerName{180, 436, 480, 458};
 constexpr PixelRect kSpeakerLine{186, 468, 780, 492};
 // The caption label of a barrier's first caption on a side-1 defender at (200, 124), a 20 x 24 cell centred on x.
 constexpr PixelRect kCaptionLabel{30, 93, 270, 111};
+
+// The side panels' HP numbers: side 0 shows 3000 / 3000, side 1 4000 / 4000. Right digit i (0 the least
+// significant) of a number at origin (gx, gy) covers (gx - 8i, gy)-(gx - 8i + 8, gy + 12): side 0's origin is
+// (275 - 27, -153 - 16), so digit i spans pixels 852 - 12i .. 864 - 12i; side 1's (-275 + 115, -169), pixels
+// 240 - 12i .. 252 - 12i; both on rows 16.5 .. 34.5.
+constexpr int32_t kHpDigitTop = 17;
+constexpr int32_t kHpDigitBottom = 34;
+constexpr int32_t kHpDigitWidth = 12;
+constexpr int32_t DigitLeft(int side, int i) { return (side == 0 ? 852 : 240) - kHpDigitWidth * i; }
 
 // One gauge bar row: its pixel row, its left and right pixel columns when full, and its table colours.
 struct GaugeBar {
@@ -102,6 +119,40 @@ bool ShowsFullBar(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& b
     return ShowsBarTo(frame, bar, bar.right);
 }
 
+// The pixels inside `rect` that are not black.
+int64_t LitPixels(const std::vector<draw2dtest::Pixel>& frame, const PixelRect& rect) {
+    int64_t lit = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (int32_t x = rect.left; x < rect.right; ++x) lit += Near(At(frame, x, y), {0, 0, 0, 255}, 8) ? 0 : 1;
+    }
+    return lit;
+}
+
+// Digit cell i of side `side`'s HP maximum: the count of its near-white pixels and of the others.
+struct DigitCell {
+    int lit = 0;
+    int unlit = 0;
+};
+DigitCell ReadDigitCell(const std::vector<draw2dtest::Pixel>& frame, int side, int i) {
+    DigitCell cell;
+    for (int32_t y = kHpDigitTop; y < kHpDigitBottom; ++y) {
+        for (int32_t x = DigitLeft(side, i); x < DigitLeft(side, i) + kHpDigitWidth; ++x) {
+            if (Near(At(frame, x, y), {255, 255, 255, 255}, 56)) ++cell.lit;
+            else ++cell.unlit;
+        }
+    }
+    return cell;
+}
+// Whether digit cell i looks the same on both sides.
+bool SameDigitCell(const std::vector<draw2dtest::Pixel>& frame, int i) {
+    for (int32_t y = kHpDigitTop; y < kHpDigitBottom; ++y) {
+        for (int32_t dx = 0; dx < kHpDigitWidth; ++dx) {
+            if (!Near(At(frame, DigitLeft(0, i) + dx, y), At(frame, DigitLeft(1, i) + dx, y), 24)) return false;
+        }
+    }
+    return true;
+}
+
 class BattleFrameTest : public TextCampaignFixture {
 protected:
     void SetUp() override {
@@ -127,6 +178,47 @@ protected:
         show(true);
         frames.withAgain = ReadFrame();
         return frames;
+    }
+
+    // A map battle's playback input: unit 0 (side 0, 3000 HP, 100 EN) and unit 1 (side 1, 4000 HP, 80 EN) at full
+    // values, the options a map battle gets, and an opening act that only shows unit 0.
+    struct MapBattle {
+        BattlePlaybackInput* input;
+        BattleUnitEntry* first;
+        BattleUnitEntry* second;
+    };
+    static MapBattle BuildMapBattle() {
+        BattlePlaybackInput* input = BuildBattleScene();
+        SetDefaultOptions(*input, 0, false);
+        BattleUnitEntry* first = AddUnitEntry(*input);
+        BattleUnitEntry* second = AddUnitEntry(*input);
+        first->maxHp = first->hp = 3000;
+        first->maxEn = first->en = 100;
+        second->maxHp = second->hp = 4000;
+        second->maxEn = second->en = 80;
+        BattleActorEntry* opener = AddActorEntry(input->actions[0]);
+        opener->unit = first;
+        opener->actionCode = 1;
+        return {input, first, second};
+    }
+    // The action: `actor` (of side `side`) attacks `target` with the demo set's first weapon animation for 10 EN; the
+    // target's result is returned for the test to fill.
+    static BattleTargetResult* AddAttack(PlaybackAction& action, uint8_t side, BattleUnitEntry* actor,
+                                         BattleUnitEntry* target) {
+        action.side = side;
+        BattleActorEntry* entry = AddActorEntry(action);
+        entry->unit = actor;
+        entry->weaponAnimation = 0;
+        entry->enCost = 10;
+        BattleTargetResult* result = AddTargetResult(action);
+        result->unit = target;
+        return result;
+    }
+    // Starts the playback of the built input with its first `actions` actions.
+    static void PlayMapBattle(BattlePlaybackInput& input, uint8_t actions) {
+        input.options[kOptActionCount] = actions;
+        CreateBattleAnimation();
+        SetMainSequence(kSeqBattleAnim);
     }
 
     // A presentation option of the running playback.
@@ -176,7 +268,8 @@ TEST_F(BattleFrameTest, TheAttractModeDemoShowsItsTitleBannerFacePanelAndSpeaker
 
     // The banner and the face panel go with their options and come back.
     EXPECT_GT(furniture->GlyphPixels(&kTitleBanner), Area(kTitleBanner) * 9 / 10);
-    EXPECT_GT(furniture->GlyphPixels(&kFacePanel), Area(kFacePanel) * 9 / 10);
+    EXPECT_GT(furniture->GlyphPixels(&kFaceFrameLeft), Area(kFaceFrameLeft) * 9 / 10);
+    EXPECT_GT(furniture->GlyphPixels(&kFaceFrameTop), Area(kFaceFrameTop) * 9 / 10);
     // The speaker is one of the demo set's pilots; his name and his line are drawn in their rows.
     std::vector<std::string> pilots;
     for (int32_t set = 0; set < 4; ++set) {
@@ -192,32 +285,13 @@ TEST_F(BattleFrameTest, TheAttractModeDemoShowsItsTitleBannerFacePanelAndSpeaker
 TEST_F(BattleFrameTest, AMapBattleShowsItsPanelsAndItsReactionStartsTheEnGaugesAndTheCaptionOfABarrier) {
     // Unit 0 (side 0) attacks unit 1 (side 1), whose barrier holds; both at full HP and EN. The attack costs 10 EN
     // (100 to 90), the barrier 20 (80 to 60). The options are a map battle's; the opening act only shows its units.
-    BattlePlaybackInput* input = BuildBattleScene();
-    SetDefaultOptions(*input, 0, false);
-    BattleUnitEntry* attacker = AddUnitEntry(*input);
-    BattleUnitEntry* defender = AddUnitEntry(*input);
-    attacker->maxHp = attacker->hp = 3000;
-    attacker->maxEn = attacker->en = 100;
-    defender->maxHp = defender->hp = 4000;
-    defender->maxEn = defender->en = 80;
-    PlaybackAction& opening = input->actions[0];
-    BattleActorEntry* opener = AddActorEntry(opening);
-    opener->unit = attacker;
-    opener->actionCode = 1;
-    PlaybackAction& attack = input->actions[1];
-    BattleActorEntry* actor = AddActorEntry(attack);
-    actor->unit = attacker;
-    actor->weaponAnimation = 0;  // the demo set's first weapon animation
-    actor->enCost = 10;
-    BattleTargetResult* result = AddTargetResult(attack);
-    result->unit = defender;
+    const MapBattle battle = BuildMapBattle();
+    BattleTargetResult* result = AddAttack(battle.input->actions[1], 0, battle.first, battle.second);
     result->resultKind = 1;  // no damage
     result->barrierShown = 1;
     result->barrierId = 2;
     result->value = 20;  // the EN the barrier took
-    input->options[kOptActionCount] = 2;
-    CreateBattleAnimation();
-    SetMainSequence(kSeqBattleAnim);
+    PlayMapBattle(*battle.input, 2);
 
     // The panels: both in place with their plates, every gauge showing its full value.
     const auto panelsShown = [] {
@@ -235,6 +309,22 @@ TEST_F(BattleFrameTest, AMapBattleShowsItsPanelsAndItsReactionStartsTheEnGaugesA
     const std::vector<draw2dtest::Pixel> panels = ReadFrame();
     ShootFrame("battle_panels", kShotWidth, kShotHeight, panels);
     for (const GaugeBar& bar : kGaugeBars) EXPECT_TRUE(ShowsFullBar(panels, bar)) << bar.name;
+    // The numbers are glyphs of the HUD sheet: every digit cell of the maxima has strokes and ground, the three
+    // zeros look alike on both sides and the leading 3 and 4 differ.
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 4; ++i) {
+            const DigitCell cell = ReadDigitCell(panels, side, i);
+            EXPECT_GT(cell.lit, 12) << "side " << side << " digit " << i;
+            EXPECT_GT(cell.unlit, cell.lit) << "side " << side << " digit " << i;
+        }
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameDigitCell(panels, i)) << "digit " << i;
+    EXPECT_FALSE(SameDigitCell(panels, 3));
+    // The window animation is drawn where the window is, along the bottom, and nowhere in the top-left corner.
+    const AtlasFrames window =
+        ReadFramesAroundHidden([](bool on) { Option(kOptWindowAnimation) = on ? 1 : 0; }, "battle_window");
+    EXPECT_GT(window.GlyphPixels(&kWindowBand), Area(kWindowBand) * 9 / 10);
+    EXPECT_EQ(window.GlyphPixels(&kTopLeftCorner), 0);
 
     // The reaction as the game plays it: its animation's first frame starts the defender's EN gauge and the
     // barrier's caption (the attacker's EN gauge started as its attack ended). Looked at once the caption stands at
@@ -251,6 +341,9 @@ TEST_F(BattleFrameTest, AMapBattleShowsItsPanelsAndItsReactionStartsTheEnGaugesA
     const AtlasFrames label = ReadFramesAroundEmptyAtlas();
     ShootFrame("battle_caption", kShotWidth, kShotHeight, label.with);
     EXPECT_GT(label.GlyphPixels(&kCaptionLabel), 40);
+    // The weapon's reaction plays in the scene: nothing of it (or of any other animation) lands in the top-left
+    // corner, where a layer that nothing places would draw.
+    EXPECT_EQ(LitPixels(label.with, kTopLeftCorner), 0);
     // The EN bars end where their values after the act put them: side 0's at 90 / 100 of 40 units (36, x 154..190:
     // pixels 711..765), side 1's at 60 / 80 (30, x -194..-164: pixels 189..234). The HP bars stay full.
     const int32_t barEnds[] = {861, 765, 249, 234};
@@ -264,6 +357,58 @@ TEST_F(BattleFrameTest, AMapBattleShowsItsPanelsAndItsReactionStartsTheEnGaugesA
 
     // The reaction holds its last frame once played, so the gauge it started runs out and the battle ends.
     EXPECT_TRUE(FramesUntil([] { return GetMainSequence() != kSeqBattleAnim; }, 3000)) << "the battle never ended";
+}
+
+TEST_F(BattleFrameTest, TwoPilotsOfAMapBattleSpeakLinesOfTheirOwn) {
+    // Ren Aoba (quote set 0, side 0) hits Kai Voss (quote set 1, side 1) for 500 and Kai answers in kind: each
+    // leader speaks as his act opens. Every line the window shows is recorded under its speaker.
+    const MapBattle battle = BuildMapBattle();
+    battle.first->quoteSet = 0;
+    battle.second->quoteSet = 1;
+    for (const auto& [action, side, actor, target, damage] :
+         {std::tuple{1, 0, battle.first, battle.second, 500}, std::tuple{2, 1, battle.second, battle.first, 300}}) {
+        BattleTargetResult* result =
+            AddAttack(battle.input->actions[static_cast<std::size_t>(action)], static_cast<uint8_t>(side), actor, target);
+        result->resultKind = 0;  // damaged, still standing
+        result->damage = damage;
+        result->hpState = 1;
+    }
+    PlayMapBattle(*battle.input, 3);
+
+    std::vector<std::pair<std::string, std::string>> lines;
+    FramesUntil(
+        [&] {
+            if (GetMainSequence() != kSeqBattleAnim) return true;
+            const QuoteWindowState& quote = GetQuoteWindowState();
+            if (quote.visible == 0 || quote.speakerName == nullptr || quote.text[0] == '\0') return false;
+            const std::pair<std::string, std::string> line{quote.speakerName, quote.text.data()};
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+            return false;
+        },
+        3000);
+    ASSERT_EQ(GetMainSequence() == kSeqBattleAnim, false) << "the battle never ended";
+
+    const std::string ren = QuoteSetPilotName(0);
+    const std::string kai = QuoteSetPilotName(1);
+    const auto said = [&](const std::string& pilot) {
+        std::vector<std::string> out;
+        for (const auto& [speaker, text] : lines) {
+            if (speaker == pilot) out.push_back(text);
+        }
+        return out;
+    };
+    const std::vector<std::string> renSaid = said(ren);
+    const std::vector<std::string> kaiSaid = said(kai);
+    ASSERT_FALSE(renSaid.empty()) << ren << " said nothing";
+    ASSERT_FALSE(kaiSaid.empty()) << kai << " said nothing";
+    for (const auto& [speaker, text] : lines) {
+        EXPECT_NE(text.rfind("Quote ", 0), 0u) << speaker << ": " << text;  // not the numbered placeholder
+        for (const auto& [other, otherText] : lines) {
+            if (other != speaker) {
+                EXPECT_NE(text, otherText) << speaker << " and " << other << " say the same";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -82,8 +82,9 @@ TEST_F(SoundContentTest, TheEffectVoiceCuesSpeakAndTheVoicesBetweenThemAreSilent
         int voice;
         bool speaks;
     };
-    for (const Case c : {Case{7, true}, Case{3357, true}, Case{6216, true}, Case{6217, true}, Case{8, false},
-                         Case{3356, false}, Case{6215, false}}) {
+    constexpr int kLastSpoken = ck::kDemoSpokenVoices - 1;
+    for (const Case c : {Case{kLastSpoken, true}, Case{3357, true}, Case{6216, true}, Case{6217, true},
+                         Case{kLastSpoken + 1, false}, Case{3356, false}, Case{6215, false}}) {
         SCOPED_TRACE(c.voice);
         const std::vector<uint8_t>& entry = entries[static_cast<std::size_t>(c.voice) + 1];
         ExPlayer_SetData(player, entry.data(), static_cast<uint32_t>(entry.size()));

@@ -1,6 +1,7 @@
 #include "contentkit/battle_archive_content.h"
 
 #include "contentkit/anim_package_writer.h"
+#include "contentkit/battle_window_pictures.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/demo_record_writer.h"
 #include "contentkit/le_bytes.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace contentkit {
@@ -69,6 +71,19 @@ AnimSetLayout PictureSet(int sequences, uint16_t length, std::array<int16_t, 4> 
         set.clips.push_back(clip);
     }
     return set;
+}
+
+// Hangs the picture of every clip of `set` (its layer 1) under the stage's mirrored node (attach node 1): the
+// picture stands in the scene, turned with the acting side, rather than under the layer that plays the set.
+void AttachPicturesToStage(AnimSetLayout& set) {
+    constexpr uint8_t kMirroredStageNode = 1;
+    for (AnimClipLayout& clip : set.clips) {
+        AnimKeyLayout& key = clip.layers[1].keys[0];
+        key.flags[0] |= 0x01;  // the key's flags word comes first in its body
+        std::vector<uint8_t> flags;
+        PutU32(flags, kMirroredStageNode);
+        key.body.insert(key.body.begin(), flags.begin(), flags.end());
+    }
 }
 
 std::vector<uint8_t> Package(std::array<uint8_t, 5> params, uint8_t mask, std::vector<std::vector<uint8_t>> sets,
@@ -190,6 +205,7 @@ bool WriteWeapons(const DemoOptions& options, std::string& error) {
     // hold their last frame once played: a reaction that looped would raise the event again on every loop and
     // restart the gauges the act waits for.
     AnimSetLayout mainSet = PictureSet(30, 30, {-16, -16, 16, 16}, 1);
+    AttachPicturesToStage(mainSet);
     mainSet.clips[0].layers[0].keys[0].events.push_back({kCutInRootEvent, 0, 0, {}});
     for (std::size_t reaction = 1; reaction <= kReactionSequences; ++reaction) {
         mainSet.clips[reaction].layers[0].keys[0].events.push_back({kTargetGaugesRootEvent, 0, 0, {}});
@@ -260,32 +276,68 @@ bool WriteBackgrounds(const DemoOptions& options, std::string& error) {
     return WritePair(options, "BG00", data, textures, error);
 }
 
-// A quote record of version 4 for quote set `set`: every quote kind (groups 0 to 32) offers one candidate without
-// conditions, a line of voice 3 (the window's quote text 3) spoken by the set itself; no conditions, no overrides.
+// The demo pilots' battle lines, per quote set (its pilot): one as it attacks, one as it takes a hit and one as it
+// comes through unhurt, in English and Japanese. They follow the four numbered texts of the window's quote table.
+struct PilotLines {
+    std::array<const char*, 3> english;
+    std::array<const char*, 3> japanese;
+};
+constexpr std::array<PilotLines, 4> kPilotLines{{
+    {{"Through them. Now!", "Just a scratch. Keep moving!", "Too slow to touch me."},
+     {"このまま突破する！", "かすり傷だ、止まるな！", "その程度じゃ当たらない。"}},
+    {{"Stand still and burn.", "Tch... a lucky shot.", "Is that all you have?"},
+     {"動くな、焼き払ってやる。", "チッ……まぐれ当たりか。", "その程度か？"}},
+    {{"Target locked. Firing!", "Armour's holding. I'm fine.", "The shield took it. Go on."},
+     {"照準よし、撃て！", "装甲は持ってる、大丈夫。", "シールドで受けた。続けて。"}},
+    {{"Leave this one to me.", "Ugh... still standing.", "Missed me by a mile."},
+     {"こいつは俺に任せろ。", "ぐっ……まだ立てる。", "大外れだな。"}},
+}};
+constexpr int kNumberedQuoteTexts = 4;
+enum PilotLine : int { kAttackLine = 0, kHitLine, kUnhurtLine };
+
+// The quote text (and voice) of line `line` of quote set `set`.
+int16_t PilotLineText(int set, int line) { return static_cast<int16_t>(kNumberedQuoteTexts + 3 * set + line); }
+
+// Which of its three lines a pilot speaks for a quote kind: kinds 8 to 12 take a hit, 13 to 17 come through unhurt
+// (evaded, guarded, shielded, a barrier or a skill), every other kind is the attacker's.
+int PilotLineOfKind(int kind) {
+    if (kind >= 8 && kind <= 12) return kHitLine;
+    if (kind >= 13 && kind <= 17) return kUnhurtLine;
+    return kAttackLine;
+}
+
+// A quote record of version 4 for quote set `set`: three candidates without conditions, one a line of the set's
+// pilot; every quote kind (groups 0 to 32) offers the candidate of its line. The set itself speaks (its speaker
+// value); no conditions, no overrides.
 std::vector<uint8_t> QuoteRecord(int set) {
     constexpr uint8_t kGroups = 33;
     constexpr uint8_t kNoExtraGroup = 8;
-    constexpr int16_t kVoice = 3;
+    constexpr uint16_t kCandidates = 3;
     std::vector<uint8_t> out = {4, kGroups, 0, 0};
-    PutU16(out, 1);  // candidates
+    PutU16(out, kCandidates);
     PutU16(out, 1);  // the line table is present
     for (int g = 0; g < kGroups; ++g) {
-        PutU16(out, 0);  // first candidate
-        PutU8(out, 1);   // candidate count
+        PutU16(out, static_cast<uint16_t>(PilotLineOfKind(g)));  // first candidate
+        PutU8(out, 1);                                             // candidate count
         PutU8(out, kNoExtraGroup);
     }
-    PutBytes(out, std::vector<uint8_t>{0, 0, 1, 0});  // no conditions, weight 1, not scripted
-    PutU16(out, 0);                                    // first line
-    PutBytes(out, std::vector<uint8_t>{1, 0});         // one line
-    PutU16(out, static_cast<uint16_t>(kVoice));
-    PutU16(out, static_cast<uint16_t>(set));  // the speaker value: the set's own pilot
-    PutU32(out, 0);                           // not silent
+    for (uint16_t c = 0; c < kCandidates; ++c) {
+        PutBytes(out, std::vector<uint8_t>{0, 0, 1, 0});  // no conditions, weight 1, not scripted
+        PutU16(out, c);                                    // first line
+        PutBytes(out, std::vector<uint8_t>{1, 0});         // one line
+    }
+    for (int line = 0; line < kCandidates; ++line) {
+        PutU16(out, static_cast<uint16_t>(PilotLineText(set, line)));  // the voice and the window's quote text
+        PutU16(out, static_cast<uint16_t>(set));                       // the speaker value: the set's own pilot
+        PutU32(out, 0);                                                // not silent
+    }
     return out;
 }
 
 bool WriteQuotes(const DemoOptions& options, std::string& error) {
     ArchiveWriter data;
-    for (int set = 0; set < 4; ++set) data.AddWithIndex(set, "Q" + std::to_string(set), QuoteRecord(set));
+    for (int set = 0; set < static_cast<int>(kPilotLines.size()); ++set)
+        data.AddWithIndex(set, "Q" + std::to_string(set), QuoteRecord(set));
     return WriteDemoArchive(options, "DATA/BTLC/DNAC5.CPK", data, error);
 }
 
@@ -305,20 +357,94 @@ std::vector<uint8_t> TextTable(const std::vector<std::string>& strings) {
     return out;
 }
 
+// One sequence of the common set: the quad `corners` at (x, y), showing `texture` of group 0, for `length` frames.
+struct CommonSequence {
+    std::array<int16_t, 4> corners;
+    uint8_t texture;
+    int16_t x;
+    int16_t y;
+    uint16_t length = 20;
+};
+// A caption's plate shows as long as its label: 3 + 1 + 1 + 51 + 1 + 1 frames, after which its caption set ends it.
+constexpr uint16_t kCaptionPlateFrames = 58;
+// Textures of the common set's one group.
+enum CommonTexture : uint8_t {
+    kPlainTexture = 0,
+    kWindowTexture = 1,
+    kEffectTexture = 2,
+    kBannerTexture = 3,
+    kFaceFrameTexture = 4,
+    kFaceMaskTexture = 5,
+    kCaptionPlateTexture = 6,  // up to 10: a caption's plate byte may add up to 4
+    kHudGlyphTexture = 11,
+    kPanelPlateTexture = 16,
+    kCommonTextures = 19,
+};
+// The sequences: 1 the window along the bottom (behind the face panel, the speaker's lines and the button icons),
+// 2 a clear effect (the damage figure's and the world's overlay), 3 the cut-in banner's strip, 4 and 5 the plates of
+// the side panels (panel 0 at (275, -153), panel 1 at (-275, -153)) behind their numbers and gauges, 6 and 7 the
+// caption plates of a defender on side 0 and side 1 behind the first caption label (design (220, -112) and
+// (-220, -112)); each further caption's plate is placed 20 lower by its caption set.
+constexpr std::array<CommonSequence, 8> kCommonSequences{{
+    {{-64, -16, 64, 16}, kPlainTexture, 0, 0},
+    {{-320, -42, 320, 42}, kWindowTexture, 0, 138},
+    {{-64, -16, 64, 16}, kEffectTexture, 0, 0},
+    {{-320, -2, 320, 2}, kBannerTexture, 0, -46},
+    {{-139, -19, 41, 15}, kPanelPlateTexture, 275, -153},
+    {{-41, -19, 139, 15}, kPanelPlateTexture, -275, -153},
+    {{-70, -10, 70, 10}, kCaptionPlateTexture, 220, -112, kCaptionPlateFrames},
+    {{-70, -10, 70, 10}, kCaptionPlateTexture, -220, -112, kCaptionPlateFrames},
+}};
+
+std::vector<std::vector<uint8_t>> CommonPictures() {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (uint32_t i = 0; i < kCommonTextures; ++i) pictures.push_back(SolidImage(0xFF808080u + 0x010101u * i));
+    pictures[kWindowTexture] = MakePlatePicture(kImageSize, kImageSize, 0xB0301C10u, 0xFFA08050u);
+    pictures[kEffectTexture] = MakePlainPicture(kImageSize, kImageSize, kPictureClear);
+    pictures[kBannerTexture] = MakePlainPicture(kImageSize, kImageSize, 0x80FFFFFFu);
+    pictures[kFaceFrameTexture] = MakeFaceFramePicture(0xFFB0A090u);
+    pictures[kFaceMaskTexture] = MakePlainPicture(128, 152, 0xFFFFFFFFu);
+    for (uint32_t look = 0; look < 5; ++look)
+        pictures[kCaptionPlateTexture + look] =
+            MakePlatePicture(kImageSize, kImageSize, 0xC0402010u, 0xFF60C0FFu - 0x00200000u * look);
+    pictures[kHudGlyphTexture] = MakeHudGlyphSheet();
+    pictures[15] = MakeButtonIconSheet();
+    pictures[kPanelPlateTexture] = MakePlatePicture(kImageSize, kImageSize, 0xC0281810u, 0xFFA08050u);
+    return pictures;
+}
+
 bool WriteCommon(const DemoOptions& options, std::string& error) {
-    // Textures 0 to 18: the window's face frame and mask (4, 5), the HUD glyphs (11), the damage figures (12 and
-    // up), the button icons (15) and the shadow (18); the others are plain pictures.
-    constexpr int kTextures = 19;
-    const std::vector<uint8_t> set = WriteAnimSet(PictureSet(8, 20, {-64, -16, 64, 16}, 0));
+    // One texture group of 19 pictures, as the window's and the HUD's sprites name them: the window's face frame and
+    // mask (4, 5), the HUD glyphs (11), the damage figures (12 and up), the button icons (15) and the shadow (18);
+    // the common animations show 0 to 3, 6 and 16.
+    AnimSetLayout set;
+    for (std::size_t s = 0; s < kCommonSequences.size(); ++s) {
+        const CommonSequence& sequence = kCommonSequences[s];
+        set.sequences.push_back({static_cast<uint8_t>(s), 0});
+        set.clipRefs.push_back({static_cast<uint8_t>(s), 1});
+        AnimClipLayout clip;
+        clip.length = sequence.length;
+        clip.layers.push_back(SimpleTrack(1));
+        AnimTrackLayout sprite = SimpleTrack(2);
+        sprite.keys[0] = QuadKey(0, sequence.corners, sequence.texture, sequence.x, sequence.y);
+        clip.layers.push_back(sprite);
+        set.clips.push_back(clip);
+    }
+    const std::vector<uint8_t> package = Package({}, 1, {WriteAnimSet(set)}, 1, kCommonTextures);
+    const std::vector<std::vector<std::vector<uint8_t>>> images{CommonPictures()};
     const char* kinds[] = {"Skill", "Barrier", "Shield", "Guard", "Effect", "Quote"};
     for (int language = 0; language < 5; ++language) {
         ArchiveWriter data, textures;
-        AddAnimPackage(data, textures, 0, Package({}, 1, {set}, kTextures), Images(kTextures, 0xFF808080u));
+        AddAnimPackage(data, textures, 0, package, images);
         std::vector<std::vector<uint8_t>> tables;
         for (const char* kind : kinds) {
             std::vector<std::string> strings;
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < kNumberedQuoteTexts; ++i)
                 strings.push_back(std::string(kind) + " " + kLanguageFolders[language] + " " + std::to_string(i));
+            if (std::string_view(kind) == "Quote") {
+                for (const PilotLines& lines : kPilotLines)
+                    for (const char* line : language == 0 ? lines.japanese : lines.english) strings.emplace_back(line);
+            }
             tables.push_back(TextTable(strings));
         }
         data.AddWithIndex(1, "E1", WritePackEntryTable(tables));

@@ -47,9 +47,10 @@ inline constexpr int kDefaultSeBankEntry = 600;
 // The voice archive's entries: entry 0 begins with the voice count (u16), entry n + 1 is voice n, a mono
 // 48 kHz clip of at most kMaxVoiceBytes bytes. Voice numbers index the archive directly, so the cues that the event
 // scripts' effect voices name (kDemoEffectVoiceCues) are voices of their own: voices 0 to kDemoSpokenVoices - 1 and
-// those cues speak, every other voice is a millisecond of silence.
+// those cues speak, every other voice is a millisecond of silence. The spoken voices take in the battle quotes' lines
+// (voices 4 to 15, one a line of the four quote sets).
 inline constexpr std::size_t kMaxVoiceBytes = 262144;
-inline constexpr int kDemoSpokenVoices = 8;
+inline constexpr int kDemoSpokenVoices = 16;
 inline constexpr int kDemoEffectVoiceCues[] = {3357, 6216, 6217};
 std::vector<std::vector<uint8_t>> BuildVoiceEntries(int voiceCount);
 
