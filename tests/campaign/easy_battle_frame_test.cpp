@@ -103,11 +103,21 @@ int64_t CountIn(const Shot& frame, int32_t left, int32_t top, int32_t right, int
 
 class EasyBattleFrameTest : public TextCampaignFixture {
 protected:
+    // Start-up loads the map pieces with the battle rules; the fixture's world does not. They go with the world.
+    void SetUp() override {
+        TextCampaignFixture::SetUp();
+        if (HasFatalFailure()) return;
+        LoadMapPieces();
+        piecesLoaded_ = true;
+    }
+    void TearDown() override {
+        if (piecesLoaded_) ReleaseMapPieces();
+        TextCampaignFixture::TearDown();
+    }
+
     // The first enemy phase's attacks are shown by the simplified display (the preparation's default): frames until
     // the first has begun.
     void ReachEnemyAttack() {
-        // Start-up loads the map pieces with the battle rules; the fixture's world does not.
-        LoadMapPieces();
         ASSERT_TRUE(ReachTitleMenu());
         ASSERT_TRUE(StartNewGame());
         ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
@@ -121,6 +131,9 @@ protected:
         }
         ASSERT_TRUE(reached) << "no enemy attack was shown by the simplified display";
     }
+
+private:
+    bool piecesLoaded_ = false;
 };
 
 TEST_F(EasyBattleFrameTest, AnEnemyAttackShowsDigitsGaugesIconsAndTheFlashWhereTheDisplayPutsThem) {
