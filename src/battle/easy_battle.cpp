@@ -45,7 +45,7 @@ std::array<BattleActionRecord, kBattleActionRecordCapacity> g_records{};
 
 int PlayerStart(int id, float x, float y, int group) {
     const int slot = StartEffect(id, kEffectMode, 0.0f, 0.0f, 0.0f, 1, group, 0, 0, 0, nullptr, 1.0f, 255, 255, 255, 255);
-    if (slot >= 0) SetEffectPosition(slot, x - 960.0f, y - 540.0f);
+    if (slot >= 0) SetEffectDesignPosition(slot, x, y);
     return slot;
 }
 bool PlayerInUse(int slot) { return IsEffectSlotInUse(slot) != 0; }

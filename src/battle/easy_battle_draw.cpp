@@ -103,7 +103,8 @@ void DrawSheetQuad(int sheet, ScreenPoint at, ScreenPoint size, ScreenPoint uv) 
 void DrawIcon(Coordinator* unit, ScreenPoint at, int side, uint32_t colour) {
     if (unit == nullptr) return;
     // The colours in use are grey shades, white and the hidden colour, which read the same in either byte order.
-    DrawUnitMapIcon(Coordinator::GetRobotId(unit), at.x, at.y, 0.0f, side, 0, 1.0f, 0, 0, colour);
+    // Scale 1: the icon at its sheet's own size.
+    DrawUnitMapIcon(Coordinator::GetRobotId(unit), at.x, at.y, 0.0f, side, 0, kMapIconNaturalHeight, 0, 0, colour);
 }
 
 void DrawSideIcons(EasyBattleState& s, int side) {
@@ -252,6 +253,8 @@ void DrawEasyBattleFrame(EasyBattleState& s) {
     }
     GetEasyBattleEffectLayer().update(3);
     SetVirtualScreen(4);
+    // The effect slots leave blending off; the icons' clear texels must not cover the plate.
+    SetColorOperation2D(1);
     DrawEasyBattleIcons(s);
 }
 
@@ -369,9 +372,8 @@ void DrawParticipantGauge(EasyBattleState& s, int32_t participant, int32_t gauge
     InitDrawParam(param);
     const ScreenPoint at = EasyBattleGaugeAnchor(s, participant);
     PlaceAt(*s.skin, param, at.x, at.y);
-    // The gauge program reads a pointer to the four integers through the user data.
-    p.programValues = p.program.data();
-    param.userData = &p.programValues;
+    // The gauge program reads the four integers at the user-data pointer.
+    param.userData = p.program.data();
     s.skin->DrawProgramByName(kGaugeProgram, &param);
 }
 

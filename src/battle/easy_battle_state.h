@@ -59,7 +59,6 @@ struct EasyBattleParticipant {
     int32_t gaugeStage = 0;
     // What the gauge program reads: HP now, HP maximum, EN now, EN maximum.
     std::array<int32_t, 4> program{};
-    int32_t* programValues = nullptr;  // what the gauge program's user data points at
     int16_t leaveEffect = kEasyNoEffect;
     uint8_t done = 0;
     uint8_t inPlace = 0;

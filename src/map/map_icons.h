@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+// The height an icon is drawn at in its sheet's own size (its rows are this many texels high): the displays that show
+// an icon unscaled pass this times their scale.
+inline constexpr float kMapIconNaturalHeight = 128.0f;
+
 // Draws the map icon of a robot at pixel position (x, y): x the horizontal centre, y the bottom edge; `scale` is the
 // icon's height in pixels. The frame, no-class-scale and marked-style flags choose the icon's look; `color` bytes
 // R, G, B, A.

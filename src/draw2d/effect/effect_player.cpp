@@ -570,6 +570,9 @@ void SetEffectPosition(int n, float x, float y) {
     SetEffectX(n, x);
     SetEffectY(n, y);
 }
+void SetEffectDesignPosition(int n, float x, float y) {
+    SetEffectPosition(n, (x - kDesignHalfWidth) * 0.5f, (y - kDesignHalfHeight) * 0.5f);
+}
 void SetEffectFrame(int n, int frame) {
     if (EffectSlot* s = SlotAt(n)) s->frame = static_cast<int16_t>(frame);
 }

@@ -150,6 +150,9 @@ int CountPreloadedEffectSlots();
 void SetEffectX(int n, float x);
 void SetEffectY(int n, float y);
 void SetEffectPosition(int n, float x, float y);
+// The slot's position from a point of the 1920 x 1080 design screen: the screen placement takes positions about the
+// centre of a space half that size, so the point becomes (x / 2 - 480, y / 2 - 270).
+void SetEffectDesignPosition(int n, float x, float y);
 void SetEffectFrame(int n, int frame);
 void SetEffectFrameStep(int n, int step);
 void SetEffectFrameStepById(int id, int step);

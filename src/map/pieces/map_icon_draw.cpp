@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kIconTexels = 128.0f;
+constexpr float kIconTexels = kMapIconNaturalHeight;
 
 }  // namespace
 

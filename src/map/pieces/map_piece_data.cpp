@@ -103,6 +103,15 @@ void LoadMapPieces() {
     }
 }
 
+void ReleaseMapPieces() {
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
+        ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
+        g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
+        g_sheetPending[static_cast<size_t>(sheet)] = false;
+    }
+    g_pieceData = MapPieceData{};
+}
+
 void SetMapPieceData(const MapPieceData& data) { g_pieceData = data; }
 const MapPieceData& GetMapPieceData() { return g_pieceData; }
 

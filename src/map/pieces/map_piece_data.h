@@ -76,6 +76,9 @@ UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out);
 // message. Each sheet is read and checked here, but becomes a texture only when it is first asked for
 // (GetMapIconSheet, and so every icon drawn from it), read again then; until then nothing of it is held.
 void LoadMapPieces();
+// The state before LoadMapPieces: the sheets' textures given back, no sheet pending, no piece data (a test that
+// loads the pieces into a world it then takes down).
+void ReleaseMapPieces();
 // Installs piece data without the archive (tests and tools); the sheets are left as they are.
 void SetMapPieceData(const MapPieceData& data);
 const MapPieceData& GetMapPieceData();

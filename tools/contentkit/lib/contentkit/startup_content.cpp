@@ -50,40 +50,85 @@ void ImageSize(int imageId, uint32_t& width, uint32_t& height) {
 }
 
 // Textures 6 and 7 of the effects' shared set: the simplified battle display's ten captions, 256 x 40 each, and its
-// eight status indicators, 224 x 40 each; one row under the other, each a band of its own colour with a light edge.
+// eight status indicators, 224 x 40 each; one row under the other, each a band of its own colour with a light edge
+// and its words (a line of the language's system texts) over it.
 constexpr int kIndicatorTexture = 6;
 constexpr int kStatusIndicatorTexture = 7;
-std::vector<uint8_t> MakeIndicatorSheet(uint32_t width, uint32_t rows, uint32_t shift) {
-    constexpr uint32_t kRow = 40;
-    std::vector<uint8_t> rgba(std::size_t{width} * kRow * rows * 4);
-    for (uint32_t y = 0; y < kRow * rows; ++y) {
-        const uint32_t row = y / kRow + shift;
-        for (uint32_t x = 0; x < width; ++x) {
-            const bool edge = y % kRow < 2 || y % kRow >= kRow - 2 || x < 2 || x >= width - 2;
-            uint8_t* p = &rgba[(std::size_t{y} * width + x) * 4];
+constexpr uint32_t kIndicatorRow = 40;
+constexpr int32_t kIndicatorTextHeight = 24;
+
+struct IndicatorSheet {
+    const char* key;  // the system-text entry with one line a row
+    uint32_t width, rows, shift;
+};
+constexpr IndicatorSheet kCaptionSheet{"EASY_BATTLE_CAPTIONS", 256, 10, 0};
+constexpr IndicatorSheet kStatusSheet{"EASY_BATTLE_INDICATORS", 224, 8, 2};
+
+// The bands of a sheet, RGBA.
+std::vector<uint8_t> IndicatorBands(const IndicatorSheet& sheet) {
+    std::vector<uint8_t> rgba(std::size_t{sheet.width} * kIndicatorRow * sheet.rows * 4);
+    for (uint32_t y = 0; y < kIndicatorRow * sheet.rows; ++y) {
+        const uint32_t row = y / kIndicatorRow + sheet.shift;
+        for (uint32_t x = 0; x < sheet.width; ++x) {
+            const bool edge = y % kIndicatorRow < 2 || y % kIndicatorRow >= kIndicatorRow - 2 || x < 2 ||
+                              x >= sheet.width - 2;
+            uint8_t* p = &rgba[(std::size_t{y} * sheet.width + x) * 4];
             p[0] = static_cast<uint8_t>(edge ? 240 : 40 + row * 20);
             p[1] = static_cast<uint8_t>(edge ? 240 : 200 - row * 15);
             p[2] = static_cast<uint8_t>(edge ? 240 : 90 + (row % 3) * 50);
             p[3] = 255;
         }
     }
-    return WriteDdsRgba8(width, kRow * rows, rgba);
+    return rgba;
+}
+
+// A sheet's bands with each row's line drawn white over it, as a DDS image; false with "<file>: <entry>: ..." when
+// the entry is short of a line or a line cannot be drawn.
+bool DrawIndicatorSheet(const std::string& path, const std::vector<TextBlockEntry>& entries,
+                        const IndicatorSheet& sheet, int language, std::vector<uint8_t>& dds, std::string& error) {
+    const auto words = std::find_if(entries.begin(), entries.end(),
+                                    [&](const TextBlockEntry& e) { return e.key == sheet.key; });
+    if (words == entries.end() || words->lines.size() < sheet.rows) {
+        error = path + ": " + sheet.key + " needs " + std::to_string(sheet.rows) + " lines, one a row";
+        return false;
+    }
+    std::vector<uint8_t> rgba = IndicatorBands(sheet);
+    const std::size_t rowBytes = std::size_t{sheet.width} * kIndicatorRow * 4;
+    for (uint32_t row = 0; row < sheet.rows; ++row) {
+        std::vector<uint8_t> text;
+        if (!DrawTextLineImage(words->lines[row], kLanguageFontIndex[static_cast<std::size_t>(language)],
+                               kIndicatorTextHeight, sheet.width, kIndicatorRow, text, error)) {
+            error = path + ": " + sheet.key + ": " + error;
+            return false;
+        }
+        uint8_t* band = rgba.data() + rowBytes * row;
+        for (std::size_t i = 0; i + 3 < text.size() && i + 3 < rowBytes; i += 4) {
+            const unsigned a = text[i + 3];
+            for (std::size_t c = 0; c < 3; ++c) {
+                band[i + c] = static_cast<uint8_t>((band[i + c] * (255 - a) + 255 * a) / 255);
+            }
+        }
+    }
+    dds = WriteDdsRgba8(sheet.width, kIndicatorRow * sheet.rows, rgba);
+    return true;
 }
 
 // `titleImages` holds one entry per image of the title image set; an empty entry keeps the plain picture. The map's
-// icon images come from `icons`.
+// icon images come from `icons`, the simplified battle display's caption and indicator sheets from `captions` and
+// `indicators`.
 void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<std::vector<uint8_t>>& titleImages,
-                 const MapIconImages& icons) {
+                 const MapIconImages& icons, const std::vector<uint8_t>& captions,
+                 const std::vector<uint8_t>& indicators) {
     uint32_t width = 0;
     uint32_t height = 0;
     ImageSize(imageId, width, height);
     for (int n = 0; n < count; ++n) {
         if (imageId == kEffectSharedImageId && n == kIndicatorTexture) {
-            pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet(256, 10, 0));
+            pack.Add(TextureImageName(imageId, count, n), captions);
             continue;
         }
         if (imageId == kEffectSharedImageId && n == kStatusIndicatorTexture) {
-            pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet(224, 8, 2));
+            pack.Add(TextureImageName(imageId, count, n), indicators);
             continue;
         }
         if (const std::vector<uint8_t>* icon = icons.Find(imageId, n)) {
@@ -168,11 +213,14 @@ bool WriteLanguageTexturePacks(const DemoOptions& options, std::string& error) {
         if (!TitleNameImages(options, language, names, error)) return false;
         MapIconImages icons;
         if (!DrawMapIconImages(language, icons, error)) return false;
+        std::vector<uint8_t> captions, indicators;
+        if (!DrawEasyBattleSheets(options, language, captions, indicators, error)) return false;
         // Every id the language's count table lists.
         ArchiveWriter pack;
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
         for (std::size_t id = 0; id < counts.size(); ++id) {
-            if (counts[id] > 0) AddImageSet(pack, static_cast<int>(id), counts[id], names, icons);
+            if (counts[id] == 0) continue;
+            AddImageSet(pack, static_cast<int>(id), counts[id], names, icons, captions, indicators);
         }
         if (!WriteDemoArchive(options, path, pack, error)) return false;
     }
@@ -242,6 +290,16 @@ bool WriteButtonHintPacks(const DemoOptions& options, std::string& error) {
 }
 
 }  // namespace
+
+bool DrawEasyBattleSheets(const DemoOptions& options, int language, std::vector<uint8_t>& captions,
+                          std::vector<uint8_t>& indicators, std::string& error) {
+    const std::string path = options.sourceDir + "/systext/" +
+                             kSysTextLanguageFolders[static_cast<std::size_t>(language)] + "/main.txt";
+    std::vector<TextBlockEntry> entries;
+    return ReadTextSourceFile(path, entries, error) &&
+           DrawIndicatorSheet(path, entries, kCaptionSheet, language, captions, error) &&
+           DrawIndicatorSheet(path, entries, kStatusSheet, language, indicators, error);
+}
 
 std::string TextureImageName(int imageId, int count, int n) {
     char name[32];

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace contentkit {
 
@@ -36,6 +37,12 @@ std::string TextureImageName(int imageId, int count, int n);
 std::string GamePathToRelative(std::string_view gamePath);
 
 bool WriteDemoStartUpContent(const DemoOptions& options, std::string& error);
+// The simplified battle display's caption sheet (texture 6 of the effects' shared set: ten rows of 256 x 40) and
+// status-indicator sheet (texture 7: eight rows of 224 x 40) of a language as DDS images: each row a band of its own
+// colour with its words, the lines of the entries EASY_BATTLE_CAPTIONS and EASY_BATTLE_INDICATORS of the language's
+// system texts; false with "<file>: <entry> ..." when an entry is short of a line or a line cannot be drawn.
+bool DrawEasyBattleSheets(const DemoOptions& options, int language, std::vector<uint8_t>& captions,
+                          std::vector<uint8_t>& indicators, std::string& error);
 // The common textures alone: the status-image pack (the placeholder, images 0 to 8 and the pieces' shadow, image 9)
 // and the five button-hint packs.
 bool WriteDemoCommonTextures(const DemoOptions& options, std::string& error);
