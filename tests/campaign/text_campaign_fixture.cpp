@@ -3,7 +3,11 @@
 #include "draw2d/language_files.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/glyph_atlas.h"
+#include "intermission/scenekit/text_table.h"
+#include "intermission/topmenu/im_resources.h"
 #include "ui/sys_text.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -20,20 +24,23 @@ bool PixelsDiffer(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b) {
 
 }  // namespace
 
+bool AtlasFrames::IsGlyphPixel(std::size_t i) const {
+    return i < with.size() && i < without.size() && i < withAgain.size() && !PixelsDiffer(with[i], withAgain[i]) &&
+           PixelsDiffer(with[i], without[i]);
+}
+
 int64_t AtlasFrames::GlyphPixels(const PixelRect* rect) const {
     int64_t count = 0;
-    for (std::size_t i = 0; i < with.size() && i < without.size() && i < withAgain.size(); ++i) {
+    for (std::size_t i = 0; i < with.size(); ++i) {
         const auto x = static_cast<int32_t>(i % static_cast<std::size_t>(width));
         const auto y = static_cast<int32_t>(i / static_cast<std::size_t>(width));
         if (rect != nullptr && (x < rect->left || x >= rect->right || y < rect->top || y >= rect->bottom)) continue;
-        count += !PixelsDiffer(with[i], withAgain[i]) && PixelsDiffer(with[i], without[i]) ? 1 : 0;
+        count += IsGlyphPixel(i) ? 1 : 0;
     }
     return count;
 }
 
-void TextCampaignFixture::SetUp() {
-    CampaignFixture::SetUp();
-    if (HasFatalFailure()) return;
+void StartupTexts::Take() {
     KZT_SkinManager* skins = GetSkinManager();
     ASSERT_NE(skins, nullptr);
     savedTextColumn_ = skins->skin.textColumn;
@@ -41,28 +48,29 @@ void TextCampaignFixture::SetUp() {
     ASSERT_TRUE(language >= 0 && language < kUiLanguageCount);
     skins->skin.textColumn = kLanguageSkinTextColumn[static_cast<std::size_t>(language)];
     LoadSysText();
+    ASSERT_EQ(LoadLanguageTextTable(-1, 0), 0) << "the language's scene texts did not load";
     SetupGlyphAtlases(-1);
-    textsLoaded_ = true;
+    loaded_ = true;
 }
 
-void TextCampaignFixture::TearDown() {
-    if (textsLoaded_) {
-        ReloadSystemTexts(-1);  // an unknown language: both dictionaries empty again
-        DestroyFontManager();
-        if (KZT_SkinManager* skins = GetSkinManager()) skins->skin.textColumn = savedTextColumn_;
-        textsLoaded_ = false;
-    }
-    CampaignFixture::TearDown();
+void StartupTexts::Undo() {
+    if (!loaded_) return;
+    ReloadSystemTexts(-1);  // an unknown language: both dictionaries empty again
+    TextTable::Clear();
+    DestroyFontManager();
+    if (KZT_SkinManager* skins = GetSkinManager()) skins->skin.textColumn = savedTextColumn_;
+    loaded_ = false;
 }
 
-AtlasFrames TextCampaignFixture::ReadFramesAroundEmptyAtlas() {
+AtlasFrames ReadFramesAroundEmptyAtlas(const std::function<std::vector<draw2dtest::Pixel>()>& readFrame,
+                                       int32_t width) {
     AtlasFrames frames;
-    frames.width = clientWidth_;
-    frames.with = ReadFrame();
+    frames.width = width;
+    frames.with = readFrame();
     GetFontManager().atlases[2].Release();
-    frames.without = ReadFrame();
+    frames.without = readFrame();
     LoadPrebuiltAtlasFromFontInfo();
-    frames.withAgain = ReadFrame();
+    frames.withAgain = readFrame();
     return frames;
 }
 

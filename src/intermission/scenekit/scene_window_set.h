@@ -62,6 +62,11 @@ public:
     int32_t DrawOne(int32_t n);
 
     const DrawParam& Param() const { return param_; }
+    // The bound rows (none before Init), for what reads a scene's window table.
+    std::span<const SceneWindowDef> Rows() const {
+        return rows_ != nullptr ? std::span<const SceneWindowDef>(rows_, static_cast<std::size_t>(count_))
+                                : std::span<const SceneWindowDef>();
+    }
 
 private:
     SceneWindowDef* Row(int32_t n) const { return n >= 0 && n < count_ ? &rows_[n] : nullptr; }

@@ -267,7 +267,7 @@ int KZT_UIT_KeyBinding::Update(int) {
             }
         }
     }
-    DrawKeyWindow(*this, "KZFK_PLAX_KEY_BIND", kKeyBindingPaneTable, okButton);
+    DrawKeyWindow(*this, kKeyBindingLayout, kKeyBindingPaneTable, okButton);
     return result;
 }
 
@@ -330,7 +330,7 @@ int KZT_UIT_KeybindManager::Update(int) {
             }
         }
     }
-    DrawKeyWindow(*this, "KZFK_PLAX_KEY_BIND_MANAGER", kKeyBindingListPaneTable, okButton);
+    DrawKeyWindow(*this, kKeyBindingListLayout, kKeyBindingListPaneTable, okButton);
     if (result == 1 && parent != nullptr) {
         if (saving != 0) parent->OnMessage(0, kKeyBindingsSavedMessage, nullptr);
         NotifyParent(this, 3);

@@ -46,6 +46,10 @@ int32_t ListedKeyActionCount();
 // Whether a key code may be captured as the second code beside `first` (the keyboard's candidates only).
 bool IsCapturableKey(int32_t code, int32_t first);
 
+// The layouts of the capture dialog and of the list.
+inline constexpr const char* kKeyBindingLayout = "KZFK_PLAX_KEY_BIND";
+inline constexpr const char* kKeyBindingListLayout = "KZFK_PLAX_KEY_BIND_MANAGER";
+
 inline constexpr int kKeyBindingTask = 58;
 inline constexpr int kKeybindManagerTask = 59;
 // The save operation of the key bindings and the message the list sends its parent after saving.

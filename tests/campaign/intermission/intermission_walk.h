@@ -14,6 +14,9 @@ namespace campaign {
 inline constexpr int64_t kImStepLimit = 3000;
 // The frames a music start may keep a screen waiting (each frame pumps the file layer after a 1 ms sleep).
 inline constexpr int64_t kImMusicStartLimit = 20000;
+// The top menu's items that open its sub-menus.
+inline constexpr int32_t kItemFactoryMenu = 3;
+inline constexpr int32_t kItemSystemMenu = 11;
 
 class IntermissionFixture : public CampaignFixture {
 protected:

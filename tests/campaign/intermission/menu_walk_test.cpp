@@ -26,8 +26,6 @@
 namespace campaign {
 namespace {
 
-constexpr int32_t kItemFactoryMenu = 3;
-constexpr int32_t kItemSystemMenu = 11;
 constexpr int32_t kCombatRecordWindow = 6;
 
 struct ItemCase {

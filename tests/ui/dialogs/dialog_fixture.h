@@ -145,4 +145,16 @@ named KZFK_PC_OkButton
 end
 )";
 
+// The dialog fixture with the demo content's skin bound for each test.
+class DemoSkinDialogFixture : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        skin = BindDemoSkin();
+        ASSERT_NE(skin, nullptr);
+    }
+
+    KZT_Skin* skin = nullptr;
+};
+
 }  // namespace dialogtest
