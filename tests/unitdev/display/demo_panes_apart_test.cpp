@@ -107,13 +107,25 @@ void DrawTrainingList(DemoPanesApartTest& t) {
     OpenTrainingPilotList(&t.units, nullptr, false);
     t.DrawList(StepTrainingPilotList);
 }
-void DrawUpgradeHeader(DemoPanesApartTest& t) {
-    SetupUpgradeScene(t.unit, nullptr, false);
+// The upgrade screen's header as the scene set up for the unit draws it.
+void DrawHeader(DemoPanesApartTest& t) {
     t.recorder.Clear();
     DrawParam param;
     InitDrawParam(param);
     GetSystemSkin()->DrawPartByName("KZFK_Jikko_Kaizo_A", &param, UpgradeHeaderPanes());
     draw2d::FlushDraws();
+}
+void DrawUpgradeHeader(DemoPanesApartTest& t) {
+    SetupUpgradeScene(t.unit, nullptr, false);
+    DrawHeader(t);
+}
+// The header of a unit of two forms: the form hint and arrows beside the Ok hint.
+void DrawTwoFormHeader(DemoPanesApartTest& t) {
+    SetupUpgradeScene(t.unit, nullptr, false);
+    UpgradeSceneState& s = GetUpgradeSceneState();
+    s.forms[1] = s.forms[0];
+    s.formCount = 2;
+    DrawHeader(t);
 }
 
 const PaneCase kCases[] = {
@@ -123,6 +135,7 @@ const PaneCase kCases[] = {
     {"trainingPane", DrawTrainingList, {-1, 0.55f, 1, 1}, {"Lv", "SP", "Melee", "Ranged", "Skill", "Defence",
                                                             "Accuracy", "Evasion"}},
     {"upgradeHeader", DrawUpgradeHeader, {-1, -1, 1, -0.8f}, {"[Return]", "Vanguard"}},
+    {"twoFormHeader", DrawTwoFormHeader, {-1, -1, 1, -0.8f}, {"[1]", "[Return]", "Vanguard"}},
 };
 
 std::string Name(const texttest::DrawnGlyph& g) {
