@@ -140,12 +140,11 @@ inline FillBounds FillBoundsOf(const RecordingGraphicsContext2D& recorder, uint3
             continue;
         }
         ++b.draws;
-        for (const Vertex2D& v : draw.vertices) {
-            b.minX = std::min(b.minX, v.x);
-            b.maxX = std::max(b.maxX, v.x);
-            b.minY = std::min(b.minY, v.y);
-            b.maxY = std::max(b.maxY, v.y);
-        }
+        const texttest::ScreenBox box = texttest::BoxOf(draw);
+        b.minX = std::min(b.minX, box.left);
+        b.maxX = std::max(b.maxX, box.right);
+        b.minY = std::min(b.minY, box.top);
+        b.maxY = std::max(b.maxY, box.bottom);
     }
     return b;
 }

@@ -7,6 +7,8 @@
 #include "draw2d/text/glyph_atlas.h"
 #include "support/recording_context_2d.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,13 +61,15 @@ struct DrawnGlyph {
     float right = 0;
     float bottom = 0;
     float slant = 0;  // top-left x minus bottom-left x
+    std::size_t draw = 0;  // the index of its draw among the recorded ones (what is drawn later lies over it)
 };
 
 // The quads of the glyph draws (fragment program 17), mapped back to codes through the fake atlas's u.
 inline std::vector<DrawnGlyph> DrawnGlyphs(const testsupport::RecordingGraphicsContext2D& recorder,
                                            const std::u32string& codes) {
     std::vector<DrawnGlyph> out;
-    for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+    for (std::size_t d = 0; d < recorder.draws.size(); ++d) {
+        const testsupport::RecordedDraw2D& draw = recorder.draws[d];
         if (draw.fragmentProgram != 17) continue;
         for (std::size_t q = 0; q + 6 <= draw.vertices.size(); q += 6) {
             const Vertex2D* v = &draw.vertices[q];
@@ -78,6 +82,7 @@ inline std::vector<DrawnGlyph> DrawnGlyphs(const testsupport::RecordingGraphicsC
             g.right = v[5].x;
             g.bottom = v[5].y;
             g.slant = v[0].x - v[2].x;
+            g.draw = d;
             out.push_back(g);
         }
     }
@@ -91,6 +96,39 @@ inline std::u32string DrawnText(const std::vector<DrawnGlyph>& glyphs, uint32_t 
         if (color == 0 || g.color == color) text += g.code;
     }
     return text;
+}
+
+// A box of the screen in normalised coordinates (y down): a glyph's, or the one around a recorded draw's vertices.
+struct ScreenBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+inline ScreenBox BoxOf(const DrawnGlyph& g) { return {g.x, g.y, g.right, g.bottom}; }
+inline ScreenBox BoxOf(const testsupport::RecordedDraw2D& draw) {
+    if (draw.vertices.empty()) return {};
+    ScreenBox box{draw.vertices[0].x, draw.vertices[0].y, draw.vertices[0].x, draw.vertices[0].y};
+    for (const Vertex2D& v : draw.vertices) {
+        box.left = std::min(box.left, v.x);
+        box.right = std::max(box.right, v.x);
+        box.top = std::min(box.top, v.y);
+        box.bottom = std::max(box.bottom, v.y);
+    }
+    return box;
+}
+// Whether two boxes share more than a sliver (glyphs of one word touch; a rounding's width is not an overlap).
+inline bool BoxesOverlap(const ScreenBox& a, const ScreenBox& b, float slack = 0.002f) {
+    return a.left + slack < b.right && b.left + slack < a.right && a.top + slack < b.bottom && b.top + slack < a.bottom;
+}
+
+// The glyphs each once: outlined texts draw theirs twice at the same place.
+inline std::vector<DrawnGlyph> EachGlyphOnce(const std::vector<DrawnGlyph>& drawn) {
+    std::vector<DrawnGlyph> glyphs;
+    for (const DrawnGlyph& g : drawn) {
+        const auto same = [&](const DrawnGlyph& o) {
+            return o.code == g.code && std::fabs(o.x - g.x) < 1e-4f && std::fabs(o.y - g.y) < 1e-4f;
+        };
+        if (std::none_of(glyphs.begin(), glyphs.end(), same)) glyphs.push_back(g);
+    }
+    return glyphs;
 }
 
 }  // namespace texttest

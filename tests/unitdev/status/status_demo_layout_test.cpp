@@ -410,23 +410,12 @@ TEST_F(StatusDemoLayoutTest, TheUnitSheetsTextsLieApartAndClearOfTheGauges) {
     unit->pilot->data->will = 130;  // three digits, as on the map
     ASSERT_EQ(OpenStatusForUnit(0, nullptr, unit, 0), 0);
     Frame();
-    // Each glyph once (outlined texts draw theirs twice).
-    std::vector<texttest::DrawnGlyph> glyphs;
-    for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(*recorder, codes)) {
-        const auto same = [&](const texttest::DrawnGlyph& o) {
-            return o.code == g.code && std::fabs(o.x - g.x) < 1e-4f && std::fabs(o.y - g.y) < 1e-4f;
-        };
-        if (std::none_of(glyphs.begin(), glyphs.end(), same)) glyphs.push_back(g);
-    }
+    const std::vector<texttest::DrawnGlyph> glyphs = texttest::EachGlyphOnce(texttest::DrawnGlyphs(*recorder, codes));
     ASSERT_GT(glyphs.size(), 40u);
-    constexpr float kSlack = 0.002f;
-    const auto overlaps = [&](float l0, float t0, float r0, float b0, float l1, float t1, float r1, float b1) {
-        return l0 + kSlack < r1 && l1 + kSlack < r0 && t0 + kSlack < b1 && t1 + kSlack < b0;
-    };
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
             const texttest::DrawnGlyph &a = glyphs[i], &b = glyphs[j];
-            EXPECT_FALSE(overlaps(a.x, a.y, a.right, a.bottom, b.x, b.y, b.right, b.bottom))
+            EXPECT_FALSE(texttest::BoxesOverlap(texttest::BoxOf(a), texttest::BoxOf(b)))
                 << std::string(1, static_cast<char>(a.code)) << " at " << a.x << "," << a.y << " and "
                 << std::string(1, static_cast<char>(b.code)) << " at " << b.x << "," << b.y;
         }
@@ -437,17 +426,11 @@ TEST_F(StatusDemoLayoutTest, TheUnitSheetsTextsLieApartAndClearOfTheGauges) {
         if (draw.fragmentProgram == 17 || draw.vertices.empty() || (draw.vertices[0].color & 0xFFFFFFu) != 0x2C1810u) {
             continue;
         }
-        float l = draw.vertices[0].x, r = l, t = draw.vertices[0].y, b = t;
-        for (const Vertex2D& v : draw.vertices) {
-            l = std::min(l, v.x);
-            r = std::max(r, v.x);
-            t = std::min(t, v.y);
-            b = std::max(b, v.y);
-        }
-        if (r - l > 0.6f) continue;
+        const texttest::ScreenBox box = texttest::BoxOf(draw);
+        if (box.right - box.left > 0.6f) continue;
         ++boxes;
         for (const texttest::DrawnGlyph& g : glyphs) {
-            EXPECT_FALSE(overlaps(g.x, g.y, g.right, g.bottom, l, t, r, b))
+            EXPECT_FALSE(texttest::BoxesOverlap(texttest::BoxOf(g), box))
                 << std::string(1, static_cast<char>(g.code)) << " at " << g.x << "," << g.y << " under the gauges";
         }
     }
