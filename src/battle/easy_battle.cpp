@@ -464,7 +464,7 @@ bool CheckParticipantLeaves(EasyBattleState& s, int32_t participant) {
     const int side = EasyRecordSide(r);
     const int slot = EasyEntrySlot(e);
     if (e.specialKind == 777 && (e.outcomeFlags & 0x10) == 0) {
-        ScreenPoint at;
+        VirtualScreenPoint at;
         int supportSide = -1;
         for (int k = 0; k < 2; ++k) {
             if (s.summary.units[k][1] != nullptr && s.summary.units[k][1] == e.unit) supportSide = k;

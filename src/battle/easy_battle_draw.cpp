@@ -34,7 +34,7 @@ constexpr int32_t kQuarterTurn = 1024;
 constexpr float kSlideLimit = 128.0f;
 constexpr float kSlideStep = 16.0f;
 constexpr int32_t kJitterPeak = 11;
-constexpr ScreenPoint kMapWeaponSlot1{512.0f, 610.0f};
+constexpr VirtualScreenPoint kMapWeaponSlot1{512.0f, 610.0f};
 
 // Sheet 7's rows, by name.
 constexpr std::array<const char*, 8> kIndicatorRows = {
@@ -42,8 +42,8 @@ constexpr std::array<const char*, 8> kIndicatorRows = {
     "KZIK_EasyBattle_Special_Dw_Kiryoku",  "KZIK_EasyBattle_Special_Dw_SP",
     "KZIK_EasyBattle_Special_Dw_EN",       "KZIK_EasyBattle_Special_Dw_Undou",
     "KZIK_EasyBattle_Special_Dw_Shoujunn", "KZIK_EasyBattle_Special_Dw_Tekiou"};
-constexpr std::array<ScreenPoint, 3> kIndicatorPositions = {
-    ScreenPoint{1292.8f, 518.4f}, ScreenPoint{179.2f, 518.4f}, ScreenPoint{563.2f, 518.4f}};
+constexpr std::array<VirtualScreenPoint, 3> kIndicatorPositions = {
+    VirtualScreenPoint{1292.8f, 518.4f}, VirtualScreenPoint{179.2f, 518.4f}, VirtualScreenPoint{563.2f, 518.4f}};
 
 // The sixteen backgrounds: "KZFK_EasyBattle_Back_Col_" and a letter for each side code (left first).
 constexpr std::array<const char*, 16> kBackgrounds = {
@@ -88,7 +88,7 @@ void PlaceAt(const KZT_Skin& skin, DrawParam& param, float x, float y) {
 }
 
 // A quad of the effect player's shared sheet; nothing when the set does not hold the sheet.
-void DrawSheetQuad(int sheet, ScreenPoint at, ScreenPoint size, ScreenPoint uv) {
+void DrawSheetQuad(int sheet, VirtualScreenPoint at, VirtualScreenPoint size, VirtualScreenPoint uv) {
     auto* group = const_cast<TextureGroup*>(GetSharedEffectTextures());
     if (group == nullptr || sheet >= group->count) return;
     SetTexture2D(group, sheet);
@@ -100,7 +100,7 @@ void DrawSheetQuad(int sheet, ScreenPoint at, ScreenPoint size, ScreenPoint uv) 
     DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
 }
 
-void DrawIcon(Coordinator* unit, ScreenPoint at, int side, uint32_t colour) {
+void DrawIcon(Coordinator* unit, VirtualScreenPoint at, int side, uint32_t colour) {
     if (unit == nullptr) return;
     // The colours in use are grey shades, white and the hidden colour, which read the same in either byte order.
     // Scale 1: the icon at its sheet's own size.
@@ -134,7 +134,7 @@ void DrawSideIcons(EasyBattleState& s, int side) {
 }
 
 // The panel a sine move of a participant shifts, and where it rests.
-ScreenPoint* MovedPanel(EasyBattleState& s, int32_t participant, ScreenPoint& home) {
+VirtualScreenPoint* MovedPanel(EasyBattleState& s, int32_t participant, VirtualScreenPoint& home) {
     const BattleActionRecord& r = *s.record;
     const ActionParticipant& e = r.participants[participant];
     const int side = EasyRecordSide(r);
@@ -200,7 +200,7 @@ void StepSlide(EasyBattleState& s, int32_t participant, ActionParticipant& e, in
 
 }  // namespace
 
-ScreenPoint EasyBattleHomePanel(const EasyBattleState& s, int32_t side, int32_t slot) {
+VirtualScreenPoint EasyBattleHomePanel(const EasyBattleState& s, int32_t side, int32_t slot) {
     const int k = slot == 1 ? 1 : 0;
     if (s.record != nullptr && s.record->mapWeapon != 0) return k == 0 ? EasyBattleMapWeaponPositions[0] : kMapWeaponSlot1;
     return EasyBattleSlotPositions[static_cast<size_t>((side != 0 ? 2 : 0) + k)];
@@ -280,7 +280,7 @@ void DrawEasyBattleCaption(EasyBattleState& s, int32_t row) {
 
 void DrawEasyBattleSprite(EasyBattleState& s) {
     const BattleActionRecord& r = *s.record;
-    const ScreenPoint at = r.mapWeapon != 0 ? s.sprite.mapWeapon : EasyRecordSide(r) == 0 ? s.sprite.right : s.sprite.left;
+    const VirtualScreenPoint at = r.mapWeapon != 0 ? s.sprite.mapWeapon : EasyRecordSide(r) == 0 ? s.sprite.right : s.sprite.left;
     DrawSheetQuad(s.sprite.sheet, at, s.sprite.size, s.sprite.uv);
 }
 
@@ -297,55 +297,55 @@ void DrawSpecialIndicator(EasyBattleState& s, const char* name, int32_t) {
     // The names without a row of the sheet draw nothing.
     if (row < 0) return;
     const BattleActionRecord& r = *s.record;
-    const ScreenPoint at = kIndicatorPositions[r.mapWeapon != 0 ? 2 : static_cast<size_t>(EasyRecordSide(r))];
+    const VirtualScreenPoint at = kIndicatorPositions[r.mapWeapon != 0 ? 2 : static_cast<size_t>(EasyRecordSide(r))];
     DrawSheetQuad(kIndicatorSheet, at, {kIndicatorWidth, kIndicatorHeight},
                   {0.0f, kIndicatorHeight * static_cast<float>(row)});
 }
 
-ScreenPoint EasyBattleNumberAnchor(const EasyBattleState& s, int32_t participant) {
+VirtualScreenPoint EasyBattleNumberAnchor(const EasyBattleState& s, int32_t participant) {
     const BattleActionRecord& r = *s.record;
     const ActionParticipant& e = r.participants[participant];
     const int side = EasyRecordSide(r);
     const bool left = side == 1;
     if (r.mapWeapon != 0) {
-        const ScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
+        const VirtualScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
         return {p.x + 60.0f, p.y - 10.0f};
     }
     const int32_t placement = GetSupportPlacement(s, participant);
     if (placement == 2 && EasyEntrySlot(e) == 1) {
-        const ScreenPoint p = EasyBattleHomePanel(s, side, 0);
+        const VirtualScreenPoint p = EasyBattleHomePanel(s, side, 0);
         return {p.x + (left ? 48.0f : -160.0f), p.y - 10.0f};
     }
     if (placement == 3 && EasyEntrySlot(e) == 0) {
-        const ScreenPoint p = EasyBattleHomePanel(s, side, 1);
+        const VirtualScreenPoint p = EasyBattleHomePanel(s, side, 1);
         return {p.x + (left ? 14.0f : -136.0f), p.y - 15.0f};
     }
-    const ScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
+    const VirtualScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
     return {p.x + (left ? 30.0f : -240.0f), p.y - 10.0f};
 }
 
-ScreenPoint EasyBattleGaugeAnchor(const EasyBattleState& s, int32_t participant) {
+VirtualScreenPoint EasyBattleGaugeAnchor(const EasyBattleState& s, int32_t participant) {
     const BattleActionRecord& r = *s.record;
     const ActionParticipant& e = r.participants[participant];
     const int side = EasyRecordSide(r);
     const bool left = side == 1;
     const float lift = EasyEntrySlot(e) == 1 ? 20.0f : 0.0f;
     if (r.mapWeapon != 0) {
-        const ScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
+        const VirtualScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
         return {p.x - 330.0f, p.y + 40.0f};
     }
     switch (GetSupportPlacement(s, participant)) {
     case 1: {
-        const ScreenPoint p = s.supportDefencePanels[side];
+        const VirtualScreenPoint p = s.supportDefencePanels[side];
         return {p.x + (left ? -196.0f : 40.0f), p.y - lift};
     }
     case 2:
     case 3: {
-        const ScreenPoint p = s.panels[side][EasyEntrySlot(e)];
+        const VirtualScreenPoint p = s.panels[side][EasyEntrySlot(e)];
         return {p.x + (left ? -196.0f : 40.0f), p.y - lift};
     }
     default: {
-        const ScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
+        const VirtualScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
         return {p.x + (left ? -300.0f : 80.0f), p.y};
     }
     }
@@ -355,7 +355,7 @@ void DrawParticipantNumber(EasyBattleState& s, int32_t participant, int32_t valu
     if (value < 0 || s.skin == nullptr) return;
     DrawParam& param = s.numberParams[participant];
     InitDrawParam(param);
-    const ScreenPoint at = EasyBattleNumberAnchor(s, participant);
+    const VirtualScreenPoint at = EasyBattleNumberAnchor(s, participant);
     PlaceAt(*s.skin, param, at.x, at.y);
     param.userData = skinprog::WordData(value);
     s.skin->DrawProgramByName(kNumberProgram, &param);
@@ -370,7 +370,7 @@ void DrawParticipantGauge(EasyBattleState& s, int32_t participant, int32_t gauge
     if (s.skin == nullptr) return;
     DrawParam& param = s.numberParams[participant];
     InitDrawParam(param);
-    const ScreenPoint at = EasyBattleGaugeAnchor(s, participant);
+    const VirtualScreenPoint at = EasyBattleGaugeAnchor(s, participant);
     PlaceAt(*s.skin, param, at.x, at.y);
     // The gauge program reads the four integers at the user-data pointer.
     param.userData = p.program.data();
@@ -422,8 +422,8 @@ void AnimateParticipantPanel(EasyBattleState& s, int32_t participant) {
     switch (kind) {
     case 2:
     case 4: {
-        ScreenPoint home;
-        ScreenPoint* panel = MovedPanel(s, participant, home);
+        VirtualScreenPoint home;
+        VirtualScreenPoint* panel = MovedPanel(s, participant, home);
         bool ended = false;
         if (phase >= kFullTurn) {
             phase -= kFullTurn;
@@ -459,7 +459,7 @@ void AnimateParticipantPanel(EasyBattleState& s, int32_t participant) {
         StepSlide(s, participant, e, phase);
         break;
     case 8: {
-        ScreenPoint& panel = s.panels[side][EasyEntrySlot(e)];
+        VirtualScreenPoint& panel = s.panels[side][EasyEntrySlot(e)];
         const float home = EasyBattleHomePanel(s, side, EasyEntrySlot(e)).x;
         e.panelStep = static_cast<uint8_t>(e.panelStep - 1);
         panel.x = home + ((e.panelStep & 1) != 0 ? 1.0f : -1.0f) * static_cast<float>(amplitude);

@@ -34,17 +34,17 @@ bool IsIndicatedSpecial(int16_t kind) { return kind == 555 || kind == 777 || kin
 
 int32_t DisplaySpeed() { return TurboHeldForEasyBattle() ? kEasyBattleTurboSpeed : 1; }
 
-int16_t StartAt(int32_t id, ScreenPoint at, int32_t group) {
+int16_t StartAt(int32_t id, VirtualScreenPoint at, int32_t group) {
     return static_cast<int16_t>(GetEasyBattleEffectLayer().start(id, at.x, at.y, group));
 }
 
 // Effect 18 (no damage) or 19 for a barrier of defence kind 3 or 5.
-void StartBarrierEffect(EasyBattleState& s, const ActionParticipant& e, ScreenPoint at) {
+void StartBarrierEffect(EasyBattleState& s, const ActionParticipant& e, VirtualScreenPoint at) {
     if (e.defenceKind != 3 && e.defenceKind != 5) return;
     s.defenceEffect = StartAt(e.value > 0 ? kEffectBarrierDamage : kEffectBarrier, at, kGroupScreen);
 }
 
-void StartHeldEffect(EasyBattleState& s, ScreenPoint at) {
+void StartHeldEffect(EasyBattleState& s, VirtualScreenPoint at) {
     const int32_t slot = GetEasyBattleEffectLayer().start(kEffectHeld, at.x, at.y, kGroupScreen);
     if (slot >= 0) GetEasyBattleEffectLayer().setPaused(slot, 1);
     s.pausedEffect = slot;
@@ -210,7 +210,7 @@ int32_t StartEasyBattleParticipant(EasyBattleState& s, int32_t participant) {
     EasyBattleParticipant& p = s.parts[participant];
     const int side = EasyRecordSide(r);
     const int slot = EasyEntrySlot(e);
-    ScreenPoint& panel = s.panels[side][slot];
+    VirtualScreenPoint& panel = s.panels[side][slot];
     panel = EasyBattleHomePanel(s, side, slot);
     if (e.resultKind == kResultSupportOther) {
         s.members[side][0] = s.summary.units[side][0];

@@ -70,11 +70,11 @@ struct EasyBattleParticipant {
 struct EasyBattleSprite {
     int32_t sheet = 0;
     int32_t row = 0;
-    ScreenPoint right;
-    ScreenPoint size;  // texels; drawn at twice the size
-    ScreenPoint mapWeapon;
-    ScreenPoint uv;
-    ScreenPoint left;
+    VirtualScreenPoint right;
+    VirtualScreenPoint size;  // texels; drawn at twice the size
+    VirtualScreenPoint mapWeapon;
+    VirtualScreenPoint uv;
+    VirtualScreenPoint left;
 };
 
 // Sides: 0 the right-hand squad, 1 the left-hand squad (the record's screen side). Member slots 0 and 1.
@@ -96,9 +96,9 @@ struct EasyBattleState {
     uint8_t hidden[2][2] = {};
 
     // Panels in the 1920 x 1080 screen.
-    ScreenPoint panels[2][2];
-    ScreenPoint supportDefencePanels[2];
-    ScreenPoint comboPanels[2][3];
+    VirtualScreenPoint panels[2][2];
+    VirtualScreenPoint supportDefencePanels[2];
+    VirtualScreenPoint comboPanels[2][3];
 
     std::array<EasyBattleParticipant, 2> parts{};
 
@@ -189,7 +189,7 @@ bool IsEasyBattleRecordTwoUnits(const BattleActionRecord& record);
 
 // ---- drawing (easy_battle_draw.cpp) ----
 // The home panel of a side and member slot (the map-weapon panel in a map-weapon record).
-ScreenPoint EasyBattleHomePanel(const EasyBattleState& state, int32_t side, int32_t slot);
+VirtualScreenPoint EasyBattleHomePanel(const EasyBattleState& state, int32_t side, int32_t slot);
 // "KZFK_EasyBattle_Back_Col_" with the letters of the left-hand and right-hand side codes; null for another code.
 const char* EasyBattleBackgroundName(uint8_t leftCode, uint8_t rightCode);
 // The dark cover, the plate and background, and the icons.
@@ -204,8 +204,8 @@ int32_t EasyBattleIndicatorRow(const char* name);
 void DrawParticipantNumber(EasyBattleState& state, int32_t participant, int32_t value);
 void DrawParticipantGauge(EasyBattleState& state, int32_t participant, int32_t gauge);
 // The anchors of a participant's number and gauges.
-ScreenPoint EasyBattleNumberAnchor(const EasyBattleState& state, int32_t participant);
-ScreenPoint EasyBattleGaugeAnchor(const EasyBattleState& state, int32_t participant);
+VirtualScreenPoint EasyBattleNumberAnchor(const EasyBattleState& state, int32_t participant);
+VirtualScreenPoint EasyBattleGaugeAnchor(const EasyBattleState& state, int32_t participant);
 void AnimateParticipantPanel(EasyBattleState& state, int32_t participant);
 int32_t StartPanelShake(EasyBattleState& state, int32_t participant);
 // Starts a panel motion of `kind` with amplitude and step on the participant entry.

@@ -146,7 +146,7 @@ TEST_F(EasyBattleFrameTest, AnEnemyAttackShowsDigitsGaugesIconsAndTheFlashWhereT
     std::optional<Shot> plate, gaugeFirst, gaugeLast, flash, startEffect;
     int32_t hpFirst = 0, hpLast = 0, hpMax = 0;
     int32_t gaugeRecord = -1;
-    ScreenPoint gauge{}, hitPanel{}, actingPanel{};
+    VirtualScreenPoint gauge{}, hitPanel{}, actingPanel{};
     for (int n = 0; n < 2000 && GetEasyBattleState() != nullptr; ++n) {
         // A frame that starts in the gauge step draws the gauges (the step is entered after a frame's drawing).
         const EasyBattleState* before = GetEasyBattleState();

@@ -18,8 +18,8 @@ namespace {
 // Side 1 mirrors side 0 about the centre line.
 constexpr float Mirror(float x) { return kDesignWidth - x; }
 
-constexpr ScreenPoint kSlot0{1305.6f, 594.0f};
-constexpr ScreenPoint kSlot1{1286.4f, 464.4f};
+constexpr VirtualScreenPoint kSlot0{1305.6f, 594.0f};
+constexpr VirtualScreenPoint kSlot1{1286.4f, 464.4f};
 constexpr float kExtraX = 1382.4f;
 constexpr float kExtraY = 486.0f;
 
@@ -40,16 +40,16 @@ constexpr EasyBattleIndicatorSprite Sprite(int32_t k) {
 
 }  // namespace
 
-const std::array<ScreenPoint, 4> EasyBattleSlotPositions = {
-    kSlot0, kSlot1, ScreenPoint{Mirror(kSlot0.x), kSlot0.y}, ScreenPoint{Mirror(kSlot1.x), kSlot1.y}};
-const std::array<ScreenPoint, 4> EasyBattleAltPositions = {
-    ScreenPoint{kSlot0.x + 64.0f, kSlot0.y}, ScreenPoint{1728.0f, kSlot0.y},
-    ScreenPoint{Mirror(kSlot0.x) - 64.0f, kSlot0.y}, ScreenPoint{192.0f, kSlot0.y}};
-const std::array<ScreenPoint, 6> EasyBattleExtraPositions = {
-    ScreenPoint{kExtraX, kExtraY}, ScreenPoint{kExtraX, kExtraY + 64.0f}, ScreenPoint{kExtraX, kExtraY + 128.0f},
-    ScreenPoint{Mirror(kExtraX), kExtraY}, ScreenPoint{Mirror(kExtraX), kExtraY + 64.0f},
-    ScreenPoint{Mirror(kExtraX), kExtraY + 128.0f}};
-const std::array<ScreenPoint, 2> EasyBattleMapWeaponPositions = {ScreenPoint{960.0f, 600.0f},
-                                                                 ScreenPoint{960.0f, 810.0f}};
+const std::array<VirtualScreenPoint, 4> EasyBattleSlotPositions = {
+    kSlot0, kSlot1, VirtualScreenPoint{Mirror(kSlot0.x), kSlot0.y}, VirtualScreenPoint{Mirror(kSlot1.x), kSlot1.y}};
+const std::array<VirtualScreenPoint, 4> EasyBattleAltPositions = {
+    VirtualScreenPoint{kSlot0.x + 64.0f, kSlot0.y}, VirtualScreenPoint{1728.0f, kSlot0.y},
+    VirtualScreenPoint{Mirror(kSlot0.x) - 64.0f, kSlot0.y}, VirtualScreenPoint{192.0f, kSlot0.y}};
+const std::array<VirtualScreenPoint, 6> EasyBattleExtraPositions = {
+    VirtualScreenPoint{kExtraX, kExtraY}, VirtualScreenPoint{kExtraX, kExtraY + 64.0f}, VirtualScreenPoint{kExtraX, kExtraY + 128.0f},
+    VirtualScreenPoint{Mirror(kExtraX), kExtraY}, VirtualScreenPoint{Mirror(kExtraX), kExtraY + 64.0f},
+    VirtualScreenPoint{Mirror(kExtraX), kExtraY + 128.0f}};
+const std::array<VirtualScreenPoint, 2> EasyBattleMapWeaponPositions = {VirtualScreenPoint{960.0f, 600.0f},
+                                                                 VirtualScreenPoint{960.0f, 810.0f}};
 const std::array<EasyBattleIndicatorSprite, 10> EasyBattleIndicatorSprites = {
     Sprite(0), Sprite(1), Sprite(2), Sprite(3), Sprite(4), Sprite(5), Sprite(6), Sprite(7), Sprite(8), Sprite(9)};

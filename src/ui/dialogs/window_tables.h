@@ -29,28 +29,28 @@ CoordinatorListMng& TransferUnitList();
 TagListMng& TargetTagList();
 
 // A point of the 1920 x 1080 virtual screen.
-struct ScreenPoint {
+struct VirtualScreenPoint {
     float x = 0, y = 0;
 };
 
 // The simplified battle display. Side 0 is the right half, side 1 the left half of the screen.
 // [side x 2 + slot]: the two units of each side's squad.
-extern const std::array<ScreenPoint, 4> EasyBattleSlotPositions;
+extern const std::array<VirtualScreenPoint, 4> EasyBattleSlotPositions;
 // [side x 2 + n]: further participants and the acting slot's stand-in unit.
-extern const std::array<ScreenPoint, 4> EasyBattleAltPositions;
+extern const std::array<VirtualScreenPoint, 4> EasyBattleAltPositions;
 // [side x 3 + n]: a column of three further participants, 64 pixels apart.
-extern const std::array<ScreenPoint, 6> EasyBattleExtraPositions;
+extern const std::array<VirtualScreenPoint, 6> EasyBattleExtraPositions;
 // The two slots of side 1 while a map-weapon attack is shown.
-extern const std::array<ScreenPoint, 2> EasyBattleMapWeaponPositions;
+extern const std::array<VirtualScreenPoint, 2> EasyBattleMapWeaponPositions;
 
 // One indicator sprite cut from a texture of the shared effect texture set.
 struct EasyBattleIndicatorSprite {
     int32_t textureIndex = 0;  // only the low 8 bits are used
     int32_t number = 0;
-    ScreenPoint rightPosition;  // top-left corner when the acting side is 0
-    ScreenPoint size;           // in texels
-    ScreenPoint mapWeaponPosition;
-    ScreenPoint textureOrigin;  // in texels
-    ScreenPoint leftPosition;   // top-left corner when the acting side is 1
+    VirtualScreenPoint rightPosition;  // top-left corner when the acting side is 0
+    VirtualScreenPoint size;           // in texels
+    VirtualScreenPoint mapWeaponPosition;
+    VirtualScreenPoint textureOrigin;  // in texels
+    VirtualScreenPoint leftPosition;   // top-left corner when the acting side is 1
 };
 extern const std::array<EasyBattleIndicatorSprite, 10> EasyBattleIndicatorSprites;

@@ -5,6 +5,7 @@
 #include "intermission/settings/settings_window.h"
 #include "intermission/topmenu/top_scene.h"
 #include "ui/dialogs/dialog_fixture.h"
+#include "ui/menus/command_menu.h"
 #include "ui/menus/key_binding.h"
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/shop/factory_shop.h"
@@ -64,6 +65,11 @@ TEST_F(DemoWindowLayoutsTest, EveryLayoutTheScenesWindowTablesNameExists) {
     EXPECT_GT(ExpectLayoutsOf(GetProductListWindows(), "product list"), 0);
     EXPECT_GT(ExpectLayoutsOf(GetCrystalWindows(), "crystal customisation"), 0);
     EXPECT_GT(ExpectLayoutsOf(pelk::scene::skillprogram::GetWindows(), "skill program scene"), 0);
+    // The command menus (the map menu, the unit menus, the sortie preparation's): each kind's layout and panel.
+    for (const CommandMenuKind& kind : CommandMenuKindTable()) {
+        ExpectLayout(kind.layoutKey, "command menu");
+        if (kind.panelKey != nullptr) ExpectLayout(kind.panelKey, "command menu panel");
+    }
 }
 
 TEST_F(DemoWindowLayoutsTest, EverySettingsPageAndBothKeyBindingWindowsHaveTheirLayouts) {
