@@ -79,18 +79,20 @@ TEST_F(DemoEntriesTest, CharacterRobotAndWorkEntriesReadByIndex) {
     CharacterEntry first;
     ASSERT_TRUE(ReadCharacterEntry(first, Load(RequestCharacterZukanEntry(contentkit::kDemoFirstPilotId)),
                                    contentkit::kDemoFirstPilotId));
-    EXPECT_STREQ(first.fullName.c_str(), "Character 0");
+    EXPECT_STREQ(first.fullName.c_str(), "Ren Aoba");
 
     RobotEntry robot;
     ASSERT_TRUE(ReadRobotEntry(robot, Load(RequestRobotZukanEntry(contentkit::kDemoFirstRobotId)),
                                contentkit::kDemoFirstRobotId));
-    EXPECT_STREQ(robot.robotName.c_str(), "Robot 0");
+    EXPECT_STREQ(robot.robotName.c_str(), "Vanguard");
     EXPECT_EQ(robot.facing, 0) << "LorR 0";
 
     GetSystemProgress().playthroughData[0] = 1;  // cleared: the marker continues the before-clear text
     WorkEntry work;
     ASSERT_TRUE(ReadWorkEntry(work, Load(RequestWorkZukanEntry(2))));
-    EXPECT_STREQ(work.description.c_str(), "Work 2 before the clear. Work 2 after the clear.");
+    EXPECT_STREQ(work.description.c_str(),
+                 "One summer of raids along the coast, and the pilots who met them. Raider Season goes on after the "
+                 "clear.");
 }
 
 }  // namespace

@@ -192,9 +192,9 @@ private:
 TEST_F(DemoPagesTest, CharacterPageOpensItsFirstEntryWithPortrait) {
     RunPage(0);
     ASSERT_NE(block.texts[1], nullptr);
-    EXPECT_EQ(std::strncmp(block.texts[1], "Character", 9), 0) << block.texts[1];
+    EXPECT_STREQ(block.texts[1], "Ren Aoba") << "the first by reading";
     ASSERT_NE(block.comment, nullptr);
-    EXPECT_EQ(std::string(block.comment), std::string(block.texts[1]) + " before the clear.") << "one entry's texts";
+    EXPECT_EQ(std::strncmp(block.comment, "A young pilot", 13), 0) << "the same entry's description: " << block.comment;
     EXPECT_EQ(block.ready, 1) << "the portrait is ready";
     // The whole page: the name (outlined), nickname, actor and work, the key caps of its two marks, the comment.
     const std::string page = Squeezed(drawn);
@@ -211,9 +211,9 @@ TEST_F(DemoPagesTest, RobotPageOpensItsFirstEntryWithPicture) {
     encytest::ServeDefaultRobotPicture(pictures);
     RunPage(1);
     ASSERT_NE(block.texts[1], nullptr);
-    EXPECT_EQ(std::strncmp(block.texts[1], "Robot", 5), 0) << block.texts[1];
+    EXPECT_STREQ(block.texts[1], "Vanguard");
     ASSERT_NE(block.comment, nullptr);
-    EXPECT_EQ(std::string(block.comment), std::string(block.texts[1]) + " before the clear.");
+    EXPECT_EQ(std::strncmp(block.comment, "The coast guard's newest frame", 30), 0) << block.comment;
     EXPECT_EQ(block.ready, 1);
     EXPECT_NE(Squeezed(drawn).find(Squeezed(block.texts[1])), std::string::npos) << drawn;
     EXPECT_NE(Squeezed(drawn).find(Squeezed(block.comment)), std::string::npos) << drawn;
@@ -228,7 +228,7 @@ TEST_F(DemoPagesTest, KeywordAndWorksPagesOpenTheirFirstEntries) {
 
     RunPage(7);
     ASSERT_NE(block.comment, nullptr);
-    EXPECT_EQ(std::strncmp(block.comment, "Work", 4), 0) << block.comment;
+    EXPECT_EQ(std::strncmp(block.comment, "One summer of raids", 19), 0) << "the last work first: " << block.comment;
     EXPECT_EQ(block.commentLines, 12);
     EXPECT_NE(Squeezed(drawn).find(Squeezed(block.comment)), std::string::npos) << drawn;
 }

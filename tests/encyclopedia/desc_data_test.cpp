@@ -82,12 +82,12 @@ TEST_F(DescDataTest, ACharacterFillsItsTextsAndIsReadyOnlyOnTheSecondCompletion)
     EXPECT_EQ(block.ready, 1);
     EXPECT_EQ(desc.busy, 0);
     EXPECT_STREQ(block.texts[0], "Work of the entry");
-    EXPECT_STREQ(block.texts[1], "Character 0");
+    EXPECT_STREQ(block.texts[1], "Ren Aoba");
     EXPECT_EQ(block.texts[2], nullptr);
     EXPECT_EQ(block.texts[7], nullptr);
     EXPECT_NE(block.texts[5], nullptr);
     ASSERT_NE(block.comment, nullptr);
-    EXPECT_EQ(std::strncmp(block.comment, "Character 0", 11), 0) << block.comment;
+    EXPECT_EQ(std::strncmp(block.comment, "A young pilot", 13), 0) << block.comment;
     EXPECT_EQ(block.commentLines, 4);
     EXPECT_EQ(block.entryIndex, -1);
     EXPECT_EQ(CommentDrawer::Instance()->Text(), block.comment);
@@ -115,7 +115,7 @@ TEST_F(DescDataTest, ARobotAndAWorkFillTheirSlots) {
     PollToEnd(robot, block, &readyAtFill);
     EXPECT_EQ(readyAtFill, 0);
     EXPECT_EQ(block.ready, 1);
-    EXPECT_STREQ(block.texts[1], "Robot 0");
+    EXPECT_STREQ(block.texts[1], "Vanguard");
     EXPECT_EQ(block.texts[5], nullptr);
     EXPECT_EQ(block.commentLines, 4);
     EXPECT_EQ(block.entryIndex, -1);
@@ -128,7 +128,7 @@ TEST_F(DescDataTest, ARobotAndAWorkFillTheirSlots) {
     works.entryIndex = 2;
     ASSERT_TRUE(works.Request(&work, &FixedWorkName));
     PollToEnd(works, work);
-    EXPECT_STREQ(work.comment, "Work 2 before the clear.");
+    EXPECT_STREQ(work.comment, "One summer of raids along the coast, and the pilots who met them.");
     EXPECT_EQ(work.commentLines, 12);
     EXPECT_EQ(work.ready, 0) << "works are never ready";
     EXPECT_EQ(work.texts[1], nullptr);

@@ -212,7 +212,7 @@ TEST_F(EncyclopediaScreenTest, AnEntryOpenedForItselfEndsOnBack) {
     EXPECT_EQ(Page()->Input()->Bindings(), GetEntryBindingsDirect(4));
     EXPECT_EQ(DescDataRobot::Instance()->entryIndex, contentkit::kDemoFirstRobotId);
     ASSERT_TRUE(RunUntil([] { return Page()->PageData()->descriptionPending == 0; }));
-    EXPECT_STREQ(Page()->PageData()->block.texts[1], "Robot 0");
+    EXPECT_STREQ(Page()->PageData()->block.texts[1], "Vanguard");
     EXPECT_EQ(Page()->PageData()->block.ready, 1) << "the robot's picture arrived";
 
     EXPECT_TRUE(Frame(KeyBit(kActionCancel))) << "back leaves the page at once";

@@ -184,7 +184,7 @@ TEST_F(BgmSettingsRunTest, AThemeChosenInTheIntermissionIsSavedThenLoadedBack) {
     Frame(kOk);
     auto* chooser = Awake<KZT_UIT_CustomBGMSelect>(kCustomBgmSelectKind);
     ASSERT_NE(chooser, nullptr);
-    EXPECT_STREQ(chooser->targetTitle, "Frame 26 weapon 0");
+    EXPECT_STREQ(chooser->targetTitle, "Machine Gun");
     Frame(kCancel);
     ASSERT_TRUE(FramesUntil([] { return Task<KZT_UIT_CustomBGMSelect>(kCustomBgmSelectKind) == nullptr; }));
     EXPECT_EQ(theme->changed, 0) << "Cancel chose nothing";

@@ -30,7 +30,7 @@ TEST_F(EncyclopediaTablesTest, DemoTablesResolveTheirTexts) {
     EXPECT_STREQ(view.pidPronounce->begin()[1].Text(), "ぱがぱいろっと1");
     EXPECT_EQ(view.pilotIds->Size(), set.pilots.size());
     EXPECT_EQ(view.constants->begin()[2], 6u);  // the keyword count
-    EXPECT_STREQ(view.productItemNames->begin()[0].Text(), "Demo Product 0");
+    EXPECT_STREQ(view.productItemNames->begin()[0].Text(), "Iron Coast");
 
     view.keywordName->Clear();
     DataOfRuntimeBuild::Instance()->GetEncyclopediaView(view);

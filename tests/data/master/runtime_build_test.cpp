@@ -65,7 +65,7 @@ TEST_F(RuntimeBuildTest, DemoSetLoadsWithItsRowsAndLookups) {
     WeaponSet* set0 = FindWeaponOneRecord(contentkit::kDemoFirstRobotId);
     ASSERT_NE(set0, nullptr);
     ASSERT_EQ(set0->count, 3);
-    EXPECT_STREQ(MasterText(set0->entries[2].record.displayName), "Vanguard weapon 2");
+    EXPECT_STREQ(MasterText(set0->entries[2].record.displayName), "Burst Wave");
     // The map weapon of slot 2 and its map-animation byte (byte 54 of the record, written by the content kit).
     EXPECT_EQ(set0->entries[2].record.mapWeaponKind, 1);
     EXPECT_EQ(set0->entries[2].record.mapAnimation, 4);
@@ -84,7 +84,7 @@ TEST_F(RuntimeBuildTest, DemoSetLoadsWithItsRowsAndLookups) {
     ASSERT_EQ(partsEnd - parts, 87);
     EXPECT_EQ(parts[5].Rate(), 1.5f);  // 1500 in the file
     EXPECT_EQ(parts[0].rate, 0u);
-    EXPECT_STREQ(MasterText(parts[3].texts[0]), "Part 3 text 1");
+    EXPECT_STREQ(MasterText(parts[3].texts[0]), "Servo Kit I");
 
     // The dialogue list is sorted; the second keyed-text table stays out of reach.
     const auto* dialogue = reinterpret_cast<const int32_t*>(Db().Rows(MasterTable::kDialogueList));

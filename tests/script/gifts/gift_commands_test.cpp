@@ -172,8 +172,8 @@ TEST_F(GiftCommandsTest, ItemListsKeepSixteenAndShowFourPartsThatAreNotHidden) {
     EXPECT_EQ(result.partsWithCount[0].id, 8);
     EXPECT_EQ(result.skillPrograms[0].id, 4);
     ASSERT_EQ(result.shownPartCount, 4);
-    EXPECT_STREQ(result.shownParts[0].name, "Part 1 text 1");
-    EXPECT_STREQ(result.shownParts[1].name, "Part 3 text 1") << "part 2 is hidden";
+    EXPECT_STREQ(result.shownParts[0].name, "Hull Plate I");
+    EXPECT_STREQ(result.shownParts[1].name, "Servo Kit I") << "part 2 is hidden";
     EXPECT_EQ(result.shownParts[1].displayValue, 3);
     EXPECT_EQ(result.shownParts[3].amount, 2);
 
@@ -205,8 +205,8 @@ TEST_F(GiftCommandsTest, MessageGiftsArePreparedFromTheirKeys) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"\"MESS_PARTS\", 5, -1, 7", {"Parts received: Part 5 text 1 and Part 7 text 1."}},
-        {"\"MESS_PARTS\", -1, 9, -1", {"Part received: Part 9 text 1."}},
+        {"\"MESS_PARTS\", 5, -1, 7", {"Parts received: Hull Plate II and Servo Kit II."}},
+        {"\"MESS_PARTS\", -1, 9, -1", {"Part received: Hull Plate III."}},
         {"\"MESS_TACP\", 40", {"Your merits were exchanged", "for 40 chips."}},
         {"\"MESS_MONEY\", 2500", {"Received in exchange: 2500 credits."}},
         {"\"MESS_FACTORY\"", {"The factory is open to you now."}},
@@ -237,7 +237,7 @@ TEST_F(GiftCommandsTest, TheCommandAppliesAtOnceWithNothingToShowAndAfterTheWind
     const int frames = runner_.Run("SC_GIFT_EXEC_B(" + table + ")");
     EXPECT_EQ(frames, 1 + 2 + 60);
     ASSERT_GE(SeenPages().size(), 3u);
-    EXPECT_EQ(SeenPages()[0], "Credits: 100 / Part: Part 3 text 1, 1");
+    EXPECT_EQ(SeenPages()[0], "Credits: 100 / Part: Servo Kit I, 1");
     EXPECT_EQ(SeenPages()[1], "The factory is open to you now.");
     EXPECT_EQ(SeenPages()[2], "New lectures can be attended.");
     EXPECT_EQ(GetGameProgress().money, 400);

@@ -71,10 +71,10 @@ TEST_F(TacSituationTest, RowsAreTheCountersStillOpenAtMostThirteen) {
     EXPECT_EQ(window->content, window);
     EXPECT_EQ(window->rows[0].count, 2);
     ASSERT_NE(window->rows[0].row, nullptr);
-    EXPECT_STREQ(RuntimeRowName(*window->rows[0].row), "Part 0 text 1");
+    EXPECT_STREQ(RuntimeRowName(*window->rows[0].row), "Sensor Unit I");
     EXPECT_EQ(window->rows[1].count, 4);
     ASSERT_NE(window->rows[1].row, nullptr);
-    EXPECT_STREQ(RuntimeRowName(*window->rows[1].row), "Part 2 text 1");
+    EXPECT_STREQ(RuntimeRowName(*window->rows[1].row), "Armour Plating I");
     for (int i = 2; i < KZT_UIT_TacSituation::kRowCount; ++i) EXPECT_EQ(window->rows[i].count, 1) << i;
     manager.CloseAll();  // before the world's allocations go
 }

@@ -54,8 +54,8 @@ TEST_F(StatusEncyclopediaTest, OkOpensTheUnitsEntryAndBackReturnsToTheStatusPage
         std::vector<int32_t> page;
     } cases[] = {
         // The fixture's units fly the raiders' robot (robot 65) with the raiders' pilot (pilot 32).
-        {1, "Character 32", {2, 3}},
-        {2, "Robot 65", {5, 6}},
+        {1, "Kai Voss", {2, 3}},
+        {2, "Marauder", {5, 6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

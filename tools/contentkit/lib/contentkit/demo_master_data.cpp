@@ -1,4 +1,5 @@
 #include "contentkit/demo_master_data.h"
+#include "contentkit/demo_cast.h"
 #include "contentkit/status_image_content.h"
 
 #include "music/bgm_table.h"
@@ -54,20 +55,22 @@ std::string_view DemoStagePilotCode(int32_t id) {
     return {};
 }
 
-// The first stage's player pilots and robots go by names of their own; the rest of the roster by numbered ones.
-std::string DemoRosterPilotName(int32_t id, int n) {
-    if (id == kDemoTriplePilotId) return "Tomas Reyes";
-    if (id == kDemoPairPilotId) return "Dag Holm";
-    return "Roster pilot " + std::to_string(n);
+// The cast (the pilots a player meets on the road) go by their names, family and given names, unless a language
+// folder has a name of its own for them; the rest by `otherName`.
+PilotDefinition& AddDemoPilot(MasterDataSet& set, int32_t id, uint64_t flags, std::string_view otherName,
+                              std::string_view code, std::string_view languageName = {}) {
+    const DemoCastMember* cast = FindDemoCastMember(id);
+    if (!languageName.empty()) return set.AddPilot(id, flags, languageName, code);
+    if (cast == nullptr) return set.AddPilot(id, flags, otherName, code);
+    return set.AddPilot(id, flags, cast->name, code, cast->familyName, cast->givenName);
 }
 
-std::string DemoRobotName(uint32_t id, int r) {
-    switch (id) {
-        case 0x0820000E: return "Shifter Air";
-        case 0x0820010E: return "Shifter Land";
-        case 0x0820020E: return "Shifter Sea";
-        default: return "Frame " + std::to_string(r);
-    }
+// The frames a player meets on the road go by their names and their weapons' names; the rest by numbered ones.
+RobotDefinition& AddDemoRobot(MasterDataSet& set, int32_t id, uint64_t flags, int r, std::string_view code,
+                              const std::vector<int32_t>& slots) {
+    const DemoFrame* frame = FindDemoFrame(id);
+    if (frame == nullptr) return set.AddRobot(id, flags, "Frame " + std::to_string(r), code, slots);
+    return set.AddRobot(id, flags, frame->name, code, slots, frame->weapons);
 }
 
 std::string_view DemoStageRobotCode(uint32_t id) {
@@ -123,6 +126,47 @@ constexpr DemoConsumableText kDemoConsumableTexts[] = {
     {"Flare Pod", "Acts on the units in an area.", "Lights up the chosen area."},
 };
 static_assert(std::size(kDemoConsumableTexts) == kDemoLastConsumablePart - kDemoFirstConsumablePart + 1);
+
+// The texts of a part kind: the consumables', the rule parts' and, for the rest, a fitting of its column group (kind
+// % 4: 1 adds HP, 2 armour, 0 and 3 nothing in battle) in the grade kind / 4 + 1.
+struct DemoPartText {
+    std::string name;
+    std::string effect;
+    std::string description;
+    std::string secondDescription;
+};
+DemoPartText DemoPartTexts(int kind) {
+    if (kind >= kDemoFirstConsumablePart && kind <= kDemoLastConsumablePart) {
+        const DemoConsumableText& text = kDemoConsumableTexts[kind - kDemoFirstConsumablePart];
+        return {text.name, text.secondDescription, text.description, text.secondDescription};
+    }
+    switch (kind) {
+        case kDemoWillPart:
+            return {"Fury Circuit", "Mobility +20 at Will 130", "Mobility +20 once the pilot's Will reaches 130.",
+                    "Wakes when the pilot is roused."};
+        case kDemoTerrainPart:
+            return {"Sky Adapter", "Air rank changed", "Changes the robot's rank in the air.", "Tuned for the air."};
+        case kDemoFlightPart:
+            return {"Flight Unit", "Flight", "Lets the robot fly.", "A pair of lift fans."};
+        case kDemoMovePart: return {"Booster", "Movement +1", "Movement +1.", "A spare thruster."};
+        case kDemoSpPart:
+            return {"Focus Chip", "Maximum SP +20", "Raises the pilot's maximum SP by 20.", "Clears the head."};
+        default: break;
+    }
+    static constexpr const char* kGrades[] = {"I",    "II",  "III",  "IV",  "V",   "VI",    "VII",   "VIII",
+                                              "IX",   "X",   "XI",   "XII", "XIII", "XIV",  "XV",    "XVI",
+                                              "XVII", "XVIII", "XIX", "XX", "XXI", "XXII"};
+    static_assert(std::size(kGrades) * 4 >= kPartRows);
+    const std::string grade = kGrades[kind / 4];
+    switch (kind % 4) {
+        case 1:
+            return {"Hull Plate " + grade, "HP +500", "Adds 500 to the robot's maximum HP.", "A bolted hull plate."};
+        case 2:
+            return {"Armour Plating " + grade, "Armour +100", "Adds 100 to the robot's armour.", "Layered plating."};
+        case 3: return {"Servo Kit " + grade, "Fitting", "A set of spare servos for the joints.", "Standard issue."};
+        default: return {"Sensor Unit " + grade, "Fitting", "A spare sensor head.", "Standard issue."};
+    }
+}
 
 // A few parts with the columns the derived robot values read: a required-Will part, a terrain override, a
 // flight grant, movement and SP parts.
@@ -339,10 +383,12 @@ void AddEncyclopedia(MasterDataSet& set) {
     }
     set.robotIdsByReading.assign(set.robotIds.rbegin(), set.robotIds.rend());
     for (int p = 0; p < 3; ++p) {
-        set.productNamePilot.push_back({texts.Add("Demo Product " + std::to_string(p) + " (pilots)")});
-        set.productNameRobot.push_back({texts.Add("Demo Product " + std::to_string(p) + " (robots)")});
-        set.productNameKeyword.push_back({texts.Add("Demo Product " + std::to_string(p) + " (keywords)")});
-        set.productItemNames.push_back({texts.Add("Demo Product " + std::to_string(p))});
+        // One work's name in each of the four lists.
+        const std::string_view work = kDemoWorkNames[static_cast<std::size_t>(p)];
+        set.productNamePilot.push_back({texts.Add(work)});
+        set.productNameRobot.push_back({texts.Add(work)});
+        set.productNameKeyword.push_back({texts.Add(work)});
+        set.productItemNames.push_back({texts.Add(work)});
         set.nameIdOrder.push_back(static_cast<uint8_t>(2 - p));
     }
     for (int k = 0; k < kKeywordCount; ++k) {
@@ -368,10 +414,10 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     int n = 0;
     // The player's own pilots carry the player-pilot flag 0x80000 (the hero, the operator, the roster's four pilots);
     // the exchange couple, the crew, the enemies and the gift pilots do not.
-    PilotDefinition& hero = set.AddPilot(kDemoFirstPilotId, kDemoPlayerPilotFlag, "Ren Aoba", "PL_FIRST");
+    PilotDefinition& hero = AddDemoPilot(set, kDemoFirstPilotId, kDemoPlayerPilotFlag, {}, "PL_FIRST");
     FillPilotStats(hero, n++);
     for (int k = 0; k < 6; ++k) hero.spirits[k] = kDemoHeroSpirits[k];
-    PilotDefinition& mira = set.AddPilot(kDemoFixedPilotId, kDemoPlayerPilotFlag, "Mira Holt", "PL_FIXED");
+    PilotDefinition& mira = AddDemoPilot(set, kDemoFixedPilotId, kDemoPlayerPilotFlag, {}, "PL_FIXED");
     FillPilotStats(mira, n++);
     mira.sex = 0;
     for (int i = 0; i < 8; ++i) {
@@ -406,7 +452,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (int32_t id : {kDemoTriplePilotId, kDemoPairPilotId, kDemoSecondPairPilotId, kDemoGroupPilotId,
                        kDemoCrewMainPilotId, kDemoCrewSubPilotId}) {
         const uint64_t flags = IsDemoPlayerRosterPilot(id) ? kDemoPlayerPilotFlag : 0;
-        FillPilotStats(set.AddPilot(id, flags, DemoRosterPilotName(id, n), DemoStagePilotCode(id)), n);
+        FillPilotStats(AddDemoPilot(set, id, flags, "Roster pilot " + std::to_string(n), DemoStagePilotCode(id)), n);
         ++n;
     }
     // The gunner learns Keen Sense from level 1 as well: a command of the first stage's player squads that changes
@@ -415,7 +461,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         if (pilot.pilotId == kDemoPairPilotId) pilot.spirits[1] = kDemoGunnerKeenSense;
     }
     // The demo stage's enemy pilot.
-    FillPilotStats(set.AddPilot(kDemoRaiderPilotId, 0, "Kai Voss", "PL_RAIDER"), n++);
+    FillPilotStats(AddDemoPilot(set, kDemoRaiderPilotId, 0, {}, "PL_RAIDER"), n++);
     // The battle scenes' quote sets 0 to 3 are spoken by the hero, the raider, Mira and the gunner; the hero's pilot
     // cut-in is PCI00 entry 0.
     for (PilotDefinition& pilot : set.pilots) {
@@ -424,25 +470,27 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         if (pilot.pilotId == kDemoFirstPilotId) pilot.battleCutIn = 1;
     }
     // The pilots whose stage end pays a gift.
-    FillPilotStats(set.AddPilot(kDemoPresidentPilotId, 0, "Odile Marsh", "PL_PRESIDENT"), n++);
-    FillPilotStats(set.AddPilot(kDemoScavengerPilotId, 0, "Bram Tolley", "PL_SCAVENGER"), n++);
-    FillPilotStats(set.AddPilot(kDemoSponsorPilotId, 0, "Lena Quist", "PL_SPONSOR"), n++);
+    FillPilotStats(AddDemoPilot(set, kDemoPresidentPilotId, 0, {}, "PL_PRESIDENT"), n++);
+    FillPilotStats(AddDemoPilot(set, kDemoScavengerPilotId, 0, {}, "PL_SCAVENGER"), n++);
+    FillPilotStats(AddDemoPilot(set, kDemoSponsorPilotId, 0, {}, "PL_SPONSOR"), n++);
     // The cadet, who may board the spare frame and the carrier (their class, 2).
-    FillPilotStats(set.AddPilot(kDemoCadetPilotId, kDemoPlayerPilotFlag | uint64_t{1} << kDemoSpareFrameClass,
-                                "Tom Ferrel", "PL_CADET"),
+    FillPilotStats(AddDemoPilot(set, kDemoCadetPilotId, kDemoPlayerPilotFlag | uint64_t{1} << kDemoSpareFrameClass, {},
+                                "PL_CADET"),
                    n++);
     // The loader, the Bulwark's second seat (last of the pilots, so every pilot before her keeps its place); her name
     // in the Japanese folder is its own.
-    FillPilotStats(set.AddPilot(kDemoLoaderPilotId, kDemoPlayerPilotFlag,
-                                languageFolder == "JPN" ? kDemoLoaderJapaneseName : kDemoLoaderName, "PL_LOADER"),
+    FillPilotStats(AddDemoPilot(set, kDemoLoaderPilotId, kDemoPlayerPilotFlag, {}, "PL_LOADER",
+                                languageFolder == "JPN" ? kDemoLoaderJapaneseName : ""),
                    n++);
     set.pilots.back().sex = 0;
 
     int r = 0;
     // The hero's Vanguard is the player's (flag bit 36), as the Bulwark and the carrier are.
-    FillRobotStats(set.AddRobot(kDemoFirstRobotId, uint64_t{1} << 36 | 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);
-    FillRobotStats(set.AddRobot(kDemoFixedRobotId, uint64_t{1} << 36 | 0x2, "Bulwark", "RB_FIXED", {0, 1}), r++);
-    RobotDefinition& carrier = set.AddRobot(kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, "Harbour", "RB_CARRIER", {0});
+    FillRobotStats(AddDemoRobot(set, kDemoFirstRobotId, uint64_t{1} << 36 | 0x2, r, "RB_FIRST", {0, 1, 2}), r);
+    ++r;
+    FillRobotStats(AddDemoRobot(set, kDemoFixedRobotId, uint64_t{1} << 36 | 0x2, r, "RB_FIXED", {0, 1}), r);
+    ++r;
+    RobotDefinition& carrier = AddDemoRobot(set, kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, r, "RB_CARRIER", {0});
     FillRobotStats(carrier, r++);
     carrier.robotClass = kDemoSpareFrameClass;
     for (uint32_t id : kRuleRobots) {
@@ -454,8 +502,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         const bool player =
             robotId == kDemoThemeRobotA || robotId == kDemoThemeRobotB || IsDemoPlayerRosterRobot(robotId);
         const uint64_t flags = player ? uint64_t{1} << 36 | 0x2 : 0x2;
-        RobotDefinition& robot =
-            set.AddRobot(static_cast<int32_t>(id), flags, DemoRobotName(id, r), DemoStageRobotCode(id), slots);
+        RobotDefinition& robot = AddDemoRobot(set, robotId, flags, r, DemoStageRobotCode(id), slots);
         FillRobotStats(robot, r);
         if (robot.robotId == kDemoExchangeRobotA) robot.robotClass = kDemoExchangeRobotClassA;
         if (robot.robotId == kDemoExchangeRobotB) robot.robotClass = kDemoExchangeRobotClassB;
@@ -463,14 +510,14 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         if (robot.robotId == kDemoThemeRobotA) robot.robotClass = kDemoSpareFrameClass;
         ++r;
     }
-    FillRobotStats(set.AddRobot(kDemoComboRobotB, 0x2, "Frame " + std::to_string(r), {}, {0, 5}), r);
+    FillRobotStats(AddDemoRobot(set, kDemoComboRobotB, 0x2, r, {}, {0, 5}), r);
     ++r;
     // The other two robots of the three-robot combination, kept last so that the robots and weapons before them keep
     // their places in the tables.
     for (int member = 1; member < 3; ++member) {
         const auto id = static_cast<uint32_t>(kDemoComboTrio[member].robotId);
-        FillRobotStats(set.AddRobot(kDemoComboTrio[member].robotId, uint64_t{1} << 36 | 0x2,
-                                    DemoRobotName(id, r), DemoStageRobotCode(id), {0, kDemoComboTrioSlots[member]}),
+        FillRobotStats(AddDemoRobot(set, kDemoComboTrio[member].robotId, uint64_t{1} << 36 | 0x2, r,
+                                    DemoStageRobotCode(id), {0, kDemoComboTrioSlots[member]}),
                        r);
         ++r;
     }
@@ -478,7 +525,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     // definition under its own id, names and flags (not the player's) and with its own status picture (below), and
     // the Vanguard's weapon set, whose rows its weapon set names as well (the same weapons, no rows of its own).
     {
-        RobotDefinition& raider = set.AddRobot(kDemoRaiderRobotId, 0x2, "Marauder", "RB_RAIDER", {});
+        RobotDefinition& raider = AddDemoRobot(set, kDemoRaiderRobotId, 0x2, r, "RB_RAIDER", {});
         RobotDefinition copy = set.robots.front();
         copy.robotId = raider.robotId;
         copy.flags = raider.flags;
@@ -538,15 +585,13 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     }
     for (int kind = 0; kind < kPartRows; ++kind) {
         BoostPartRow row{};
-        for (int t = 0; t < 8; ++t) {
-            row.texts[t] = set.Text("Part " + std::to_string(kind) + " text " + std::to_string(t + 1));
-        }
-        if (kind >= kDemoFirstConsumablePart && kind <= kDemoLastConsumablePart) {
-            const DemoConsumableText& text = kDemoConsumableTexts[kind - kDemoFirstConsumablePart];
-            row.texts[0] = set.Text(text.name);
-            row.texts[4] = set.Text(text.description);
-            row.texts[7] = set.Text(text.secondDescription);
-        }
+        const DemoPartText text = DemoPartTexts(kind);
+        // Texts 1 and 2 the name; 3 to 5 the effect line, the shop's description and the description; 6 to 8 the
+        // same three while the part is pooled.
+        const std::array<std::string, 8> texts = {text.name,        text.name,        text.effect,
+                                                  text.description, text.description, text.effect,
+                                                  text.description, text.secondDescription};
+        for (std::size_t t = 0; t < texts.size(); ++t) row.texts[t] = set.Text(texts[t]);
         row.rate = kind == 0 ? 0 : 1000 + 100 * static_cast<uint32_t>(kind % 6);
         row.displayValue = static_cast<uint8_t>(kind % 5);
         row.maxHp = static_cast<int16_t>(kind % 4 == 1 ? 500 : 0);

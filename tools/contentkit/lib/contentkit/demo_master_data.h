@@ -121,7 +121,7 @@ inline constexpr DemoRosterUnit kDemoExchangeCouple[] = {
     {kDemoExchangeRobotB, kDemoExchangePilotB, 0},
 };
 
-// The units of the BGM settings windows, kept apart from the roster: robots 26 ("Frame 26") and 46 ("Frame 46") of the
+// The units of the BGM settings windows, kept apart from the roster: robots 26 ("Sentry") and 46 ("Warden") of the
 // table share theme 26 (robot 46, later in the table, leaves its default BGM 46 in the shared slot), and the carrier
 // ("Harbour"), whose theme is its own. Their robots carry the player's robot flag (definition flag bit 36), so that
 // the intermission lists them; the first flies with the fixed pilot, the other two stand without pilot.

@@ -1,6 +1,7 @@
 #include "contentkit/encyclopedia_content.h"
 
 #include "contentkit/archive_writer.h"
+#include "contentkit/demo_cast.h"
 #include "contentkit/demo_master_data.h"
 #include "encyclopedia/spoiler_text.h"
 
@@ -12,7 +13,11 @@ namespace {
 constexpr const char* kProtagonistKeyA = "$G";  // the 0xC8E0 ids
 constexpr const char* kProtagonistKeyB = "$A";  // the 0xC8D0 ids
 
-std::string AfterClear(const std::string& text) { return std::string(kSpoilerMarker) + " " + text; }
+std::string AfterClear(std::string_view text) { return std::string(kSpoilerMarker) + " " + std::string(text); }
+
+std::string_view WorkName(int32_t index) {
+    return kDemoWorkNames[static_cast<std::size_t>(index) % kDemoWorkNames.size()];
+}
 
 }  // namespace
 
@@ -20,36 +25,59 @@ std::vector<ZukanFieldSource> DemoCharacterFields(int32_t pilotId, int32_t index
     const std::string n = std::to_string(index);
     const uint32_t category = static_cast<uint32_t>(pilotId) >> 16;
     std::string fullName = "Character " + n;
+    std::string nickname = "Nickname " + n;
+    std::string actor = "Voice actor " + n;
+    std::string description = "Character " + n + " before the clear.";
+    std::string afterClear = "Character " + n + " after the clear.";
+    // The cast a player meets on the road has entries of its own.
+    if (const DemoCastMember* cast = FindDemoCastMember(pilotId)) {
+        fullName = cast->name;
+        nickname = cast->nickname;
+        actor = cast->actor;
+        description = cast->description;
+        afterClear = cast->afterClear;
+    }
     if (category == 0xC8E0) fullName = kProtagonistKeyA;
     if (category == 0xC8D0) fullName = kProtagonistKeyB;
     return {ZukanText("CHFN", fullName),
-            ZukanText("CHNN", "Nickname " + n),
-            ZukanText("PRDC", "Demo Product " + std::to_string(index % 3)),
-            ZukanText("ACTR", "Voice actor " + n),
+            ZukanText("CHNN", nickname),
+            ZukanText("PRDC", WorkName(index)),
+            ZukanText("ACTR", actor),
             ZukanNumbers("VOIC", {index, index + 1000}),
             ZukanNumbers("LOOK", {1, 2}),
             ZukanText("KANA", "きゃらくたあ"),
-            ZukanText("DSCR", "Character " + n + " before the clear."),
-            ZukanText("DSC2", AfterClear("Character " + n + " after the clear."))};
+            ZukanText("DSCR", description),
+            ZukanText("DSC2", AfterClear(afterClear))};
 }
 
-std::vector<ZukanFieldSource> DemoRobotFields(int32_t index) {
+std::vector<ZukanFieldSource> DemoRobotFields(int32_t robotId, int32_t index) {
     const std::string n = std::to_string(index);
+    std::string name = "Robot " + n;
+    std::string pilot = "Pilot of robot " + n;
+    std::string description = "Robot " + n + " before the clear.";
+    std::string afterClear = "Robot " + n + " after the clear.";
+    // The frames a player meets on the road have entries of their own.
+    if (const DemoFrame* frame = FindDemoFrame(robotId)) {
+        name = frame->name;
+        pilot = frame->pilot;
+        description = frame->description;
+        afterClear = std::string(frame->name) + " is still in service.";
+    }
     return {ZukanNumbers("LorR", {index % 2}),
-            ZukanText("RBTN", "Robot " + n),
-            ZukanText("PLTN", "Pilot of robot " + n),
-            ZukanText("PRDC", "Demo Product " + std::to_string(index % 3)),
+            ZukanText("RBTN", name),
+            ZukanText("PLTN", pilot),
+            ZukanText("PRDC", WorkName(index)),
             ZukanText("HEIT", "18.5 m"),
             ZukanText("WEIT", "42.0 t"),
             ZukanText("RBN2", "RB-" + n),
-            ZukanText("DSCR", "Robot " + n + " before the clear."),
-            ZukanText("DSC2", AfterClear("Robot " + n + " after the clear."))};
+            ZukanText("DSCR", description),
+            ZukanText("DSC2", AfterClear(afterClear))};
 }
 
 std::vector<ZukanFieldSource> DemoWorkFields(int32_t index) {
-    const std::string n = std::to_string(index);
-    return {ZukanText("DSCR", "Work " + n + " before the clear."),
-            ZukanText("DSC2", AfterClear("Work " + n + " after the clear."))};
+    const std::string_view name = WorkName(index);
+    return {ZukanText("DSCR", kDemoWorkDescriptions[static_cast<std::size_t>(index) % kDemoWorkDescriptions.size()]),
+            ZukanText("DSC2", AfterClear(std::string(name) + " goes on after the clear."))};
 }
 
 bool WriteDemoEncyclopediaPacks(const DemoOptions& options, std::string& error) {
@@ -63,7 +91,8 @@ bool WriteDemoEncyclopediaPacks(const DemoOptions& options, std::string& error) 
         }
         ArchiveWriter robots;
         for (const mt_zukan::IdAndIndex& pair : set.robotIdToIndex) {
-            robots.Add("ROBO" + std::to_string(pair.index), BuildStoredZukanEntry("ROBO", DemoRobotFields(pair.index)));
+            robots.Add("ROBO" + std::to_string(pair.index),
+                       BuildStoredZukanEntry("ROBO", DemoRobotFields(pair.id, pair.index)));
         }
         ArchiveWriter works;
         for (std::size_t w = 0; w < set.productItemNames.size(); ++w) {

@@ -11,9 +11,10 @@
 namespace contentkit {
 
 // The fields of the demo's character entry at an encyclopedia index (a protagonist's full name is the runtime-name
-// key of his or her category), of its robot entry and of its work entry.
+// key of his or her category; the cast's texts are their own, the others' numbered), of its robot entry (the named
+// frames' likewise) and of its work entry.
 std::vector<ZukanFieldSource> DemoCharacterFields(int32_t pilotId, int32_t index);
-std::vector<ZukanFieldSource> DemoRobotFields(int32_t index);
+std::vector<ZukanFieldSource> DemoRobotFields(int32_t robotId, int32_t index);
 std::vector<ZukanFieldSource> DemoWorkFields(int32_t index);
 
 bool WriteDemoEncyclopediaPacks(const DemoOptions& options, std::string& error);

@@ -36,7 +36,8 @@ PilotDefinition& MasterDataSet::AddPilot(int32_t pilotId, uint64_t flags, std::s
 }
 
 RobotDefinition& MasterDataSet::AddRobot(int32_t robotId, uint64_t flags, std::string_view name,
-                                         std::string_view code, const std::vector<int32_t>& weaponSlots) {
+                                         std::string_view code, const std::vector<int32_t>& weaponSlots,
+                                         std::span<const std::string_view> weaponNames) {
     RobotDefinition robot{};
     robot.flags = flags;
     robot.robotId = robotId;
@@ -50,15 +51,19 @@ RobotDefinition& MasterDataSet::AddRobot(int32_t robotId, uint64_t flags, std::s
         set.robotId = robotId;
         set.count = static_cast<int32_t>(weaponSlots.size());
         set.entries = reinterpret_cast<WeaponRow*>(static_cast<uintptr_t>(weapons.size()));
-        for (int32_t slot : weaponSlots) {
+        for (std::size_t i = 0; i < weaponSlots.size(); ++i) {
+            const int32_t slot = weaponSlots[i];
+            const std::string weaponName = i < weaponNames.size() && !weaponNames[i].empty()
+                                               ? std::string(weaponNames[i])
+                                               : std::string(name) + " weapon " + std::to_string(slot);
             WeaponRow row{};
             row.slotNumber = slot;
             row.record.slotNumber = static_cast<uint8_t>(slot);
             row.record.basePower = static_cast<uint16_t>(1000 + 100 * slot);
             row.record.maxRange = static_cast<uint8_t>(1 + slot % 5);
             row.record.minRange = 1;
-            row.record.text2 = strings.Add(std::string(name) + " weapon " + std::to_string(slot) + " (reading)");
-            row.record.displayName = strings.Add(std::string(name) + " weapon " + std::to_string(slot));
+            row.record.text2 = strings.Add(weaponName + " (reading)");
+            row.record.displayName = strings.Add(weaponName);
             weapons.push_back(row);
         }
         weaponSets.push_back(set);

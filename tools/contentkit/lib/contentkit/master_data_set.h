@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -76,9 +77,11 @@ struct MasterDataSet {
     PilotDefinition& AddPilot(int32_t pilotId, uint64_t flags, std::string_view name, std::string_view code = {},
                               std::string_view familyName = {}, std::string_view givenName = {});
     // A robot row with its index pair and, when `weaponSlots` is not empty, a weapon set with one weapon row per
-    // slot number and its weapon-index pair (position = the robot's position).
+    // slot number and its weapon-index pair (position = the robot's position). Weapon i is named `weaponNames[i]`;
+    // where that is missing or empty, the robot's name, " weapon " and the slot number.
     RobotDefinition& AddRobot(int32_t robotId, uint64_t flags, std::string_view name, std::string_view code = {},
-                              const std::vector<int32_t>& weaponSlots = {});
+                              const std::vector<int32_t>& weaponSlots = {},
+                              std::span<const std::string_view> weaponNames = {});
 
     // The three files. The data file holds every data table and no text block.
     std::vector<uint8_t> StringsFile() const;
