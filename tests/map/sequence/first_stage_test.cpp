@@ -39,6 +39,7 @@
 #include "map/map_camera.h"
 #include "map/map_grid.h"
 #include "map/map_loop.h"
+#include "map/overlays/colour_cycle.h"
 #include "script/flow/persuasion.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
@@ -786,6 +787,11 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     } languageImages;
     const TagMapState heroState = squads[0]->State();
     AddTagTension(squads[0], 2);
+    // The icons pulse: the frame is drawn at the cycle's full alpha (85 rising steps of 3 from a reset), not at
+    // whatever phase the frames before left it.
+    ResetColourCycle();
+    for (int step = 0; step < 85; ++step) StepMapOverlayColours();
+    ASSERT_EQ(GetColourCycleValue(), 255);
     const std::vector<Pixel> withIcon = drawFrame(kPieceDisplayBySide);
     squads[0]->State() = heroState;
     {
