@@ -555,8 +555,9 @@ int32_t GetTagKindOrder(const TagDun* tag) {
 // How each row's sort runs (list_sort.h). Every comparator above compares one key of each element (or two keys in a
 // fixed order) with < or >, the key read from the element alone and from what stays fixed through a sort (the
 // caller's argument, the current sort index, the window's elements, the scratch words the pre-pass wrote): each is
-// a strict weak order. Rows 52, 72 and 73 answer for a null second element by a rule of their own, under which x
-// after null and null after x can both hold: they are strict weak orders only over lists without a null element.
+// a strict weak order. Rows 52, 72 and 73 give a null element one value as the first element and another as the
+// second (52: cost -1 and 0, so null ties with elements that do not tie; 72, 73: slot 999 and 0, so null comes
+// after null either way): they are strict weak orders only over lists without a null element.
 constexpr SortOrder kKeyOrder = SortOrder::kStrictWeak;
 constexpr SortOrder kKeyOrderWithoutNull = SortOrder::kStrictWeakWithoutNull;
 

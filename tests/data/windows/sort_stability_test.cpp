@@ -243,8 +243,8 @@ TEST(ListSortPathTest, EverySquadRowPlacesAsItsInsertionAtEverySize) {
     }
 }
 
-// Rows 52, 72 and 73 answer for a null element by a rule of their own, under which it can come both before and after
-// another element: a list holding one is still placed as the insertion places it.
+// Rows 52, 72 and 73 give a null element one value as the first element and another as the second, which is no
+// strict weak order: a list holding nulls is still placed as the insertion places it.
 TEST(ListSortPathTest, RowsThatTreatANullElementApartPlaceAListHoldingOneAsTheInsertion) {
     for (uint32_t seed : kPathSeeds) {
         RandomWorld w(seed, 40);
