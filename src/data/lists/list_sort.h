@@ -1,10 +1,22 @@
 // The sort of a unit or tag list by a sort row: the first `fixedCount` elements keep their place, the row's pre-pass
-// runs over the rest, then a stable insertion places them one by one in list order (equal elements keep their
-// order). The rows themselves are the sort orders' tables.
+// runs over the rest, then they are placed in the order of a stable insertion, one by one in list order (equal
+// elements keep their order). The rows themselves are the sort orders' tables.
 #pragma once
 #include <cstdint>
 
 #include "data/lists/unit_list_mng.h"
+
+// What a row's comparator is, which decides how its sort runs. Over a strict weak order the insertion and a stable
+// merge sort place every element alike, so the merge sort (O(n log n)) runs; any other order is placed by the
+// insertion itself (O(n^2)), whose sequence no library sort promises for it. A row that does not say takes the
+// insertion.
+enum class SortOrder : uint8_t {
+    kInsertionOnly,
+    kStrictWeak,
+    // A strict weak order while the list holds no null element (its comparator treats a null element apart); a
+    // list that holds one is placed by the insertion.
+    kStrictWeakWithoutNull,
+};
 
 // A unit row as the sort reads it; the comparator answers whether a comes after b.
 using UnitKeyGetter = int32_t (*)(vela::mt::Coordinator* unit);
@@ -18,6 +30,7 @@ struct UnitSortRow {
     UnitKeyGetter prepassArgument;  // or null
     int32_t tieBreakRow;            // 0 none
     int32_t secondTieBreakRow;      // 0 none
+    SortOrder order = SortOrder::kInsertionOnly;
 };
 
 // A tag row; `parameter` is a unit slot of the tag or -1.
@@ -33,6 +46,7 @@ struct TagSortRow {
     void* prepassArgument;
     int32_t tieBreakRow;
     int32_t secondTieBreakRow;
+    SortOrder order = SortOrder::kInsertionOnly;
 };
 
 // Nothing happens without a row or comparator.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -57,10 +59,11 @@ struct RandomWorld {
     std::vector<rask::mt::TagDun*> tags;
     std::vector<std::string> names;
 
-    explicit RandomWorld(uint32_t seed) {
+    // `count` units; every third heads a squad of its own (every one with `squadEach`).
+    explicit RandomWorld(uint32_t seed, int count = kListLength, bool squadEach = false) {
         Lcg random(seed);
-        names.reserve(kListLength);
-        for (int i = 0; i < kListLength; ++i) {
+        names.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
             SortUnit& u = world.Make(random.Next() % 8 != 0);
             PilotNameRecord name = u.name;
             FillSmallBytes(u.robotData, random);
@@ -78,7 +81,7 @@ struct RandomWorld {
                 if (random.Next() % 2 != 0) SortWorld::Arm(u, slot, static_cast<uint16_t>(random.Next() % 4 * 100));
             }
             units.push_back(&u);
-            if (i % 3 == 0) tags.push_back(world.MakeTag(static_cast<uint8_t>(1 + random.Next() % 5), &u));
+            if (squadEach || i % 3 == 0) tags.push_back(world.MakeTag(static_cast<uint8_t>(1 + random.Next() % 5), &u));
         }
     }
 };
@@ -149,6 +152,114 @@ TEST(ListSortStabilityTest, FixedHeadAndTheWindowChainMatchTheInsertion) {
         step(78);
         EXPECT_EQ(sorttest::UnitOrder(list), reference);
         EXPECT_EQ(std::vector<Coordinator*>(reference.begin(), reference.begin() + 5), head);
+    }
+}
+
+// ---- each row's sort as the game runs it, against the same sort with the row marked for the insertion ----
+
+constexpr int kPathSizes[] = {0, 1, 2, 17, 300};
+constexpr uint32_t kPathSeeds[] = {5, 300, 9001};
+
+template <class Row>
+Row MarkedForInsertion(const Row& row) {
+    Row copy = row;
+    copy.order = SortOrder::kInsertionOnly;
+    return copy;
+}
+
+std::vector<Coordinator*> SortedUnits(const std::vector<Coordinator*>& input, const UnitSortRow& row, void* argument) {
+    CoordinatorListMng list;
+    for (Coordinator* unit : input) EXPECT_TRUE(list.Append(unit));
+    SortUnitList(list, &row, argument, 0);
+    return sorttest::UnitOrder(list);
+}
+std::vector<rask::mt::TagDun*> SortedTags(const std::vector<rask::mt::TagDun*>& input, const TagSortRow& row,
+                                          void* argument) {
+    TagListMng list;
+    for (rask::mt::TagDun* tag : input) EXPECT_TRUE(list.Append(tag));
+    SortTagList(list, &row, argument, 0);
+    return sorttest::TagOrder(list);
+}
+
+// The arguments the unit rows read, as their callers hand them: a spirit code (52, 71), a skill key (54), the list
+// whose units act for crews (72); the others take none.
+struct UnitRowArguments {
+    int32_t spiritCode = 2;
+    int32_t skillKey = 1;
+    CoordinatorListMng list;
+
+    void* For(int32_t key) {
+        if (key == 52 || key == 71) return &spiritCode;
+        if (key == 54) return &skillKey;
+        if (key == 72) return &list;
+        return nullptr;
+    }
+};
+
+std::vector<Coordinator*> UnitsOf(const RandomWorld& w) {
+    std::vector<Coordinator*> units;
+    for (SortUnit* u : w.units) units.push_back(&u->unit);
+    return units;
+}
+
+TEST(ListSortPathTest, EveryUnitRowPlacesAsItsInsertionAtEverySize) {
+    SetCurrentSortIndex(1);  // row 64 puts the pilots of category 2 first
+    for (uint32_t seed : kPathSeeds) {
+        for (int size : kPathSizes) {
+            RandomWorld w(seed, size);
+            const std::vector<Coordinator*> input = UnitsOf(w);
+            UnitRowArguments arguments;
+            sorttest::FillUnits(arguments.list, w.units);
+            for (int32_t key = 0; key < kUnitSortRowCount; ++key) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", size " + std::to_string(size) + ", unit row " +
+                             std::to_string(key));
+                const UnitSortRow& row = UnitSortRows[static_cast<size_t>(key)];
+                void* argument = arguments.For(key);
+                EXPECT_EQ(SortedUnits(input, row, argument), SortedUnits(input, MarkedForInsertion(row), argument));
+            }
+        }
+    }
+    SetCurrentSortIndex(0);
+}
+
+TEST(ListSortPathTest, EverySquadRowPlacesAsItsInsertionAtEverySize) {
+    for (uint32_t seed : kPathSeeds) {
+        for (int size : kPathSizes) {
+            RandomWorld w(seed, size, true);
+            // Row 32 orders by the place in a spirit window's elements: every other squad, last first.
+            std::vector<rask::mt::TagDun*> shown;
+            for (size_t i = w.tags.size(); i > 0 && shown.size() < 20; i -= std::min<size_t>(i, 2)) {
+                shown.push_back(w.tags[i - 1]);
+            }
+            SortWindowElements window{shown.data(), static_cast<int32_t>(shown.size())};
+            for (int32_t key = 0; key < kTagSortRowCount; ++key) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", size " + std::to_string(size) + ", squad row " +
+                             std::to_string(key));
+                const TagSortRow& row = TagSortRows[static_cast<size_t>(key)];
+                void* argument = key == 32 ? &window : nullptr;
+                EXPECT_EQ(SortedTags(w.tags, row, argument), SortedTags(w.tags, MarkedForInsertion(row), argument));
+            }
+        }
+    }
+}
+
+// Rows 52, 72 and 73 give a null element one value as the first element and another as the second, which is no
+// strict weak order: a list holding nulls is still placed as the insertion places it.
+TEST(ListSortPathTest, RowsThatTreatANullElementApartPlaceAListHoldingOneAsTheInsertion) {
+    for (uint32_t seed : kPathSeeds) {
+        RandomWorld w(seed, 40);
+        std::vector<Coordinator*> input = UnitsOf(w);
+        for (size_t at = 0; at < input.size(); at += 7) {
+            input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
+        }
+        UnitRowArguments arguments;
+        sorttest::FillUnits(arguments.list, w.units);
+        for (int32_t key : {52, 72, 73}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", unit row " + std::to_string(key));
+            const UnitSortRow& row = UnitSortRows[static_cast<size_t>(key)];
+            void* argument = arguments.For(key);
+            EXPECT_EQ(SortedUnits(input, row, argument), SortedUnits(input, MarkedForInsertion(row), argument));
+        }
     }
 }
 
