@@ -10,6 +10,7 @@
 // emptied), or the gauge colours where the layout table puts the bars. With DUN_FRAME_SHOT_DIR set, the frames read
 // are written there as pictures.
 #include "campaign/frame_png.h"
+#include "campaign/frame_pixels.h"
 #include "campaign/text_campaign_fixture.h"
 
 #include "app/boot/game_main.h"
@@ -81,16 +82,7 @@ const GaugeBar kGaugeBars[] = {
     {"side 1 EN", 52, 189, 249, {255, 255, 0, 255}, {255, 80, 0, 255}},
 };
 
-const draw2dtest::Pixel& At(const std::vector<draw2dtest::Pixel>& frame, int32_t x, int32_t y) {
-    return frame[static_cast<std::size_t>(y) * TextCampaignFixture::kShotWidth + static_cast<std::size_t>(x)];
-}
 
-bool Near(const draw2dtest::Pixel& p, const draw2dtest::Pixel& colour, int limit) {
-    for (std::size_t c = 0; c < 3; ++c) {
-        if (std::abs(int{p[c]} - int{colour[c]}) > limit) return false;
-    }
-    return true;
-}
 
 int64_t Area(const PixelRect& r) { return int64_t{r.right - r.left} * (r.bottom - r.top); }
 
@@ -98,8 +90,8 @@ int64_t Area(const PixelRect& r) { return int64_t{r.right - r.left} * (r.bottom 
 bool ShowsAnyGaugeColour(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar, int32_t from, int32_t to) {
     for (int32_t x = from; x < to; ++x) {
         for (const GaugeBar& any : kGaugeBars) {
-            if (Near(At(frame, x, bar.y), any.leftColour, 24) || Near(At(frame, x, bar.y), any.rightColour, 24))
-                return true;
+            const draw2dtest::Pixel& p = ShotPixel(frame, x, bar.y);
+            if (PixelNear(p, any.leftColour, 24) || PixelNear(p, any.rightColour, 24)) return true;
         }
     }
     return false;
@@ -111,8 +103,8 @@ bool ShowsAnyGaugeColour(const std::vector<draw2dtest::Pixel>& frame, const Gaug
 // The bar drawn from its left end to pixel column `right`: it runs from the table's left colour to its right colour
 // over the drawn part (the right colour sits on the shortened bar's end), and no gauge colour shows past it.
 bool ShowsBarTo(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar, int32_t right) {
-    return Near(At(frame, bar.left + 1, bar.y), bar.leftColour, 16) &&
-           Near(At(frame, right - 2, bar.y), bar.rightColour, 16) &&
+    return PixelNear(ShotPixel(frame, bar.left + 1, bar.y), bar.leftColour, 16) &&
+           PixelNear(ShotPixel(frame, right - 2, bar.y), bar.rightColour, 16) &&
            !ShowsAnyGaugeColour(frame, bar, right + 2, bar.right);
 }
 bool ShowsFullBar(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& bar) {
@@ -123,7 +115,9 @@ bool ShowsFullBar(const std::vector<draw2dtest::Pixel>& frame, const GaugeBar& b
 int64_t LitPixels(const std::vector<draw2dtest::Pixel>& frame, const PixelRect& rect) {
     int64_t lit = 0;
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        for (int32_t x = rect.left; x < rect.right; ++x) lit += Near(At(frame, x, y), {0, 0, 0, 255}, 8) ? 0 : 1;
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            lit += PixelNear(ShotPixel(frame, x, y), {0, 0, 0, 255}, 8) ? 0 : 1;
+        }
     }
     return lit;
 }
@@ -137,7 +131,7 @@ DigitCell ReadDigitCell(const std::vector<draw2dtest::Pixel>& frame, int side, i
     DigitCell cell;
     for (int32_t y = kHpDigitTop; y < kHpDigitBottom; ++y) {
         for (int32_t x = DigitLeft(side, i); x < DigitLeft(side, i) + kHpDigitWidth; ++x) {
-            if (Near(At(frame, x, y), {255, 255, 255, 255}, 56)) ++cell.lit;
+            if (PixelNear(ShotPixel(frame, x, y), {255, 255, 255, 255}, 56)) ++cell.lit;
             else ++cell.unlit;
         }
     }
@@ -147,7 +141,8 @@ DigitCell ReadDigitCell(const std::vector<draw2dtest::Pixel>& frame, int side, i
 bool SameDigitCell(const std::vector<draw2dtest::Pixel>& frame, int i) {
     for (int32_t y = kHpDigitTop; y < kHpDigitBottom; ++y) {
         for (int32_t dx = 0; dx < kHpDigitWidth; ++dx) {
-            if (!Near(At(frame, DigitLeft(0, i) + dx, y), At(frame, DigitLeft(1, i) + dx, y), 24)) return false;
+            const draw2dtest::Pixel& left = ShotPixel(frame, DigitLeft(0, i) + dx, y);
+            if (!PixelNear(left, ShotPixel(frame, DigitLeft(1, i) + dx, y), 24)) return false;
         }
     }
     return true;
@@ -367,8 +362,8 @@ TEST_F(BattleFrameTest, TwoPilotsOfAMapBattleSpeakLinesOfTheirOwn) {
     battle.second->quoteSet = 1;
     for (const auto& [action, side, actor, target, damage] :
          {std::tuple{1, 0, battle.first, battle.second, 500}, std::tuple{2, 1, battle.second, battle.first, 300}}) {
-        BattleTargetResult* result =
-            AddAttack(battle.input->actions[static_cast<std::size_t>(action)], static_cast<uint8_t>(side), actor, target);
+        PlaybackAction& played = battle.input->actions[static_cast<std::size_t>(action)];
+        BattleTargetResult* result = AddAttack(played, static_cast<uint8_t>(side), actor, target);
         result->resultKind = 0;  // damaged, still standing
         result->damage = damage;
         result->hpState = 1;

@@ -6,6 +6,7 @@
 // anchors give, in the frames the display's own steps name (the gauge slide, the effects playing). With
 // DUN_FRAME_SHOT_DIR set, a frame of each is written there as a picture.
 #include "campaign/frame_png.h"
+#include "campaign/frame_pixels.h"
 #include "campaign/text_campaign_fixture.h"
 
 #include "battle/easy_battle_state.h"
@@ -26,7 +27,7 @@
 #include <vector>
 
 namespace campaign {
-// Its own namespace: the campaign tests build as one unit, and their pixel helpers share names.
+// Its own namespace: the campaign tests build as one unit.
 namespace easy_battle_frames {
 namespace {
 
@@ -48,16 +49,7 @@ constexpr float kGaugeRight = 192.0f;
 // The demo skin's HP bar colour.
 constexpr draw2dtest::Pixel kHpBarColour{64, 224, 96, 255};
 
-bool Near(const draw2dtest::Pixel& p, const draw2dtest::Pixel& colour, int limit) {
-    for (std::size_t c = 0; c < 3; ++c) {
-        if (std::abs(int{p[c]} - int{colour[c]}) > limit) return false;
-    }
-    return true;
-}
 
-const draw2dtest::Pixel& At(const Shot& frame, int32_t x, int32_t y) {
-    return frame[static_cast<std::size_t>(y) * TextCampaignFixture::kShotWidth + static_cast<std::size_t>(x)];
-}
 
 int32_t Px(float design) { return static_cast<int32_t>(std::lround(design * kPixelsPerDesignUnit)); }
 
@@ -68,7 +60,7 @@ std::vector<int> CellPixels(const Shot& frame, float x, float y, int i) {
     const int32_t top = Px(y);
     std::vector<int> cell;
     for (int32_t py = top; py < top + Px(kDigitHeight); ++py) {
-        for (int32_t px = left; px < left + Px(kDigitWidth); ++px) cell.push_back(At(frame, px, py)[1]);
+        for (int32_t px = left; px < left + Px(kDigitWidth); ++px) cell.push_back(ShotPixel(frame, px, py)[1]);
     }
     return cell;
 }
@@ -83,9 +75,9 @@ int Differences(const std::vector<int>& a, const std::vector<int>& b) {
 // The run of HP-bar pixels on a row from its first one within 3 pixels of column `from` (the bar's drawn length).
 int32_t BarRun(const Shot& frame, int32_t y, int32_t from) {
     int32_t x = from - 3;
-    while (x < from + 3 && !Near(At(frame, x, y), kHpBarColour, 40)) ++x;
+    while (x < from + 3 && !PixelNear(ShotPixel(frame, x, y), kHpBarColour, 40)) ++x;
     const int32_t start = x;
-    while (x < TextCampaignFixture::kShotWidth && Near(At(frame, x, y), kHpBarColour, 40)) ++x;
+    while (x < TextCampaignFixture::kShotWidth && PixelNear(ShotPixel(frame, x, y), kHpBarColour, 40)) ++x;
     return x - start;
 }
 
@@ -95,7 +87,7 @@ int64_t CountIn(const Shot& frame, int32_t left, int32_t top, int32_t right, int
     int64_t n = 0;
     for (int32_t y = std::max(top, 0); y < std::min(bottom, TextCampaignFixture::kShotHeight); ++y) {
         for (int32_t x = std::max(left, 0); x < std::min(right, TextCampaignFixture::kShotWidth); ++x) {
-            n += counted(At(frame, x, y)) ? 1 : 0;
+            n += counted(ShotPixel(frame, x, y)) ? 1 : 0;
         }
     }
     return n;
@@ -242,16 +234,16 @@ TEST_F(EasyBattleFrameTest, AnEnemyAttackShowsDigitsGaugesIconsAndTheFlashWhereT
     EXPECT_NEAR(BarRun(*gaugeLast, barRow, barLeft), fullLength * static_cast<float>(hpLast) / hpMax, 2.0f);
     int32_t outside = 0;
     for (int32_t x = Px(gauge.x + kGaugeRight) + 2; x < kShotWidth; ++x) {
-        outside += Near(At(*gaugeLast, x, barRow), kHpBarColour, 40) ? 1 : 0;
+        outside += PixelNear(ShotPixel(*gaugeLast, x, barRow), kHpBarColour, 40) ? 1 : 0;
     }
     EXPECT_EQ(outside, 0) << "the HP bar runs out of its gauge";
 
     // The acting unit's icon at its panel at the sheet's size (a demo icon is a disc some 50 pixels across here), on
     // the plate's colour; its clear texels still show the start effect and the plate, not black, while that plays.
     const int32_t ax = Px(actingPanel.x), ay = Px(actingPanel.y);
-    const draw2dtest::Pixel band = At(*plate, ax - 80, ay - 30);
+    const draw2dtest::Pixel band = ShotPixel(*plate, ax - 80, ay - 30);
     const int64_t icon = CountIn(*plate, ax - 40, ay - 70, ax + 40, ay + 4,
-                                 [&](const draw2dtest::Pixel& p) { return !Near(p, band, 24); });
+                                 [&](const draw2dtest::Pixel& p) { return !PixelNear(p, band, 24); });
     const int64_t black = CountIn(*startEffect, ax - 40, ay - 70, ax + 40, ay + 4, [](const draw2dtest::Pixel& p) {
         return p[0] < 4 && p[1] < 4 && p[2] < 4;
     });
@@ -265,7 +257,7 @@ TEST_F(EasyBattleFrameTest, AnEnemyAttackShowsDigitsGaugesIconsAndTheFlashWhereT
     double sumX = 0, sumY = 0;
     for (int32_t y = std::max(hy - 120, 0); y < hy + 60; ++y) {
         for (int32_t x = std::max(hx - 200, 0); x < std::min(hx + 200, kShotWidth); ++x) {
-            const draw2dtest::Pixel& p = At(*flash, x, y);
+            const draw2dtest::Pixel& p = ShotPixel(*flash, x, y);
             if (p[0] < 150 || p[1] < 150 || p[2] < 150) continue;
             ++count;
             sumX += x;

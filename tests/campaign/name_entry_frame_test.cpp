@@ -3,6 +3,7 @@
 // menu's panel (the strip's own fill colour, read along a row of it), with the Start key's cap under it. With
 // DUN_FRAME_SHOT_DIR set, the frame is written there as a picture.
 #include "campaign/frame_png.h"
+#include "campaign/frame_pixels.h"
 #include "campaign/text_campaign_fixture.h"
 
 #include "app/input/input_actions.h"
@@ -28,14 +29,7 @@ constexpr draw2dtest::Pixel kStripFill{0x20, 0x30, 0x40, 0xFF};
 constexpr int32_t kStripRow = 10;
 constexpr int32_t kNameRowsEnd = 48;
 
-// Every colour channel of the two within `limit`.
-bool Within(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b, int limit) {
-    for (std::size_t c = 0; c < 3; ++c) {
-        if (std::abs(int{a[c]} - int{b[c]}) > limit) return false;
-    }
-    return true;
-}
-bool Near(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b) { return Within(a, b, 4); }
+bool Near(const draw2dtest::Pixel& a, const draw2dtest::Pixel& b) { return PixelNear(a, b, 4); }
 
 class NameEntryFrameTest : public TextCampaignFixture {
 protected:
@@ -75,7 +69,8 @@ TEST_F(NameEntryFrameTest, TheFullNameStandsInsideItsStrip) {
     for (int32_t y = 0; y < kNameRowsEnd; ++y) {
         for (int32_t x = 0; x < clientWidth_; ++x) {
             const auto i = static_cast<std::size_t>(y * clientWidth_ + x);
-            if (Within(frames.with[i], frames.without[i], 16) || !Within(frames.with[i], frames.withAgain[i], 16)) {
+            const draw2dtest::Pixel& with = frames.with[i];
+            if (PixelNear(with, frames.without[i], 16) || !PixelNear(with, frames.withAgain[i], 16)) {
                 continue;
             }
             name = {std::min(name.left, x), std::min(name.top, y), std::max(name.right, x + 1),
