@@ -5,15 +5,21 @@
 #
 #   tools/title-footprint.sh GAME DATA_DIR [SETTLE_SECONDS] [WINDOW_SECONDS]
 #
-# GAME is the game program (build/release/game/dun), DATA_DIR the content it reads (the demo set). Prints one line:
+# GAME is the game program (build/release/game/dun), DATA_DIR the content it reads (the demo set). The title starts
+# its attract demo after 10 s without input, so the settle and the window together stay under 10 s; a run in which
+# the game left the title before the readings is refused. Prints one line:
 #   main_cpu_pct=.. process_cpu_pct=.. rss_mb=.. peak_rss_mb=.. anon_mb=.. file_mb=.. title_s=..
 # rss is VmRSS at the end of the window, peak_rss VmHWM (the highest resident size since start), anon and file the
 # resident anonymous and file-backed parts; MB are 10^6 bytes. The title is waited for at most 180 s.
 set -euo pipefail
 game=${1:?game program}
 data=${2:?data folder}
-settle=${3:-5}
-window=${4:-15}
+settle=${3:-3}
+window=${4:-5}
+if (( settle + window >= 10 )); then
+  echo "settle ($settle s) and window ($window s) must add up to under 10 s: the title starts its attract demo then" >&2
+  exit 2
+fi
 
 work=$(mktemp -d)
 log="$work/log"
@@ -50,6 +56,11 @@ sleep "$window"
 main1=$(ticks "/proc/$pid/task/$pid/stat")
 proc1=$(ticks "/proc/$pid/stat")
 kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
+if sed -n '/^TITLE/,$p' "$log" | grep -q '^MAIN SEQUENCE STATE'; then
+  echo "the game left the title before the readings:" >&2
+  sed -n '/^TITLE/,$p' "$log" | grep '^MAIN SEQUENCE STATE' | head -3 >&2
+  exit 1
+fi
 rss=$(kb VmRSS)
 hwm=$(kb VmHWM)
 anon=$(kb RssAnon)

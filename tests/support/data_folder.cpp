@@ -5,6 +5,10 @@
 #include "base/memory.h"
 #include "ui/task_manager.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 namespace testsupport {
 
 DataFolder::DataFolder() : own_(std::in_place), path_(own_->Path()) { Start(); }
@@ -26,6 +30,18 @@ DataFolder::~DataFolder() {
     FreeAllRegisteredAllocations();
     env_.reset();
     GetExeDirectory();  // back to the folder the environment names
+}
+
+bool DataFolder::CopyFromDemoSet(const std::string& demoDir, std::string gamePath) const {
+    namespace fs = std::filesystem;
+    std::replace(gamePath.begin(), gamePath.end(), '\\', '/');
+    constexpr std::string_view kDataFolder = "data/";
+    if (gamePath.rfind(kDataFolder, 0) != 0) return false;
+    const std::string inData = gamePath.substr(kDataFolder.size());
+    const fs::path to = fs::path(path_) / gamePath;
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    return !error && fs::copy_file(fs::path(demoDir) / "DATA" / inData, to, fs::copy_options::overwrite_existing, error);
 }
 
 void DataFolder::RestartFileLayer() {

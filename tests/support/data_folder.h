@@ -22,6 +22,9 @@ public:
     // The temporary folder (of the first constructor only).
     const TempDir& Dir() const { return *own_; }
     const std::string& Path() const { return path_; }
+    // Copies into this folder the file the game names `gamePath` (its own spelling, "data\\quenby\\..."), taken from
+    // the demo content set at `demoDir`, which stores the game's "data" folder as "DATA". False when it cannot.
+    bool CopyFromDemoSet(const std::string& demoDir, std::string gamePath) const;
     // A fresh file layer, so that a rewritten archive is read anew rather than through its old binding.
     static void RestartFileLayer();
 

@@ -19,6 +19,7 @@
 #include "intermission/screens/hints_screen.h"
 #include "music/bgm_requests.h"
 #include "music/sound_select.h"
+#include "platform/os/heap.h"
 #include "save/save_operations.h"
 #include "script/flow_chart.h"
 
@@ -41,6 +42,8 @@ constexpr double kTitleIdleSeconds = 10.0;
 constexpr double kTitleLeaveSeconds = 2.0 / 15.0;
 constexpr double kTitleMenuIdle = 600.0;
 constexpr int kTitleFadeFrames = 30;
+// The menu effect's opening runs up to this frame, then loops from it.
+constexpr int32_t kMenuLoopStart = 70;
 constexpr int kTitleBgm = 127;
 constexpr int kTitleSystemBgm = 121;
 constexpr int kTitleLibraryBgm = 123;
@@ -50,6 +53,8 @@ constexpr double kLibraryRowLeft[kLibraryRowCount] = {-0.86, -0.735, -0.645, -0.
 constexpr int kLibraryEncyclopediaKinds[4] = {2, 1, 3, 4};
 
 TitleState g_title;
+// Whether this visit of the title gave the freed heap back yet.
+bool g_heapReturned = false;
 // The last state the trace named: a menu state, or kTraceConsent / kTraceConsentInput; kTraceNone before any.
 constexpr int kTraceConsent = -1;
 constexpr int kTraceConsentInput = -2;
@@ -134,6 +139,7 @@ void SetUpTitle() {
     SetEffectImageSet(g_title.slots[0], &g_titleImage);
     g_title.timer = kTitleIdleSeconds;
     g_title.subState = 1;
+    g_heapReturned = false;
 }
 
 void OpenTitle() {
@@ -142,7 +148,7 @@ void OpenTitle() {
         g_title.returning = false;
     } else {
         SetSlotFrames(kTitleLogoSlot, 0, 60, 300);
-        SetSlotFrames(kTitleMenuSlot, 0, 70, 269);
+        SetSlotFrames(kTitleMenuSlot, 0, kMenuLoopStart, 269);
         SetSlotFrames(kTitleLibrarySlot, 0, 5, 5);
         g_title.menuState = 0;
     }
@@ -344,6 +350,12 @@ void RunTitle(double elapsed) {
         t.menuState = 1;
         break;
     case 1:
+        if (!g_heapReturned && MenuFrame() >= kMenuLoopStart) {
+            // The opening is over and the title waits on the player: what start-up, the title's loads and the
+            // driver's first builds of the opening's programs freed goes back to the system.
+            plat::os::ReturnFreedHeapPages();
+            g_heapReturned = true;
+        }
         t.timer -= elapsed;
         if (t.timer < 0.0) {
             StartAttract();

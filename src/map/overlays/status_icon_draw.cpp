@@ -35,13 +35,16 @@ TextureGroup g_sheetA;
 TextureGroup g_sheetB;
 TextureGroup g_marks;
 
-void LoadSheets() {
-    // Kept for the program's life: the resets' release of every registered group must not take them.
+// Kept for the program's life: the resets' release of every registered group must not take them.
+void LoadUnregistered(int image, TextureGroup& group) {
     SetTextureRegistrationOff();
-    LoadLanguageTexture(kSheetAImage, &g_sheetA);
-    LoadLanguageTexture(kSheetBImage, &g_sheetB);
-    LoadLanguageTexture(kMarkImage, &g_marks);
+    LoadLanguageTexture(image, &group);
     SetTextureRegistrationOn();
+}
+
+void LoadSheets() {
+    LoadUnregistered(kSheetAImage, g_sheetA);
+    LoadUnregistered(kSheetBImage, g_sheetB);
 }
 
 void DrawSheetIcon(TextureGroup& sheet, int image, int32_t alpha, bool grey, int32_t row) {
@@ -58,6 +61,7 @@ void ReloadLanguageImages() {
     NoteStandInCall("ReloadLanguageImages");
     ReleaseTextureGroup(&g_sheetA);
     ReleaseTextureGroup(&g_sheetB);
+    // The marks follow the language the next time the map asks for them.
     ReleaseTextureGroup(&g_marks);
     LoadSheets();
 }
@@ -68,7 +72,11 @@ TextureGroup* GetStatusIconSheet(int32_t sheet) {
     return nullptr;
 }
 
-TextureGroup* GetMarkTextureGroup() { return &g_marks; }
+TextureGroup* GetMarkTextureGroup() {
+    // Only a map's end-of-action and combo marks read it: loaded when the first is drawn, not at start-up.
+    if (g_marks.textures == nullptr) LoadUnregistered(kMarkImage, g_marks);
+    return &g_marks;
+}
 
 void DrawBillboardIcon(const BillboardIconQuad& quad, int32_t u, int32_t v, const uint8_t (&rgba)[4]) {
     Quad2D* q = GetPrimitiveBuffer(4);

@@ -16,8 +16,9 @@ inline constexpr int32_t kStatusIconHeight = 160;
 
 // Sheet 0 (A) or 1 (B); null for any other.
 TextureGroup* GetStatusIconSheet(int32_t sheet);
-// The mark texture group (language image 7, loaded and reloaded with the sheets): texture 2 the end-of-action
-// mark, texture 6 a column of combo digits.
+// The mark texture group (language image 7, loaded by the first call; a language change releases it with the
+// sheets and the next call loads the new language's): texture 2 the end-of-action mark, texture 6 a column of combo
+// digits.
 TextureGroup* GetMarkTextureGroup();
 
 // What the icon pass reads of one sprite record.

@@ -4,8 +4,7 @@
 #include "platform/gpu/internal.h"
 #include "platform/gpu/swap_chain.h"
 #include "platform/gpu/tables.h"
-
-#include <malloc.h>
+#include "platform/os/heap.h"
 
 #include <algorithm>
 #include <bit>
@@ -123,19 +122,6 @@ Status ValidateBuffer(const BufferDesc& desc, const void* initialData) {
     return kOk;
 }
 
-// A driver may allocate and free its per-frame storage on every frame: a software rasteriser keeps tens of KB for
-// each draw whose state differs from the last. By default the C library gives the top of the heap back to the
-// system whenever that much is free, and hands blocks over 128 KB out as mappings of their own, so every frame
-// faulted the same storage in again and unmapped it (about 0.2 ms a draw, most of a frame's main-thread time).
-// Freed memory is kept for reuse up to these sizes instead.
-constexpr int kHeapTrimThreshold = 64 << 20;
-constexpr int kHeapMapThreshold = 16 << 20;
-
-void KeepFreedHeapForReuse() {
-    mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
-    mallopt(M_MMAP_THRESHOLD, kHeapMapThreshold);
-}
-
 }  // namespace
 
 Status Device::Create(std::unique_ptr<Device>& out) {
@@ -143,7 +129,7 @@ Status Device::Create(std::unique_ptr<Device>& out) {
     if (version < 33 || !IsCoreProfile() || !HasClipControl()) return kUnsupported;
     std::unique_ptr<Device> device(new (std::nothrow) Device());
     if (!device) return kOutOfMemory;
-    KeepFreedHeapForReuse();
+    plat::os::KeepFreedHeapForReuse();
     device->glVersion_ = version;
     internal::TakeGlErrors();
     device->maxTextureSide_ = QueryMaxTextureSide();

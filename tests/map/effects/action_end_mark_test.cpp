@@ -2,9 +2,13 @@
 // fade value, only while the squad's step shows a mark.
 #include <gtest/gtest.h>
 
+#include "app/flow/boot_logo.h"
+#include "app/flow/game_language.h"
 #include "data/records/tag_map_state.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/texture_group.h"
 #include "map/effects/mark_fade.h"
+#include "map/overlays/status_icon_draw.h"
 #include "map/unit_map_effects.h"
 #include "support/recording_context_2d.h"
 
@@ -15,9 +19,13 @@ protected:
     static void SetUpTestSuite() { DestroyGLibInstance(); }
     void SetUp() override {
         Draw2DTest::SetUp();
+        // The marks come from the current language's pack (its mark group), which the first mark drawn loads.
+        ASSERT_TRUE(data_.CopyFromDemoSet(DUN_DEMO_DATA_DIR, GetLanguageTexturePackPath(GetLanguageIndex())));
         recorder.Clear();
     }
     void TearDown() override {
+        // The group outlives the test; its textures do not outlive the test's context.
+        ReleaseTextureGroup(GetMarkTextureGroup());
         ResetMapEffects();
         Draw2DTest::TearDown();
     }

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/flow/boot_logo.h"
+#include "app/flow/game_language.h"
 #include "data/records/tag_map_state.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/texture_group.h"
 #include "map/effects/mark_fade.h"
 #include "map/map_loop.h"
 #include "map/overlays/status_icon_draw.h"
@@ -96,6 +99,12 @@ TEST_F(StatusIconDrawTest, SquadsWithoutIconsAndAnEmptyFrameDrawNothing) {
 }
 
 TEST_F(StatusIconDrawTest, TheEndOfActionStepDrawsTheMarkAfterTheSquadsIcons) {
+    // The mark comes from the current language's pack (its mark group), which the first mark drawn loads; the group
+    // outlives the test, its textures do not outlive the test's context.
+    ASSERT_TRUE(data_.CopyFromDemoSet(DUN_DEMO_DATA_DIR, GetLanguageTexturePackPath(GetLanguageIndex())));
+    struct MarksReleased {
+        ~MarksReleased() { ReleaseTextureGroup(GetMarkTextureGroup()); }
+    } marksReleased;
     ResetMarkFade(4);
     GetMarkFade().alpha = 1.0f;
     GetMarkFade().fadeValue = 180;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int32_t kCellWidth = kStatusIconWidth;
 constexpr int32_t kCellHeight = kStatusIconHeight;
+// The side of the transparent picture that stands for a texture the map never reads.
+constexpr uint32_t kUnreadSide = 4;
 
 struct Colour {
     uint8_t r, g, b, a;
@@ -271,8 +273,20 @@ bool DrawMapIconImages(int language, MapIconImages& images, std::string& error) 
     for (std::size_t set = 0; set < images.sets.size(); ++set) {
         images.sets[set].assign(counts[static_cast<std::size_t>(kStatusSheetAImageId) + set], {});
     }
-    return SheetA(language, images.sets[0], error) && SheetB(language, images.sets[1], error) &&
-           MarkGroup(language, images.sets[2], error);
+    if (!SheetA(language, images.sets[0], error) || !SheetB(language, images.sets[1], error) ||
+        !MarkGroup(language, images.sets[2], error)) {
+        return false;
+    }
+    // The textures of the three ids that the map never reads are loaded with the rest at start-up: the smallest
+    // picture keeps them from holding memory.
+    const std::vector<uint8_t> unread = WriteDdsRgba8(kUnreadSide, kUnreadSide,
+                                                      std::vector<uint8_t>(std::size_t{kUnreadSide} * kUnreadSide * 4));
+    for (auto& set : images.sets) {
+        for (auto& image : set) {
+            if (image.empty()) image = unread;
+        }
+    }
+    return true;
 }
 
 }  // namespace contentkit
