@@ -354,7 +354,9 @@ void KZT_UIT_SF_ListWindow::ApplySort(int32_t row, void* argument) {
             SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(sortBy.secondTieBreakRow)], units, 0);
         if (sortBy.tieBreakRow > 0)
             SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(sortBy.tieBreakRow)], units, 0);
-        SortUnitList(*units, &sortBy, argument, 0);
+        // The window handing itself is the squad rows' argument (the spirit-command window of tag row 32); the unit
+        // rows that read theirs take a code (52, 54, 71) or a unit list (72), which the window is not: they get none.
+        SortUnitList(*units, &sortBy, argument == this ? nullptr : argument, 0);
         if (grouped) SortUnitList(*units, &UnitSortRows[kMarkerGroupingUnitKey], nullptr, 0);
         units->ResetCursor();
         const int32_t at = keep != nullptr ? units->IndexOf(keep) : 0;

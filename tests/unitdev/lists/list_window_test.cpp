@@ -6,6 +6,7 @@
 #include "base/pulse_timers.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "data/crews/pilot_relation.h"
 #include "data/squads/tag_dun.h"
 #include "data/progress_display.h"
 #include "data/window_queries.h"
@@ -17,6 +18,7 @@
 
 #include <gmock/gmock.h>
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -60,6 +62,18 @@ protected:
         if (window != nullptr) window->parent = parent;
         return window;
     }
+    // Binds to the window a copy of definition `index` whose sort rows are `keys` alone (all of them common rows, no
+    // column pages), with the secondary key and flags given; the copy lives in the fixture.
+    void BindSortRows(KZT_UIT_SF_ListWindow* window, int32_t index, std::span<const int32_t> keys, int32_t secondaryKey,
+                      int32_t flags = 0) {
+        sortDefinition = *ListDefinitions[static_cast<std::size_t>(index)];
+        sortDefinition.columnPages = nullptr;
+        sortDefinition.commonSortRows = static_cast<int32_t>(keys.size());
+        sortDefinition.sortKeys = keys.data();
+        sortDefinition.secondaryKey = secondaryKey;
+        sortDefinition.flags = flags;
+        window->BindDefinition(&sortDefinition);
+    }
     // One frame with the action pressed (and its repeat pulse); the input is gone afterwards.
     int Frame(KZT_UIT_SF_ListWindow* window, int action = -1) {
         if (action >= 0) Press(action);
@@ -81,6 +95,7 @@ protected:
     std::vector<vela::mt::Coordinator*> made;
     ListOpenParams params;
     KZT_UITask* parent = nullptr;
+    ListDefinition sortDefinition;
 };
 
 TEST_F(ListWindowTest, ElevenEntriesPageWithoutWrapAndRowsStayOnTheirPage) {
@@ -262,13 +277,7 @@ TEST_F(ListWindowTest, AFullSortRunsTheSecondaryKeyThenTheKeyThenTheMarkerGroupi
     ASSERT_NE(window, nullptr);
     // Rows: 0 current HP (desc), 1 no sort, 2 current EN; secondary key maximum HP (desc).
     static const int32_t keys[] = {4, 80, 3};
-    ListDefinition definition = *ListDefinitions[kRobotListDefinition];
-    definition.columnPages = nullptr;
-    definition.commonSortRows = 3;
-    definition.sortKeys = keys;
-    definition.secondaryKey = 5;
-    definition.flags = 0;
-    window->BindDefinition(&definition);
+    BindSortRows(window, kRobotListDefinition, keys, 5);
 
     window->ApplySort(0, window);
     // Equal HP keeps the secondary order: c (max 30) before a (max 10).
@@ -277,7 +286,7 @@ TEST_F(ListWindowTest, AFullSortRunsTheSecondaryKeyThenTheKeyThenTheMarkerGroupi
     // The grouping pass dominates: marker 2, then 1, then 0, the key order inside each group.
     SetUnitPilotVariant(d, 1);
     SetUnitPilotVariant(a, 2);
-    definition.flags = kListGroupByMarker;
+    sortDefinition.flags = kListGroupByMarker;
     window->ApplySort(0, window);
     EXPECT_THAT(Order(), ElementsAre(a, d, b, c));
 
@@ -290,6 +299,28 @@ TEST_F(ListWindowTest, AFullSortRunsTheSecondaryKeyThenTheKeyThenTheMarkerGroupi
     window->listMode = 2;
     window->ApplySort(0, window);
     EXPECT_THAT(Order(), ElementsAre(a, d, b, c));
+}
+
+TEST_F(ListWindowTest, TheWindowHandingItselfToTheSortIsNoUnitListForTheCrewSlotRow) {
+    // Row 72 finds a unit's crew slot through the unit list it is handed; a sub unit linked to a main makes it walk
+    // that list. The window hands itself as the argument (what the squad rows read): the unit rows get none.
+    MakeUnits(3);
+    vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
+    relations->ClearAll();
+    struct RelationsCleared {
+        ~RelationsCleared() { vela::mt::PilotRelationInfo::Instance()->ClearAll(); }
+    } relationsCleared;
+    ASSERT_NE(relations->AddEntry(made[2]), nullptr);
+    ASSERT_TRUE(relations->AddSubUnit(made[2], made[0]));
+    ASSERT_TRUE(relations->HasLinkedEntry(made[0]));
+    KZT_UIT_SF_ListWindow* window = OpenList(kRobotListDefinition, &units, kListOpenKeepOrder);
+    ASSERT_NE(window, nullptr);
+    static const int32_t keys[] = {72};
+    BindSortRows(window, kRobotListDefinition, keys, 80);
+
+    window->ApplySort(0, window);
+    // None of the three stands in a squad: every slot is absent (999), and the order stays.
+    EXPECT_THAT(Order(), ElementsAre(made[0], made[1], made[2]));
 }
 
 TEST_F(ListWindowTest, EachSortKeyOrdersByItsValueInItsDirection) {
@@ -327,15 +358,9 @@ TEST_F(ListWindowTest, EachSortKeyOrdersByItsValueInItsDirection) {
             c.set(made[static_cast<std::size_t>(i)], values[i]);
             ASSERT_TRUE(units.Append(made[static_cast<std::size_t>(i)]));
         }
-        static int32_t keys[1];
+        static int32_t keys[1];  // outlives the loop: the window keeps pointing at it
         keys[0] = c.key;
-        ListDefinition definition = *ListDefinitions[kRobotListDefinition];
-        definition.columnPages = nullptr;
-        definition.commonSortRows = 1;
-        definition.sortKeys = keys;
-        definition.secondaryKey = 0;
-        definition.flags = 0;
-        window->BindDefinition(&definition);
+        BindSortRows(window, kRobotListDefinition, keys, 0);
         window->ApplySort(0, window);
         if (c.ascending) {
             EXPECT_THAT(Order(), ElementsAre(made[2], made[0], made[1]));
@@ -362,12 +387,7 @@ TEST_F(ListWindowTest, SquadListsSortBySquadKeysAndIgnoreKeysAbove40) {
     window->borrowFlags |= kListBorrowedLists;
     EXPECT_EQ(window->cursor.itemCount, 3);
     static const int32_t keys[] = {2, 41};  // the first unit's HP (descending); no squad key
-    ListDefinition definition = *ListDefinitions[1];
-    definition.columnPages = nullptr;
-    definition.commonSortRows = 2;
-    definition.sortKeys = keys;
-    definition.secondaryKey = 0;
-    window->BindDefinition(&definition);
+    BindSortRows(window, 1, keys, 0, ListDefinitions[1]->flags);
     auto order = [&squads] {
         std::vector<rask::mt::TagDun*> out;
         squads.ForEachInPlace([&out](rask::mt::TagDun* tag) {
