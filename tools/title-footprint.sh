@@ -5,17 +5,18 @@
 #
 #   tools/title-footprint.sh GAME DATA_DIR [SETTLE_SECONDS] [WINDOW_SECONDS]
 #
-# GAME is the game program (build/release/game/dun), DATA_DIR the content it reads (the demo set). The title starts
-# its attract demo after 10 s without input, so the settle and the window together stay under 10 s; a run in which
-# the game left the title before the readings is refused. Prints one line:
+# GAME is the game program (build/release/game/dun), DATA_DIR the content it reads (the demo set). The title's
+# opening plays for its first 5 s and its attract demo starts after 10 s without input: the defaults read the title
+# at rest between the two, and the settle and the window together must stay under 10 s; a run in which the game left
+# the title before the readings is refused. Prints one line:
 #   main_cpu_pct=.. process_cpu_pct=.. rss_mb=.. peak_rss_mb=.. anon_mb=.. file_mb=.. title_s=..
 # rss is VmRSS at the end of the window, peak_rss VmHWM (the highest resident size since start), anon and file the
 # resident anonymous and file-backed parts; MB are 10^6 bytes. The title is waited for at most 180 s.
 set -euo pipefail
 game=${1:?game program}
 data=${2:?data folder}
-settle=${3:-3}
-window=${4:-5}
+settle=${3:-5}
+window=${4:-4}
 if (( settle + window >= 10 )); then
   echo "settle ($settle s) and window ($window s) must add up to under 10 s: the title starts its attract demo then" >&2
   exit 2
