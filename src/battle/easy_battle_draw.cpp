@@ -280,7 +280,9 @@ void DrawEasyBattleCaption(EasyBattleState& s, int32_t row) {
 
 void DrawEasyBattleSprite(EasyBattleState& s) {
     const BattleActionRecord& r = *s.record;
-    const VirtualScreenPoint at = r.mapWeapon != 0 ? s.sprite.mapWeapon : EasyRecordSide(r) == 0 ? s.sprite.right : s.sprite.left;
+    const VirtualScreenPoint at = r.mapWeapon != 0           ? s.sprite.mapWeapon
+                                  : EasyRecordSide(r) == 0 ? s.sprite.right
+                                                           : s.sprite.left;
     DrawSheetQuad(s.sprite.sheet, at, s.sprite.size, s.sprite.uv);
 }
 
@@ -297,7 +299,8 @@ void DrawSpecialIndicator(EasyBattleState& s, const char* name, int32_t) {
     // The names without a row of the sheet draw nothing.
     if (row < 0) return;
     const BattleActionRecord& r = *s.record;
-    const VirtualScreenPoint at = kIndicatorPositions[r.mapWeapon != 0 ? 2 : static_cast<size_t>(EasyRecordSide(r))];
+    const VirtualScreenPoint at =
+        kIndicatorPositions[r.mapWeapon != 0 ? 2 : static_cast<size_t>(EasyRecordSide(r))];
     DrawSheetQuad(kIndicatorSheet, at, {kIndicatorWidth, kIndicatorHeight},
                   {0.0f, kIndicatorHeight * static_cast<float>(row)});
 }

@@ -41,7 +41,8 @@ bool DataFolder::CopyFromDemoSet(const std::string& demoDir, std::string gamePat
     const fs::path to = fs::path(path_) / gamePath;
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
-    return !error && fs::copy_file(fs::path(demoDir) / "DATA" / inData, to, fs::copy_options::overwrite_existing, error);
+    return !error &&
+           fs::copy_file(fs::path(demoDir) / "DATA" / inData, to, fs::copy_options::overwrite_existing, error);
 }
 
 void DataFolder::RestartFileLayer() {

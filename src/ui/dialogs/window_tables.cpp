@@ -46,10 +46,10 @@ const std::array<VirtualScreenPoint, 4> EasyBattleAltPositions = {
     VirtualScreenPoint{kSlot0.x + 64.0f, kSlot0.y}, VirtualScreenPoint{1728.0f, kSlot0.y},
     VirtualScreenPoint{Mirror(kSlot0.x) - 64.0f, kSlot0.y}, VirtualScreenPoint{192.0f, kSlot0.y}};
 const std::array<VirtualScreenPoint, 6> EasyBattleExtraPositions = {
-    VirtualScreenPoint{kExtraX, kExtraY}, VirtualScreenPoint{kExtraX, kExtraY + 64.0f}, VirtualScreenPoint{kExtraX, kExtraY + 128.0f},
-    VirtualScreenPoint{Mirror(kExtraX), kExtraY}, VirtualScreenPoint{Mirror(kExtraX), kExtraY + 64.0f},
-    VirtualScreenPoint{Mirror(kExtraX), kExtraY + 128.0f}};
+    VirtualScreenPoint{kExtraX, kExtraY},          VirtualScreenPoint{kExtraX, kExtraY + 64.0f},
+    VirtualScreenPoint{kExtraX, kExtraY + 128.0f}, VirtualScreenPoint{Mirror(kExtraX), kExtraY},
+    VirtualScreenPoint{Mirror(kExtraX), kExtraY + 64.0f}, VirtualScreenPoint{Mirror(kExtraX), kExtraY + 128.0f}};
 const std::array<VirtualScreenPoint, 2> EasyBattleMapWeaponPositions = {VirtualScreenPoint{960.0f, 600.0f},
-                                                                 VirtualScreenPoint{960.0f, 810.0f}};
+                                                                        VirtualScreenPoint{960.0f, 810.0f}};
 const std::array<EasyBattleIndicatorSprite, 10> EasyBattleIndicatorSprites = {
     Sprite(0), Sprite(1), Sprite(2), Sprite(3), Sprite(4), Sprite(5), Sprite(6), Sprite(7), Sprite(8), Sprite(9)};

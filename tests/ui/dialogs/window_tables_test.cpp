@@ -18,7 +18,8 @@ TEST(WindowTablesTest, UnitChoiceEntriesStartEmpty) {
 }
 
 TEST(WindowTablesTest, SimplifiedBattlePositions) {
-    const std::array<VirtualScreenPoint, 4> slots = {{{1305.6f, 594}, {1286.4f, 464.4f}, {614.4f, 594}, {633.6f, 464.4f}}};
+    const std::array<VirtualScreenPoint, 4> slots = {
+        {{1305.6f, 594}, {1286.4f, 464.4f}, {614.4f, 594}, {633.6f, 464.4f}}};
     const std::array<VirtualScreenPoint, 4> alts = {{{1369.6f, 594}, {1728, 594}, {550.4f, 594}, {192, 594}}};
     const std::array<VirtualScreenPoint, 6> extras = {
         {{1382.4f, 486}, {1382.4f, 550}, {1382.4f, 614}, {537.6f, 486}, {537.6f, 550}, {537.6f, 614}}};

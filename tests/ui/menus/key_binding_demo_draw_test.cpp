@@ -1,6 +1,7 @@
 // The two key binding windows drawn over the demo skin with the demo's English system texts, on the recording
 // context: the list's title, its first page of action names with their bindings, the page indicator and its guide;
-// the capture dialog's prompt and the binding it holds (the marker's default, Space). A window whose layout the skin lacks draws none of it.
+// the capture dialog's prompt and the binding it holds (the marker's default, Space). A window whose layout the skin
+// lacks draws none of it.
 #include "ui/menus/key_binding.h"
 
 #include "app/input/input_actions.h"

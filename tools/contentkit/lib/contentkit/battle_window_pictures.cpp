@@ -17,7 +17,8 @@ struct Canvas {
     uint32_t height;
     std::vector<uint32_t> texels;
 
-    Canvas(uint32_t w, uint32_t h, uint32_t rgba) : width(w), height(h), texels(static_cast<std::size_t>(w) * h, rgba) {}
+    Canvas(uint32_t w, uint32_t h, uint32_t rgba)
+        : width(w), height(h), texels(static_cast<std::size_t>(w) * h, rgba) {}
 
     void Set(int32_t x, int32_t y, uint32_t rgba) {
         if (x < 0 || y < 0 || x >= static_cast<int32_t>(width) || y >= static_cast<int32_t>(height)) return;
