@@ -329,6 +329,8 @@ void Context::SetScissorRect(const Rect& rect) {
 }
 
 void Context::SetBlendState(const BlendDesc& desc) {
+    // The GL state is the current desc's between calls (what changes it for a clear or a copy sets it back).
+    if (desc == blend_) return;
     blend_ = desc;
     ApplyBlend();
 }
@@ -546,8 +548,14 @@ uint32_t Context::ProgramFor(const Shader& vertex, const Shader* fragment) {
     return program;
 }
 
+void Context::UseProgram(uint32_t program) {
+    if (program == usedProgram_) return;
+    glUseProgram(program);
+    usedProgram_ = program;
+}
+
 void Context::ApplyProgramBindings(LinkedProgram& linked, const Shader& vertex, const Shader* fragment) {
-    glUseProgram(linked.program);
+    UseProgram(linked.program);
     const Shader* stages[2] = {&vertex, fragment};
     for (const Shader* shader : stages) {
         if (shader == nullptr) continue;
@@ -630,7 +638,7 @@ bool Context::PrepareDraw() {
     }
     const uint32_t program = ProgramFor(*vertexShader_, fragmentShader_);
     if (program == 0) return false;
-    glUseProgram(program);
+    UseProgram(program);
     ApplyVertexInputs();
     ApplyUniformBuffers();
     if (fragmentShader_ == nullptr) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -773,6 +781,7 @@ void Context::ClearState() {
         }
     }
     glUseProgram(0);
+    usedProgram_ = 0;
     for (uint32_t location = 0; location < kMaxAttributes; ++location) {
         if ((enabledAttributes_ & (1u << location)) != 0) glDisableVertexAttribArray(location);
     }
@@ -836,8 +845,10 @@ void Context::Forget(const Shader* shader) {
     if (vertexShader_ == shader) vertexShader_ = nullptr;
     if (fragmentShader_ == shader) fragmentShader_ = nullptr;
     const uint64_t serial = shader->Serial();
-    std::erase_if(programs_, [serial](const LinkedProgram& linked) {
+    std::erase_if(programs_, [this, serial](const LinkedProgram& linked) {
         if (linked.vertexSerial != serial && linked.fragmentSerial != serial) return false;
+        // The program in use is left first, so that GL deletes it now and not at the next change of program.
+        if (linked.program != 0 && linked.program == usedProgram_) UseProgram(0);
         if (linked.program != 0) glDeleteProgram(linked.program);
         return true;
     });

@@ -152,6 +152,8 @@ private:
     bool PrepareDraw();
     void ApplyVertexInputs();
     uint32_t ProgramFor(const Shader& vertex, const Shader* fragment);
+    // glUseProgram only when the program changes.
+    void UseProgram(uint32_t program);
     void ApplyProgramBindings(LinkedProgram& linked, const Shader& vertex, const Shader* fragment);
     void AttachScratch(uint32_t framebufferTarget, uint32_t framebuffer, Texture* texture, uint32_t level);
     // Binds the framebuffer a clear of `texture` goes to: the target's own when the texture is `attached` there, the
@@ -194,6 +196,7 @@ private:
     StageBindings vertexStage_;
     StageBindings fragmentStage_;
     uint32_t enabledAttributes_ = 0;  // bit per GL attribute location below 32
+    uint32_t usedProgram_ = 0;        // the program GL draws with
     AppliedInputs appliedInputs_;
     // Oldest first: enough for the colour and depth of two targets (a frame clears its back buffer, then the
     // target it draws into).

@@ -162,12 +162,14 @@ struct RenderTargetBlendDesc {
     Blend destBlendAlpha = Blend::Zero;
     BlendOp blendOpAlpha = BlendOp::Add;
     uint8_t writeMask = colorwrite::kAll;
+    bool operator==(const RenderTargetBlendDesc&) const = default;
 };
 
 struct BlendDesc {
     bool alphaToCoverage = false;
     bool independentBlend = false;
     RenderTargetBlendDesc renderTarget[8];  // only target 0 is drawn to
+    bool operator==(const BlendDesc&) const = default;
 };
 
 struct StencilFaceDesc {

@@ -700,6 +700,40 @@ void main() { outColor = color; }
     EXPECT_EQ(Picture(Read(*target), 4), "....\n....\n");
 }
 
+// The context sets GL's program and blend state only when they change; what it set stays right across what the
+// context does in between: a program destroyed while in use, whose GL name the next program may get, and a clear that
+// writes every channel between two settings of the same blend state.
+TEST_F(GpuTest, ProgramAndBlendStateSetOnlyOnChangeStayRight) {
+    constexpr const char* kGreen = R"(#version 330
+layout(location = 0) out vec4 outColor;
+void main() { outColor = vec4(0, 1, 0, 1); }
+)";
+    auto target = MakeTexture(2, 1, Format::R8G8B8A8_UNORM, bind::kRenderTarget);
+    Target(target.get(), nullptr, 2, 1);
+    auto quad = MakeVertices(Quad(-1, 1, 1, -1, 0.5f, {255, 0, 0, 255}));
+    BindColorPipeline(quad.get(), sizeof(Vertex));
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*target), 2), "RR\n");
+
+    context_->SetFragmentShader(nullptr);
+    fs_.reset();  // its program goes while GL draws with it
+    fs_ = Compile(Stage::Fragment, kGreen);
+    context_->SetFragmentShader(fs_.get());
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*target), 2), "GG\n");
+
+    BlendDesc blueOnly;
+    blueOnly.renderTarget[0].writeMask = colorwrite::kBlue;
+    context_->SetBlendState(blueOnly);
+    const float white[4] = {1, 1, 1, 1};
+    context_->ClearRenderTarget(*target, white);
+    context_->SetBlendState(blueOnly);
+    context_->Draw(4, 0);  // green, written to blue alone: blue becomes 0
+    EXPECT_EQ(Picture(Read(*target), 2), "??\n");
+    const std::vector<Pixel> pixels = Read(*target);
+    EXPECT_EQ(pixels[0], (Pixel{255, 255, 0, 255}));
+}
+
 TEST_F(GpuTest, DestroyingABoundResourceUnbindsIt) {
     auto target = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, bind::kRenderTarget | bind::kShaderResource);
     context_->SetRenderTargets(target.get(), nullptr);
