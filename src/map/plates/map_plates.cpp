@@ -116,8 +116,9 @@ void DrawPlateIcon(const MapPlateState& state) {
     vela::mt::Coordinator* unit = state.tag->squad != nullptr ? state.tag->squad->Unit() : nullptr;
     if (unit == nullptr) return;
     const int32_t facing = state.sideCode > 3 ? 1 : 0;
-    DrawUnitMapIcon(vela::mt::Coordinator::GetRobotId(unit), kPlateCentreX, kPlateIconY, 0.0f, facing, 0, 1.0f, 0, 0,
-                    kWhite);
+    // The icon at its sheet's own size, standing on the plate's icon point.
+    DrawUnitMapIcon(vela::mt::Coordinator::GetRobotId(unit), kPlateCentreX, kPlateIconY, 0.0f, facing, 0,
+                    kMapIconNaturalHeight, 0, 0, kWhite);
 }
 
 void DrawPlateCaption(const OneTagAnimation& record) {

@@ -28,6 +28,8 @@ constexpr uint32_t kAreaColour = 0x800000ffu;
 constexpr uint32_t kImpactColour = 0x8000ffffu;
 constexpr float kIconX = 614.0f;
 constexpr float kIconY = 280.0f;
+// The unit's icon is drawn 32 pixels high: a little over one and a half cells, so the area cells around it stay seen.
+constexpr float kIconHeight = 32.0f;
 constexpr int32_t kRotationFrames = 40;
 constexpr int32_t kImpactFrames = 10;
 constexpr int32_t kVirtualScreen1280 = 2;
@@ -96,6 +98,6 @@ void WeaponListPanel::DrawMapWeaponArea(vela::mt::Coordinator* unit, int32_t slo
         const float y = kGridTop + kCellSize * static_cast<float>(i);
         DrawGridLine(kGridLeft, y, kGridRight, y);
     }
-    DrawUnitIconAt(vela::mt::Coordinator::GetRobotId(unit), kIconX, kIconY, 0.0f, 0, 1.0f, 0, 0xffffffffu);
+    DrawUnitIconAt(vela::mt::Coordinator::GetRobotId(unit), kIconX, kIconY, 0.0f, 0, kIconHeight, 0, 0xffffffffu);
     scope.Restore();
 }

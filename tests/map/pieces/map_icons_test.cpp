@@ -17,6 +17,7 @@
 #include "map/pieces/map_piece_data.h"
 #include "map/squad_battle_words.h"
 #include "support/fatal_trap.h"
+#include "support/map_piece_fixture.h"
 #include "support/master_data_fixture.h"
 #include "support/recording_context_2d.h"
 
@@ -57,12 +58,8 @@ protected:
     }
     // The piece archive with these piece data bytes and four 8 x 8 sheets.
     void WritePieceArchive(std::vector<uint8_t> pieceData) {
-        contentkit::ArchiveWriter archive;
-        archive.AddWithIndex(0, kMapPieceDataEntry, std::move(pieceData));
-        contentkit::AddMapPieceSheets(archive, 8);
         std::string error;
-        ASSERT_TRUE(archive.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
-        testsupport::DataFolder::RestartFileLayer();
+        ASSERT_TRUE(testsupport::WriteMapPieceArchive(data_, std::move(pieceData), error)) << error;
     }
     std::vector<testsupport::RecordedDraw2D> Drawn() {
         draw2d::FlushDraws();

@@ -9,10 +9,19 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "base/memory.h"
+#include "contentkit/map_piece_writer.h"
+#include "contentkit/master_data_set.h"
+#include "data/coordinator.h"
+#include "data/records/master_rows.h"
+#include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
+#include "draw2d/draw2d_fixture.h"
 #include "map/plates/map_plates.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_programs.h"
+#include "support/map_piece_fixture.h"
+#include "support/master_data_fixture.h"
+#include "support/recording_context_2d.h"
 #include "support/skin_source_fixture.h"
 
 namespace {
@@ -417,6 +426,86 @@ TEST_F(MapPlatesTest, TheAmountProgramReadsTheChangeFromTheDataWordAndTheGaugePr
     for (int frame = 2; frame <= 62; ++frame) RunPlateGauge(state.gauge, 960.0f, 600.0f);
     ASSERT_FALSE(g_gaugeValues.empty());
     EXPECT_EQ(g_gaugeValues.back(), (std::array<int32_t, 4>{1000, 5000, 50, 100}));
+}
+
+// The plate's icon as the 2D layer receives it: an ally whose robot has a small icon and an enemy whose robot has a
+// large one, each squad's first member drawn at the sheet's own size standing on the plate's icon point.
+class MapPlateIconTest : public draw2dtest::Draw2DTest {
+protected:
+    static constexpr int32_t kSmallRow = 300;  // cell column 4, cell row 5 of its sheet
+    static constexpr int32_t kLargeRow = 301;  // cell column 5, cell row 5
+    static constexpr int32_t kSmallRobot = 42;
+    static constexpr int32_t kLargeRobot = 43;
+
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        if (HasFatalFailure()) return;
+        g_fx = FakePlateEffects{};
+        SetPlateEffectLayer(&kFakeLayer);
+        MapPieceData pieces;
+        for (MapIconRecord& record : pieces.records) record = contentkit::MakeMapIconRecord(false, 0);
+        pieces.records[kLargeRow] = contentkit::MakeMapIconRecord(true, 0);
+        std::string error;
+        ASSERT_TRUE(testsupport::LoadMapPiecesFrom(data_, pieces, error)) << error;
+        contentkit::MasterDataSet set;
+        set.AddRobot(kSmallRobot, 0, "Small icon").mapIconKey = kSmallRow;
+        set.AddRobot(kLargeRobot, 0, "Large icon").mapIconKey = kLargeRow;
+        testsupport::LoadMasterDataInMemory(set);
+    }
+    void TearDown() override {
+        ReleaseMapPlates();
+        SetPlateEffectLayer(nullptr);
+        testsupport::ResetMasterData();
+        ReleaseMapPieces();
+        Draw2DTest::TearDown();
+    }
+
+    testsupport::RecordingGraphicsContext2D recorder;
+};
+
+TEST_F(MapPlateIconTest, EachSquadsFirstRobotStandsOnTheIconPointAtItsSheetsOwnSize) {
+    RobotDefinition smallDefinition{};
+    smallDefinition.robotId = kSmallRobot;
+    RobotDefinition largeDefinition{};
+    largeDefinition.robotId = kLargeRobot;
+    RobotObject smallRobot{&smallDefinition, nullptr, nullptr};
+    RobotObject largeRobot{&largeDefinition, nullptr, nullptr};
+    vela::mt::Coordinator allyUnit;
+    allyUnit.robot = &smallRobot;
+    vela::mt::Coordinator enemyUnit;
+    enemyUnit.robot = &largeRobot;
+    rask::mt::TagDun ally;
+    rask::mt::TagDun enemy;
+    ally.State().side = 1;
+    enemy.State().side = 5;
+    ally.PutInSlot(0, &allyUnit);
+    enemy.PutInSlot(0, &enemyUnit);
+    std::array<TagMapAnimation, 2> tags;
+    tags[0].squad = &ally;
+    tags[1].squad = &enemy;
+    SetRecords(tags[0], {OneTagAnimation{}});  // no caption: the icon is the plate's only draw
+    SetRecords(tags[1], {OneTagAnimation{}});
+    ASSERT_EQ(StartMapPlates(tags.data(), 2), 1);
+
+    // By hand: 128 pixels high with its bottom centre at (960, 600); the large icon twice as wide. The ally faces
+    // frame 0 (u from cell column 4 x 512); the enemy (side above 3) frame 1, the large icon's first image mirrored
+    // (cell column 5 x 512 = 2560, so its left edge shows u 2816).
+    const struct {
+        const char* squad;
+        testsupport::IconBox box;
+    } cases[] = {
+        {"ally", {896, 472, 1024, 600, 2048, 640, 2176, 768}},
+        {"enemy", {832, 472, 1088, 600, 2816, 640, 2560, 768}},
+    };
+    for (const auto& c : cases) {
+        recorder.Clear();
+        UpdateMapPlates();
+        draw2d::FlushDraws();
+        ASSERT_EQ(recorder.draws.size(), 1u) << c.squad;
+        EXPECT_EQ(testsupport::IconBoxOf(recorder.draws[0].vertices), c.box) << c.squad;
+    }
+    EXPECT_EQ(GetMapPlateState(), nullptr);
 }
 
 }  // namespace

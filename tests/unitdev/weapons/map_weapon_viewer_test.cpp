@@ -6,7 +6,11 @@
 #include <set>
 #include <utility>
 
+#include "contentkit/map_piece_writer.h"
+#include "contentkit/master_data_set.h"
 #include "draw2d/draw2d_fixture.h"
+#include "support/map_piece_fixture.h"
+#include "support/master_data_fixture.h"
 #include "support/recording_context_2d.h"
 #include "unitdev/weapons/weapon_list_units.h"
 
@@ -111,6 +115,41 @@ TEST_F(MapWeaponViewerTest, ADirectionalWeaponTurnsAQuarterEveryFortyFrames) {
     // A navigation step puts the viewer back to its first direction.
     WeaponListPanel::Get().viewer = WeaponViewerAnimation{};
     EXPECT_EQ(Frame(unit, 0, kArea), facing);
+}
+
+// With the map pieces loaded and the robots' master records, which the viewer's unit icon is drawn from.
+class MapWeaponViewerIconTest : public MapWeaponViewerTest {
+protected:
+    void TearDown() override {
+        testsupport::ResetMasterData();
+        ReleaseMapPieces();
+        MapWeaponViewerTest::TearDown();
+    }
+};
+
+// The unit's robot's map icon over the grid: 32 pixels high (a cell is 20), its bottom centre at (614, 280), the
+// middle of the unit's cell (26, 7) across.
+TEST_F(MapWeaponViewerIconTest, TheUnitsIconStandsOverItsCellThirtyTwoPixelsHigh) {
+    constexpr int32_t kIconRow = 300;  // cell column 4, cell row 5 of its sheet
+    MapPieceData pieces;
+    for (MapIconRecord& record : pieces.records) record = contentkit::MakeMapIconRecord(false, 0);
+    std::string error;
+    ASSERT_TRUE(testsupport::LoadMapPiecesFrom(data_, pieces, error)) << error;
+    vela::mt::Coordinator* unit = MakeUnit();
+    contentkit::MasterDataSet set;
+    set.AddRobot(vela::mt::Coordinator::GetRobotId(unit), 0, "Icon robot").mapIconKey = kIconRow;
+    testsupport::LoadMasterDataInMemory(set);
+    Weapon(unit, 0, 1000, 1)->mapWeaponKind = 1;
+    WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, -1, 0);
+
+    Frame(unit, 0, kArea);
+    std::vector<std::vector<Vertex2D>> icons;
+    for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+        if (!draw.vertices.empty() && draw.vertices[0].color == 0xffffffffu) icons.push_back(draw.vertices);
+    }
+    ASSERT_EQ(icons.size(), 1u);
+    // Frame 0 of the row, cut whole from its sheet.
+    EXPECT_EQ(testsupport::IconBoxOf(icons[0]), (testsupport::IconBox{598, 248, 630, 280, 2048, 640, 2176, 768}));
 }
 
 }  // namespace
