@@ -10,6 +10,7 @@
 #include "battleanim/battle_pool_services.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/sprite_adjusters.h"
+#include "data/master/master_lookups.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
@@ -75,8 +76,12 @@ void DrawUnitIcons() {
     for (int side = 0; side < kIconSlots; ++side) {
         const UnitIconSlot& slot = g_text.icons[static_cast<std::size_t>(side)];
         if (slot.unitId < 0) continue;
-        DrawUnitMapIcon(slot.unitId, static_cast<float>(slot.x), static_cast<float>(slot.y), kTextDepth, side,
-                        kIconAlignBottomCentre, slot.scale, 0, 0, kOpaqueWhite);
+        // The slot names the unit by its robot number, which every form of the robot shares (as the battle model
+        // does): the icon is the first form's. Side 1 draws the icon's frame 1, its mirrored column.
+        const RobotDefinition* robot = FindRobotByNumber(slot.unitId, 0);
+        if (robot == nullptr) continue;
+        DrawUnitMapIcon(robot->robotId, static_cast<float>(slot.x), static_cast<float>(slot.y), kTextDepth, side,
+                        kIconAlignBottomCentre, kMapIconNaturalHeight * slot.scale, 0, 0, kOpaqueWhite);
     }
 }
 

@@ -39,8 +39,8 @@ public:
 struct UnitIconSlot {
     int32_t x = 0;
     int32_t y = 0;
-    float scale = 1.0f;
-    int32_t unitId = -1;  // -1 none; set back at every frame begin
+    float scale = 1.0f;   // the icon is drawn this many times its sheet's own size
+    int32_t unitId = -1;  // the unit's robot number; -1 none, set back at every frame begin
 };
 
 struct FacePlacement {

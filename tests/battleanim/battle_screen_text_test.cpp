@@ -10,11 +10,15 @@
 
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_pictures.h"
+#include "contentkit/map_piece_writer.h"
+#include "contentkit/master_data_set.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
+#include "map/pieces/map_piece_data.h"
+#include "support/master_data_fixture.h"
 
 namespace {
 
@@ -280,6 +284,103 @@ TEST(CaptionSetTest, ThreeCaptionsStartOnConsecutiveFramesAndEachShows58Frames) 
     EXPECT_STREQ(set.instances[3].text, "d");
     EXPECT_EQ(set.instances[0].labelX, 200);
     set.Release();
+}
+
+// The side panels' unit icons: robots sharing robot number 7 in two forms (the second form first in the table), a
+// large icon for number 9, and a robot whose id is 7 but whose number is none, so that a slot read as a robot id or
+// as the first row of its number would show the wrong icon.
+class BattleScreenIconTest : public BattleScreenTextTest {
+protected:
+    static constexpr int32_t kSmallRow = 300;  // sheet 2, cell column 4 and row 5: texels from (2048, 640)
+    static constexpr int32_t kLargeRow = 301;  // sheet 2, cell column 5: texels from (2560, 640), 256 wide
+    static constexpr int32_t kOtherRow = 2;    // sheet 1
+    void SetUp() override {
+        BattleScreenTextTest::SetUp();
+        MapPieceData pieces;
+        for (MapIconRecord& record : pieces.records) record = contentkit::MakeMapIconRecord(false, 0);
+        pieces.records[kLargeRow] = contentkit::MakeMapIconRecord(true, 0);
+        contentkit::ArchiveWriter archive;
+        contentkit::AddMapPieceEntries(archive, pieces, 8);
+        std::string error;
+        ASSERT_TRUE(archive.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
+        testsupport::DataFolder::RestartFileLayer();
+        LoadMapPieces();
+        contentkit::MasterDataSet set;
+        const auto addRobot = [&](int32_t id, uint16_t number, uint8_t form, int32_t row) {
+            RobotDefinition& robot = set.AddRobot(id, 0, "Icon robot");
+            robot.robotNumber = number;
+            robot.motionForm = form;
+            robot.mapIconKey = static_cast<uint16_t>(row);
+        };
+        addRobot(41, 7, 1, kOtherRow);
+        addRobot(42, 7, 0, kSmallRow);
+        addRobot(44, 9, 0, kLargeRow);
+        addRobot(7, 0, 0, kOtherRow);
+        testsupport::LoadMasterDataInMemory(set);
+        recorder.Clear();
+    }
+    void TearDown() override {
+        testsupport::ResetMasterData();
+        BattleScreenTextTest::TearDown();
+    }
+    // The frame's draws with the slots given as (x, y, scale, unit id) for sides 0 and 1.
+    std::vector<testsupport::RecordedDraw2D> DrawFrame(const std::array<UnitIconSlot, 2>& slots) {
+        recorder.Clear();
+        BeginBattleScreenFrame();
+        for (int side = 0; side < 2; ++side) *GetUnitIconSlot(side, 0) = slots[static_cast<size_t>(side)];
+        EndBattleScreenFrame(false);
+        return recorder.draws;
+    }
+};
+
+// Each slot draws before the frame is composed: 128 texels x the slot's scale high, its bottom centre on (x, y).
+TEST_F(BattleScreenIconTest, ASlotDrawsItsRobotNumbersFirstFormAt128TimesItsScaleAndSideOneFacesBack) {
+    struct Case {
+        int side;
+        UnitIconSlot slot;
+        float left, top, right, bottom, uLeft, uRight;
+    } const cases[] = {
+        {0, {400, 500, 1.0f, 7}, 336, 372, 464, 500, 2048, 2176},  // robot 42's frame 0
+        {1, {400, 500, 1.0f, 7}, 336, 372, 464, 500, 2176, 2304},  // frame 1, the cell's second
+        {0, {900, 300, 0.5f, 9}, 836, 236, 964, 300, 2560, 2816},  // large: 128 x 64
+        {1, {900, 300, 0.5f, 9}, 836, 236, 964, 300, 2816, 2560},  // frame 1 of a large icon: mirrored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " number " << c.slot.unitId);
+        std::array<UnitIconSlot, 2> slots{};
+        slots[static_cast<size_t>(c.side)] = c.slot;
+        const std::vector<testsupport::RecordedDraw2D> draws = DrawFrame(slots);
+        ASSERT_EQ(draws.size(), 2u);  // the icon, then the composed frame
+        const std::vector<Vertex2D>& v = draws[0].vertices;
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_EQ(draws[0].target, 0);
+        EXPECT_FLOAT_EQ(v[0].x, c.left);
+        EXPECT_FLOAT_EQ(v[0].y, c.top);
+        EXPECT_FLOAT_EQ(v[3].x, c.right);
+        EXPECT_FLOAT_EQ(v[3].y, c.bottom);
+        EXPECT_FLOAT_EQ(v[0].u, c.uLeft);
+        EXPECT_FLOAT_EQ(v[1].u, c.uRight);
+        EXPECT_FLOAT_EQ(v[0].v, 640);
+        EXPECT_FLOAT_EQ(v[3].v, 768);
+        EXPECT_EQ(v[0].color, 0xFFFFFFFFu);
+    }
+    // Both sides in one frame; the other rows of number 7 and robot id 7 (on sheet 1) are never drawn from.
+    EXPECT_EQ(DrawFrame({UnitIconSlot{400, 500, 1.0f, 7}, UnitIconSlot{900, 300, 0.5f, 9}}).size(), 3u);
+    EXPECT_FALSE(IsMapIconSheetMade(0));
+}
+
+TEST_F(BattleScreenIconTest, NoUnitNumberNoneAndUnknownNumbersDrawNoIcon) {
+    // -1 none; 0 the master data's none (robot 7 has it); 8 no robot's; 7 + 65536 past the field's 16 bits.
+    for (const int32_t unitId : {-1, 0, 8, 7 + 65536}) {
+        EXPECT_EQ(DrawFrame({UnitIconSlot{400, 500, 1.0f, unitId}, UnitIconSlot{900, 300, 1.0f, unitId}}).size(), 1u)
+            << unitId;
+    }
+    // A slot set in one frame is gone in the next.
+    DrawFrame({UnitIconSlot{400, 500, 1.0f, 7}, UnitIconSlot{}});
+    recorder.Clear();
+    BeginBattleScreenFrame();
+    EndBattleScreenFrame(false);
+    EXPECT_EQ(recorder.draws.size(), 1u);
 }
 
 }  // namespace

@@ -47,6 +47,17 @@ RobotDefinition* FindRobotMasterRecord(int32_t robotId) {
     return position < 0 ? nullptr : begin + position;
 }
 
+RobotDefinition* FindRobotByNumber(int32_t robotNumber, int32_t form) {
+    RobotDefinition* begin;
+    RobotDefinition* end;
+    if (robotNumber <= 0 || robotNumber > UINT16_MAX) return nullptr;
+    if (!DataOfRuntimeBuild::Instance()->GetRobotTable(begin, end) || begin == nullptr) return nullptr;
+    for (RobotDefinition* robot = begin; robot != end; ++robot) {
+        if (robot->robotNumber == robotNumber && robot->motionForm == form) return robot;
+    }
+    return nullptr;
+}
+
 WeaponSet* FindWeaponOneRecord(int32_t robotId) {
     WeaponSet* begin;
     WeaponSet* end;

@@ -2,7 +2,7 @@
 
 #include "data/forms/shape_change_catalogue.h"
 #include "data/lists/unit_list_mng.h"
-#include "data/master/runtime_build.h"
+#include "data/master/master_lookups.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/unit_objects.h"
 #include "data/services/story_services.h"
@@ -129,20 +129,10 @@ bool SwitchForward(const MotionRecord& record) {
     return keys.empty() || SwitchRobotForms(keys, record.formBase, true, true);
 }
 
-// The robot definitions of the master data.
-std::span<const RobotDefinition> RobotTable() {
-    RobotDefinition* begin = nullptr;
-    RobotDefinition* end = nullptr;
-    const rask::mt::DataOfRuntimeBuild* data = rask::mt::DataOfRuntimeBuild::Instance();
-    if (data == nullptr || !data->GetRobotTable(begin, end) || begin == nullptr) return {};
-    return {begin, end};
-}
-
-int32_t FindFormRobot(std::span<const RobotDefinition> robots, int16_t key, int32_t form) {
-    for (const RobotDefinition& robot : robots) {
-        if (robot.robotNumber == static_cast<uint16_t>(key) && robot.motionForm == form) return robot.robotId;
-    }
-    return -1;
+// The robot id of kind key `key` in form `form`, -1 when no robot has it.
+int32_t FindFormRobot(int16_t key, int32_t form) {
+    const RobotDefinition* robot = FindRobotByNumber(key, form);
+    return robot != nullptr ? robot->robotId : -1;
 }
 
 bool HasRobotNumber(const Coordinator* unit, int16_t key) {
@@ -348,8 +338,8 @@ namespace {
 
 // The pilot data of kind key `key`'s linked player unit moves to the key's other units, when the key's first form is
 // a paired robot that a player unit has.
-void SyncKindPilotData(std::span<const RobotDefinition> robots, int16_t key) {
-    const int32_t first = FindFormRobot(robots, key, 0);
+void SyncKindPilotData(int16_t key) {
+    const int32_t first = FindFormRobot(key, 0);
     if (!vela::mt::IsPairedRobotIdSet2(first) || FindPlayerUnitWithRobot(first) == nullptr) return;
     Coordinator* linked = nullptr;
     GetMainUnitList().ForEachInPlace([&](Coordinator* unit) {
@@ -366,30 +356,27 @@ void SyncKindPilotData(std::span<const RobotDefinition> robots, int16_t key) {
 }  // namespace
 
 void SyncMotionPilotData() {
-    const std::span<const RobotDefinition> robots = RobotTable();
     for (int32_t motion = 0; motion < kMotionCount; ++motion) {
-        for (int16_t key : MotionKindKeys(*GetMotionRecord(motion))) SyncKindPilotData(robots, key);
+        for (int16_t key : MotionKindKeys(*GetMotionRecord(motion))) SyncKindPilotData(key);
     }
 }
 
 void SyncUnitPilotData(Coordinator* unit) {
     if (unit == nullptr || unit->robot == nullptr) return;
-    const std::span<const RobotDefinition> robots = RobotTable();
     for (int32_t motion = 0; motion < kMotionCount; ++motion) {
         for (int16_t key : MotionKindKeys(*GetMotionRecord(motion))) {
-            if (HasRobotNumber(unit, key)) SyncKindPilotData(robots, key);
+            if (HasRobotNumber(unit, key)) SyncKindPilotData(key);
         }
     }
 }
 
 bool SwitchRobotForms(std::span<const int16_t> keys, int32_t form, bool forward, bool restore) {
-    const std::span<const RobotDefinition> robots = RobotTable();
     UnitEntryRecord records[kMotionSwitchEntryCapacity];
     int32_t targets[kMotionSwitchEntryCapacity] = {};
     int count = 0;
     for (int16_t key : keys) {
-        const int32_t source = FindFormRobot(robots, key, forward ? form : form + 1);
-        const int32_t target = FindFormRobot(robots, key, forward ? form + 1 : form);
+        const int32_t source = FindFormRobot(key, forward ? form : form + 1);
+        const int32_t target = FindFormRobot(key, forward ? form + 1 : form);
         if (source == -1 || target == -1 || FindPlayerUnitWithRobot(source) == nullptr) continue;
         if (count == kMotionSwitchEntryCapacity) return false;
         UnitEntryRecord& record = records[count];
