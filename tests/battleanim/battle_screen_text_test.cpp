@@ -10,14 +10,13 @@
 
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_pictures.h"
-#include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
-#include "map/pieces/map_piece_data.h"
+#include "support/map_piece_fixture.h"
 #include "support/master_data_fixture.h"
 
 namespace {
@@ -296,15 +295,8 @@ protected:
     static constexpr int32_t kOtherRow = 2;    // sheet 1
     void SetUp() override {
         BattleScreenTextTest::SetUp();
-        MapPieceData pieces;
-        for (MapIconRecord& record : pieces.records) record = contentkit::MakeMapIconRecord(false, 0);
-        pieces.records[kLargeRow] = contentkit::MakeMapIconRecord(true, 0);
-        contentkit::ArchiveWriter archive;
-        contentkit::AddMapPieceEntries(archive, pieces, 8);
         std::string error;
-        ASSERT_TRUE(archive.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
-        testsupport::DataFolder::RestartFileLayer();
-        LoadMapPieces();
+        ASSERT_TRUE(testsupport::LoadMapPiecesFrom(data_, testsupport::SmallIconPieces({kLargeRow}), error)) << error;
         contentkit::MasterDataSet set;
         const auto addRobot = [&](int32_t id, uint16_t number, uint8_t form, int32_t row) {
             RobotDefinition& robot = set.AddRobot(id, 0, "Icon robot");

@@ -16,6 +16,13 @@ bool WriteMapPieceArchive(const DataFolder& data, std::vector<uint8_t> pieceData
     return true;
 }
 
+MapPieceData SmallIconPieces(std::initializer_list<int32_t> largeRows) {
+    MapPieceData pieces;
+    for (MapIconRecord& record : pieces.records) record = contentkit::MakeMapIconRecord(false, 0);
+    for (int32_t row : largeRows) pieces.records[static_cast<std::size_t>(row)] = contentkit::MakeMapIconRecord(true, 0);
+    return pieces;
+}
+
 bool LoadMapPiecesFrom(const DataFolder& data, const MapPieceData& pieces, std::string& error) {
     if (!WriteMapPieceArchive(data, contentkit::WriteMapPieceData(pieces), error)) return false;
     LoadMapPieces();

@@ -6,6 +6,7 @@
 #include "support/data_folder.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <span>
 #include <string>
@@ -16,6 +17,8 @@ namespace testsupport {
 // Writes the piece archive holding these piece data bytes and four 8 x 8 sheets into the data folder and restarts the
 // file layer on it; false with what failed.
 bool WriteMapPieceArchive(const DataFolder& data, std::vector<uint8_t> pieceData, std::string& error);
+// Piece records of small size-class-0 icons, those of `largeRows` large.
+MapPieceData SmallIconPieces(std::initializer_list<int32_t> largeRows = {});
 // The archive of these records written and the pieces loaded from it (LoadMapPieces); false with what failed.
 bool LoadMapPiecesFrom(const DataFolder& data, const MapPieceData& pieces, std::string& error);
 

@@ -3,12 +3,11 @@
 #include "draw2d/skin/program_fixture.h"
 
 #include "app/progress/game_progress.h"
-#include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "support/fake_picture_files.h"
-#include "map/pieces/map_piece_data.h"
+#include "support/map_piece_fixture.h"
 #include "support/master_data_fixture.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +40,8 @@ protected:
     int CountColor(uint32_t color) const { return static_cast<int>(RightEdges(color).size()); }
     // The map icons: piece data of small class-0 icons on four 8 x 8 sheets, and robots with their icon rows.
     void LoadIconRobots(const std::vector<std::pair<int32_t, uint16_t>>& robots) {
-        contentkit::ArchiveWriter pieces;
-        MapPieceData pieceData;
-        for (MapIconRecord& record : pieceData.records) record = contentkit::MakeMapIconRecord(false, 0);
-        contentkit::AddMapPieceEntries(pieces, pieceData, 8);
         std::string error;
-        ASSERT_TRUE(pieces.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
-        testsupport::DataFolder::RestartFileLayer();
-        LoadMapPieces();
+        ASSERT_TRUE(testsupport::LoadMapPiecesFrom(data_, testsupport::SmallIconPieces(), error)) << error;
         contentkit::MasterDataSet set;
         for (const auto& [robotId, row] : robots) set.AddRobot(robotId, 0, "Icon robot").mapIconKey = row;
         testsupport::LoadMasterDataInMemory(set);

@@ -9,7 +9,6 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "base/memory.h"
-#include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
@@ -443,11 +442,8 @@ protected:
         if (HasFatalFailure()) return;
         g_fx = FakePlateEffects{};
         SetPlateEffectLayer(&kFakeLayer);
-        MapPieceData pieces;
-        for (MapIconRecord& record : pieces.records) record = contentkit::MakeMapIconRecord(false, 0);
-        pieces.records[kLargeRow] = contentkit::MakeMapIconRecord(true, 0);
         std::string error;
-        ASSERT_TRUE(testsupport::LoadMapPiecesFrom(data_, pieces, error)) << error;
+        ASSERT_TRUE(testsupport::LoadMapPiecesFrom(data_, testsupport::SmallIconPieces({kLargeRow}), error)) << error;
         contentkit::MasterDataSet set;
         set.AddRobot(kSmallRobot, 0, "Small icon").mapIconKey = kSmallRow;
         set.AddRobot(kLargeRobot, 0, "Large icon").mapIconKey = kLargeRow;

@@ -6,7 +6,6 @@
 #include <set>
 #include <utility>
 
-#include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"
 #include "draw2d/draw2d_fixture.h"
 #include "support/map_piece_fixture.h"
@@ -131,10 +130,8 @@ protected:
 // middle of the unit's cell (26, 7) across.
 TEST_F(MapWeaponViewerIconTest, TheUnitsIconStandsOverItsCellThirtyTwoPixelsHigh) {
     constexpr int32_t kIconRow = 300;  // cell column 4, cell row 5 of its sheet
-    MapPieceData pieces;
-    for (MapIconRecord& record : pieces.records) record = contentkit::MakeMapIconRecord(false, 0);
     std::string error;
-    ASSERT_TRUE(testsupport::LoadMapPiecesFrom(data_, pieces, error)) << error;
+    ASSERT_TRUE(testsupport::LoadMapPiecesFrom(data_, testsupport::SmallIconPieces(), error)) << error;
     vela::mt::Coordinator* unit = MakeUnit();
     contentkit::MasterDataSet set;
     set.AddRobot(vela::mt::Coordinator::GetRobotId(unit), 0, "Icon robot").mapIconKey = kIconRow;
