@@ -133,6 +133,13 @@ void StepList(SaveLoadSession& s) {
     }
 }
 
+// The description the save just started writes: built by the same routine from the same state in the same frame.
+void KeepSavedDescription(SaveLoadSession& s) {
+    std::array<uint8_t, kDescImageSize> image{};
+    BuildDescImage(image, s.saveKind);
+    std::memcpy(s.savedDescription.data(), image.data() + kDescRecordOffset, kSlotDescriptionSize);
+}
+
 void StepSaveWait(SaveLoadSession& s) {
     if (s.noticeShown) {
         DrawGeneralDialog();
@@ -150,6 +157,8 @@ void StepSaveWait(SaveLoadSession& s) {
         s.state = kSessionEnded;
         return;
     }
+    // The list stays drawn under the notice: its row of the slot shows the save now in it.
+    NoteSlotDescription(ChosenSlot(s), s.savedDescription.data(), plat::os::CurrentFileTime());
     OpenGeneralDialog(kDialogReport, GetSysText("PLAX_IM_STAGE_SAVE_COMPLETE", 0), nullptr, nullptr, nullptr, 0, 0,
                       -1, 18, 7, 0, 0, 0);
     s.noticeShown = true;
@@ -180,6 +189,7 @@ void StepState(SaveLoadSession& s) {
     case kSessionSave:
         SetCurrentSlot(ChosenSlot(s));
         StartSaveOperation(s.saveKind == kMapSaveKind ? kSaveOpMapSave : kSaveOpStageSave);
+        KeepSavedDescription(s);
         s.state = kSessionSaveWait;
         break;
     case kSessionLoad:

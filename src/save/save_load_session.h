@@ -72,6 +72,7 @@ struct SaveLoadSession {
     uint8_t messageBoxOpen = 0;
     const char* questionKey = nullptr;  // the text key of the last question asked
     bool noticeShown = false;  // the save's completion notice is up
+    std::array<uint8_t, kSlotDescriptionSize> savedDescription{};  // what the running save writes as its description
     std::array<const SlotEntry*, kListedSlotCount> listed{};
     int (*screen)(int flags) = nullptr;
     uint32_t mode = 0;

@@ -3,6 +3,7 @@
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "base/text_utils.h"
+#include "platform/store/save_storage.h"
 #include "save/map_save_dialog.h"
 #include "save/save_images.h"
 #include "save/save_load_session.h"
@@ -280,15 +281,20 @@ TEST_F(SaveScreensTest, AFailedSaveEndsNotCompletedWithoutTheNotice) {
     Step();
     Press(kOk);  // new data: yes
     bool noticeShown = false;
+    bool slotShownSaved = false;
     uint32_t code = kSaveFlowBusy;
     testsupport::StepUntil([&] {
-        if (GetSaveLoadSession() != nullptr) noticeShown = noticeShown || Session().noticeShown;
+        if (GetSaveLoadSession() != nullptr) {
+            noticeShown = noticeShown || Session().noticeShown;
+            slotShownSaved = slotShownSaved || Session().entries[3].status != kSlotEmpty;
+        }
         code = FinishSaveLoadSession();
         ClearInput();
         return code != kSaveFlowBusy;
     });
     EXPECT_EQ(code, kSaveFlowSaveFailed);
     EXPECT_FALSE(noticeShown);
+    EXPECT_FALSE(slotShownSaved) << "the slot's row stays empty";
 }
 
 TEST_F(SaveScreensTest, ASaveShowsTheNoticeUntilItIsClosed) {
@@ -307,6 +313,67 @@ TEST_F(SaveScreensTest, ASaveShowsTheNoticeUntilItIsClosed) {
     Press(kOk);
     EXPECT_EQ(UntilEnd(), kSaveFlowSaved);
     EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT01", "DESC.BIN")[kDescRecordOffset], 1) << "a map save";
+}
+
+TEST_F(SaveScreensTest, BehindTheSavedNoticeTheSlotsRowShowsTheSaveJustWritten) {
+    // The list is drawn under the notice: the chosen slot's row must show what was written into it, not the empty
+    // slot or the older save that the list read before.
+    struct Case {
+        const char* name;
+        uint32_t mode;
+        bool occupied;  // slot 1 holds a map save with other values first
+        uint8_t kind;
+    };
+    const Case cases[] = {
+        {"a map save into an empty slot", kSaveModeMapDialog, false, kSaveKindMap},
+        {"a stage save over a map save", kSaveModeStageSaveMenu, true, kSaveKindStage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UseEmptySaveStorage();
+        GetGameProgress().money = 1000;
+        GetGameProgress().totalTurn = 3;
+        if (c.occupied) {
+            ASSERT_TRUE(testsupport::PrepareSaveSlot(1, kSaveKindMap));
+        }
+        GetGameProgress().money = 4321;
+        GetGameProgress().totalTurn = 17;
+        StartSaveLoadSession(c.mode);
+        ASSERT_TRUE(UntilList());
+        Press(kOk);  // slot 1
+        Step();
+        Press(kOk);  // yes
+        testsupport::StepUntil([] {
+            if (Session().noticeShown) return true;
+            Step();
+            return false;
+        });
+        ASSERT_TRUE(Session().noticeShown);
+        Step();  // a frame of the notice over the list
+
+        ASSERT_EQ(GetSlotListState().entries, Session().listed.data());
+        const SlotEntry& row = *GetSlotListState().entries[0];
+        SlotEntryTexts texts;
+        FormatSlotEntry(row, texts);
+        EXPECT_STREQ(texts.keys[0], "BTKW_DLC_HARD_PC") << "the row shows a save";
+        EXPECT_EQ(texts.numbers[5], 17) << "total turns of the new save";
+        EXPECT_EQ(texts.numbers[6], 4321) << "money of the new save";
+        // The same record and, to the second, the same time as the slot's description file.
+        const std::vector<uint8_t> file = testsupport::ReadSaveSlotFile("SLOT01", "DESC.BIN");
+        ASSERT_GE(file.size(), kDescRecordOffset + kSlotDescriptionSize);
+        EXPECT_EQ(row.description[0], c.kind);
+        EXPECT_EQ(std::memcmp(row.description.data(), file.data() + kDescRecordOffset, kSlotDescriptionSize), 0);
+        std::array<uint8_t, 1> byte{};
+        plat::os::FileTime written{0};
+        ASSERT_EQ(plat::store::ReadSaveFile(testsupport::SaveSlotFolder("SLOT01") + "/DESC.BIN", 0, byte, &written),
+                  plat::store::SaveReadResult::kOk);
+        const uint64_t apart = row.time.ticks > written.ticks ? row.time.ticks - written.ticks
+                                                              : written.ticks - row.time.ticks;
+        EXPECT_LT(apart, uint64_t{20'000'000}) << "within two seconds of the file's time";
+
+        Press(kOk);
+        EXPECT_EQ(UntilEnd(), kSaveFlowSaved);
+    }
 }
 
 TEST_F(SaveScreensTest, TheClearPromptsSecondAnswerOpensTheListAgainAndItsFirstEndsItAbout29FramesLater) {

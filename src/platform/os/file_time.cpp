@@ -18,6 +18,14 @@ time_t UnixSeconds(FileTime time) {
 
 }  // namespace
 
+FileTime CurrentFileTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t seconds = static_cast<int64_t>(now.tv_sec) + kFileTimeUnixEpochSeconds;
+    return FileTime{static_cast<uint64_t>(seconds) * static_cast<uint64_t>(kTicksPerSecond) +
+                    static_cast<uint64_t>(now.tv_nsec) / 100u};
+}
+
 bool ToCalendarTime(FileTime time, CalendarTime& out) {
     if (time.ticks > kMaxFileTicks) return false;
     const time_t seconds = UnixSeconds(time);

@@ -26,6 +26,8 @@ struct CalendarTime {
     uint16_t milliseconds;
 };
 
+// The system clock's current UTC time.
+FileTime CurrentFileTime();
 // The calendar fields of the time as it stands (no zone applied). False, `out` untouched, above INT64_MAX.
 bool ToCalendarTime(FileTime time, CalendarTime& out);
 // The UTC time moved into the local time zone by the zone's offset at that instant (daylight saving included).
