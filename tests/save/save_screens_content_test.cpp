@@ -51,7 +51,6 @@ TEST_F(SaveScreensContentTest, EveryCallbackOfTheScreensIsCalledByAPartWithWhatI
         {"KZFK_CrossSave_Title", 14, 0, 0, 1, 0},
         {"KZFK_CrossSave_2_Data_Stage", 8, 0, 2, 3, 0},
         {"KZFK_CrossSave_2_Data_Stage", 10, 0, 0, 1, 0},
-        {"KZFK_CrossSave_2_Data_Stage", 15, 1, 0, 0, 0},
         {"KZFK_DL_Hanyo_CrossSave_1", 2, 0, 0, 0, 3},
         {"KZFK_DL_Hanyo_CrossSave_1", 6, 4, 9, 1, 0},
         {"KZFK_DL_Hanyo_CrossSave_1", 11, 4, 0, 0, 0},
@@ -70,6 +69,10 @@ TEST_F(SaveScreensContentTest, EveryCallbackOfTheScreensIsCalledByAPartWithWhatI
         EXPECT_GE(Count(group, skinfmt::kTableNumber), c.numbers);
         EXPECT_GE(Count(group, skinfmt::kTablePartGroup), c.groups);
         EXPECT_GE(Count(group, skinfmt::kTableProgramPart), c.programs);
+    }
+    // The slot list serves loads as well as saves: none of its parts shows the save's overwrite comment.
+    for (const char* key : {"KZFK_CrossSave_Title", "KZFK_CrossSave_2_Data_Stage"}) {
+        EXPECT_EQ(GroupWithCallback(key, 15), nullptr) << key;
     }
     // Each row of the page holds the entry's four texts and nine numbers.
     SkinRecord page = GroupWithCallback("KZFK_CrossSave_2_Data_Stage", 8);
