@@ -5,6 +5,7 @@
 #include "data/squads/carriers.h"
 #include "rules/command_availability.h"
 #include "data/squads/tag_dun.h"
+#include "data/windows/unit_states.h"
 #include "rules/commands/candidate_marks.h"
 #include "rules/effects/effect_front_ends.h"
 #include "rules/parts/part_use.h"
@@ -28,7 +29,6 @@ namespace {
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-constexpr uint32_t kActionsLeft = 0x18;
 constexpr uint8_t kAiControlBit = 0x1;
 constexpr uint8_t kLayerUnder = 3;
 constexpr int32_t kAdjacentListRoom = 4;
@@ -145,7 +145,7 @@ int32_t LoadState(TagDun* tag, TagDun* carrier) {
 
 void BuildBeforeMove(TagDun* tag, MapCommandStates& record) {
     int32_t* s = record.states;
-    if ((tag->State().stateFlags & kActionsLeft) == 0) {
+    if (IsTagActionCounterZero(tag)) {
         s[kCommandTakeOff] = TakeOffState(tag);
         s[kCommandExAction] = GreyedBy(rask::mt::IsExActionBlocked(tag));
         s[kCommandExOrder] = GetExOrderStates(tag, record);
@@ -189,7 +189,9 @@ void BuildAfterMove(TagDun* tag, MapCommandStates& record, TagDun* carrier) {
 
 void BuildSpecial(TagDun* tag, MapCommandStates& record) {
     int32_t* s = record.states;
-    s[kCommandMove] = GreyedBy(rask::mt::IsMoveBlocked(tag));
+    // A squad whose action has ended this phase starts no new move (the after-move menu would give it a second
+    // attack); the rest of its menu stays.
+    s[kCommandMove] = IsTagActionCounterZero(tag) ? 0 : GreyedBy(rask::mt::IsMoveBlocked(tag));
     s[kCommandExAction] = GreyedBy(rask::mt::IsExActionBlocked(tag));
     LayerStates(tag, record);
     PartsState(tag, record);
@@ -211,7 +213,7 @@ bool QualifiesForExOrder(TagDun* issuer, TagDun* candidate, int32_t order) {
                    rask::mt::IsMoveOrCollectBlocked(candidate) == 0;
         case 1: return candidate->Unit() != nullptr && !IsPilotWillFull(candidate->Unit()->pilot);
         case 2: return candidate == issuer || GetTagTension(candidate) != kTensionMax;
-        case 3: return candidate == issuer || (candidate->State().stateFlags & kActionsLeft) == 0;
+        case 3: return candidate == issuer || IsTagActionCounterZero(candidate);
         default: return false;
     }
 }

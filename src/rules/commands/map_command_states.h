@@ -43,8 +43,9 @@ enum : int32_t {
     kCommandCollect = 24,
 };
 
-// Menu contexts: 1 before moving, 2 after moving, 3 the move-only menu, 7 the special-command menu, 8 after moving
-// onto a carrier.
+// Menu contexts: 1 before moving, 2 after moving, 3 the move-only menu, 7 the free cursor's menu (move, layer
+// changes, EX action, parts, transform and the special commands; no move once the squad's action has ended),
+// 8 after moving onto a carrier.
 enum : int32_t {
     kMenuBeforeMove = 1,
     kMenuAfterMove = 2,

@@ -7,11 +7,15 @@
 #include "app/progress/option_settings.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
+#include "data/windows/unit_states.h"
 #include "map/camera/queued_camera_requests.h"
 #include "map/map_grid.h"
+#include "map/sequence/map_sequence.h"
 #include "map/windows/free_cursor.h"
 #include "map/windows/unit_move_task.h"
+#include "rules/commands/map_command_states.h"
 #include "rules/robots/robot_values.h"
+#include "script/tagops/tag_map_ops.h"
 #include "support/fake_picture_files.h"
 #include "map/windows/map_window_world.h"
 #include "ui/ability_window.h"
@@ -55,6 +59,28 @@ protected:
     static void PressOn(int32_t x, int32_t y, int action) {
         SetMapCursorCell(x, y);
         Frame(Bit(action));
+    }
+    // The command menu that "Open_Map_Menu" on (x, y) opened; null when none did.
+    static KZT_CommandMenuMng* OpenMenuOn(int32_t x, int32_t y) {
+        PressOn(x, y, kActionOpenMapMenu);
+        return dynamic_cast<KZT_CommandMenuMng*>(Listed(kCommandMenuTask));
+    }
+    // The unit menu's move item decided once the menu takes input: the move window opens.
+    static void ChooseMove(KZT_CommandMenuMng* menu) {
+        while (KZT_CommandMenuMng::GetCursorItem(menu) != kMoveItem && menu->cursor < menu->visibleRows) {
+            ++menu->cursor;
+        }
+        Frame();
+        Frame();
+        Frame(Bit(kActionOk));
+    }
+    // In the open move window, the squad sent to (x, y); the frames of its walk.
+    static void WalkTo(const TagDun* tag, int32_t x, int32_t y) {
+        Frame();
+        Frame();
+        PressOn(x, y, kActionOk);
+        FramesUntilIdle(tag);
+        Frame();
     }
 };
 
@@ -212,22 +238,14 @@ TEST_F(FreeCursorTest, APlayerSquadMovesThroughItsUnitMenuAndTheMoveWindowAndThe
     SetRow(3, "..******");
     TagDun* ally = Ally(0, 3);
     ally->Unit()->robot->data->en = 100;
-    PressOn(0, 3, kActionOpenMapMenu);
-    auto* menu = dynamic_cast<KZT_CommandMenuMng*>(Listed(kCommandMenuTask));
+    KZT_CommandMenuMng* menu = OpenMenuOn(0, 3);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->IsShown(kMoveItem));
-    while (KZT_CommandMenuMng::GetCursorItem(menu) != kMoveItem && menu->cursor < menu->visibleRows) ++menu->cursor;
-    Frame();
-    Frame();
-    Frame(Bit(kActionOk));
+    ChooseMove(menu);
     ASSERT_NE(Listed(kUnitMoveTask), nullptr);
     EXPECT_EQ(Listed(kUnitMoveTask)->parent, menu);
-    Frame();
-    Frame();
-    PressOn(4, 3, kActionOk);
+    WalkTo(ally, 4, 3);
     EXPECT_EQ(GetEn(ally->Unit()), 97);
-    FramesUntilIdle(ally);
-    Frame();
     EXPECT_EQ(ally->State().x, 4);
     // The after-move menu's cancel, then the move window's: the squad is back and its energy too.
     Frame();
@@ -240,6 +258,37 @@ TEST_F(FreeCursorTest, APlayerSquadMovesThroughItsUnitMenuAndTheMoveWindowAndThe
     EXPECT_EQ(GetEn(ally->Unit()), 100);
     EXPECT_EQ(Listed(kUnitMoveTask), nullptr);
     EXPECT_FALSE(menu->IsSuspended()) << "the unit menu is back";
+}
+
+// A squad that has moved and waited (the after-move menu's wait, then the map sequence's end of the action) gets its
+// unit menu again for its spirit commands and the rest, but without the move: no second move and attack this phase.
+TEST_F(FreeCursorTest, ASquadWhoseActionHasEndedGetsItsUnitMenuWithoutTheMove) {
+    ResetMapCellGrid(8, 8);
+    TagDun* ally = Ally(0, 3);
+    KZT_CommandMenuMng* menu = OpenMenuOn(0, 3);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsShown(kMoveItem));
+    ChooseMove(menu);
+    ASSERT_NE(Listed(kUnitMoveTask), nullptr);
+    WalkTo(ally, 2, 3);
+    ASSERT_EQ(ally->State().x, 2);
+    // The after-move menu of a squad without weapons: the wait alone.
+    Frame();
+    Frame();
+    Frame(Bit(kActionOk));
+    ASSERT_EQ(GetMapSequenceState(), kMapSeqPlayerActionEnd);
+    EndTargetTurnUI();  // the action-end state's step: the windows close and the squad's action counter steps down
+    EXPECT_TRUE(IsTagActionCounterZero(ally));
+    ResetUITasks();
+    Frame();
+
+    menu = OpenMenuOn(2, 3);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetCommandMenuRow(menu), kFreeCursorMenuRow);
+    EXPECT_FALSE(menu->IsShown(kMoveItem));
+    EXPECT_TRUE(menu->IsShown(kCommandSpirit));
+    EXPECT_TRUE(menu->IsShown(kCommandAbility));
+    SetCurrentScriptTag(nullptr);
 }
 
 // A unit chosen in another window: its squad becomes the last enemy when its leader's group record holds a side

@@ -3,6 +3,7 @@
 
 #include <deque>
 
+#include "data/tag_crew.h"
 #include "rules/command_availability.h"
 #include "rules/commands/candidate_marks.h"
 #include "rules/commands/map_command_states.h"
@@ -10,7 +11,9 @@
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"
 #include "script/flow/persuasion.h"
+#include "script/tagops/tag_map_ops.h"
 #include "support/motion_ready.h"
+#include "ui/command_menu_row.h"
 
 namespace {
 
@@ -124,6 +127,34 @@ TEST_F(MapCommandStatesTest, OneCasePerContext) {
         EXPECT_EQ(record.values[24], -1);
     }
     (void)enemy;
+}
+
+// The free cursor's menu after the squad's action has ended the way the game ends it: with no action left, no move
+// (the after-move menu would give the squad a second attack); EX action, spirit and ability stay. A squad that had
+// two actions keeps the move after its first.
+TEST_F(MapCommandStatesTest, TheFreeCursorMenuOffersNoMoveOnceTheSquadHasNoActionLeft) {
+    struct Case {
+        uint32_t actions;  // before the action ends
+        int32_t move;
+    };
+    const Case cases[] = {{1, 0}, {2, 1}};
+    int16_t x = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actions);
+        TagDun* tag = Armed(x, 2);
+        x += 4;
+        tag->State().stateFlags = 0x4 | c.actions << 3;
+        int32_t record[kAvailabilityWords] = {};
+        QueryCommandAvailability(tag, kFreeCursorMenuRow, record, nullptr);
+        EXPECT_EQ(record[kCommandMove], 1) << "before acting";
+        UpdateTagActionBits(tag);
+        QueryCommandAvailability(tag, kFreeCursorMenuRow, record, nullptr);
+        EXPECT_EQ(record[kCommandMove], c.move);
+        EXPECT_EQ(record[kCommandExAction], 1);
+        EXPECT_EQ(record[kCommandSpirit], 1);
+        EXPECT_EQ(record[kCommandAbility], 1);
+    }
+    SetCurrentScriptTag(nullptr);
 }
 
 // Persuasion: offered when a squad of the persuasion table's target pilots stands next to the squad, greyed under
