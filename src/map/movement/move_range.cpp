@@ -7,6 +7,7 @@
 
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
+#include "data/windows/unit_states.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
 #include "map/map_grid.h"
@@ -35,7 +36,6 @@ constexpr int32_t kRangeCostPerPoint = 10;
 constexpr int32_t kRouteBudget = 1000000;
 constexpr int16_t kRouteEnergyBudget = 1024;
 constexpr int32_t kNoUnitEnergyBudget = 10000;
-constexpr uint32_t kActionsLeftMask = 0x18;
 constexpr uint8_t kSearchComputerControlled = 0x01;
 // The part byte 114 value that marks the speed-up part.
 constexpr size_t kSpeedUpPartEntry = 2;
@@ -237,7 +237,7 @@ bool RunSquadMoveSearch(TagDun* tag, Coordinator* unit, MoveSearchMode mode, int
     MarkOccupiedCellsForSide(state.side);
     const bool routeMode = mode == MoveSearchMode::Route;
     if (routeMode) noBounds = 1;
-    const bool computeBounds = (state.stateFlags & kActionsLeftMask) != 0 &&
+    const bool computeBounds = !IsTagActionCounterZero(tag) &&
                                (state.side == 0 || (state.aiBits & kSearchComputerControlled) == 0) && noBounds != 1;
 
     MoveSearchSetUp& setUp = g_setUp;

@@ -14,6 +14,7 @@
 #include "data/records/pilot_data.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
+#include "data/windows/unit_states.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/squad_marks.h"
 #include "map/geometry/unit_grid.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr uint32_t kActionsMask = 0x18;
 constexpr uint8_t kComputerControlled = 0x01;
 constexpr int16_t kNoActingOrder = 10000;
 constexpr int kEffectTakeOff = 3;
@@ -91,7 +91,7 @@ rask::mt::TagDun* PickNextActingUnit() {
     rask::mt::TagDun* best = nullptr;
     int16_t bestOrder = kNoActingOrder;
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        if (!IsComputerSquadOfSides(tag, mask) || (tag->State().stateFlags & kActionsMask) == 0) continue;
+        if (!IsComputerSquadOfSides(tag, mask) || IsTagActionCounterZero(tag)) continue;
         const int16_t order = ActingOrderOf(tag);
         if (order < bestOrder) {
             best = tag;

@@ -3,6 +3,7 @@
 #include "data/master/runtime_build.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
+#include "data/windows/unit_states.h"
 #include "rules/effects/effect_front_ends.h"
 #include "rules/effects/effect_unit_helpers.h"
 #include "rules/pilots/pilot_skills.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kActionCounterMask = 0x18;
 constexpr uint32_t kActionCounterOne = 0x08;
 constexpr int32_t kWillSkillId = 16;
 constexpr int32_t kWillSkillThreshold = 130;
@@ -19,7 +19,7 @@ constexpr uint32_t kGroupAbsent = 0x1;
 }  // namespace
 
 void GrantExtraAction(rask::mt::TagDun*, rask::mt::TagDun* target) {
-    if (target != nullptr && (target->State().stateFlags & kActionCounterMask) == 0) {
+    if (IsTagActionCounterZero(target)) {
         target->State().stateFlags |= kActionCounterOne;
     }
     GetDataModelState().gameStateFlags |= kGameStateExtraAction;
