@@ -19,7 +19,9 @@ bool WriteMapPieceArchive(const DataFolder& data, std::vector<uint8_t> pieceData
 MapPieceData SmallIconPieces(std::initializer_list<int32_t> largeRows) {
     MapPieceData pieces;
     for (MapIconRecord& record : pieces.records) record = contentkit::MakeMapIconRecord(false, 0);
-    for (int32_t row : largeRows) pieces.records[static_cast<std::size_t>(row)] = contentkit::MakeMapIconRecord(true, 0);
+    for (int32_t row : largeRows) {
+        pieces.records[static_cast<std::size_t>(row)] = contentkit::MakeMapIconRecord(true, 0);
+    }
     return pieces;
 }
 
