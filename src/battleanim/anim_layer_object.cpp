@@ -269,14 +269,24 @@ void StartUnitChild(AnmLayer& layer, const BtlAct* act, const uint8_t* event, Ob
     }
 }
 
+// Whether a hit on `result` makes its target record react (its damage figure pops): with a leader that marks all
+// its targets, when the target lost HP; otherwise when the target took the hit plainly (reaction state 1).
+bool HitReacts(const BtlAct& act, const BattleTargetResult& result) {
+    const bool markAll = act.action != nullptr && act.actorCount > 0 &&
+                         GetMarkAll(act.action->actors[static_cast<std::size_t>(act.leaderIndex)]);
+    return markAll ? result.damage > 0 : ReactionState(result) == 1;
+}
+
 // Opcode 7: the target at the layer's member takes the hit, when the member is within the act's targets and the
-// scene's target records. The scene's records keep no reaction of their own to start, so the hit only marks where
-// it landed: the target index whose hit node the layer places after drawing, or -1.
+// scene's target records: its record reacts when the result says so, and the hit marks where it landed. Returns the
+// target index whose hit node the layer places after drawing, or -1.
 int HitTarget(const AnmLayer& layer, const BtlAct* act) {
     const int member = layer.identity[kIdMember];
-    const ObjWorld* world = GetBattleWorld();
+    ObjWorld* world = GetBattleWorld();
     if (act == nullptr || world == nullptr || member >= act->targetCount || member >= world->scene.targetCount)
         return -1;
+    if (const BattleTargetResult* result = TargetResult(act, member); result != nullptr && HitReacts(*act, *result))
+        world->scene.StartTargetRecord(member);
     return member;
 }
 

@@ -692,6 +692,13 @@ void ObjScene::StartTargetGauges() {
     }
 }
 
+void ObjScene::StartTargetRecord(int index) {
+    if (index < 0 || index >= targetCount) return;
+    SceneTargetRecord& record = targets[static_cast<size_t>(index)];
+    record.counterA = StagedCounter{1, 0};
+    record.counterB = StagedCounter{1, 0};
+}
+
 void ObjScene::AdvanceQuoteState() { UpdateQuotes(quotes, sceneIndex); }
 
 void ObjScene::ResetQuoteState() {

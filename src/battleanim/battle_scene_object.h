@@ -116,6 +116,8 @@ public:
     void FaceFadeOut();
     // Each target record's panel starts its EN gauge and its captions start.
     void StartTargetGauges();
+    // A hit reached target record `index`: its counters start at stage 1 and its damage figure pops with counter B.
+    void StartTargetRecord(int index);
     // True while no robot of this scene has an animation outside the idle state.
     bool RobotsIdle() const;
     // True while a target record's pop counter runs.

@@ -638,7 +638,9 @@ bool RunToAttack(const Telmar::ObjWorld& world, int (*frame)()) {
     return false;
 }
 
-TEST_F(BattleWorldTest, AHitEventPlacesItsTargetsHitNodeUnderTheWorldRootOnlyForATargetTheActHas) {
+// A hit also makes the target's record react when the result says so: its counters start and the damage figure
+// pops with counter B.
+TEST_F(BattleWorldTest, AHitEventPlacesItsTargetsHitNodeAndPopsItsDamageFigureOnlyForATargetTheActHas) {
     Telmar::ObjWorld& world = StartBattle();
     ASSERT_TRUE(RunToAttack(world, &Frame));
     ASSERT_EQ(world.scene.targetCount, 1);
@@ -664,26 +666,40 @@ TEST_F(BattleWorldTest, AHitEventPlacesItsTargetsHitNodeUnderTheWorldRootOnlyFor
     ComposeNode(worldRoot, nullptr);
     stage.attach[4] = &worldRoot;
     BattleActorEntry& leader = world.input->actions[1].actors[0];
+    BattleTargetResult& result = world.input->actions[1].targets[0];
+    Telmar::SceneTargetRecord& record = world.scene.targets[0];
+    world.input->options[kOptDamageFigures] = 1;
 
     struct Case {
         const char* what;
         uint8_t member;
         uint8_t attackerSide;
         uint8_t markAll;
+        int32_t resultKind;
+        int32_t damage;
         bool placed;
-        float x;  // the hit node's world x when placed
+        float x;     // the hit node's world x when placed
+        bool pops;   // the record's counters start
     };
     const Case cases[] = {
-        {"side 0", 0, 0, 0, true, 148.0f},
-        {"side 1 mirrors x", 0, 1, 0, true, 52.0f},
-        {"mark-all leader", 0, 0, 1, true, 148.0f},
-        {"member past the targets", 1, 0, 0, false, 0.0f},
+        {"side 0", 0, 0, 0, kResultDamaged, 500, true, 148.0f, true},
+        {"side 1 mirrors x", 0, 1, 0, kResultDamaged, 500, true, 52.0f, true},
+        {"evaded: no pop", 0, 0, 0, kResultEvaded, 0, true, 148.0f, false},
+        {"mark-all leader", 0, 0, 1, kResultDamaged, 500, true, 148.0f, true},
+        {"mark-all leader, evaded with damage", 0, 0, 1, kResultEvaded, 500, true, 148.0f, true},
+        {"mark-all leader, no damage", 0, 0, 1, kResultDamaged, 0, true, 148.0f, false},
+        {"member past the targets", 1, 0, 0, kResultDamaged, 500, false, 0.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         stage.hitNodes = {};
         system.attackerSide = c.attackerSide;
         leader.markAll = c.markAll;
+        result.resultKind = c.resultKind;
+        result.damage = c.damage;
+        record.counterA = {};
+        record.counterB = {};
+        record.figure.popState = 0;
         Telmar::AnmLayer owner;
         owner.identity[1] = c.member;
         Telmar::StartLayerAnimation(owner, {0, 0, kResourceBarrier, 2, 0, 0, 1, 0}, &world, 0);
@@ -694,6 +710,11 @@ TEST_F(BattleWorldTest, AHitEventPlacesItsTargetsHitNodeUnderTheWorldRootOnlyFor
         EXPECT_FLOAT_EQ(stage.hitNodes[0].w[12], c.placed ? c.x : 0.0f);
         EXPECT_FLOAT_EQ(stage.hitNodes[0].w[13], c.placed ? -6.0f : 0.0f);
         EXPECT_FLOAT_EQ(stage.hitNodes[1].w[12], 0.0f);  // the other target's node is not touched
+        EXPECT_EQ(record.counterA.stage, c.pops ? 1 : 0);
+        EXPECT_EQ(record.counterB.stage, c.pops ? 1 : 0);
+        EXPECT_EQ(world.scene.FacesBusy(), c.pops);
+        world.scene.QueueDrawables();  // the figure takes its pop state from counter B
+        EXPECT_EQ(record.figure.popState, c.pops ? 1 : 0);
         Telmar::EndLayerAnimation(owner);
     }
     leader.markAll = 0;

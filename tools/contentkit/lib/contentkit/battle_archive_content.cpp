@@ -377,6 +377,7 @@ enum CommonTexture : uint8_t {
     kFaceMaskTexture = 5,
     kCaptionPlateTexture = 6,  // up to 10: a caption's plate byte may add up to 4
     kHudGlyphTexture = 11,
+    kDamageDigitTexture = 12,  // up to 14: a damage figure adds its display kind
     kPanelPlateTexture = 16,
     kCommonTextures = 19,
 };
@@ -408,6 +409,10 @@ std::vector<std::vector<uint8_t>> CommonPictures() {
         pictures[kCaptionPlateTexture + look] =
             MakePlatePicture(kImageSize, kImageSize, 0xC0402010u, 0xFF60C0FFu - 0x00200000u * look);
     pictures[kHudGlyphTexture] = MakeHudGlyphSheet();
+    // The damage figures' digits by display kind: a hit in white, no damage in pale blue, an evasion in yellow.
+    const std::array<uint32_t, 3> damageInks{0xFFFFFFFFu, 0xFFFFD0A0u, 0xFF40FFFFu};
+    for (std::size_t kind = 0; kind < damageInks.size(); ++kind)
+        pictures[kDamageDigitTexture + kind] = MakeDamageDigitSheet(damageInks[kind]);
     pictures[15] = MakeButtonIconSheet();
     pictures[kPanelPlateTexture] = MakePlatePicture(kImageSize, kImageSize, 0xC0281810u, 0xFFA08050u);
     return pictures;

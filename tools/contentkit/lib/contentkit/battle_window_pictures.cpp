@@ -63,19 +63,28 @@ constexpr std::array<Glyph5x7, 10> kDigitGlyphs{{
     {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
     {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
 }};
-// A glyph texel is 3 x 3 texels of the sheet: 15 x 21 of the 16 x 24 cell, one row down.
+// A HUD glyph texel is 3 x 3 texels of the sheet: 15 x 21 of the 16 x 24 cell, one row down.
 constexpr int32_t kGlyphScale = 3;
 constexpr int32_t kGlyphTop = 1;
+// A damage digit's texel is 14 x 14: 70 x 98 of the 80 x 112 cell, 5 in from the left and 7 down.
+constexpr int32_t kDamageGlyphScale = 14;
+constexpr int32_t kDamageGlyphLeft = 5;
+constexpr int32_t kDamageGlyphTop = 7;
 
-void DrawGlyph(Canvas& canvas, int32_t cellX, const Glyph5x7& glyph) {
+// The glyph with its top-left texel at (left, top), each glyph texel `scale` x `scale` texels of `ink`.
+void DrawGlyph(Canvas& canvas, int32_t left, int32_t top, const Glyph5x7& glyph, int32_t scale, uint32_t ink) {
     for (int32_t row = 0; row < 7; ++row) {
         for (int32_t column = 0; column < 5; ++column) {
             if ((glyph[static_cast<std::size_t>(row)] & (0x10 >> column)) == 0) continue;
-            const int32_t x = cellX + column * kGlyphScale;
-            const int32_t y = kGlyphTop + row * kGlyphScale;
-            canvas.Fill(x, y, x + kGlyphScale, y + kGlyphScale, kWhite);
+            const int32_t x = left + column * scale;
+            const int32_t y = top + row * scale;
+            canvas.Fill(x, y, x + scale, y + scale, ink);
         }
     }
+}
+
+void DrawGlyph(Canvas& canvas, int32_t cellX, const Glyph5x7& glyph) {
+    DrawGlyph(canvas, cellX, kGlyphTop, glyph, kGlyphScale, kWhite);
 }
 
 constexpr uint32_t kIconCell = 80;
@@ -120,6 +129,14 @@ std::vector<uint8_t> MakeHudGlyphSheet() {
     DrawGlyph(canvas, kHudGlyphCellWidth, kDashGlyph);
     for (std::size_t d = 0; d < kDigitGlyphs.size(); ++d)
         DrawGlyph(canvas, static_cast<int32_t>((d + 2) * kHudGlyphCellWidth), kDigitGlyphs[d]);
+    return canvas.Dds();
+}
+
+std::vector<uint8_t> MakeDamageDigitSheet(uint32_t ink) {
+    Canvas canvas(kDamageDigitCellWidth * 10, kDamageDigitCellHeight, kPictureClear);
+    for (std::size_t d = 0; d < kDigitGlyphs.size(); ++d)
+        DrawGlyph(canvas, static_cast<int32_t>(d * kDamageDigitCellWidth) + kDamageGlyphLeft, kDamageGlyphTop,
+                  kDigitGlyphs[d], kDamageGlyphScale, ink);
     return canvas.Dds();
 }
 

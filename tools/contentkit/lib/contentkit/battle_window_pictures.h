@@ -23,6 +23,12 @@ inline constexpr uint32_t kHudGlyphCellWidth = 16;
 inline constexpr uint32_t kHudGlyphCellHeight = 24;
 std::vector<uint8_t> MakeHudGlyphSheet();
 
+// A damage figure's digit sheet, 800 x 112 texels of 80 x 112 cells: digit d at x = d x 80, drawn in `ink` on a
+// clear ground.
+inline constexpr uint32_t kDamageDigitCellWidth = 80;
+inline constexpr uint32_t kDamageDigitCellHeight = 112;
+std::vector<uint8_t> MakeDamageDigitSheet(uint32_t ink);
+
 // The face panel's frame, 128 x 152 texels: a border of `edge` around a clear middle.
 std::vector<uint8_t> MakeFaceFramePicture(uint32_t edge);
 
