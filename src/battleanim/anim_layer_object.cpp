@@ -272,8 +272,8 @@ void StartUnitChild(AnmLayer& layer, const BtlAct* act, const uint8_t* event, Ob
 // Whether a hit on `result` makes its target record react (its damage figure pops): with a leader that marks all
 // its targets, when the target lost HP; otherwise when the target took the hit plainly (reaction state 1).
 bool HitReacts(const BtlAct& act, const BattleTargetResult& result) {
-    const bool markAll = act.action != nullptr && act.actorCount > 0 &&
-                         GetMarkAll(act.action->actors[static_cast<std::size_t>(act.leaderIndex)]);
+    const BattleActorEntry* leader = ActLeader(act);
+    const bool markAll = leader != nullptr && GetMarkAll(*leader);
     return markAll ? result.damage > 0 : ReactionState(result) == 1;
 }
 

@@ -44,3 +44,8 @@ int32_t UnitValueChange::ClassifyHit(int32_t hpAfter, int32_t maxHp, int32_t dam
 
 // The result's three EN values: the 32-bit, the 16-bit and the byte that follow its marks.
 int32_t TargetEnLoss(const BattleTargetResult& result) { return result.value + result.value2 + result.byte1; }
+
+const BattleActorEntry* ActLeader(const BtlAct& act) {
+    if (act.action == nullptr || act.actorCount <= 0) return nullptr;
+    return &act.action->actors[static_cast<std::size_t>(act.leaderIndex)];
+}

@@ -51,6 +51,9 @@ struct BtlAct {
     int32_t sceneCount = 0;
 };
 
+// The act's leading actor entry; null for an act without an action or actors.
+const BattleActorEntry* ActLeader(const BtlAct& act);
+
 inline constexpr uint32_t kBattleActs = 7;
 
 struct BtlActList {

@@ -32,8 +32,7 @@ PlaybackFlags& Flags() { return GetBtlSystem().flags; }
 const BtlAct* CurrentAct() { return GetBtlSystem().actList.current; }
 const BattleActorEntry* LeaderEntry() {
     const BtlAct* act = CurrentAct();
-    if (act == nullptr || act->action == nullptr || act->actorCount <= 0) return nullptr;
-    return &act->action->actors[static_cast<size_t>(act->leaderIndex)];
+    return act != nullptr ? ActLeader(*act) : nullptr;
 }
 bool HasSecondaryTargets() {
     const BtlAct* act = CurrentAct();
