@@ -6,6 +6,10 @@
 
 set(DUN_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
 set(DUN_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests)
+# The seconds a CTest entry of a test program may run. The same number is the entry's TIMEOUT and reaches the program
+# as DUN_TEST_TIMEOUT, whose watchdog names the running case shortly before CTest would end it (tests/support/main.cpp).
+# An entry's TIMEOUT overrides `ctest --timeout`: change the limit here (cmake -DDUN_TEST_TIMEOUT=<seconds>).
+set(DUN_TEST_TIMEOUT 600 CACHE STRING "Seconds each CTest entry of a test program may run")
 
 # dun_subsystem(<name> DIR <folder under src> [DEPS <targets...>])
 function(dun_subsystem name)
@@ -58,7 +62,7 @@ function(dun_test name)
   # CTest runs as many programs at once as there are cores: a software rasterizer that starts a thread for every
   # core in each of them (and in each game the end-to-end tests start) spends the time switching between them.
   # Drivers that rasterize in hardware do not read the setting.
-  set(environment "DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};LP_NUM_THREADS=2")
+  set(environment "DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};LP_NUM_THREADS=2;DUN_TEST_TIMEOUT=${DUN_TEST_TIMEOUT}")
   set(rest "")
   if(A_ALONE)
     string(JOIN ":" alone_filter ${A_ALONE})
@@ -68,18 +72,19 @@ function(dun_test name)
       string(REGEX REPLACE "\\.$" "" entry ${entry})
       add_test(NAME ${name}.${entry} COMMAND test_${name} --gtest_filter=${pattern})
       # A high cost makes CTest start it first even before it has timed a run.
-      set_tests_properties(${name}.${entry} PROPERTIES ENVIRONMENT "${environment}" COST 1000)
+      set_tests_properties(${name}.${entry} PROPERTIES ENVIRONMENT "${environment}" COST 1000
+                           TIMEOUT ${DUN_TEST_TIMEOUT})
     endforeach()
   endif()
   if(NOT A_SHARDS OR A_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND test_${name} ${rest})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${DUN_TEST_TIMEOUT})
     return()
   endif()
   foreach(shard RANGE 1 ${A_SHARDS})
     math(EXPR index "${shard} - 1")
     add_test(NAME ${name}.${shard} COMMAND test_${name} ${rest})
-    set_tests_properties(${name}.${shard} PROPERTIES
+    set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT ${DUN_TEST_TIMEOUT}
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()

@@ -5,9 +5,10 @@
 // sets), and the source tree the fixtures read the demo content from. The skin's program table is filled as the
 // game's start-up fills it.
 //
-// A watchdog names a program that runs too long: shortly before CTest's limit it prints the case that is running
-// and the stack of the thread running it on standard error, and aborts, where CTest would end the program without
-// a word.
+// A watchdog names a program that runs too long: shortly before the limit of its CTest entry it prints the case that
+// is running and the stack of the thread running it on standard error, and aborts, where CTest would end the program
+// without a word. The entry's limit reaches the program as DUN_TEST_TIMEOUT, set by the test registration from the
+// same number as the entry's TIMEOUT (cmake/Engine.cmake); a program run by hand without it has no watchdog.
 #include "draw2d/glib.h"
 #include "intermission/seams/unit_skin_programs.h"
 #include "support/scripted_face_images.h"
@@ -18,48 +19,84 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace {
 
-constexpr int kCTestLimitSeconds = 600;
-constexpr int kWatchdogMarginSeconds = 30;
+// The watchdog fires this share of the limit before it (30 s of 600), and at least this many seconds before.
+constexpr int kWatchdogMarginDivisor = 20;
+constexpr int kWatchdogMinimumMarginSeconds = 5;
 
 pthread_t g_mainThread;
+// Standard error as the program started with it: a death test sends the program's own standard error to a file
+// while its child runs, and the watchdog's report must not go there.
+int g_reportFd = STDERR_FILENO;
 
 void WriteOwnStack(int) {
     void* frames[64];
     const int count = backtrace(frames, 64);
-    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    backtrace_symbols_fd(frames, count, g_reportFd);
 }
 
-// Seconds the program may run: DUN_TEST_WATCHDOG_SECONDS, else a little under CTest's limit.
+// Seconds the program may run before the watchdog fires: a little under DUN_TEST_TIMEOUT; 0 (no watchdog) when
+// that is not set or not a positive number of seconds.
 int WatchdogSeconds() {
-    const char* text = std::getenv("DUN_TEST_WATCHDOG_SECONDS");
-    const int seconds = text != nullptr ? std::atoi(text) : 0;
-    return seconds > 0 ? seconds : kCTestLimitSeconds - kWatchdogMarginSeconds;
+    const char* text = std::getenv("DUN_TEST_TIMEOUT");
+    const int limit = text != nullptr ? std::atoi(text) : 0;
+    if (limit <= 0) return 0;
+    const int margin = std::max(limit / kWatchdogMarginDivisor, kWatchdogMinimumMarginSeconds);
+    return std::max(limit - margin, 1);
 }
 
-void StartWatchdog() {
-    g_mainThread = pthread_self();
-    std::signal(SIGUSR2, WriteOwnStack);
-    const int seconds = WatchdogSeconds();
-    std::thread([seconds] {
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+// Waits for the program's cases to end; when they run past its time, reports and aborts.
+class Watchdog {
+public:
+    void Start() {
+        const int seconds = WatchdogSeconds();
+        if (seconds == 0) return;
+        g_mainThread = pthread_self();
+        const int fd = dup(STDERR_FILENO);
+        if (fd >= 0) g_reportFd = fd;
+        std::signal(SIGUSR2, WriteOwnStack);
+        thread_ = std::thread([this, seconds] { Watch(seconds); });
+    }
+    // The cases have ended: the watchdog goes, before the program's statics do.
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_one();
+        thread_.join();
+    }
+
+private:
+    void Watch(int seconds) {
+        {
+            std::unique_lock lock(mutex_);
+            if (ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) return;
+        }
         const testing::TestInfo* running = testing::UnitTest::GetInstance()->current_test_info();
-        std::fprintf(stderr, "\nwatchdog: still running after %d s, in %s.%s; the stack of the main thread:\n", seconds,
-                     running != nullptr ? running->test_suite_name() : "(no case)",
-                     running != nullptr ? running->name() : "");
-        std::fflush(stderr);
+        dprintf(g_reportFd, "\nwatchdog: still running after %d s, in %s.%s; the stack of the main thread:\n", seconds,
+                running != nullptr ? running->test_suite_name() : "(no case)", running != nullptr ? running->name() : "");
         pthread_kill(g_mainThread, SIGUSR2);
         std::this_thread::sleep_for(std::chrono::seconds(2));
         std::abort();
-    }).detach();
-}
+    }
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+};
 
 }  // namespace
 
@@ -81,8 +118,10 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Death tests re-run the test program instead of forking a process that may hold other threads' locks.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    StartWatchdog();
+    Watchdog watchdog;
+    watchdog.Start();
     const int result = RUN_ALL_TESTS();
+    watchdog.Stop();
     // The 2D library a case made with the shared GL context would otherwise be destroyed after that context, when
     // the process ends, and call GL without one. Which case made it last depends on the order the cases run in.
     DestroyGLibInstance();
