@@ -32,8 +32,12 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -385,6 +389,79 @@ TEST_F(ImageApplyTest, TheBgmDataComesBackAndALibraryFromOutsideIsMadeSafe) {
     ClearUserMusicLibrary();
     std::memset(&slots, 0, sizeof slots);
     SetBgmDataKeptValue(0);
+}
+
+TEST_F(ImageApplyTest, NameRecordsOnTheEdgesOfTheirRangesLoadAsSavedAndOnesPastThemAreMadeAnew) {
+    // The live progress of a save: both protagonists' records valid, the older single record beside them.
+    const auto named = [](const char* name, uint8_t day, uint8_t month, uint8_t profile) {
+        ProtagonistNameRecord record{};
+        record.flag = 1;
+        std::snprintf(record.name, sizeof record.name, "%s", name);
+        record.birthdayDay = day;
+        record.birthdayMonth = month;
+        record.profile = profile;
+        return record;
+    };
+    struct Case {
+        const char* name;
+        int record;  // the record saved with the day, month and profile below
+        uint8_t day, month, profile;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the first day and month, profile 0", 0, 1, 1, 0, true},
+        {"the last day and month, profile 3", 1, 31, 12, 3, true},
+        {"day 31 of a month", 0, 31, 6, 2, true},
+        {"day 0", 1, 0, 6, 2, false},
+        {"day 32", 0, 32, 6, 2, false},
+        {"month 0", 1, 9, 0, 2, false},
+        {"month 13", 0, 9, 13, 2, false},
+        {"profile 4", 1, 9, 6, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameProgress& live = GetGameProgress();
+        live = GameProgress{};
+        live.protagonistKey = 0;
+        live.protagonists[0] = named("Ann", 5, 6, 1);
+        live.protagonists[1] = named("Kay", 7, 8, 2);
+        const ProtagonistNameRecord single = named("Sol", 3, 4, 0);
+        std::memcpy(live.oldProtagonist + 1, &single, sizeof single);
+        std::vector<uint8_t> image(kSystemImageSize);
+        BuildSystemImage(std::span<uint8_t, kSystemImageSize>(image.data(), kSystemImageSize), true);
+        // The edge record written into the image's progress as the save file holds it.
+        const std::optional<std::span<uint8_t>> progress =
+            ReadImageSection(std::span<uint8_t>(image), kSystemLayout, kSystemProgress);
+        ASSERT_TRUE(progress.has_value());
+        const ProtagonistNameRecord edge = named(c.record == 0 ? "Ann" : "Kay", c.day, c.month, c.profile);
+        std::memcpy(progress->data() + offsetof(GameProgress, protagonists) +
+                        static_cast<std::size_t>(c.record) * sizeof(ProtagonistNameRecord),
+                    &edge, sizeof edge);
+
+        live = GameProgress{};
+        ApplySystemImageLater(image.data(), static_cast<uint32_t>(image.size()));
+        ASSERT_GT(RunApplyFrames(), 0);
+        const ProtagonistNameRecord& first = GetGameProgress().protagonists[0];
+        const ProtagonistNameRecord& second = GetGameProgress().protagonists[1];
+        if (c.kept) {
+            EXPECT_STREQ(first.name, "Ann");
+            EXPECT_STREQ(second.name, "Kay");
+            const ProtagonistNameRecord& saved = c.record == 0 ? first : second;
+            EXPECT_EQ(saved.birthdayDay, c.day);
+            EXPECT_EQ(saved.birthdayMonth, c.month);
+            EXPECT_EQ(saved.profile, c.profile);
+        } else {
+            // The key's record (key 0) from the single record, the other one the defaults of protagonist 1: born on
+            // 13 December with profile 0.
+            EXPECT_STREQ(first.name, "Sol");
+            EXPECT_EQ(first.birthdayDay, 3);
+            EXPECT_EQ(first.birthdayMonth, 4);
+            EXPECT_STRNE(second.name, "Kay");
+            EXPECT_EQ(second.birthdayDay, 13);
+            EXPECT_EQ(second.birthdayMonth, 12);
+            EXPECT_EQ(second.profile, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "data/squads/tag_registry.h"
@@ -101,6 +102,42 @@ TEST_F(UnitRouteTest, ARouteInTheLastRangeKeepsToIt) {
     ASSERT_EQ(BuildRouteTo(tag, 2, 0, kRouteInLastRange, points), 5);
     EXPECT_EQ(points[1].y, 1);
     EXPECT_EQ(points[3].y, 1);
+}
+
+TEST_F(UnitRouteTest, ARouteWeighsACarriersCellAgainstASquadsAndTheCellsBesideCarriers) {
+    // On plain land a route pays for each cell it enters: 100 for the terrain, 15 more on a carrier's cell, 10 on
+    // another squad's, 2 for each carrier beside the cell and 1 for each one diagonal to it. From (1, 0) to (2, 1)
+    // two routes of two steps cross one squad each: right over the carrier at (2, 0), or down over the friendly squad
+    // at (1, 1). Both pay the same for the last cell; the first cell costs the carrier route 15 and the other 10, 1
+    // for the carrier diagonal to it and what the carriers placed around (1, 1) add:
+    //
+    //      x: 0 1 2 3
+    //   y 0:  d M C .      M the mover, C the carrier, F the friendly squad, d a carrier diagonal to (1, 1),
+    //     1:  b F . .      b a carrier beside it; none of them is beside or diagonal to (2, 0)
+    //     2:  . b . .
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int16_t, int16_t>> carriers;  // placed around (1, 1)
+        int16_t firstX, firstY;                              // the route's first cell
+    };
+    const Case cases[] = {
+        {"14 against 15: over the squad", {{0, 1}, {0, 0}}, 1, 1},
+        {"15 against 15: the later path, over the squad", {{0, 1}, {1, 2}}, 1, 1},
+        {"16 against 15: over the carrier", {{0, 1}, {1, 2}, {0, 0}}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMapCellGrid(4, 3);
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        TagDun* tag = Mover(0, 1, 0);
+        Mover(0, 2, 0, 5, movetest::kCapsGround, movetest::kCarrierFlags);
+        Mover(2, 1, 1);
+        for (const auto& [x, y] : c.carriers) Mover(0, x, y, 5, movetest::kCapsGround, movetest::kCarrierFlags);
+        RoutePoint points[4] = {};
+        ASSERT_EQ(BuildRouteTo(tag, 2, 1, 0, points), 3);
+        EXPECT_EQ(points[1].x, c.firstX);
+        EXPECT_EQ(points[1].y, c.firstY);
+    }
 }
 
 TEST_F(UnitRouteTest, WaterEffectsWhereTheRouteGoesOntoOrOffWater) {
