@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The naming check: clang-tidy's readability-identifier-naming, configured in .clang-tidy, over the C++ files a
-# change touches. With no arguments, the files that differ from main (committed, staged or not) and new files;
-# with arguments, those files; with --all, every source of the build. Reads the compile commands of the test build
+# change touches. With no arguments, the files that differ from where the branch left main (committed, staged or
+# not) and new files; on main itself (the merge base is the commit checked out, as on a fresh clone), the files its
+# last commit changed; with arguments, those files; with --all, every source of the build. Reads the compile commands of the test build
 # (cmake --preset test makes build/test/compile_commands.json). Prints each name off the rule and exits non-zero
 # if there is one.
 set -euo pipefail
@@ -22,7 +23,15 @@ elif [[ $# -gt 0 ]]; then
   done
 else
   all=0
-  base=$(git merge-base HEAD main 2>/dev/null || echo HEAD)
+  # main, or the remote's main when a clone has no local branch of that name.
+  base=HEAD
+  for ref in main origin/main; do
+    if found=$(git merge-base HEAD "$ref" 2>/dev/null); then base=$found; break; fi
+  done
+  # On main: what its last commit changed (nothing before it in a clone of one commit: only the uncommitted files).
+  if [[ $(git rev-parse "$base") == $(git rev-parse HEAD) ]] && git rev-parse -q --verify HEAD^ >/dev/null; then
+    base=HEAD^
+  fi
   mapfile -t files < <({ git diff --name-only --diff-filter=d "$base"; git ls-files --others --exclude-standard; } |
                        grep -E '\.(cpp|h)$' | grep -E '^(src|tests|tools|fuzz|bench)/' | sort -u)
 fi

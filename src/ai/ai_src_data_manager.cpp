@@ -8,6 +8,7 @@
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"
 #include "data/onmap/unit_list_on_map.h"
+#include "data/roster/unit_servicer.h"
 #include "data/services/story_services.h"
 
 namespace {
