@@ -1,5 +1,6 @@
 #include "ai/path_search.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +43,13 @@ PathNode* FindByKey(PathNode* head, int32_t key) {
     return nullptr;
 }
 
+// Keys from one row above the first to one row below the last cell of a map of `cells` cells (a start one line beyond
+// the map) have a slot in the table; the first slot is key -(row length + 1).
+int32_t KeyTableBase(int32_t rowLength) { return -(std::abs(rowLength) + 1); }
+std::size_t KeyTableSize(std::size_t cells, int32_t rowLength) {
+    return cells + 2 * static_cast<std::size_t>(std::abs(rowLength)) + 3;
+}
+
 }  // namespace
 
 void ResetPathSearchOrdering() {
@@ -54,12 +62,59 @@ void PathSearch::ReserveNodes(int32_t count) {
     Clear();
     pool_.resize(static_cast<std::size_t>(count));
     stack_.reserve(pool_.size());
+    closedFlags_.assign(pool_.size(), 0);
 }
 
 void PathSearch::Clear() {
     used_ = 0;
     open_ = closed_ = best_ = nullptr;
     stack_.clear();
+    // A new generation empties the table; only when the counter wraps are its stamps written.
+    if (++generation_ == 0) {
+        std::fill(keyStamps_.begin(), keyStamps_.end(), 0u);
+        generation_ = 1;
+    }
+}
+
+void PathSearch::PrepareKeyTable() {
+    keyBase_ = KeyTableBase(rowLength);
+    const std::size_t size = KeyTableSize(pool_.size(), rowLength);
+    if (keyNodes_.size() < size) {
+        keyNodes_.resize(size);
+        keyStamps_.resize(size, 0u);
+    }
+    keyEnd_ = keyBase_ + static_cast<int64_t>(size);
+}
+
+PathNode* PathSearch::FindNode(int32_t key, bool& closed) const {
+    if (key >= keyBase_ && key < keyEnd_) {
+        const auto slot = static_cast<std::size_t>(key - keyBase_);
+        if (keyStamps_[slot] != generation_) return nullptr;
+        PathNode* node = keyNodes_[slot];
+        closed = closedFlags_[static_cast<std::size_t>(node - pool_.data())] != 0;
+        return node;
+    }
+    // A cell far off the map (no validity callback keeps the search on it): the lists are walked as they stand.
+    if (PathNode* open = FindByKey(open_, key)) {
+        closed = false;
+        return open;
+    }
+    closed = true;
+    return FindByKey(closed_, key);
+}
+
+void PathSearch::RememberNode(PathNode& node) {
+    closedFlags_[static_cast<std::size_t>(&node - pool_.data())] = 0;
+    if (node.key < keyBase_ || node.key >= keyEnd_) return;
+    const auto slot = static_cast<std::size_t>(node.key - keyBase_);
+    keyStamps_[slot] = generation_;
+    keyNodes_[slot] = &node;
+}
+
+void PathSearch::Close(PathNode& node) {
+    closedFlags_[static_cast<std::size_t>(&node - pool_.data())] = 1;
+    node.next = closed_;
+    closed_ = &node;
 }
 
 PathNode* PathSearch::NewNode() {
@@ -82,6 +137,7 @@ bool PathSearch::Search(int32_t startX, int32_t startY, int32_t goalX, int32_t g
     goalX_ = goalX;
     goalY_ = goalY;
     goalKey_ = goalY * rowLength + goalX;
+    PrepareKeyTable();
     PathNode* start = NewNode();
     if (start == nullptr) return false;
     start->x = startX;
@@ -89,12 +145,12 @@ bool PathSearch::Search(int32_t startX, int32_t startY, int32_t goalX, int32_t g
     start->h = std::abs(goalX - startX) + std::abs(goalY - startY);
     start->f = start->h;
     start->key = startY * rowLength + startX;
+    RememberNode(*start);
     open_ = start;
     while (open_ != nullptr) {
         PathNode* node = open_;
         open_ = node->next;
-        node->next = closed_;
-        closed_ = node;
+        Close(*node);
         best_ = node;
         if (node->key == goalKey_) return true;
         ExpandNode(*node);
@@ -144,22 +200,14 @@ void PathSearch::ExpandNode(PathNode& node) {
 bool PathSearch::ExpandNeighbour(PathNode& node, const PathNode& cell) {
     const int32_t g = node.g + StepCost(node, cell);
     const int32_t key = cell.y * rowLength + cell.x;
-    if (PathNode* open = FindByKey(open_, key)) {
-        AddChild(node, open);
-        if (g < open->g) {
-            open->parent = &node;
-            open->g = g;
-            open->f = g + open->h;
-        }
-        return true;
-    }
-    if (PathNode* closed = FindByKey(closed_, key)) {
-        AddChild(node, closed);
-        if (g < closed->g) {
-            closed->parent = &node;
-            closed->g = g;
-            closed->f = g + closed->h;
-            PropagateImprovement(*closed);
+    bool closed = false;
+    if (PathNode* known = FindNode(key, closed)) {
+        AddChild(node, known);
+        if (g < known->g) {
+            known->parent = &node;
+            known->g = g;
+            known->f = g + known->h;
+            if (closed) PropagateImprovement(*known);
         }
         return true;
     }
@@ -172,6 +220,7 @@ bool PathSearch::ExpandNeighbour(PathNode& node, const PathNode& cell) {
     created->h = std::abs(goalX_ - cell.x) + std::abs(goalY_ - cell.y);
     created->f = g + created->h;
     created->key = key;
+    RememberNode(*created);
     // Before the first node whose f is not smaller: among equal f the newest comes first.
     PathNode** link = &open_;
     while (*link != nullptr && (*link)->f < created->f) link = &(*link)->next;

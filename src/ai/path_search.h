@@ -4,7 +4,8 @@
 // or maps: the validity callback keeps the search inside the map.
 //
 // Nodes come from a pool the user sizes to the map's cells and that every search reuses, so searching allocates
-// nothing once the pool exists. The order in which a node's neighbours are tried alternates between the horizontal
+// nothing once the pool exists. A table from a cell's key to its node finds a neighbour's node without walking the
+// lists. The order in which a node's neighbours are tried alternates between the horizontal
 // and the vertical first move toward a diagonal goal; the two values that steer it live across expansions and
 // searches (routes to diagonal goals come out as staircases) and are reset with ResetPathSearchOrdering.
 #pragma once
@@ -51,6 +52,14 @@ private:
     bool ExpandNeighbour(PathNode& node, const PathNode& cell);
     void PropagateImprovement(PathNode& node);
     int32_t StepCost(const PathNode& from, const PathNode& to);
+    // The table from a cell's key to its node of this search, sized for the pool and the row length.
+    void PrepareKeyTable();
+    // The node of the key, open or closed (`closed` tells which); null when the search has none.
+    PathNode* FindNode(int32_t key, bool& closed) const;
+    // Enters a new open node in the table.
+    void RememberNode(PathNode& node);
+    // Moves a node taken from the open list to the head of the closed list.
+    void Close(PathNode& node);
 
     std::vector<PathNode> pool_;
     std::size_t used_ = 0;
@@ -62,6 +71,13 @@ private:
     PathNode* closed_ = nullptr;
     PathNode* best_ = nullptr;
     bool exhausted_ = false;
+    // The key table: slot key - keyBase_ holds a node of this search when its stamp is the search's generation.
+    std::vector<PathNode*> keyNodes_;
+    std::vector<uint32_t> keyStamps_;
+    std::vector<uint8_t> closedFlags_;  // by pool index: 1 once the node is on the closed list
+    int32_t keyBase_ = 0;
+    int64_t keyEnd_ = 0;
+    uint32_t generation_ = 0;
 };
 
 // Forgets the previous expansion's goal direction and axis choice (the AI's reset).
