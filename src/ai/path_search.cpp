@@ -233,15 +233,15 @@ bool PathSearch::ExpandNeighbour(PathNode& node, const PathNode& cell) {
 void PathSearch::PropagateImprovement(PathNode& node) {
     for (int32_t i = 0; i < node.childCount; ++i) {
         PathNode* child = node.children[i];
-        if (node.g + 1 < child->g) {
-            child->g = node.g + 1;
+        const int32_t g = node.g + StepCost(node, *child);
+        if (g < child->g) {
+            child->g = g;
             child->f = child->g + child->h;
             child->parent = &node;
             stack_.push_back(child);
         }
     }
-    // A step that costs more than one can raise a child's g again, so a chain of improvements is bounded by the
-    // pool rather than trusted to settle.
+    // Each improvement lowers a g; the bound only guards against negative step costs, which could go round for ever.
     std::size_t pops = 0;
     const std::size_t popLimit = pool_.size() * 8;
     while (!stack_.empty() && pops++ < popLimit) {
@@ -249,9 +249,10 @@ void PathSearch::PropagateImprovement(PathNode& node) {
         stack_.pop_back();
         for (int32_t i = 0; i < top->childCount; ++i) {
             PathNode* child = top->children[i];
-            if (top->g + 1 < child->g) {
+            const int32_t g = top->g + StepCost(*top, *child);
+            if (g < child->g) {
                 child->parent = top;
-                child->g = top->g + StepCost(*top, *child);
+                child->g = g;
                 child->f = child->g + child->h;
                 stack_.push_back(child);
             }
