@@ -63,15 +63,21 @@ void PathSearch::ReserveNodes(int32_t count) {
     pool_.resize(static_cast<std::size_t>(count));
     stack_.reserve(pool_.size());
     closedFlags_.assign(pool_.size(), 0);
+    previous_.assign(pool_.size(), nullptr);
+    // Room for the f of routes whose steps cost up to 4 (the AI's dearest), so that searching allocates nothing.
+    runHeads_.resize(pool_.size() * 4 + 64);
+    runStamps_.resize(runHeads_.size(), 0u);
 }
 
 void PathSearch::Clear() {
     used_ = 0;
-    open_ = closed_ = best_ = nullptr;
+    open_ = openTail_ = closed_ = best_ = nullptr;
+    maxOpenF_ = -1;
     stack_.clear();
     // A new generation empties the table; only when the counter wraps are its stamps written.
     if (++generation_ == 0) {
         std::fill(keyStamps_.begin(), keyStamps_.end(), 0u);
+        std::fill(runStamps_.begin(), runStamps_.end(), 0u);
         generation_ = 1;
     }
 }
@@ -146,10 +152,10 @@ bool PathSearch::Search(int32_t startX, int32_t startY, int32_t goalX, int32_t g
     start->f = start->h;
     start->key = startY * rowLength + startX;
     RememberNode(*start);
-    open_ = start;
+    InsertOpen(*start);
     while (open_ != nullptr) {
         PathNode* node = open_;
-        open_ = node->next;
+        Unlink(*node);
         Close(*node);
         best_ = node;
         if (node->key == goalKey_) return true;
@@ -204,9 +210,7 @@ bool PathSearch::ExpandNeighbour(PathNode& node, const PathNode& cell) {
     if (PathNode* known = FindNode(key, closed)) {
         AddChild(node, known);
         if (g < known->g) {
-            known->parent = &node;
-            known->g = g;
-            known->f = g + known->h;
+            Improve(*known, node, g);
             if (closed) PropagateImprovement(*known);
         }
         return true;
@@ -221,13 +225,77 @@ bool PathSearch::ExpandNeighbour(PathNode& node, const PathNode& cell) {
     created->f = g + created->h;
     created->key = key;
     RememberNode(*created);
-    // Before the first node whose f is not smaller: among equal f the newest comes first.
-    PathNode** link = &open_;
-    while (*link != nullptr && (*link)->f < created->f) link = &(*link)->next;
-    created->next = *link;
-    *link = created;
+    InsertOpen(*created);
     AddChild(node, created);
     return true;
+}
+
+void PathSearch::Improve(PathNode& node, PathNode& parent, int32_t g) {
+    // An open node moves up to its new f's place, as a new node with that f would be placed.
+    const bool open = closedFlags_[static_cast<std::size_t>(&node - pool_.data())] == 0;
+    if (open) Unlink(node);
+    node.parent = &parent;
+    node.g = g;
+    node.f = g + node.h;
+    if (open) InsertOpen(node);
+}
+
+PathNode*& PathSearch::Previous(const PathNode& node) {
+    return previous_[static_cast<std::size_t>(&node - pool_.data())];
+}
+
+void PathSearch::InsertOpen(PathNode& node) {
+    // Before the first node whose f is not smaller: among equal f the newest comes first. The open list is in order
+    // of f, so that node heads the run of the lowest f not below the node's; the runs' heads are looked up by f, and
+    // the list is walked only when the next run lies far above (unusual step costs).
+    PathNode* after = nullptr;
+    bool found = false;
+    if (node.f >= 0 && node.f <= maxOpenF_) {
+        const int32_t last = std::min(maxOpenF_, node.f + kRunLookups);
+        for (int32_t f = node.f; f <= last && !found; ++f) {
+            after = RunHead(f);
+            found = after != nullptr;
+        }
+        found = found || last == maxOpenF_;
+    } else if (node.f > maxOpenF_) {
+        found = true;  // after every node
+    }
+    if (!found) {
+        after = open_;
+        while (after != nullptr && after->f < node.f) after = after->next;
+    }
+    PathNode* before = after != nullptr ? Previous(*after) : openTail_;
+    node.next = after;
+    Previous(node) = before;
+    (after != nullptr ? Previous(*after) : openTail_) = &node;
+    (before != nullptr ? before->next : open_) = &node;
+    SetRunHead(node.f, &node);
+    maxOpenF_ = std::max(maxOpenF_, node.f);
+}
+
+PathNode* PathSearch::RunHead(int32_t f) const {
+    if (f < 0 || static_cast<std::size_t>(f) >= runHeads_.size()) return nullptr;
+    return runStamps_[static_cast<std::size_t>(f)] == generation_ ? runHeads_[static_cast<std::size_t>(f)] : nullptr;
+}
+
+void PathSearch::SetRunHead(int32_t f, PathNode* node) {
+    if (f < 0) return;
+    const auto slot = static_cast<std::size_t>(f);
+    if (slot >= runHeads_.size()) {
+        runHeads_.resize(slot + 1 + slot / 2);
+        runStamps_.resize(runHeads_.size(), 0u);
+    }
+    runHeads_[slot] = node;
+    runStamps_[slot] = generation_;
+}
+
+void PathSearch::Unlink(PathNode& node) {
+    PathNode* before = Previous(node);
+    PathNode* after = node.next;
+    (before != nullptr ? before->next : open_) = after;
+    (after != nullptr ? Previous(*after) : openTail_) = before;
+    if (RunHead(node.f) == &node) SetRunHead(node.f, after != nullptr && after->f == node.f ? after : nullptr);
+    node.next = nullptr;
 }
 
 void PathSearch::PropagateImprovement(PathNode& node) {
@@ -235,9 +303,7 @@ void PathSearch::PropagateImprovement(PathNode& node) {
         PathNode* child = node.children[i];
         const int32_t g = node.g + StepCost(node, *child);
         if (g < child->g) {
-            child->g = g;
-            child->f = child->g + child->h;
-            child->parent = &node;
+            Improve(*child, node, g);
             stack_.push_back(child);
         }
     }
@@ -251,9 +317,7 @@ void PathSearch::PropagateImprovement(PathNode& node) {
             PathNode* child = top->children[i];
             const int32_t g = top->g + StepCost(*top, *child);
             if (g < child->g) {
-                child->parent = top;
-                child->g = g;
-                child->f = child->g + child->h;
+                Improve(*child, *top, g);
                 stack_.push_back(child);
             }
         }

@@ -157,4 +157,19 @@ TEST_F(PathSearchTest, AWeightedGridGivesTheCheapestRouteWhoseCostIsTheGoalsCost
     }
 }
 
+TEST_F(PathSearchTest, AnOpenNodeReachedMoreCheaplyMovesUpTheOpenListAndTheRouteIsTheCheapest) {
+    // The AI's step costs, 1 and 2. From (1, 0) down to (0, 4) the right column and then left costs
+    // 2 + 1 + 1 + 1 + 1 = 6; the left column costs 1 + 1 + 2 + 2 + 1 = 7. (1, 2) is first reached from (0, 2) at cost
+    // 5, then from (1, 1) at cost 3, and (1, 3) likewise: left where their first f placed them, they would come after
+    // the goal reached along the left column.
+    Picture picture({"11", "12", "21", "21", "11"});
+    search_.cost = [](const PathNode&, const PathNode& to, void* context) -> int32_t {
+        const Picture& p = *static_cast<const Picture*>(context);
+        return p.rows[static_cast<std::size_t>(to.y)][static_cast<std::size_t>(to.x)] - '0';
+    };
+    ASSERT_TRUE(Run(picture, {1, 0}, {0, 4}));
+    EXPECT_EQ(Route(), (std::vector<Cell>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {0, 4}}));
+    EXPECT_EQ(search_.BestNode()->g, 6);
+}
+
 }  // namespace
