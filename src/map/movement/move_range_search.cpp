@@ -1,7 +1,9 @@
 // The flood fill of the movement search on its fixed storage.
 #include "map/movement/move_range_search.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -11,9 +13,91 @@ constexpr int32_t kHalfRoom = MoveFrontierHalfCapacity(kMapCellLimit);
 // uses the last MoveFrontierHalfCapacity(n) entries of each.
 std::array<MoveRangeCellPos, kHalfRoom> g_frontierHalf0;
 std::array<MoveRangeCellPos, kHalfRoom> g_frontierHalf1;
+// Every cell reads as unreached but those the last run touched (listed in g_touched), so that a run costs what its
+// reach covers, not what the map holds.
 std::array<MoveRangeCell, kMapCellLimit> g_searchCells;
-// The wave in which each cell was last appended (the duplicate check of the half being written).
+std::array<MoveRangeCellPos, kMapCellLimit> g_touched;
+int32_t g_touchedCount = 0;
+int32_t g_touchedWidth = 0;
+bool g_cellsUnreached = false;  // every cell set to unreached once
+// The run that last read each cell's functions: a cell is read once per run, when the fill first looks at it.
+std::array<uint32_t, kMapCellLimit> g_cellRun;
+uint32_t g_run = 0;
+// The wave in which each cell was last appended (the duplicate check of the half being written). Waves count on
+// from one run to the next, so the array is cleared only when the count wraps.
 std::array<uint32_t, kMapCellLimit> g_queuedWave;
+uint32_t g_wave = 0;
+// Per row the least and greatest x, per column the least and greatest y, of the stop cells (the outline's scratch).
+std::array<int16_t, kMapCellLimit> g_rowFirst;
+std::array<int16_t, kMapCellLimit> g_rowLast;
+std::array<int16_t, kMapCellLimit> g_columnFirst;
+std::array<int16_t, kMapCellLimit> g_columnLast;
+
+constexpr MoveRangeCell kUnreachedCell = {-1, kMoveNone, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+size_t IndexOf(MoveRangeCellPos pos, int32_t width) { return static_cast<size_t>(pos.x + pos.y * width); }
+
+// Sets the cells of the last run back to unreached and starts a new run.
+void ForgetLastRun() {
+    if (!g_cellsUnreached) {
+        g_searchCells.fill(kUnreachedCell);
+        g_cellsUnreached = true;
+    }
+    for (int32_t i = 0; i < g_touchedCount; ++i) {
+        g_searchCells[IndexOf(g_touched[static_cast<size_t>(i)], g_touchedWidth)] = kUnreachedCell;
+    }
+    g_touchedCount = 0;
+    if (++g_run == 0) {
+        g_cellRun.fill(0);
+        g_run = 1;
+    }
+}
+
+[[gnu::noinline]] void ReadCell(const MoveRangeGrid& grid, int32_t x, int32_t y, MoveRangeCell& cell) {
+    g_touched[static_cast<size_t>(g_touchedCount++)] = MoveRangeCellPos{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    cell.enterCost = grid.cost(x, y, grid.context);
+    cell.passBits = grid.pass(x, y, grid.context);
+    cell.enterEnergy = grid.energy(x, y, grid.context);
+}
+
+// The cell, its functions read when this run has not looked at it yet.
+inline MoveRangeCell& Touch(const MoveRangeGrid& grid, int32_t x, int32_t y, int32_t index) {
+    MoveRangeCell& cell = g_searchCells[static_cast<size_t>(index)];
+    uint32_t& run = g_cellRun[static_cast<size_t>(index)];
+    if (run != g_run) {
+        run = g_run;
+        ReadCell(grid, x, y, cell);
+    }
+    return cell;
+}
+
+// The first and last stop cell of every row and column among the touched cells (no other cell is a stop cell).
+void MarkOutline(int32_t width, int32_t height) {
+    std::fill_n(g_rowFirst.begin(), height, INT16_MAX);
+    std::fill_n(g_rowLast.begin(), height, int16_t{-1});
+    std::fill_n(g_columnFirst.begin(), width, INT16_MAX);
+    std::fill_n(g_columnLast.begin(), width, int16_t{-1});
+    for (int32_t i = 0; i < g_touchedCount; ++i) {
+        const MoveRangeCellPos pos = g_touched[static_cast<size_t>(i)];
+        if (g_searchCells[IndexOf(pos, width)].canStop == 0) continue;
+        const auto x = static_cast<size_t>(pos.x);
+        const auto y = static_cast<size_t>(pos.y);
+        g_rowFirst[y] = std::min(g_rowFirst[y], pos.x);
+        g_rowLast[y] = std::max(g_rowLast[y], pos.x);
+        g_columnFirst[x] = std::min(g_columnFirst[x], pos.y);
+        g_columnLast[x] = std::max(g_columnLast[x], pos.y);
+    }
+    for (int32_t i = 0; i < g_touchedCount; ++i) {
+        const MoveRangeCellPos pos = g_touched[static_cast<size_t>(i)];
+        MoveRangeCell& cell = g_searchCells[IndexOf(pos, width)];
+        if (cell.canStop == 0) continue;
+        const auto x = static_cast<size_t>(pos.x);
+        const auto y = static_cast<size_t>(pos.y);
+        const bool rowEnd = pos.x == g_rowFirst[y] || pos.x == g_rowLast[y];
+        const bool columnEnd = pos.y == g_columnFirst[x] || pos.y == g_columnLast[x];
+        cell.outline = rowEnd || columnEnd ? 1 : 0;
+    }
+}
 
 class MoveRangeFrontier {
 public:
@@ -22,8 +106,7 @@ public:
         writeHalf_ = 0;
         writeBegin_ = HalfBegin(0);
         writeEnd_ = writeBegin_;
-        wave_ = 1;
-        g_queuedWave.fill(0);
+        NextWave();
         peak_ = 0;
         Append(start, -1);
         Swap();
@@ -41,8 +124,8 @@ public:
     // Appends the cell to the half being written unless it is there already.
     void Append(MoveRangeCellPos pos, int32_t index) {
         if (index >= 0) {
-            if (g_queuedWave[static_cast<size_t>(index)] == wave_) return;
-            g_queuedWave[static_cast<size_t>(index)] = wave_;
+            if (g_queuedWave[static_cast<size_t>(index)] == g_wave) return;
+            g_queuedWave[static_cast<size_t>(index)] = g_wave;
         }
         *writeEnd_++ = pos;
     }
@@ -64,7 +147,13 @@ private:
         writeHalf_ ^= 1;
         writeBegin_ = HalfBegin(writeHalf_);
         writeEnd_ = writeBegin_;
-        ++wave_;
+        NextWave();
+    }
+    static void NextWave() {
+        if (++g_wave == 0) {
+            g_queuedWave.fill(0);
+            g_wave = 1;
+        }
     }
 
     int32_t capacity_ = 0;
@@ -73,7 +162,6 @@ private:
     MoveRangeCellPos* writeBegin_ = nullptr;
     MoveRangeCellPos* readCursor_ = nullptr;
     MoveRangeCellPos* writeEnd_ = nullptr;
-    uint32_t wave_ = 0;
     int32_t peak_ = 0;
 };
 
@@ -107,23 +195,13 @@ const MoveRangeCell* MoveRangeGrid::At(int32_t x, int32_t y) const {
 
 bool MoveRangeGrid::Run() {
     const int32_t cells = width * height;
-    const bool usable = cells > 0 && cells <= kMapCellLimit && startX >= 0 && startY >= 0 && startX < width &&
-                        startY < height;
-    for (int32_t i = 0; i < (cells <= kMapCellLimit ? cells : 0); ++i) {
-        const int32_t x = i % width;
-        const int32_t y = i / width;
-        MoveRangeCell& cell = g_searchCells[static_cast<size_t>(i)];
-        cell = MoveRangeCell{};
-        cell.remaining = -1;
-        cell.arrivedBy = kMoveNone;
-        if (!usable) continue;
-        cell.enterCost = cost(x, y, context);
-        cell.passBits = pass(x, y, context);
-        cell.enterEnergy = energy(x, y, context);
+    ForgetLastRun();
+    g_touchedWidth = width;
+    if (cells <= 0 || cells > kMapCellLimit || startX < 0 || startY < 0 || startX >= width || startY >= height) {
+        return false;
     }
-    if (!usable) return false;
 
-    MoveRangeCell& start = g_searchCells[static_cast<size_t>(startX + startY * width)];
+    MoveRangeCell& start = Touch(*this, startX, startY, startX + startY * width);
     start.remaining = budget;
     start.energyLeft = energyBudget;
     g_frontier.Start(cells, MoveRangeCellPos{startX, startY});
@@ -137,7 +215,7 @@ bool MoveRangeGrid::Run() {
             const int32_t ny = at.y + kMoveStepY[direction];
             if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
             const int32_t index = nx + ny * width;
-            MoveRangeCell& next = g_searchCells[static_cast<size_t>(index)];
+            MoveRangeCell& next = Touch(*this, nx, ny, index);
             if ((next.passBits & kPassBlocked) != 0 && (passMask & 1) == 0) continue;
             const int32_t remaining = cur.remaining - next.enterCost;
             const int32_t energyLeft = cur.energyLeft - next.enterEnergy;
@@ -159,30 +237,6 @@ bool MoveRangeGrid::Run() {
             g_frontier.Append(MoveRangeCellPos{static_cast<int16_t>(nx), static_cast<int16_t>(ny)}, index);
         }
     }
-
-    for (int32_t x = 0; x < width; ++x) {
-        int32_t first = -1;
-        int32_t last = -1;
-        for (int32_t y = 0; y < height; ++y) {
-            if (g_searchCells[static_cast<size_t>(x + y * width)].canStop == 0) continue;
-            if (first < 0) first = y;
-            last = y;
-        }
-        if (first < 0) continue;
-        g_searchCells[static_cast<size_t>(x + first * width)].outline = 1;
-        g_searchCells[static_cast<size_t>(x + last * width)].outline = 1;
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        int32_t first = -1;
-        int32_t last = -1;
-        for (int32_t x = 0; x < width; ++x) {
-            if (g_searchCells[static_cast<size_t>(x + y * width)].canStop == 0) continue;
-            if (first < 0) first = x;
-            last = x;
-        }
-        if (first < 0) continue;
-        g_searchCells[static_cast<size_t>(first + y * width)].outline = 1;
-        g_searchCells[static_cast<size_t>(last + y * width)].outline = 1;
-    }
+    MarkOutline(width, height);
     return true;
 }
