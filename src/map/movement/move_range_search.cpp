@@ -32,6 +32,8 @@ std::array<int16_t, kMapCellLimit> g_rowFirst;
 std::array<int16_t, kMapCellLimit> g_rowLast;
 std::array<int16_t, kMapCellLimit> g_columnFirst;
 std::array<int16_t, kMapCellLimit> g_columnLast;
+std::array<uint32_t, kMapCellLimit> g_rowRun;
+std::array<uint32_t, kMapCellLimit> g_columnRun;
 
 constexpr MoveRangeCell kUnreachedCell = {-1, kMoveNone, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -49,6 +51,8 @@ void ForgetLastRun() {
     g_touchedCount = 0;
     if (++g_run == 0) {
         g_cellRun.fill(0);
+        g_rowRun.fill(0);
+        g_columnRun.fill(0);
         g_run = 1;
     }
 }
@@ -71,31 +75,54 @@ inline MoveRangeCell& Touch(const MoveRangeGrid& grid, int32_t x, int32_t y, int
     return cell;
 }
 
-// The first and last stop cell of every row and column among the touched cells (no other cell is a stop cell).
-void MarkOutline(int32_t width, int32_t height) {
-    std::fill_n(g_rowFirst.begin(), height, INT16_MAX);
-    std::fill_n(g_rowLast.begin(), height, int16_t{-1});
-    std::fill_n(g_columnFirst.begin(), width, INT16_MAX);
-    std::fill_n(g_columnLast.begin(), width, int16_t{-1});
-    for (int32_t i = 0; i < g_touchedCount; ++i) {
-        const MoveRangeCellPos pos = g_touched[static_cast<size_t>(i)];
-        if (g_searchCells[IndexOf(pos, width)].canStop == 0) continue;
-        const auto x = static_cast<size_t>(pos.x);
-        const auto y = static_cast<size_t>(pos.y);
-        g_rowFirst[y] = std::min(g_rowFirst[y], pos.x);
-        g_rowLast[y] = std::max(g_rowLast[y], pos.x);
-        g_columnFirst[x] = std::min(g_columnFirst[x], pos.y);
-        g_columnLast[x] = std::max(g_columnLast[x], pos.y);
+// The outline's scratch: per row the least and greatest x, per column the least and greatest y, of the stop cells,
+// valid for the rows and columns whose run (g_rowRun, g_columnRun) is this one; the rows and columns of the stop cells
+// span [g_outline*].
+int32_t g_outlineTop = 0;
+int32_t g_outlineBottom = -1;
+int32_t g_outlineLeft = 0;
+int32_t g_outlineRight = -1;
+
+void StartOutline() {
+    g_outlineTop = g_outlineLeft = INT32_MAX;
+    g_outlineBottom = g_outlineRight = -1;
+}
+
+// A cell that became a stop cell.
+void AddStopCell(int32_t x, int32_t y) {
+    const auto row = static_cast<size_t>(y);
+    const auto column = static_cast<size_t>(x);
+    if (g_rowRun[row] != g_run) {
+        g_rowRun[row] = g_run;
+        g_rowFirst[row] = g_rowLast[row] = static_cast<int16_t>(x);
     }
-    for (int32_t i = 0; i < g_touchedCount; ++i) {
-        const MoveRangeCellPos pos = g_touched[static_cast<size_t>(i)];
-        MoveRangeCell& cell = g_searchCells[IndexOf(pos, width)];
-        if (cell.canStop == 0) continue;
-        const auto x = static_cast<size_t>(pos.x);
-        const auto y = static_cast<size_t>(pos.y);
-        const bool rowEnd = pos.x == g_rowFirst[y] || pos.x == g_rowLast[y];
-        const bool columnEnd = pos.y == g_columnFirst[x] || pos.y == g_columnLast[x];
-        cell.outline = rowEnd || columnEnd ? 1 : 0;
+    if (g_columnRun[column] != g_run) {
+        g_columnRun[column] = g_run;
+        g_columnFirst[column] = g_columnLast[column] = static_cast<int16_t>(y);
+    }
+    g_rowFirst[row] = std::min(g_rowFirst[row], static_cast<int16_t>(x));
+    g_rowLast[row] = std::max(g_rowLast[row], static_cast<int16_t>(x));
+    g_columnFirst[column] = std::min(g_columnFirst[column], static_cast<int16_t>(y));
+    g_columnLast[column] = std::max(g_columnLast[column], static_cast<int16_t>(y));
+    g_outlineTop = std::min(g_outlineTop, y);
+    g_outlineBottom = std::max(g_outlineBottom, y);
+    g_outlineLeft = std::min(g_outlineLeft, x);
+    g_outlineRight = std::max(g_outlineRight, x);
+}
+
+// Marks the first and last stop cell of every row and column.
+void MarkOutline(int32_t width) {
+    for (int32_t y = g_outlineTop; y <= g_outlineBottom; ++y) {
+        const auto row = static_cast<size_t>(y);
+        if (g_rowRun[row] != g_run) continue;
+        g_searchCells[static_cast<size_t>(g_rowFirst[row] + y * width)].outline = 1;
+        g_searchCells[static_cast<size_t>(g_rowLast[row] + y * width)].outline = 1;
+    }
+    for (int32_t x = g_outlineLeft; x <= g_outlineRight; ++x) {
+        const auto column = static_cast<size_t>(x);
+        if (g_columnRun[column] != g_run) continue;
+        g_searchCells[static_cast<size_t>(x + g_columnFirst[column] * width)].outline = 1;
+        g_searchCells[static_cast<size_t>(x + g_columnLast[column] * width)].outline = 1;
     }
 }
 
@@ -201,6 +228,7 @@ bool MoveRangeGrid::Run() {
         return false;
     }
 
+    StartOutline();
     MoveRangeCell& start = Touch(*this, startX, startY, startX + startY * width);
     start.remaining = budget;
     start.energyLeft = energyBudget;
@@ -229,7 +257,10 @@ bool MoveRangeGrid::Run() {
             if (!NewPathWins(next, remaining, energyLeft, steps, zone, turns)) continue;
             next.remaining = remaining;
             next.arrivedBy = direction;
-            next.canStop = (next.passBits & kPassNoStop) == 0 ? 1 : 0;
+            if (next.canStop == 0 && (next.passBits & kPassNoStop) == 0) {
+                next.canStop = 1;
+                AddStopCell(nx, ny);
+            }
             next.energyLeft = energyLeft;
             next.steps = steps;
             next.zoneCells = zone;
@@ -237,6 +268,6 @@ bool MoveRangeGrid::Run() {
             g_frontier.Append(MoveRangeCellPos{static_cast<int16_t>(nx), static_cast<int16_t>(ny)}, index);
         }
     }
-    MarkOutline(width, height);
+    MarkOutline(width);
     return true;
 }
