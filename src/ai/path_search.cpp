@@ -1,5 +1,6 @@
 #include "ai/path_search.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +43,13 @@ PathNode* FindByKey(PathNode* head, int32_t key) {
     return nullptr;
 }
 
+// Keys from one row above the first to one row below the last cell of a map of `cells` cells (a start one line beyond
+// the map) have a slot in the table; the first slot is key -(row length + 1).
+int32_t KeyTableBase(int32_t rowLength) { return -(std::abs(rowLength) + 1); }
+std::size_t KeyTableSize(std::size_t cells, int32_t rowLength) {
+    return cells + 2 * static_cast<std::size_t>(std::abs(rowLength)) + 3;
+}
+
 }  // namespace
 
 void ResetPathSearchOrdering() {
@@ -54,12 +62,65 @@ void PathSearch::ReserveNodes(int32_t count) {
     Clear();
     pool_.resize(static_cast<std::size_t>(count));
     stack_.reserve(pool_.size());
+    closedFlags_.assign(pool_.size(), 0);
+    previous_.assign(pool_.size(), nullptr);
+    // Room for the f of routes whose steps cost up to 4 (the AI's dearest), so that searching allocates nothing.
+    runHeads_.resize(pool_.size() * 4 + 64);
+    runStamps_.resize(runHeads_.size(), 0u);
 }
 
 void PathSearch::Clear() {
     used_ = 0;
-    open_ = closed_ = best_ = nullptr;
+    open_ = openTail_ = closed_ = best_ = nullptr;
+    maxOpenF_ = -1;
     stack_.clear();
+    // A new generation empties the table; only when the counter wraps are its stamps written.
+    if (++generation_ == 0) {
+        std::fill(keyStamps_.begin(), keyStamps_.end(), 0u);
+        std::fill(runStamps_.begin(), runStamps_.end(), 0u);
+        generation_ = 1;
+    }
+}
+
+void PathSearch::PrepareKeyTable() {
+    keyBase_ = KeyTableBase(rowLength);
+    const std::size_t size = KeyTableSize(pool_.size(), rowLength);
+    if (keyNodes_.size() < size) {
+        keyNodes_.resize(size);
+        keyStamps_.resize(size, 0u);
+    }
+    keyEnd_ = keyBase_ + static_cast<int64_t>(size);
+}
+
+PathNode* PathSearch::FindNode(int32_t key, bool& closed) const {
+    if (key >= keyBase_ && key < keyEnd_) {
+        const auto slot = static_cast<std::size_t>(key - keyBase_);
+        if (keyStamps_[slot] != generation_) return nullptr;
+        PathNode* node = keyNodes_[slot];
+        closed = closedFlags_[static_cast<std::size_t>(node - pool_.data())] != 0;
+        return node;
+    }
+    // A cell far off the map (no validity callback keeps the search on it): the lists are walked as they stand.
+    if (PathNode* open = FindByKey(open_, key)) {
+        closed = false;
+        return open;
+    }
+    closed = true;
+    return FindByKey(closed_, key);
+}
+
+void PathSearch::RememberNode(PathNode& node) {
+    closedFlags_[static_cast<std::size_t>(&node - pool_.data())] = 0;
+    if (node.key < keyBase_ || node.key >= keyEnd_) return;
+    const auto slot = static_cast<std::size_t>(node.key - keyBase_);
+    keyStamps_[slot] = generation_;
+    keyNodes_[slot] = &node;
+}
+
+void PathSearch::Close(PathNode& node) {
+    closedFlags_[static_cast<std::size_t>(&node - pool_.data())] = 1;
+    node.next = closed_;
+    closed_ = &node;
 }
 
 PathNode* PathSearch::NewNode() {
@@ -82,6 +143,7 @@ bool PathSearch::Search(int32_t startX, int32_t startY, int32_t goalX, int32_t g
     goalX_ = goalX;
     goalY_ = goalY;
     goalKey_ = goalY * rowLength + goalX;
+    PrepareKeyTable();
     PathNode* start = NewNode();
     if (start == nullptr) return false;
     start->x = startX;
@@ -89,12 +151,12 @@ bool PathSearch::Search(int32_t startX, int32_t startY, int32_t goalX, int32_t g
     start->h = std::abs(goalX - startX) + std::abs(goalY - startY);
     start->f = start->h;
     start->key = startY * rowLength + startX;
-    open_ = start;
+    RememberNode(*start);
+    InsertOpen(*start);
     while (open_ != nullptr) {
         PathNode* node = open_;
-        open_ = node->next;
-        node->next = closed_;
-        closed_ = node;
+        Unlink(*node);
+        Close(*node);
         best_ = node;
         if (node->key == goalKey_) return true;
         ExpandNode(*node);
@@ -144,22 +206,12 @@ void PathSearch::ExpandNode(PathNode& node) {
 bool PathSearch::ExpandNeighbour(PathNode& node, const PathNode& cell) {
     const int32_t g = node.g + StepCost(node, cell);
     const int32_t key = cell.y * rowLength + cell.x;
-    if (PathNode* open = FindByKey(open_, key)) {
-        AddChild(node, open);
-        if (g < open->g) {
-            open->parent = &node;
-            open->g = g;
-            open->f = g + open->h;
-        }
-        return true;
-    }
-    if (PathNode* closed = FindByKey(closed_, key)) {
-        AddChild(node, closed);
-        if (g < closed->g) {
-            closed->parent = &node;
-            closed->g = g;
-            closed->f = g + closed->h;
-            PropagateImprovement(*closed);
+    bool closed = false;
+    if (PathNode* known = FindNode(key, closed)) {
+        AddChild(node, known);
+        if (g < known->g) {
+            Improve(*known, node, g);
+            if (closed) PropagateImprovement(*known);
         }
         return true;
     }
@@ -172,27 +224,90 @@ bool PathSearch::ExpandNeighbour(PathNode& node, const PathNode& cell) {
     created->h = std::abs(goalX_ - cell.x) + std::abs(goalY_ - cell.y);
     created->f = g + created->h;
     created->key = key;
-    // Before the first node whose f is not smaller: among equal f the newest comes first.
-    PathNode** link = &open_;
-    while (*link != nullptr && (*link)->f < created->f) link = &(*link)->next;
-    created->next = *link;
-    *link = created;
+    RememberNode(*created);
+    InsertOpen(*created);
     AddChild(node, created);
     return true;
+}
+
+void PathSearch::Improve(PathNode& node, PathNode& parent, int32_t g) {
+    // An open node moves up to its new f's place, as a new node with that f would be placed.
+    const bool open = closedFlags_[static_cast<std::size_t>(&node - pool_.data())] == 0;
+    if (open) Unlink(node);
+    node.parent = &parent;
+    node.g = g;
+    node.f = g + node.h;
+    if (open) InsertOpen(node);
+}
+
+PathNode*& PathSearch::Previous(const PathNode& node) {
+    return previous_[static_cast<std::size_t>(&node - pool_.data())];
+}
+
+void PathSearch::InsertOpen(PathNode& node) {
+    // Before the first node whose f is not smaller: among equal f the newest comes first. The open list is in order
+    // of f, so that node heads the run of the lowest f not below the node's; the runs' heads are looked up by f, and
+    // the list is walked only when the next run lies far above (unusual step costs).
+    PathNode* after = nullptr;
+    bool found = false;
+    if (node.f >= 0 && node.f <= maxOpenF_) {
+        const int32_t last = std::min(maxOpenF_, node.f + kRunLookups);
+        for (int32_t f = node.f; f <= last && !found; ++f) {
+            after = RunHead(f);
+            found = after != nullptr;
+        }
+        found = found || last == maxOpenF_;
+    } else if (node.f > maxOpenF_) {
+        found = true;  // after every node
+    }
+    if (!found) {
+        after = open_;
+        while (after != nullptr && after->f < node.f) after = after->next;
+    }
+    PathNode* before = after != nullptr ? Previous(*after) : openTail_;
+    node.next = after;
+    Previous(node) = before;
+    (after != nullptr ? Previous(*after) : openTail_) = &node;
+    (before != nullptr ? before->next : open_) = &node;
+    SetRunHead(node.f, &node);
+    maxOpenF_ = std::max(maxOpenF_, node.f);
+}
+
+PathNode* PathSearch::RunHead(int32_t f) const {
+    if (f < 0 || static_cast<std::size_t>(f) >= runHeads_.size()) return nullptr;
+    return runStamps_[static_cast<std::size_t>(f)] == generation_ ? runHeads_[static_cast<std::size_t>(f)] : nullptr;
+}
+
+void PathSearch::SetRunHead(int32_t f, PathNode* node) {
+    if (f < 0) return;
+    const auto slot = static_cast<std::size_t>(f);
+    if (slot >= runHeads_.size()) {
+        runHeads_.resize(slot + 1 + slot / 2);
+        runStamps_.resize(runHeads_.size(), 0u);
+    }
+    runHeads_[slot] = node;
+    runStamps_[slot] = generation_;
+}
+
+void PathSearch::Unlink(PathNode& node) {
+    PathNode* before = Previous(node);
+    PathNode* after = node.next;
+    (before != nullptr ? before->next : open_) = after;
+    (after != nullptr ? Previous(*after) : openTail_) = before;
+    if (RunHead(node.f) == &node) SetRunHead(node.f, after != nullptr && after->f == node.f ? after : nullptr);
+    node.next = nullptr;
 }
 
 void PathSearch::PropagateImprovement(PathNode& node) {
     for (int32_t i = 0; i < node.childCount; ++i) {
         PathNode* child = node.children[i];
-        if (node.g + 1 < child->g) {
-            child->g = node.g + 1;
-            child->f = child->g + child->h;
-            child->parent = &node;
+        const int32_t g = node.g + StepCost(node, *child);
+        if (g < child->g) {
+            Improve(*child, node, g);
             stack_.push_back(child);
         }
     }
-    // A step that costs more than one can raise a child's g again, so a chain of improvements is bounded by the
-    // pool rather than trusted to settle.
+    // Each improvement lowers a g; the bound only guards against negative step costs, which could go round for ever.
     std::size_t pops = 0;
     const std::size_t popLimit = pool_.size() * 8;
     while (!stack_.empty() && pops++ < popLimit) {
@@ -200,10 +315,9 @@ void PathSearch::PropagateImprovement(PathNode& node) {
         stack_.pop_back();
         for (int32_t i = 0; i < top->childCount; ++i) {
             PathNode* child = top->children[i];
-            if (top->g + 1 < child->g) {
-                child->parent = top;
-                child->g = top->g + StepCost(*top, *child);
-                child->f = child->g + child->h;
+            const int32_t g = top->g + StepCost(*top, *child);
+            if (g < child->g) {
+                Improve(*child, *top, g);
                 stack_.push_back(child);
             }
         }

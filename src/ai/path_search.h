@@ -1,10 +1,12 @@
 // The AI's grid search engine: a best-first A* search over cells with four-way moves, a Manhattan heuristic, an
-// open list kept in order of f (among equal f the newest first), a closed list, and two callbacks the user installs
-// before each search (the validity of a candidate cell and the cost of a step into it). It knows nothing of units
+// open list kept in order of f (among equal f the newest first; a node reached more cheaply moves up to its new f's
+// place), a closed list, and two callbacks the user installs before each search (the validity of a candidate cell and
+// the cost of a step into it). It knows nothing of units
 // or maps: the validity callback keeps the search inside the map.
 //
 // Nodes come from a pool the user sizes to the map's cells and that every search reuses, so searching allocates
-// nothing once the pool exists. The order in which a node's neighbours are tried alternates between the horizontal
+// nothing once the pool exists. A table from a cell's key to its node finds a neighbour's node without walking the
+// lists. The order in which a node's neighbours are tried alternates between the horizontal
 // and the vertical first move toward a diagonal goal; the two values that steer it live across expansions and
 // searches (routes to diagonal goals come out as staircases) and are reset with ResetPathSearchOrdering.
 #pragma once
@@ -51,6 +53,23 @@ private:
     bool ExpandNeighbour(PathNode& node, const PathNode& cell);
     void PropagateImprovement(PathNode& node);
     int32_t StepCost(const PathNode& from, const PathNode& to);
+    // The table from a cell's key to its node of this search, sized for the pool and the row length.
+    void PrepareKeyTable();
+    // The node of the key, open or closed (`closed` tells which); null when the search has none.
+    PathNode* FindNode(int32_t key, bool& closed) const;
+    // Enters a new open node in the table.
+    void RememberNode(PathNode& node);
+    // Moves a node taken from the open list to the head of the closed list.
+    void Close(PathNode& node);
+    // A cheaper way into the node, through `parent` at cost g.
+    void Improve(PathNode& node, PathNode& parent, int32_t g);
+    // Puts an open node in its place in the open list / takes it out.
+    void InsertOpen(PathNode& node);
+    void Unlink(PathNode& node);
+    PathNode*& Previous(const PathNode& node);  // the node before it in the open list
+    // The first open node of that f (null when none).
+    PathNode* RunHead(int32_t f) const;
+    void SetRunHead(int32_t f, PathNode* node);
 
     std::vector<PathNode> pool_;
     std::size_t used_ = 0;
@@ -62,6 +81,22 @@ private:
     PathNode* closed_ = nullptr;
     PathNode* best_ = nullptr;
     bool exhausted_ = false;
+    // The key table: slot key - keyBase_ holds a node of this search when its stamp is the search's generation.
+    std::vector<PathNode*> keyNodes_;
+    std::vector<uint32_t> keyStamps_;
+    // The open list's last node, the highest f it held in this search, and the first open node of each f (valid
+    // when its stamp is the search's generation); runs this far above a new node's f are looked up before the list
+    // is walked instead.
+    static constexpr int32_t kRunLookups = 16;
+    PathNode* openTail_ = nullptr;
+    int32_t maxOpenF_ = -1;
+    std::vector<PathNode*> runHeads_;
+    std::vector<uint32_t> runStamps_;
+    std::vector<PathNode*> previous_;   // by pool index: the open list's links backward
+    std::vector<uint8_t> closedFlags_;  // by pool index: 1 once the node is on the closed list
+    int32_t keyBase_ = 0;
+    int64_t keyEnd_ = 0;
+    uint32_t generation_ = 0;
 };
 
 // Forgets the previous expansion's goal direction and axis choice (the AI's reset).

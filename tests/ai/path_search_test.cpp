@@ -137,4 +137,39 @@ TEST_F(PathSearchTest, CostlyCellsAreWalkedAroundAndAPoolTooSmallFails) {
     EXPECT_EQ(small.BestNode(), nullptr);
 }
 
+TEST_F(PathSearchTest, AWeightedGridGivesTheCheapestRouteWhoseCostIsTheGoalsCost) {
+    // Each digit is the cost of entering its cell. From (0, 4) up to (0, 0) the left column costs 2 + 2 + 3 + 2 = 9;
+    // every route through the right column costs at least 10. On the way (1, 2) is closed before a cheaper way into it
+    // turns up, and the improvement passed on beyond it must count each step's own cost: counted as 1, (0, 1) would
+    // take the dearer way through (1, 1) and the goal's cost would no longer be its route's.
+    Picture picture({"23", "31", "21", "22", "21"});
+    search_.cost = [](const PathNode&, const PathNode& to, void* context) -> int32_t {
+        const Picture& p = *static_cast<const Picture*>(context);
+        return p.rows[static_cast<std::size_t>(to.y)][static_cast<std::size_t>(to.x)] - '0';
+    };
+    ASSERT_TRUE(Run(picture, {0, 4}, {0, 0}));
+    EXPECT_EQ(Route(), (std::vector<Cell>{{0, 4}, {0, 3}, {0, 2}, {0, 1}, {0, 0}}));
+    EXPECT_EQ(search_.BestNode()->g, 9);
+    // Every node's cost is its parent's plus the step into it.
+    for (const PathNode* node = search_.BestNode(); node->parent != nullptr; node = node->parent) {
+        const char digit = picture.rows[static_cast<std::size_t>(node->y)][static_cast<std::size_t>(node->x)];
+        EXPECT_EQ(node->g, node->parent->g + (digit - '0')) << node->x << ", " << node->y;
+    }
+}
+
+TEST_F(PathSearchTest, AnOpenNodeReachedMoreCheaplyMovesUpTheOpenListAndTheRouteIsTheCheapest) {
+    // The AI's step costs, 1 and 2. From (1, 0) down to (0, 4) the right column and then left costs
+    // 2 + 1 + 1 + 1 + 1 = 6; the left column costs 1 + 1 + 2 + 2 + 1 = 7. (1, 2) is first reached from (0, 2) at cost
+    // 5, then from (1, 1) at cost 3, and (1, 3) likewise: left where their first f placed them, they would come after
+    // the goal reached along the left column.
+    Picture picture({"11", "12", "21", "21", "11"});
+    search_.cost = [](const PathNode&, const PathNode& to, void* context) -> int32_t {
+        const Picture& p = *static_cast<const Picture*>(context);
+        return p.rows[static_cast<std::size_t>(to.y)][static_cast<std::size_t>(to.x)] - '0';
+    };
+    ASSERT_TRUE(Run(picture, {1, 0}, {0, 4}));
+    EXPECT_EQ(Route(), (std::vector<Cell>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {0, 4}}));
+    EXPECT_EQ(search_.BestNode()->g, 6);
+}
+
 }  // namespace

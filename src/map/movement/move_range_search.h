@@ -7,6 +7,8 @@
 // other is written, and each written half ends with an entry whose x is -1. Every entry of a half lies at the same
 // number of steps from the start, so a half holds cells of one colour of the map's checkerboard: at most
 // ceil(cells / 2), plus the end entry. The storage is sized once for the largest map; a search allocates nothing.
+// A search reads a cell's three functions when it first looks at the cell and sets back only the cells the search
+// before it looked at, so its cost follows its reach, not the map's size.
 #pragma once
 #include <cstdint>
 
@@ -41,6 +43,7 @@ struct MoveRangeCell {
     int32_t turns;        // changes of direction on the path
     int32_t canStop;      // 1 when reached and kPassNoStop is clear
     int32_t outline;      // 1 on the first or last stop cell of its row or column
+    // The three functions' answers; 0 on cells the fill did not look at.
     int32_t enterCost;
     int32_t passBits;
     int32_t enterEnergy;
@@ -67,8 +70,9 @@ struct MoveRangeGrid {
     int16_t startX = 0;
     int16_t startY = 0;
 
-    // Fills every cell from the three functions, runs the fill from the start cell and marks the outline. False, with
-    // every cell unreached, when the map has no cell, more cells than the storage holds, or the start lies off it.
+    // Runs the fill from the start cell, reading the three functions of each cell it looks at, and marks the outline.
+    // False, with every cell unreached, when the map has no cell, more cells than the storage holds, or the start lies
+    // off it.
     bool Run();
     // The cell's result of the last Run; null off the map.
     const MoveRangeCell* At(int32_t x, int32_t y) const;

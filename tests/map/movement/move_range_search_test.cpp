@@ -167,6 +167,56 @@ TEST(MoveRangeSearchTest, OutlineMarksTheFirstAndLastStopCellOfEveryRowAndColumn
     EXPECT_EQ(outline, "..#../.#.#./#...#/.#.#./..#../");
 }
 
+TEST(MoveRangeSearchTest, EachFillLeavesNothingOfTheFillsBeforeIt) {
+    // Fills one after the other, wider, narrower and on maps of other sizes; each shows exactly its own range, as a
+    // fill on fresh storage would ('#' a stop cell, '.' any other; every cell but the start and the stop cells is
+    // unreached). Cells cost 10.
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        int16_t startX;
+        int16_t startY;
+        int32_t budget;
+        const char* stops;
+        const char* outline;
+    };
+    const Case cases[] = {
+        {"the whole of an 8 x 4 map", 8, 4, 0, 0, 1000, ".#######/########/########/########/",
+         ".#######/#......#/#......#/########/"},
+        {"two steps on a 5 x 5 map", 5, 5, 2, 2, 20, "..#../.###./##.##/.###./..#../",
+         "..#../.#.#./#...#/.#.#./..#../"},
+        {"one step from the same cell", 5, 5, 2, 2, 10, "...../..#../.#.#./..#../...../",
+         "...../..#../.#.#./..#../...../"},
+        {"one step from a corner", 5, 5, 0, 4, 10, "...../...../...../#..../.#.../",
+         "...../...../...../#..../.#.../"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticMap map(c.width, c.height);
+        MoveRangeGrid grid = map.Grid(c.startX, c.startY, c.budget);
+        ASSERT_TRUE(grid.Run());
+        std::string stops;
+        std::string outline;
+        for (int16_t y = 0; y < c.height; ++y) {
+            for (int16_t x = 0; x < c.width; ++x) {
+                const MoveRangeCell& cell = *grid.At(x, y);
+                stops += cell.canStop != 0 ? '#' : '.';
+                outline += cell.outline != 0 ? '#' : '.';
+                if (cell.canStop == 0 && (x != c.startX || y != c.startY)) {
+                    EXPECT_EQ(cell.remaining, -1) << x << ", " << y;
+                    EXPECT_EQ(cell.steps, 0) << x << ", " << y;
+                    EXPECT_EQ(cell.arrivedBy, kMoveNone) << x << ", " << y;
+                }
+            }
+            stops += '/';
+            outline += '/';
+        }
+        EXPECT_EQ(stops, c.stops);
+        EXPECT_EQ(outline, c.outline);
+    }
+}
+
 TEST(MoveRangeSearchTest, AFrontierHalfFilledByTheLargerColourOfTheMapStaysInItsRoom) {
     // Each half has room for ceil(cells / 2) entries and the end entry. The runs fill a half to the last entry: the
     // two ends of a 3 x 1 line seen from its middle; on free cells walked with no movement left, the fill comes back
