@@ -124,8 +124,10 @@ TEST_F(SaveManagerTest, StatusesOfFailedReadsAndWrites) {
     DnSaveMng shortRead(slots, nullptr);
     Queue(shortRead, 0, kSaveOpRead, "SHORT.BIN", "", 8);
     EXPECT_EQ(Run(shortRead), kSaveStatusFileFailed) << "a file shorter than the read";
-    // A slot whose folder was never made: the write fails, and the queue goes on to a job that succeeds.
-    SaveSlotLocation missingFolder{2, "NOWHERE"};
+    // A slot whose folder cannot be made (a file stands where it would go): the write fails, and the queue goes on
+    // to a job that succeeds.
+    ASSERT_TRUE(user.WriteFile("DUNA/Saves/NOFOLDER", "a file"));
+    SaveSlotLocation missingFolder{2, "NOFOLDER/SLOT"};
     slots.push_back(missingFolder);
     DnSaveMng writer(slots, nullptr);
     Queue(writer, 11, kSaveOpWrite, "DESC.BIN", "x");

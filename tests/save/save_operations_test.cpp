@@ -7,6 +7,7 @@
 #include "base/main_sequence_state.h"
 #include "data/records/data_model_state.h"
 #include "data/resources/resource_tables.h"
+#include "platform/store/atomic_file.h"
 #include "save/event_save_records.h"
 #include "save/image_apply.h"
 #include "save/save_images.h"
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -181,13 +183,24 @@ TEST_F(SaveOperationTest, TheFileChecksSettingsAndMusicRowsFollowWhatTheSlotHold
     EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT09", "SYSTEM.BIN").size(), kSystemImageSize);
 }
 
+std::vector<std::string> g_writtenFiles;
+// The disk refuses the system file; every file written is noted.
+bool RefuseSystemFile(const char* step, const std::string& path) {
+    if (std::string_view(step) != "create") return true;
+    g_writtenFiles.push_back(fs::path(path).filename().string());
+    return !path.ends_with("/SYSTEM.BIN");
+}
+
 TEST_F(SaveOperationTest, AFailedSystemWriteFailsTheMapSaveThoughTheDescriptionWriteSucceeds) {
-    // A folder where the system file should go: its write fails, the description's after it succeeds.
-    fs::create_directories(testsupport::SaveSlotFolder("SLOT04") + "/SYSTEM.BIN/x");
+    // The system file's write fails, the description's after it succeeds; the slot keeps neither.
+    g_writtenFiles.clear();
+    plat::store::SetStoreStepHook(&RefuseSystemFile);
     SetCurrentSlot(4);
     EXPECT_EQ(Run(kSaveOpMapSave), -1);
+    plat::store::SetStoreStepHook(nullptr);
     EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailFailed);
-    EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT04", "DESC.BIN").size(), kDescImageSize) << "the later job did run";
+    EXPECT_EQ(g_writtenFiles, (std::vector<std::string>{"SYSTEM.BIN", "DESC.BIN"})) << "the later job did run";
+    EXPECT_TRUE(testsupport::ReadSaveSlotFile("SLOT04", "DESC.BIN").empty()) << "a failed save changes no file";
     EXPECT_EQ(g_lockValues, (std::vector<int32_t>{1, 0}));
 }
 
