@@ -295,6 +295,7 @@ TEST_F(SaveScreensTest, AFailedSaveEndsNotCompletedWithoutTheNotice) {
     EXPECT_EQ(code, kSaveFlowSaveFailed);
     EXPECT_FALSE(noticeShown);
     EXPECT_FALSE(slotShownSaved) << "the slot's row stays empty";
+    EXPECT_EQ(CountSavedFiles(), 1) << "only the file in the way: the failed save's files are gone";
 }
 
 TEST_F(SaveScreensTest, ASaveShowsTheNoticeUntilItIsClosed) {

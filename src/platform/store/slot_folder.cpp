@@ -104,6 +104,12 @@ bool PutCommitInPlace(const std::string& folder) {
     return true;
 }
 
+// A commit that cannot be put in place is given up: the folder as it was (brought back when it was moved aside).
+void AbandonCommit(const std::string& folder) {
+    if (!IsFolder(folder) && IsFolder(OldPath(folder))) Rename(OldPath(folder), folder);
+    if (IsFolder(CommitPath(folder))) RemoveTree(CommitPath(folder));
+}
+
 }  // namespace
 
 std::string SlotStagePath(const std::string& folder) { return folder + ".new"; }
@@ -134,9 +140,8 @@ bool CommitSlotStage(const std::string& folder, std::span<const std::string> dro
     }
     SyncFolder(ParentOf(folder));
     if (PutCommitInPlace(folder)) return true;
-    // The operation reports a failure, so the slot stays as it was where the disk lets it.
-    if (!IsFolder(folder) && IsFolder(OldPath(folder))) Rename(OldPath(folder), folder);
-    if (IsFolder(folder)) RemoveTree(CommitPath(folder));
+    // The operation reports a failure, so the slot stays as it was.
+    AbandonCommit(folder);
     return false;
 }
 
@@ -147,7 +152,7 @@ void DiscardSlotStage(const std::string& folder) {
 
 void RecoverSlotFolder(const std::string& folder) {
     // A commit made before the kill is finished; a stage never committed is thrown away.
-    if (IsFolder(CommitPath(folder))) PutCommitInPlace(folder);
+    if (IsFolder(CommitPath(folder)) && !PutCommitInPlace(folder)) AbandonCommit(folder);
     const std::string old = OldPath(folder);
     if (IsFolder(old)) {
         if (IsFolder(folder)) {
