@@ -478,8 +478,30 @@ void DnSaveMng::RunStep() {
     }
 }
 
+const char* SaveStatusCause(int32_t status) {
+    switch (status) {
+    case kSaveStatusMissing: return "no such file";
+    case kSaveStatusCloudReadFailed: return "the remote storage could not read it whole";
+    case kSaveStatusFileFailed: return "cannot be read or written whole";
+    case kSaveStatusChecksum: return "damaged: its checksum does not match its contents";
+    case kSaveStatusNoMapSave: return "holds no map save";
+    case kSaveStatusVersion: return "written by another version of the game";
+    default: return "failed";
+    }
+}
+
 void DnSaveMng::NoteJobEnded(bool succeeded) {
     const SaveQueueEntry* entry = Current();
+    // A missing file is an empty slot, not a fault, but for the load of a listed save; every other failure names
+    // its file.
+    const SaveFile* file = PendingFile();
+    const int32_t code = entry != nullptr && entry->order != nullptr ? entry->order->code : 0;
+    const bool named = status_ != kSaveStatusMissing || code == kSaveOpReadMap || code == kSaveOpReadStage;
+    char path[kSavePathLimit];
+    if (!succeeded && named && status_ != kSaveStatusOk && status_ != kSaveStatusNone && file != nullptr &&
+        FilePath(file->name, path)) {
+        std::fprintf(stderr, "%s: %s\n", path, SaveStatusCause(status_));
+    }
     if (!succeeded && entry != nullptr && entry->order != nullptr &&
         (entry->order->code & kSaveOpClassMask) == kSaveOpClassWrite) {
         writeFailed_ = true;

@@ -198,5 +198,8 @@ private:
     std::vector<SlotStage> stages_;
 };
 
+// Why a job with this status failed, in words for standard error ("damaged: its checksum does not match", ...).
+const char* SaveStatusCause(int32_t status);
+
 // The process-wide running flag: set before a worker starts, cleared by the worker after its last write.
 bool IsSaveWorkerRunning();
