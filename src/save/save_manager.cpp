@@ -8,6 +8,7 @@
 #include "platform/store/remote_storage.h"
 #include "platform/store/save_storage.h"
 #include "platform/store/slot_folder.h"
+#include "save/save_images.h"
 
 #include <atomic>
 #include <cstdio>
@@ -18,6 +19,8 @@ namespace {
 std::atomic<uint8_t> g_saveWorkerRunning{0};
 
 constexpr std::size_t kSaveWorkerStack = 64 * 1024;
+// The largest save file ("BGMDATA.BIN"); a larger remote file is refused unread.
+constexpr int32_t kSaveFileSizeLimit = static_cast<int32_t>(kBgmDataImageSize);
 // A local write positions the file at most this far in (the images are written from 0).
 constexpr int64_t kSaveOffsetLimit = 64 * 1024 * 1024;
 constexpr const char* kSaveSlotFolders[] = {"SLOT01", "SLOT02", "SLOT03", "SLOT04", "SLOT05",
@@ -79,6 +82,12 @@ uint32_t LocalReadWorker(void* parameter) {
     }
 }
 
+// Status 8 for a remote file, named with the reason on standard error.
+uint32_t RefuseRemoteFile(DnSaveMng& m, const char* path, const char* why, int64_t size) {
+    std::fprintf(stderr, "%s: %s (%lld bytes)\n", path, why, static_cast<long long>(size));
+    return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
+}
+
 uint32_t CloudReadWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     SaveFile* file = m.PendingFile();
@@ -87,20 +96,26 @@ uint32_t CloudReadWorker(void* parameter) {
     if (file->readSize > file->capacity || file->buffer == nullptr) return FinishSaveWorker(m, kSaveStatusFileFailed);
     if (!plat::store::FileExists(path)) return FinishSaveWorker(m, kSaveStatusMissing);
     const int32_t size = plat::store::GetFileSize(path);
-    if (size <= 0) return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
-    auto* whole = static_cast<uint8_t*>(AlignedAlloc16(static_cast<std::size_t>(size)));
-    if (whole == nullptr) return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
-    int32_t status = kSaveStatusCloudReadFailed;
+    if (size <= 0) return RefuseRemoteFile(m, path, "empty", size);
+    // Only the bytes up to the end of the read are fetched, and a file larger than any save file is not read at all.
+    if (size > kSaveFileSizeLimit) return RefuseRemoteFile(m, path, "larger than any save file, refused", size);
     const uint64_t offset = file->offset > 0 ? static_cast<uint64_t>(file->offset) : 0;
     // A file shorter than the offset plus the read size is refused rather than read past.
-    if (plat::store::FileRead(path, whole, size) == size && offset <= static_cast<uint64_t>(size) &&
-        file->readSize <= static_cast<uint64_t>(size) - offset) {
-        std::memcpy(file->buffer, whole + offset, file->readSize);
+    if (offset > static_cast<uint64_t>(size) || file->readSize > static_cast<uint64_t>(size) - offset) {
+        return RefuseRemoteFile(m, path, "shorter than its read", size);
+    }
+    const auto used = static_cast<int32_t>(offset + file->readSize);
+    auto* head = static_cast<uint8_t*>(AlignedAlloc16(static_cast<std::size_t>(used > 0 ? used : 1)));
+    if (head == nullptr) return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
+    int32_t status = kSaveStatusCloudReadFailed;
+    if (plat::store::FileRead(path, head, used) == used) {
+        std::memcpy(file->buffer, head + offset, file->readSize);
         const int64_t seconds = plat::store::GetFileTimestamp(path) + plat::os::kFileTimeUnixEpochSeconds;
         file->lastWrite = plat::os::FileTime{seconds > 0 ? static_cast<uint64_t>(seconds) * 10'000'000u : 0};
         status = kSaveStatusOk;
     }
-    AlignedFree(whole);
+    AlignedFree(head);
+    if (status != kSaveStatusOk) return RefuseRemoteFile(m, path, "could not be read whole", size);
     return FinishSaveWorker(m, status);
 }
 
@@ -496,7 +511,9 @@ void DnSaveMng::NoteJobEnded(bool succeeded) {
     // its file.
     const SaveFile* file = PendingFile();
     const int32_t code = entry != nullptr && entry->order != nullptr ? entry->order->code : 0;
-    const bool named = status_ != kSaveStatusMissing || code == kSaveOpReadMap || code == kSaveOpReadStage;
+    // The remote read names its own refusals (status 8).
+    const bool named = (status_ != kSaveStatusMissing || code == kSaveOpReadMap || code == kSaveOpReadStage) &&
+                       status_ != kSaveStatusCloudReadFailed;
     char path[kSavePathLimit];
     if (!succeeded && named && status_ != kSaveStatusOk && status_ != kSaveStatusNone && file != nullptr &&
         FilePath(file->name, path)) {

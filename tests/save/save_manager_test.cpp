@@ -259,6 +259,32 @@ TEST_F(SaveManagerTest, TheRemoteStorageKeepsEveryFileUnderSavesAndNoLocalFolder
     EXPECT_FALSE(fs::exists(user / "DUNA"));
 }
 
+// A remote description of 2,000,000,000 bytes (a sparse file): refused by name, unread, in bounded memory; one a
+// little larger than its read gives the bytes asked for.
+TEST_F(SaveManagerTest, AnOversizedRemoteFileIsRefusedByNameWithoutReadingIt) {
+    plat::store::ConfigureRemoteStorage(cloud.Path());
+    ASSERT_TRUE(cloud.WriteFile("Saves/SLOT01/DESC.BIN", ""));
+    ASSERT_TRUE(cloud.WriteFile("Saves/SLOT02/DESC.BIN", std::string(300, 'd')));
+    fs::resize_file(cloud / "Saves/SLOT01/DESC.BIN", 2'000'000'000);
+    struct rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    DnSaveMng manager(slots, nullptr);
+    SaveJob* huge = Queue(manager, 0, kSaveOpRead, "DESC.BIN", "", 256);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(manager), kSaveStatusCloudReadFailed);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    struct rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes of peak memory the read took";
+    EXPECT_NE(errors.find("Saves/SLOT01/DESC.BIN: larger than any save file"), std::string::npos) << errors;
+    EXPECT_EQ(huge->files[0].buffer[0], 0);
+
+    DnSaveMng fits(slots, nullptr);
+    SaveJob* job = Queue(fits, 1, kSaveOpRead, "DESC.BIN", "", 256);
+    EXPECT_EQ(Run(fits), kSaveStatusOk);
+    EXPECT_EQ(Bytes(job, 256), std::string(256, 'd'));
+}
+
 TEST_F(SaveManagerTest, CloudNeedsTheAccountToo) {
     plat::store::ConfigureRemoteStorage(cloud.Path(), false);
     DnSaveMng manager(slots, nullptr);
