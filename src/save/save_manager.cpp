@@ -2,6 +2,7 @@
 
 #include "base/memory.h"
 #include "platform/os/clock.h"
+#include "platform/os/log_sink.h"
 #include "platform/os/paths.h"
 #include "platform/os/thread.h"
 #include "platform/store/atomic_file.h"
@@ -84,7 +85,7 @@ uint32_t LocalReadWorker(void* parameter) {
 
 // Status 8 for a remote file, named with the reason on standard error.
 uint32_t RefuseRemoteFile(DnSaveMng& m, const char* path, const char* why, int64_t size) {
-    std::fprintf(stderr, "%s: %s (%lld bytes)\n", path, why, static_cast<long long>(size));
+    plat::os::LogError("%s: %s (%lld bytes)\n", path, why, static_cast<long long>(size));
     return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
 }
 
@@ -517,7 +518,7 @@ void DnSaveMng::NoteJobEnded(bool succeeded) {
     char path[kSavePathLimit];
     if (!succeeded && named && status_ != kSaveStatusOk && status_ != kSaveStatusNone && file != nullptr &&
         FilePath(file->name, path)) {
-        std::fprintf(stderr, "%s: %s\n", path, SaveStatusCause(status_));
+        plat::os::LogError("%s: %s\n", path, SaveStatusCause(status_));
     }
     if (!succeeded && entry != nullptr && entry->order != nullptr &&
         (entry->order->code & kSaveOpClassMask) == kSaveOpClassWrite) {

@@ -301,7 +301,8 @@ TEST_F(SaveScreensTest, AFailedSaveEndsNotCompletedWithoutTheNotice) {
 
 // Changes a slot file in place: `count` bytes from `at` inverted, or, with `value` set, the byte at `at` set.
 void DamageSlotFile(const char* folder, const char* name, std::size_t at, std::size_t count, int value = -1) {
-    std::fstream file(testsupport::SaveSlotFolder(folder) + "/" + name, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string path = testsupport::SaveSlotFolder(folder) + "/" + name;
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     for (std::size_t i = at; i < at + count; ++i) {
         file.seekg(static_cast<std::streamoff>(i));
         const int byte = file.get();
