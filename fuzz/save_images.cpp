@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadEverySection(bytes, kBgmDataLayout, ok);
         break;
     }
-    case 3: (void)DescChecksumNonZero(bytes); break;
-    case 4: (void)KeysChecksumNonZero(bytes); break;
+    case 3: (void)CheckDescImage(bytes); break;
+    case 4: (void)CheckKeysImage(bytes); break;
     default: (void)CheckSettingsPart(bytes); break;
     }
     return 0;

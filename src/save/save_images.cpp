@@ -81,14 +81,24 @@ uint16_t MainChecksumOf(std::span<const uint8_t> image, const ImageLayout& layou
     return Sum16Checksum(image.subspan(layout.checksumStart, layout.imageSize - layout.checksumStart));
 }
 
-// The common part of the three checks: the size, the main checksum and every section inside the image.
+// The common part of the three checks: the size, the main checksum and every section inside the image, after the
+// header (a header of zeros places every section on it).
 int32_t CheckHeaderImage(std::span<const uint8_t> image, const ImageLayout& layout) {
     if (image.size() < layout.imageSize) return kSaveStatusChecksum;
     if (LoadLe16(image.data() + kHeaderChecksum) != MainChecksumOf(image, layout)) return kSaveStatusChecksum;
     for (int s = 0; s < static_cast<int>(layout.sections.size()); ++s) {
-        if (!ReadImageSection(image, layout, s)) return kSaveStatusChecksum;
+        const auto section = ReadImageSection(image, layout, s);
+        if (!section || section->data() < image.data() + kImageHeaderSize) return kSaveStatusChecksum;
     }
     return kSaveStatusOk;
+}
+
+// A file whose checksum, stored at 0, sums `length` bytes from `start`: it must match, and an all-zero range
+// (whose stored 0 would match) is refused too.
+int32_t CheckStoredSum(std::span<const uint8_t> image, std::size_t size, std::size_t start, std::size_t length) {
+    if (image.size() < size) return kSaveStatusChecksum;
+    const uint16_t sum = Sum16Checksum(image.subspan(start, length));
+    return sum != 0 && LoadLe16(image.data()) == sum ? kSaveStatusOk : kSaveStatusChecksum;
 }
 
 // A progress section whose protagonist key is not 0 or 1 would index past the two name records.
@@ -203,12 +213,12 @@ bool HasMapSave(std::span<const uint8_t> image) {
     return part && (*part)[kSettingsPartRecord + kSettingsMapSaveFlag] != 0;
 }
 
-bool DescChecksumNonZero(std::span<const uint8_t> image) {
-    return image.size() >= kDescImageSize && Sum16Checksum(image.subspan(kDescRecordOffset, kDescChecksumLength)) != 0;
+int32_t CheckDescImage(std::span<const uint8_t> image) {
+    return CheckStoredSum(image, kDescImageSize, kDescRecordOffset, kDescChecksumLength);
 }
 
-bool KeysChecksumNonZero(std::span<const uint8_t> image) {
-    return image.size() >= kKeysImageSize && Sum16Checksum(image.subspan(2, kKeysChecksumLength)) != 0;
+int32_t CheckKeysImage(std::span<const uint8_t> image) {
+    return CheckStoredSum(image, kKeysImageSize, 2, kKeysChecksumLength);
 }
 
 void MergeSettings(SystemProgress& live, SystemProgress& other, int direction) {

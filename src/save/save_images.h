@@ -149,7 +149,8 @@ std::optional<std::span<const uint8_t>> ReadImageSection(std::span<const uint8_t
                                                          int section);
 std::optional<std::span<uint8_t>> ReadImageSection(std::span<uint8_t> image, const ImageLayout& layout, int section);
 
-// Checks: status 1 when the stored main checksum matches and every section lies inside the image; else 12. The
+// Checks: status 1 when the stored main checksum matches and every section lies inside the image, after its header;
+// else 12 (so an image of zeros, whose checksum matches, is refused). The
 // system and stage checks also refuse a progress section whose protagonist key is not 0 or 1 (12).
 int32_t CheckSystemImage(std::span<const uint8_t> image);
 int32_t CheckStageImage(std::span<const uint8_t> image);
@@ -161,9 +162,10 @@ bool IsStageVersion(std::span<const uint8_t> image);
 bool IsBgmDataVersion(std::span<const uint8_t> image);
 // Byte 365 of the image's settings record is not 0 (false when the settings part lies outside the image).
 bool HasMapSave(std::span<const uint8_t> image);
-// The only tests made on these two files: the summed range is not 0 (a short image fails).
-bool DescChecksumNonZero(std::span<const uint8_t> image);
-bool KeysChecksumNonZero(std::span<const uint8_t> image);
+// The description and key-bindings files: status 1 when the checksum stored at 0 matches their summed range and
+// that sum is not 0 (an all-zero file); else 12, a short image too.
+int32_t CheckDescImage(std::span<const uint8_t> image);
+int32_t CheckKeysImage(std::span<const uint8_t> image);
 
 // Merges two settings records. Nothing when other's marker (363) is 0 or above 10. Otherwise every accumulating
 // range is ORed into both, positions 360-366 and 368 are copied from other to live (direction 1, a load) or from

@@ -4,9 +4,8 @@
 #include "data/screen_fill.h"
 #include "save/save_images.h"
 #include "save/save_message_box.h"
+#include "save/save_notice.h"
 #include "save/slot_screens.h"
-#include "ui/dialogs/disp_dialog.h"
-#include "ui/dialogs/general_dialog.h"
 #include "ui/sys_text.h"
 
 #include <cstddef>
@@ -140,11 +139,15 @@ void KeepSavedDescription(SaveLoadSession& s) {
     std::memcpy(s.savedDescription.data(), image.data() + kDescRecordOffset, kSlotDescriptionSize);
 }
 
+void OpenNotice(SaveLoadSession& s, const char* key) {
+    OpenSaveNotice(key);
+    s.noticeShown = true;
+    s.noticeKey = key;
+}
+
 void StepSaveWait(SaveLoadSession& s) {
     if (s.noticeShown) {
-        DrawGeneralDialog();
-        if (PollGeneralDialog() == -1) return;
-        GetGeneralDialogWindow(0)->Close(0);
+        if (StepSaveNotice()) return;
         s.noticeShown = false;
         s.resultWords[0] = kResultDone;
         s.resultWords[1] = kResultDoneWord;
@@ -159,9 +162,27 @@ void StepSaveWait(SaveLoadSession& s) {
     }
     // The list stays drawn under the notice: its row of the slot shows the save now in it.
     NoteSlotDescription(ChosenSlot(s), s.savedDescription.data(), plat::os::CurrentFileTime());
-    OpenGeneralDialog(kDialogReport, GetSysText("PLAX_IM_STAGE_SAVE_COMPLETE", 0), nullptr, nullptr, nullptr, 0, 0,
-                      -1, 18, 7, 0, 0, 0);
-    s.noticeShown = true;
+    OpenNotice(s, "PLAX_IM_STAGE_SAVE_COMPLETE");
+}
+
+// A load that failed tells the player why (a damaged save, another version, ...) and ends not completed once the
+// notice is closed.
+void StepLoadWait(SaveLoadSession& s) {
+    if (s.noticeShown) {
+        if (StepSaveNotice()) return;
+        s.noticeShown = false;
+        s.state = kSessionEnded;
+        return;
+    }
+    const int poll = PollSaveOperation();
+    if (poll == 0) return;
+    if (poll == 1) {
+        s.resultWords[0] = kResultDone;
+        s.resultWords[1] = kResultDoneWord;
+        s.state = kSessionEnded;
+        return;
+    }
+    OpenNotice(s, SaveFailureTextKey(GetSaveOperationStatus()));
 }
 
 void StepState(SaveLoadSession& s) {
@@ -198,16 +219,7 @@ void StepState(SaveLoadSession& s) {
         s.state = kSessionLoadWait;
         break;
     case kSessionSaveWait: StepSaveWait(s); break;
-    case kSessionLoadWait: {
-        const int poll = PollSaveOperation();
-        if (poll == 0) break;
-        if (poll == 1) {
-            s.resultWords[0] = kResultDone;
-            s.resultWords[1] = kResultDoneWord;
-        }
-        s.state = kSessionEnded;
-        break;
-    }
+    case kSessionLoadWait: StepLoadWait(s); break;
     default: s.state = kSessionEnded; break;
     }
 }
@@ -273,6 +285,14 @@ void ForgetSaveLoadSession() {
 }
 
 SaveLoadSession* GetSaveLoadSession() { return g_session.get(); }
+
+void NoteDamagedSlot(int32_t slot) {
+    if (g_session == nullptr || slot < 0 || slot >= kAutosaveSlot) return;
+    SlotEntry& entry = g_session->entries[static_cast<std::size_t>(slot + 1)];
+    entry.description.fill(0);
+    entry.time = plat::os::FileTime{0};
+    entry.status = kSlotBroken;
+}
 
 void NoteSlotDescription(int32_t slot, const uint8_t* description, plat::os::FileTime time) {
     if (g_session == nullptr || description == nullptr || slot < 0 || slot >= kAutosaveSlot) return;

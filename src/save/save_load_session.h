@@ -71,7 +71,8 @@ struct SaveLoadSession {
     uint8_t listShown[2] = {};
     uint8_t messageBoxOpen = 0;
     const char* questionKey = nullptr;  // the text key of the last question asked
-    bool noticeShown = false;  // the save's completion notice is up
+    bool noticeShown = false;  // the save's completion notice, or the failed load's notice, is up
+    const char* noticeKey = nullptr;  // the text key of the last notice shown
     std::array<uint8_t, kSlotDescriptionSize> savedDescription{};  // what the running save writes as its description
     std::array<const SlotEntry*, kListedSlotCount> listed{};
     int (*screen)(int flags) = nullptr;
@@ -102,3 +103,6 @@ SaveLoadSession* GetSaveLoadSession();
 // or broken when the description's own checksum does not match; the autosave (10) is never noted. The stage name
 // and the nickname are cut to their fields. Nothing without a flow.
 void NoteSlotDescription(int32_t slot, const uint8_t* description, plat::os::FileTime time);
+// The description check calls this for a "DESC.BIN" that fails its own check: the slot's entry shows a damaged save
+// (no description, no time). Same slots as above.
+void NoteDamagedSlot(int32_t slot);

@@ -2,11 +2,14 @@
 
 #include "base/memory.h"
 #include "platform/os/clock.h"
+#include "platform/os/log_sink.h"
 #include "platform/os/paths.h"
 #include "platform/os/thread.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/remote_storage.h"
 #include "platform/store/save_storage.h"
+#include "platform/store/slot_folder.h"
+#include "save/save_images.h"
 
 #include <atomic>
 #include <cstdio>
@@ -17,6 +20,8 @@ namespace {
 std::atomic<uint8_t> g_saveWorkerRunning{0};
 
 constexpr std::size_t kSaveWorkerStack = 64 * 1024;
+// The largest save file ("BGMDATA.BIN"); a larger remote file is refused unread.
+constexpr int32_t kSaveFileSizeLimit = static_cast<int32_t>(kBgmDataImageSize);
 // A local write positions the file at most this far in (the images are written from 0).
 constexpr int64_t kSaveOffsetLimit = 64 * 1024 * 1024;
 constexpr const char* kSaveSlotFolders[] = {"SLOT01", "SLOT02", "SLOT03", "SLOT04", "SLOT05",
@@ -35,7 +40,7 @@ uint32_t LocalWriteWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     SaveFile* file = m.PendingFile();
     char path[kSavePathLimit];
-    if (file == nullptr || !m.FilePath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
+    if (file == nullptr || !m.WritePath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
     const int64_t offset = file->offset > 0 ? file->offset : 0;
     if (offset > kSaveOffsetLimit || file->writeSize > file->capacity || file->buffer == nullptr) {
         return FinishSaveWorker(m, kSaveStatusFileFailed);
@@ -67,7 +72,7 @@ uint32_t LocalReadWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     SaveFile* file = m.PendingFile();
     char path[kSavePathLimit];
-    if (file == nullptr || !m.FilePath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
+    if (file == nullptr || !m.ReadPath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
     if (file->readSize > file->capacity || file->buffer == nullptr) return FinishSaveWorker(m, kSaveStatusFileFailed);
     const uint64_t offset = file->offset > 0 ? static_cast<uint64_t>(file->offset) : 0;
     switch (plat::store::ReadSaveFile(path, offset, {file->buffer, file->readSize}, &file->lastWrite)) {
@@ -78,6 +83,12 @@ uint32_t LocalReadWorker(void* parameter) {
     }
 }
 
+// Status 8 for a remote file, named with the reason on standard error.
+uint32_t RefuseRemoteFile(DnSaveMng& m, const char* path, const char* why, int64_t size) {
+    plat::os::LogError("%s: %s (%lld bytes)\n", path, why, static_cast<long long>(size));
+    return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
+}
+
 uint32_t CloudReadWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     SaveFile* file = m.PendingFile();
@@ -86,28 +97,33 @@ uint32_t CloudReadWorker(void* parameter) {
     if (file->readSize > file->capacity || file->buffer == nullptr) return FinishSaveWorker(m, kSaveStatusFileFailed);
     if (!plat::store::FileExists(path)) return FinishSaveWorker(m, kSaveStatusMissing);
     const int32_t size = plat::store::GetFileSize(path);
-    if (size <= 0) return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
-    auto* whole = static_cast<uint8_t*>(AlignedAlloc16(static_cast<std::size_t>(size)));
-    if (whole == nullptr) return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
-    int32_t status = kSaveStatusCloudReadFailed;
+    if (size <= 0) return RefuseRemoteFile(m, path, "empty", size);
+    // Only the bytes up to the end of the read are fetched, and a file larger than any save file is not read at all.
+    if (size > kSaveFileSizeLimit) return RefuseRemoteFile(m, path, "larger than any save file, refused", size);
     const uint64_t offset = file->offset > 0 ? static_cast<uint64_t>(file->offset) : 0;
     // A file shorter than the offset plus the read size is refused rather than read past.
-    if (plat::store::FileRead(path, whole, size) == size && offset <= static_cast<uint64_t>(size) &&
-        file->readSize <= static_cast<uint64_t>(size) - offset) {
-        std::memcpy(file->buffer, whole + offset, file->readSize);
+    if (offset > static_cast<uint64_t>(size) || file->readSize > static_cast<uint64_t>(size) - offset) {
+        return RefuseRemoteFile(m, path, "shorter than its read", size);
+    }
+    const auto used = static_cast<int32_t>(offset + file->readSize);
+    auto* head = static_cast<uint8_t*>(AlignedAlloc16(static_cast<std::size_t>(used > 0 ? used : 1)));
+    if (head == nullptr) return FinishSaveWorker(m, kSaveStatusCloudReadFailed);
+    int32_t status = kSaveStatusCloudReadFailed;
+    if (plat::store::FileRead(path, head, used) == used) {
+        std::memcpy(file->buffer, head + offset, file->readSize);
         const int64_t seconds = plat::store::GetFileTimestamp(path) + plat::os::kFileTimeUnixEpochSeconds;
         file->lastWrite = plat::os::FileTime{seconds > 0 ? static_cast<uint64_t>(seconds) * 10'000'000u : 0};
         status = kSaveStatusOk;
     }
-    AlignedFree(whole);
+    AlignedFree(head);
+    if (status != kSaveStatusOk) return RefuseRemoteFile(m, path, "could not be read whole", size);
     return FinishSaveWorker(m, status);
 }
 
 uint32_t LocalDeleteWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     for (const char* name : kSaveDeletedFiles) {
-        char path[kSavePathLimit];
-        if (m.FilePath(name, path)) plat::store::RemoveSaveFile(path);
+        if (!m.DropFromSlot(name)) return FinishSaveWorker(m, kSaveStatusFileFailed);
     }
     return FinishSaveWorker(m, kSaveStatusOk);
 }
@@ -125,7 +141,7 @@ uint32_t LocalExistCheckWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     SaveFile* file = m.PendingFile();
     char path[kSavePathLimit];
-    if (file == nullptr || !m.FilePath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
+    if (file == nullptr || !m.ReadPath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
     return FinishSaveWorker(m, plat::store::SaveFileExists(path) ? kSaveStatusOk : kSaveStatusMissing);
 }
 
@@ -140,6 +156,34 @@ uint32_t CloudExistCheckWorker(void* parameter) {
 uint32_t SizeCheckWorker(void* parameter) {
     return FinishSaveWorker(*static_cast<DnSaveMng*>(parameter), kSaveStatusOk);
 }
+
+// Ends the operation's file work: the stages committed or thrown away. The status stays the last job's.
+uint32_t CommitWorker(void* parameter) {
+    static_cast<DnSaveMng*>(parameter)->FinishStages();
+    g_saveWorkerRunning.store(0, std::memory_order_release);
+    return 0;
+}
+
+// Sets the running flag and starts `proc` on the manager; false (the flag cleared) when no thread starts.
+bool StartSaveThread(DnSaveMng& manager, plat::os::ThreadProc proc, const char* name) {
+    g_saveWorkerRunning.store(0, std::memory_order_relaxed);
+    g_saveWorkerRunning.store(1, std::memory_order_release);
+    const plat::os::ThreadHandle handle = plat::os::StartThread(proc, &manager, name, kSaveWorkerStack);
+    if (!handle.Valid()) {
+        g_saveWorkerRunning.store(0, std::memory_order_release);
+        return false;
+    }
+    return true;
+}
+
+// A path into `out`; false when it does not fit.
+bool FitSavePath(const std::string& path, char (&out)[kSavePathLimit]) {
+    if (path.size() >= kSavePathLimit) return false;
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return true;
+}
+
+std::string SaveFileName(const char* name) { return std::string(name, strnlen(name, sizeof SaveFile::name)); }
 
 struct SaveWorkerRow {
     int32_t kind;  // code & kSaveOpClassMask
@@ -262,6 +306,8 @@ void DnSaveMng::PrepareStorage() {
     queue_.fill(SaveQueueEntry{});
     count_ = 0;
     current_ = 0;
+    stages_.clear();
+    committed_ = false;
     g_saveWorkerRunning.store(0, std::memory_order_release);
     if (plat::store::IsCloudEnabledForApp() && plat::store::IsCloudEnabledForAccount()) {
         cloud_ = true;
@@ -271,10 +317,14 @@ void DnSaveMng::PrepareStorage() {
     cloud_ = false;
     root_ = plat::os::UserDataDir() + "/Saves";
     plat::os::MakeDirectories(root_);
+    // A kill during an earlier save left each slot old or new: its folder is brought to the last commit.
+    plat::store::RemoveTemporaryFiles(root_);
     for (const char* folder : kSaveSlotFolders) {
         char path[kSavePathLimit];
         const int n = std::snprintf(path, sizeof path, "%s/%s", root_.c_str(), folder);
-        if (n > 0 && static_cast<std::size_t>(n) < sizeof path) plat::store::MakeSaveFolder(path);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) continue;
+        plat::store::RecoverSlotFolder(path);
+        plat::store::MakeSaveFolder(path);
     }
 }
 
@@ -331,20 +381,70 @@ bool DnSaveMng::FilePath(const char* name, char (&out)[kSavePathLimit]) const {
     return n > 0 && static_cast<std::size_t>(n) < sizeof out;
 }
 
+std::string DnSaveMng::SlotFolder(int32_t slot) const {
+    if (cloud_ || slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return {};
+    const SaveSlotLocation& location = slots_[static_cast<std::size_t>(slot)];
+    if (location.kind != 2) return {};
+    return root_ + "/" + std::string(location.folder, strnlen(location.folder, sizeof location.folder));
+}
+
+DnSaveMng::SlotStage* DnSaveMng::CurrentStage(bool open) {
+    const SaveQueueEntry* entry = Current();
+    if (entry == nullptr) return nullptr;
+    for (SlotStage& stage : stages_) {
+        if (stage.slot == entry->slot) return &stage;
+    }
+    std::string folder = SlotFolder(entry->slot);
+    if (!open || folder.empty() || !plat::store::OpenSlotStage(folder)) return nullptr;
+    stages_.push_back(SlotStage{entry->slot, std::move(folder), {}});
+    return &stages_.back();
+}
+
+bool DnSaveMng::WritePath(const char* name, char (&out)[kSavePathLimit]) {
+    const SaveQueueEntry* entry = Current();
+    if (entry == nullptr || name == nullptr) return false;
+    if (SlotFolder(entry->slot).empty()) return FilePath(name, out);
+    const SlotStage* stage = CurrentStage(true);
+    return stage != nullptr && FitSavePath(plat::store::SlotStagePath(stage->folder) + "/" + SaveFileName(name), out);
+}
+
+bool DnSaveMng::ReadPath(const char* name, char (&out)[kSavePathLimit]) const {
+    const SaveQueueEntry* entry = Current();
+    if (entry == nullptr || name == nullptr) return false;
+    for (const SlotStage& stage : stages_) {
+        if (stage.slot != entry->slot) continue;
+        const std::string staged = plat::store::SlotStagePath(stage.folder) + "/" + SaveFileName(name);
+        if (plat::store::SaveFileExists(staged)) return FitSavePath(staged, out);
+    }
+    return FilePath(name, out);
+}
+
+bool DnSaveMng::DropFromSlot(const char* name) {
+    SlotStage* stage = CurrentStage(true);
+    if (stage == nullptr || name == nullptr) return false;
+    stage->dropped.push_back(SaveFileName(name));
+    plat::store::RemoveSaveFile(plat::store::SlotStagePath(stage->folder) + "/" + stage->dropped.back());
+    return true;
+}
+
+void DnSaveMng::FinishStages() {
+    for (const SlotStage& stage : stages_) {
+        if (writeFailed_) {
+            plat::store::DiscardSlotStage(stage.folder);
+        } else if (!plat::store::CommitSlotStage(stage.folder, stage.dropped)) {
+            writeFailed_ = true;
+        }
+    }
+    stages_.clear();
+}
+
+bool DnSaveMng::StartCommit() { return StartSaveThread(*this, &CommitWorker, "SaveCommit"); }
+
 bool DnSaveMng::StartWorker() {
     const SaveQueueEntry* entry = Current();
     const SaveWorkerRow* row = entry != nullptr && entry->order != nullptr ? FindSaveWorker(entry->order->code) : nullptr;
     if (row == nullptr) return false;
-    g_saveWorkerRunning.store(0, std::memory_order_relaxed);
-    g_saveWorkerRunning.store(1, std::memory_order_release);
-    const plat::os::ThreadHandle handle = plat::os::StartThread(cloud_ ? row->cloud : row->local, this,
-                                                                cloud_ ? row->cloudName : row->localName,
-                                                                kSaveWorkerStack);
-    if (!handle.Valid()) {
-        g_saveWorkerRunning.store(0, std::memory_order_release);
-        return false;
-    }
-    return true;
+    return StartSaveThread(*this, cloud_ ? row->cloud : row->local, cloud_ ? row->cloudName : row->localName);
 }
 
 void DnSaveMng::RunStep() {
@@ -386,13 +486,40 @@ void DnSaveMng::RunStep() {
             step_ = Step::kNone;
         }
         break;
+    case Step::kCommitWait:
+        if (!IsSaveWorkerRunning()) step_ = Step::kNone;
+        break;
     case Step::kNone:
         break;
     }
 }
 
+const char* SaveStatusCause(int32_t status) {
+    switch (status) {
+    case kSaveStatusMissing: return "no such file";
+    case kSaveStatusCloudReadFailed: return "the remote storage could not read it whole";
+    case kSaveStatusFileFailed: return "cannot be read or written whole";
+    case kSaveStatusChecksum: return "damaged: its checksum does not match its contents";
+    case kSaveStatusNoMapSave: return "holds no map save";
+    case kSaveStatusVersion: return "written by another version of the game";
+    default: return "failed";
+    }
+}
+
 void DnSaveMng::NoteJobEnded(bool succeeded) {
     const SaveQueueEntry* entry = Current();
+    // A missing file is an empty slot, not a fault, but for the load of a listed save; every other failure names
+    // its file.
+    const SaveFile* file = PendingFile();
+    const int32_t code = entry != nullptr && entry->order != nullptr ? entry->order->code : 0;
+    // The remote read names its own refusals (status 8).
+    const bool named = (status_ != kSaveStatusMissing || code == kSaveOpReadMap || code == kSaveOpReadStage) &&
+                       status_ != kSaveStatusCloudReadFailed;
+    char path[kSavePathLimit];
+    if (!succeeded && named && status_ != kSaveStatusOk && status_ != kSaveStatusNone && file != nullptr &&
+        FilePath(file->name, path)) {
+        plat::os::LogError("%s: %s\n", path, SaveStatusCause(status_));
+    }
     if (!succeeded && entry != nullptr && entry->order != nullptr &&
         (entry->order->code & kSaveOpClassMask) == kSaveOpClassWrite) {
         writeFailed_ = true;
@@ -407,6 +534,16 @@ bool DnSaveMng::Update() {
     if (current_ + 1 < count_ && queue_[static_cast<std::size_t>(current_ + 1)].order != nullptr) {
         ++current_;
         StartOperation();
+        return true;
+    }
+    if (!stages_.empty() && !committed_) {
+        committed_ = true;
+        if (StartCommit()) {
+            step_ = Step::kCommitWait;
+        } else {
+            writeFailed_ = true;
+            FinishStages();
+        }
         return true;
     }
     return false;

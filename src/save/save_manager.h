@@ -156,8 +156,30 @@ public:
     SaveFile* PendingFile() const;
     bool FilePath(const char* name, char (&out)[kSavePathLimit]) const;
 
+    // Local storage, worker side. The current entry's slot folder changes all at once (platform/store/slot_folder.h):
+    // writes and deletes go to the slot's stage, which the manager commits after the last job when no write failed
+    // and throws away otherwise. WritePath: where the current job writes `name` (the stage for a slot folder; the
+    // stage is opened on first use). ReadPath: where it reads `name` (the stage when the operation wrote it there).
+    // DropFromSlot: the commit leaves `name` out of the slot.
+    bool WritePath(const char* name, char (&out)[kSavePathLimit]);
+    bool ReadPath(const char* name, char (&out)[kSavePathLimit]) const;
+    bool DropFromSlot(const char* name);
+    // The commit worker: every stage committed, or thrown away after a failed write.
+    void FinishStages();
+
 private:
-    enum class Step { kNone, kStart, kWait, kChainWait };
+    enum class Step { kNone, kStart, kWait, kChainWait, kCommitWait };
+    struct SlotStage {
+        int32_t slot = 0;
+        std::string folder;
+        std::vector<std::string> dropped;
+    };
+    // The local folder of a slot kept in a folder of its own, or empty.
+    std::string SlotFolder(int32_t slot) const;
+    // The current entry's stage, opened on first use; null when the entry's files do not lie in a slot folder or the
+    // stage cannot be made.
+    SlotStage* CurrentStage(bool open);
+    bool StartCommit();
     void RunStep();
     // Remembers a write job that did not succeed (a worker that could not start counts as a failure).
     void NoteJobEnded(bool succeeded);
@@ -171,8 +193,13 @@ private:
     int32_t status_ = kSaveStatusNone;
     bool writeFailed_ = false;
     bool cloud_ = false;
+    bool committed_ = false;
     std::string root_;
+    std::vector<SlotStage> stages_;
 };
+
+// Why a job with this status failed, in words for standard error ("damaged: its checksum does not match", ...).
+const char* SaveStatusCause(int32_t status);
 
 // The process-wide running flag: set before a worker starts, cleared by the worker after its last write.
 bool IsSaveWorkerRunning();

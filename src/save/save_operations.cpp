@@ -52,6 +52,7 @@ struct OperationState {
     int running = kOpIdle;
     int result = 0;
     int detail = 0;
+    int32_t status = 0;
     int row = -1;
     std::unique_ptr<OperationContext> context;
 };
@@ -266,7 +267,7 @@ int32_t CheckSettingsPartFile(DnSaveMng& manager) {
 int32_t CheckKeysFile(DnSaveMng& manager) {
     const SaveFile* file = ReadFileOf(manager, "KEYS.BIN");
     if (file == nullptr) return kSaveStatusMissing;
-    if (!KeysChecksumNonZero(Contents(*file))) return kSaveStatusChecksum;
+    if (CheckKeysImage(Contents(*file)) != kSaveStatusOk) return kSaveStatusChecksum;
     // Entries whose first byte is not their position are left out by the input manager.
     GetInputManager().ImportKeyBindings(Contents(*file).subspan(kKeysFirstEntry, kKeyBindingBlockSize));
     return kSaveStatusOk;
@@ -275,8 +276,11 @@ int32_t CheckKeysFile(DnSaveMng& manager) {
 int32_t CheckDescriptionFile(DnSaveMng& manager) {
     const SaveFile* file = ReadFileOf(manager, "DESC.BIN");
     if (file == nullptr) return kSaveStatusMissing;
-    if (!DescChecksumNonZero(Contents(*file))) return kSaveStatusChecksum;
     const int32_t slot = manager.Current()->slot;
+    if (CheckDescImage(Contents(*file)) != kSaveStatusOk) {
+        NoteDamagedSlot(slot);
+        return kSaveStatusChecksum;
+    }
     if (slot < 1 || slot >= kSaveSlotCount) return kSaveStatusOk;
     SaveSlotRecord& record = g_slotRecords[static_cast<std::size_t>(slot)];
     std::memcpy(record.description.data(), file->buffer + kDescRecordOffset, kSlotDescriptionSize);
@@ -344,6 +348,7 @@ uint8_t StartSaveOperation(int operation) {
     g_operation.running = kOpRunning;
     g_operation.result = 0;
     g_operation.detail = 0;
+    g_operation.status = 0;
     StoreLock(1);
     return 1;
 }
@@ -354,6 +359,7 @@ int PollSaveOperation() {
         DnSaveMng& manager = g_operation.context->manager;
         if (manager.Update()) return 0;
         const int32_t status = manager.Status();
+        g_operation.status = status;
         if (manager.WriteFailed()) {
             g_operation.detail = kSaveDetailFailed;
             return FinishSaveOperation(-1);
@@ -385,6 +391,17 @@ int PollSaveOperation() {
 }
 
 int GetSaveOperationDetail() { return g_operation.detail; }
+int32_t GetSaveOperationStatus() { return g_operation.status; }
+
+const char* SaveFailureTextKey(int32_t status) {
+    switch (status) {
+    case kSaveStatusChecksum: return "TBT_SCEDLG_SD_ERR_CHECK_SUM_FAILED";
+    case kSaveStatusVersion: return "TBT_SCEDLG_SD_ERR_DIFFERENT_VERSION";
+    case kSaveStatusNoMapSave:
+    case kSaveStatusMissing: return "TBT_SCEDLG_SD_ERR_UNLOADABLE_DATA";
+    default: return "TBT_SCEDLG_SD_ERR_API_ACCESS_ERROR";
+    }
+}
 bool IsSaveOperationRunning() { return g_operation.running != kOpIdle; }
 
 void SelectNewestSlot() {

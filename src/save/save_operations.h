@@ -47,6 +47,11 @@ uint8_t StartSaveOperation(int operation);
 int PollSaveOperation();
 // The detail code of the last operation: 1 success, 3 the file does not exist, 4 any other failure.
 int GetSaveOperationDetail();
+// The status its last job left (save_manager.h: 12 a checksum that does not match, 13 no map save, 14 another
+// version, 4 a missing file, 8 and 11 a file that could not be read or written), 0 before any operation.
+int32_t GetSaveOperationStatus();
+// The system text that tells the player why a load with this status failed.
+const char* SaveFailureTextKey(int32_t status);
 bool IsSaveOperationRunning();
 // Walks slots 1 to 10 and makes current the one whose description time is strictly the newest; among equal times
 // the lowest slot wins; nothing changes when no slot has a time.

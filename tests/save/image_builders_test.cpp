@@ -163,7 +163,7 @@ TEST_F(ImageBuilderTest, TheContentKitsSaveFilesPassTheirChecks) {
     EXPECT_EQ(CheckSystemImage(mapSystem), kSaveStatusOk);
     EXPECT_TRUE(HasMapSave(mapSystem));
     EXPECT_EQ(Word32(mapSystem, 164'928), 0x01020304u) << "built from the live state";
-    EXPECT_TRUE(DescChecksumNonZero(SlotFile(mapSlot, "DESC.BIN")));
+    EXPECT_EQ(CheckDescImage(SlotFile(mapSlot, "DESC.BIN")), kSaveStatusOk);
 
     testsupport::TempDir stageSlot;
     ASSERT_TRUE(contentkit::WriteSaveSlot(stageSlot.Path(), kSaveKindStage, error)) << error;
@@ -179,7 +179,7 @@ TEST_F(ImageBuilderTest, TheContentKitsSaveFilesPassTheirChecks) {
     ASSERT_TRUE(contentkit::WriteSaveRoot(root.Path(), error)) << error;
     const std::vector<uint8_t> keys = SlotFile(root, "KEYS.BIN");
     EXPECT_EQ(keys.size(), kKeysImageSize);
-    EXPECT_TRUE(KeysChecksumNonZero(keys));
+    EXPECT_EQ(CheckKeysImage(keys), kSaveStatusOk);
     const std::vector<uint8_t> bgm = SlotFile(root, "BGMDATA.BIN");
     EXPECT_EQ(CheckBgmDataImage(bgm), kSaveStatusOk);
     EXPECT_TRUE(IsBgmDataVersion(bgm));

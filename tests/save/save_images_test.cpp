@@ -137,18 +137,47 @@ TEST(SaveImageCheckTest, SettingsPartsAndTheMapSaveFlag) {
     EXPECT_TRUE(IsSystemVersion(system));
 }
 
-TEST(SaveImageCheckTest, DescriptionAndKeysFilesAreTestedOnlyForANonZeroSum) {
-    std::vector<uint8_t> desc(kDescImageSize, 0);
-    std::vector<uint8_t> keys(kKeysImageSize, 0);
-    EXPECT_FALSE(DescChecksumNonZero(desc));
-    EXPECT_FALSE(KeysChecksumNonZero(keys));
-    desc[4] = 1;
-    keys[2] = 1;
-    desc[0] = keys[0] = 0x99;  // whatever the stored checksum says
-    EXPECT_TRUE(DescChecksumNonZero(desc));
-    EXPECT_TRUE(KeysChecksumNonZero(keys));
-    EXPECT_FALSE(DescChecksumNonZero(std::span<const uint8_t>(desc.data(), 255)));
-    EXPECT_FALSE(KeysChecksumNonZero(std::span<const uint8_t>(keys.data(), 1023)));
+TEST(SaveImageCheckTest, DescriptionAndKeysFilesMustCarryTheSumOfTheirRange) {
+    // DESC sums the words at 4..252 (the word at 254 is the range's last and left out), KEYS those at 2..1020.
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::vector<std::pair<std::size_t, uint8_t>> bytes;
+        uint16_t stored;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"an all-zero description", kDescImageSize, {}, 0, kSaveStatusChecksum},
+        {"a description with its sum", kDescImageSize, {{4, 0x01}, {5, 0x02}, {252, 0x10}, {254, 0xFF}}, 0x0211,
+         kSaveStatusOk},
+        {"a description with another sum", kDescImageSize, {{4, 0x01}, {5, 0x02}, {252, 0x10}}, 0x0212,
+         kSaveStatusChecksum},
+        {"a description a byte short", kDescImageSize - 1, {{4, 0x01}}, 0x0001, kSaveStatusChecksum},
+        {"all-zero key bindings", kKeysImageSize, {}, 0, kSaveStatusChecksum},
+        {"key bindings with their sum", kKeysImageSize, {{3, 0x05}, {1020, 0x01}, {1022, 0xFF}}, 0x0501,
+         kSaveStatusOk},
+        {"key bindings with another sum", kKeysImageSize, {{3, 0x05}, {1020, 0x01}}, 0x0500, kSaveStatusChecksum},
+        {"key bindings a byte short", kKeysImageSize - 1, {{3, 0x05}}, 0x0500, kSaveStatusChecksum},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image(c.size, 0);
+        for (const auto& [at, value] : c.bytes) image[at] = value;
+        image[0] = static_cast<uint8_t>(c.stored);
+        image[1] = static_cast<uint8_t>(c.stored >> 8);
+        const bool desc = c.size >= kDescImageSize - 1 && c.size <= kDescImageSize;
+        EXPECT_EQ(desc ? CheckDescImage(image) : CheckKeysImage(image), c.status) << c.what;
+    }
+}
+
+TEST(SaveImageCheckTest, AnImageOfZerosIsRefusedThoughItsChecksumMatches) {
+    for (const ImageLayout* layout : {&kSystemLayout, &kStageLayout, &kBgmDataLayout}) {
+        const std::vector<uint8_t> zeros(layout->imageSize, 0);
+        EXPECT_EQ(layout == &kSystemLayout  ? CheckSystemImage(zeros)
+                  : layout == &kStageLayout ? CheckStageImage(zeros)
+                                            : CheckBgmDataImage(zeros),
+                  kSaveStatusChecksum)
+            << layout->imageSize;
+    }
 }
 
 class SaveDescriptionTest : public testing::Test {
@@ -177,7 +206,7 @@ TEST_F(SaveDescriptionTest, TheDescriptionOfASmallKnownState) {
     // file sum adds that stored word once more.
     EXPECT_EQ(U16At(desc, 136), 0x5BDD);
     EXPECT_EQ(U16At(desc, 0), 0xB7BA);
-    EXPECT_TRUE(DescChecksumNonZero(desc));
+    EXPECT_EQ(CheckDescImage(desc), kSaveStatusOk);
     for (std::size_t i = 138; i < 256; ++i) ASSERT_EQ(desc[i], 0) << i;
 }
 
@@ -215,7 +244,7 @@ TEST(SaveKeysTest, TheKeysFileHoldsEveryActionsBinding) {
     EXPECT_EQ(keys[3 + 3 * 46], 46);
     for (std::size_t i = 144; i < kKeysImageSize; ++i) ASSERT_EQ(keys[i], 0) << i;
     EXPECT_EQ(U16At(keys, 0), Sum16Checksum(std::span<const uint8_t>(keys).subspan(2, 1022)));
-    EXPECT_TRUE(KeysChecksumNonZero(keys));
+    EXPECT_EQ(CheckKeysImage(keys), kSaveStatusOk);
 }
 
 TEST(MergeSettingsTest, WhatEachPositionDoesBothWays) {

@@ -124,8 +124,10 @@ TEST_F(SaveManagerTest, StatusesOfFailedReadsAndWrites) {
     DnSaveMng shortRead(slots, nullptr);
     Queue(shortRead, 0, kSaveOpRead, "SHORT.BIN", "", 8);
     EXPECT_EQ(Run(shortRead), kSaveStatusFileFailed) << "a file shorter than the read";
-    // A slot whose folder was never made: the write fails, and the queue goes on to a job that succeeds.
-    SaveSlotLocation missingFolder{2, "NOWHERE"};
+    // A slot whose folder cannot be made (a file stands where it would go): the write fails, and the queue goes on
+    // to a job that succeeds.
+    ASSERT_TRUE(user.WriteFile("DUNA/Saves/NOFOLDER", "a file"));
+    SaveSlotLocation missingFolder{2, "NOFOLDER/SLOT"};
     slots.push_back(missingFolder);
     DnSaveMng writer(slots, nullptr);
     Queue(writer, 11, kSaveOpWrite, "DESC.BIN", "x");
@@ -255,6 +257,32 @@ TEST_F(SaveManagerTest, TheRemoteStorageKeepsEveryFileUnderSavesAndNoLocalFolder
     EXPECT_EQ(Run(deleter), kSaveStatusOk);
     EXPECT_FALSE(fs::exists(cloud / "Saves/SLOT01/DESC.BIN"));
     EXPECT_FALSE(fs::exists(user / "DUNA"));
+}
+
+// A remote description of 2,000,000,000 bytes (a sparse file): refused by name, unread, in bounded memory; one a
+// little larger than its read gives the bytes asked for.
+TEST_F(SaveManagerTest, AnOversizedRemoteFileIsRefusedByNameWithoutReadingIt) {
+    plat::store::ConfigureRemoteStorage(cloud.Path());
+    ASSERT_TRUE(cloud.WriteFile("Saves/SLOT01/DESC.BIN", ""));
+    ASSERT_TRUE(cloud.WriteFile("Saves/SLOT02/DESC.BIN", std::string(300, 'd')));
+    fs::resize_file(cloud / "Saves/SLOT01/DESC.BIN", 2'000'000'000);
+    struct rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    DnSaveMng manager(slots, nullptr);
+    SaveJob* huge = Queue(manager, 0, kSaveOpRead, "DESC.BIN", "", 256);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(manager), kSaveStatusCloudReadFailed);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    struct rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes of peak memory the read took";
+    EXPECT_NE(errors.find("Saves/SLOT01/DESC.BIN: larger than any save file"), std::string::npos) << errors;
+    EXPECT_EQ(huge->files[0].buffer[0], 0);
+
+    DnSaveMng fits(slots, nullptr);
+    SaveJob* job = Queue(fits, 1, kSaveOpRead, "DESC.BIN", "", 256);
+    EXPECT_EQ(Run(fits), kSaveStatusOk);
+    EXPECT_EQ(Bytes(job, 256), std::string(256, 'd'));
 }
 
 TEST_F(SaveManagerTest, CloudNeedsTheAccountToo) {

@@ -7,6 +7,8 @@
 #include "base/main_sequence_state.h"
 #include "data/records/data_model_state.h"
 #include "data/resources/resource_tables.h"
+#include "music/bgm_settings.h"
+#include "platform/store/atomic_file.h"
 #include "save/event_save_records.h"
 #include "save/image_apply.h"
 #include "save/save_images.h"
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -181,13 +184,24 @@ TEST_F(SaveOperationTest, TheFileChecksSettingsAndMusicRowsFollowWhatTheSlotHold
     EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT09", "SYSTEM.BIN").size(), kSystemImageSize);
 }
 
+std::vector<std::string> g_writtenFiles;
+// The disk refuses the system file; every file written is noted.
+bool RefuseSystemFile(const char* step, const std::string& path) {
+    if (std::string_view(step) != "create") return true;
+    g_writtenFiles.push_back(fs::path(path).filename().string());
+    return !path.ends_with("/SYSTEM.BIN");
+}
+
 TEST_F(SaveOperationTest, AFailedSystemWriteFailsTheMapSaveThoughTheDescriptionWriteSucceeds) {
-    // A folder where the system file should go: its write fails, the description's after it succeeds.
-    fs::create_directories(testsupport::SaveSlotFolder("SLOT04") + "/SYSTEM.BIN/x");
+    // The system file's write fails, the description's after it succeeds; the slot keeps neither.
+    g_writtenFiles.clear();
+    plat::store::SetStoreStepHook(&RefuseSystemFile);
     SetCurrentSlot(4);
     EXPECT_EQ(Run(kSaveOpMapSave), -1);
+    plat::store::SetStoreStepHook(nullptr);
     EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailFailed);
-    EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT04", "DESC.BIN").size(), kDescImageSize) << "the later job did run";
+    EXPECT_EQ(g_writtenFiles, (std::vector<std::string>{"SYSTEM.BIN", "DESC.BIN"})) << "the later job did run";
+    EXPECT_TRUE(testsupport::ReadSaveSlotFile("SLOT04", "DESC.BIN").empty()) << "a failed save changes no file";
     EXPECT_EQ(g_lockValues, (std::vector<int32_t>{1, 0}));
 }
 
@@ -247,6 +261,14 @@ TEST_F(SaveOperationTest, AKeyBindingEntryWithTheWrongNumberLeavesThatActionsKey
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(keys.data()),
                                                 static_cast<std::streamsize>(keys.size()));
     input.actions = kDefaultInputActions;
+    EXPECT_EQ(Run(kSaveOpLoadKeyBindings), -1) << "the stored checksum no longer matches";
+    EXPECT_EQ(input.actions[6].keys[0][0], kDefaultInputActions[6].keys[0][0]) << "nothing applied";
+    // The stored sum brought along: byte 18 is the low byte of its word, which grew by 4.
+    const uint16_t stored = static_cast<uint16_t>((keys[0] | keys[1] << 8) + 4);
+    keys[0] = static_cast<uint8_t>(stored);
+    keys[1] = static_cast<uint8_t>(stored >> 8);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(keys.data()),
+                                                static_cast<std::streamsize>(keys.size()));
     ASSERT_EQ(Run(kSaveOpLoadKeyBindings), 1);
     EXPECT_EQ(input.actions[5].keys[0][0], kDefaultInputActions[5].keys[0][0]);
     EXPECT_EQ(input.actions[6].keys[0][0], kDefaultInputActions[20].keys[0][0]);
@@ -270,6 +292,54 @@ TEST_F(SaveOperationTest, AStageSaveOfTheCurrentSlotLoadsIntoTheIntermission) {
     EXPECT_EQ(GetSlotSaveKind(), kSaveKindStage);
     EXPECT_EQ(Run(kLoadCurrentSlotOperation), 1);
     EXPECT_EQ(GetPendingImageApplyState(), 1) << "the image waits for main state 27 (image_apply_test)";
+}
+
+}  // namespace
+
+namespace {
+
+// The root's two files as the boot reads them: damaged ones are refused, applied nowhere and named.
+TEST_F(SaveOperationTest, DamagedKeyAndMusicFilesAreRefusedAndNamed) {
+    GetBgmSettings().values[0] = 77;
+    ASSERT_EQ(Run(kSaveOpSaveBgmData), 1);
+    ASSERT_EQ(Run(kSaveOpSaveKeyBindings), 1);
+    struct Case {
+        const char* file;
+        int operation;
+        std::size_t at;  // 16 bytes inverted from here; the whole file zeroed when 0
+    };
+    const Case cases[] = {
+        {"KEYS.BIN", kSaveOpLoadKeyBindings, 3},
+        {"KEYS.BIN", kSaveOpLoadKeyBindings, 0},
+        {"BGMDATA.BIN", kSaveOpLoadBgmData, 7'248'064},
+        {"BGMDATA.BIN", kSaveOpLoadBgmData, 0},
+    };
+    const std::string root = testsupport::SaveSlotFolder("");
+    for (const Case& c : cases) {
+        const std::string path = root + "/" + c.file;
+        std::vector<uint8_t> bytes = testsupport::ReadSaveSlotFile("", c.file);
+        const std::vector<uint8_t> intact = bytes;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (c.at == 0) bytes[i] = 0;
+            if (c.at != 0 && i >= c.at && i < c.at + 16) bytes[i] = static_cast<uint8_t>(~bytes[i]);
+        }
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        GetInputManager().actions[0].keys[0][0] = 0x5A;
+        GetBgmSettings().values[0] = 5;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(c.operation), -1) << c.file << " " << c.at;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailFailed);
+        EXPECT_EQ(GetInputManager().actions[0].keys[0][0], 0x5A) << c.file << " " << c.at << ": nothing applied";
+        EXPECT_EQ(GetBgmSettings().values[0], 5u) << c.file << " " << c.at << ": nothing applied";
+        EXPECT_NE(errors.find(path + ": damaged"), std::string::npos) << errors;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(intact.data()),
+                                                    static_cast<std::streamsize>(intact.size()));
+    }
+    EXPECT_EQ(Run(kSaveOpLoadBgmData), 1);
+    EXPECT_EQ(GetBgmSettings().values[0], 77u) << "the intact file loads";
+    GetBgmSettings().values[0] = 0;
 }
 
 }  // namespace

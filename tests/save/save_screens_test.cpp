@@ -25,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -295,6 +296,94 @@ TEST_F(SaveScreensTest, AFailedSaveEndsNotCompletedWithoutTheNotice) {
     EXPECT_EQ(code, kSaveFlowSaveFailed);
     EXPECT_FALSE(noticeShown);
     EXPECT_FALSE(slotShownSaved) << "the slot's row stays empty";
+    EXPECT_EQ(CountSavedFiles(), 1) << "only the file in the way: the failed save's files are gone";
+}
+
+// Changes a slot file in place: `count` bytes from `at` inverted, or, with `value` set, the byte at `at` set.
+void DamageSlotFile(const char* folder, const char* name, std::size_t at, std::size_t count, int value = -1) {
+    const std::string path = testsupport::SaveSlotFolder(folder) + "/" + name;
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    for (std::size_t i = at; i < at + count; ++i) {
+        file.seekg(static_cast<std::streamoff>(i));
+        const int byte = file.get();
+        file.seekp(static_cast<std::streamoff>(i));
+        file.put(static_cast<char>(value >= 0 ? value : ~byte));
+    }
+}
+
+TEST_F(SaveScreensTest, ADamagedSlotIsNamedToThePlayerAndOnStandardErrorByTheTitlesLoad) {
+    struct Case {
+        const char* what;
+        uint8_t kind;  // the save in slot 1
+        const char* file;
+        std::function<void()> damage;
+        const char* notice;  // null: the list shows the slot damaged and it cannot be chosen
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"16 bytes of the system file's progress inverted", kSaveKindMap, "SYSTEM.BIN",
+         [] { DamageSlotFile("SLOT01", "SYSTEM.BIN", 170'000, 16); }, "TBT_SCEDLG_SD_ERR_CHECK_SUM_FAILED",
+         "damaged: its checksum does not match"},
+        {"16 bytes of the stage file's units inverted", kSaveKindStage, "STAGE.BIN",
+         [] { DamageSlotFile("SLOT01", "STAGE.BIN", 10'000, 16); }, "TBT_SCEDLG_SD_ERR_CHECK_SUM_FAILED",
+         "damaged: its checksum does not match"},
+        {"a system file of another version", kSaveKindMap, "SYSTEM.BIN",
+         [] { DamageSlotFile("SLOT01", "SYSTEM.BIN", 2, 1, 102); }, "TBT_SCEDLG_SD_ERR_DIFFERENT_VERSION",
+         "written by another version"},
+        {"a system file without its map save", kSaveKindMap, "SYSTEM.BIN",
+         [] { DamageSlotFile("SLOT01", "SYSTEM.BIN", 64 + 8 + kSettingsMapSaveFlag, 1, 0); },
+         "TBT_SCEDLG_SD_ERR_UNLOADABLE_DATA", "holds no map save"},
+        {"a system file cut short", kSaveKindMap, "SYSTEM.BIN",
+         [] { std::filesystem::resize_file(testsupport::SaveSlotFolder("SLOT01") + "/SYSTEM.BIN", 1000); },
+         "TBT_SCEDLG_SD_ERR_API_ACCESS_ERROR", "cannot be read"},
+        {"a stage save without its stage file", kSaveKindStage, "STAGE.BIN",
+         [] { std::filesystem::remove(testsupport::SaveSlotFolder("SLOT01") + "/STAGE.BIN"); },
+         "TBT_SCEDLG_SD_ERR_UNLOADABLE_DATA", "no such file"},
+        {"16 bytes of the description record inverted", kSaveKindMap, "DESC.BIN",
+         [] { DamageSlotFile("SLOT01", "DESC.BIN", kDescRecordOffset + 16, 16); }, nullptr,
+         "damaged: its checksum does not match"},
+    };
+    for (const Case& c : cases) {
+        testsupport::UseEmptySaveStorage();
+        ResetSaveScreens();
+        ResetGeneralDialogs();
+        ASSERT_TRUE(testsupport::PrepareSaveSlot(1, c.kind)) << c.what;
+        c.damage();
+        testing::internal::CaptureStderr();
+        ResetLoadScreen();
+        EXPECT_EQ(StepLoadScreen(), 0);
+        ASSERT_TRUE(UntilList()) << c.what;
+        if (c.notice == nullptr) {
+            EXPECT_EQ(Session().entries[2].status, kSlotBroken) << c.what;
+            Press(kOk);
+            Step();
+            EXPECT_EQ(Session().state, kSessionList) << c.what << ": a damaged slot cannot be chosen";
+        } else {
+            EXPECT_EQ(Session().entries[2].status, kSlotValid) << c.what;
+            Press(kOk);
+            testsupport::StepUntil([] {
+                if (Session().noticeShown) return true;
+                EXPECT_EQ(StepLoadScreen(), 0);
+                ClearInput();
+                return false;
+            });
+            ASSERT_TRUE(Session().noticeShown) << c.what;
+            EXPECT_STREQ(Session().noticeKey, c.notice) << c.what;
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(StepLoadScreen(), 0) << c.what << ": the notice waits";
+            Press(kOk);
+            int left = 0;
+            testsupport::StepUntil([&] {
+                left = StepLoadScreen();
+                ClearInput();
+                return left != 0;
+            });
+            EXPECT_EQ(left, 3) << c.what << ": back to the title";
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string named = testsupport::SaveSlotFolder("SLOT01") + "/" + c.file + ": " + c.cause;
+        EXPECT_NE(errors.find(named), std::string::npos) << c.what << "\n" << errors;
+        ResetSaveScreens();
+    }
 }
 
 TEST_F(SaveScreensTest, ASaveShowsTheNoticeUntilItIsClosed) {

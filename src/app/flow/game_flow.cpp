@@ -12,6 +12,7 @@
 #include "map/map_resources.h"
 #include "music/bgm_requests.h"
 #include "save/cross_save.h"
+#include "save/save_notice.h"
 #include "save/save_operations.h"
 #include "save/save_screens.h"
 #include "script/addons/content_scan.h"
@@ -45,6 +46,7 @@ FlowMachine g_bootSaveCheck;
 FlowMachine g_interruption;
 FlowMachine g_bonusCheck;
 int g_titleLoadMode = 0;
+bool g_continueNoticeShown = false;
 
 }  // namespace
 
@@ -74,12 +76,24 @@ int StepBootSaveCheck() {
     return m.step >= 8 ? m.result : 0;
 }
 
-bool ContinueStart() { return StartSaveOperation(17) != 0; }
+bool ContinueStart() {
+    g_continueNoticeShown = false;
+    return StartSaveOperation(17) != 0;
+}
 
 int ContinueStep() {
+    // A load that failed tells the player why before the title comes back.
+    if (g_continueNoticeShown) {
+        if (StepSaveNotice()) return 0;
+        g_continueNoticeShown = false;
+        return 3;
+    }
     const int poll = PollSaveOperation();
     if (poll == 1) return 1;
-    if (poll == -1) return 3;
+    if (poll == -1) {
+        OpenLoadFailureNotice();
+        g_continueNoticeShown = true;
+    }
     return 0;
 }
 

@@ -10,7 +10,7 @@ void ResetBootSaveCheck();
 int StepBootSaveCheck();
 
 // Continue: the load of the selected slot. The start is false when the operation could not start; the step
-// reports 0 while it runs, 1 success, 3 failure.
+// reports 0 while it runs, 1 success, 3 failure (after the notice that tells the player why was closed).
 bool ContinueStart();
 int ContinueStep();
 

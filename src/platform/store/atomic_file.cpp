@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
 namespace plat::store {
 
 namespace {
+
+std::atomic<StoreStepHook> g_stepHook{nullptr};
 
 // Closes a descriptor when it goes out of scope.
 struct AtomicFileDescriptor {
@@ -20,8 +23,9 @@ struct AtomicFileDescriptor {
     }
 };
 
-bool WriteAllBytes(int fd, std::string_view bytes) {
+bool WriteAllBytes(int fd, const std::string& path, std::string_view bytes) {
     while (!bytes.empty()) {
+        if (!StoreStepAllowed("write", path)) return false;
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
@@ -33,6 +37,13 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+void SetStoreStepHook(StoreStepHook hook) { g_stepHook.store(hook, std::memory_order_release); }
+
+bool StoreStepAllowed(const char* step, const std::string& path) {
+    const StoreStepHook hook = g_stepHook.load(std::memory_order_acquire);
+    return hook == nullptr || hook(step, path);
+}
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     AtomicFileDescriptor file{plat::os::OpenRegularFile(path)};
@@ -59,13 +70,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string temporary = path + ".tmp";
     bool ok = false;
     {
+        if (!StoreStepAllowed("create", path)) return false;
         AtomicFileDescriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
         if (file.fd < 0) return false;
-        ok = WriteAllBytes(file.fd, bytes) && ::fsync(file.fd) == 0;
+        ok = WriteAllBytes(file.fd, path, bytes) && ::fsync(file.fd) == 0;
         if (::close(file.fd) != 0) ok = false;
         file.fd = -1;
     }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (ok && StoreStepAllowed("rename", path) && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
     ::unlink(temporary.c_str());
     return false;
 }

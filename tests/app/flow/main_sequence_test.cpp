@@ -25,6 +25,7 @@
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
 #include "save/save_message_box.h"
+#include "save/save_notice.h"
 #include "save/save_operations.h"
 #include "app/settings/main_graphics.h"
 #include "graphics/core/graphics_context.h"
@@ -191,13 +192,27 @@ TEST_F(MainSequenceTest, AContinueWhoseStageScriptDoesNotLoadEndsAtTheTitle) {
     EXPECT_STREQ(SystemMessageRequest::Current().text, "stage 009z\nステージファイルの読み込みに失敗しました");
 }
 
-TEST_F(MainSequenceTest, AFailedContinueReturnsToTheTitle) {
+TEST_F(MainSequenceTest, AFailedContinueTellsThePlayerWhyAndReturnsToTheTitle) {
     // The newest slot holds a map save whose system file was damaged since the descriptions were read.
     ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));
-    std::filesystem::resize_file(testsupport::SaveSlotFolder("SLOT03") + "/SYSTEM.BIN", 1000);
+    const std::string system = testsupport::SaveSlotFolder("SLOT03") + "/SYSTEM.BIN";
+    std::filesystem::resize_file(system, 1000);
     ReachMenu();
+    testing::internal::CaptureStderr();
     Trigger(kActionBitOk);
-    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqTitle}));
+    EXPECT_EQ(Walk(kSeqContinue, 100), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue}));
+    // The load fails on its worker; the notice is up the frame after.
+    testsupport::StepUntil([] {
+        RunFrame();
+        return !IsSaveOperationRunning();
+    });
+    for (int i = 0; i < 10; ++i) RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqContinue) << "the notice waits for the player";
+    EXPECT_STREQ(LastSaveNoticeKey(), "TBT_SCEDLG_SD_ERR_API_ACCESS_ERROR");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(system + ": cannot be read"), std::string::npos) << errors;
+    Trigger(kActionBitOk);
+    EXPECT_EQ(Walk(kSeqTitle, 100), (std::vector<MainSeq>{kSeqContinue, kSeqTitle}));
 }
 
 TEST_F(MainSequenceTest, BattleRunsAt30AndReturnsTo60OnlyAfterTheSoundWentIdleTwice) {

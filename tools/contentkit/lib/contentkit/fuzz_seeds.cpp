@@ -688,6 +688,51 @@ void WriteSaveFileSeeds(SeedWriter& seeds) {
     seeds.Write("save_images", "settings_part", seed(5, Bytes(system.begin() + 64, system.begin() + 1088), 1024));
 }
 
+// One slot's files together: a tag (file, folder, kept length), a 16-bit length and the file's start (the target fills
+// the rest of an image with zeros). A map save; a stage save; a save cut short, with a committed folder, a stage
+// and a stale temporary file beside the slot; and a damaged slot (a description byte changed after its checksum,
+// a system file whose stored checksum is off).
+void WriteSaveSlotSetSeeds(SeedWriter& seeds) {
+    SystemProgress settings{};
+    settings.fourthLevel = 10;
+    settings.saveImageFlags[1] = 1;
+    constexpr int kDesc = 0, kSystem = 1, kStage = 2, kTemporary = 3;     // the file
+    constexpr int kSlot = 0x00, kNew = 0x10, kCommit = 0x20, kKept = 0x80;  // the folder, the length kept
+    const auto file = [](Bytes& out, int tag, const Bytes& bytes, std::size_t length) {
+        length = std::min(length, bytes.size());
+        out.push_back(static_cast<uint8_t>(tag));
+        out.push_back(static_cast<uint8_t>(length));
+        out.push_back(static_cast<uint8_t>(length >> 8));
+        out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    };
+    const Bytes system = BuildRawSaveImage(kSystemLayout, settings);
+    const Bytes stage = BuildRawSaveImage(kStageLayout, settings);
+    const Bytes mapDesc = BuildDescFile(kSaveKindMap);
+    const Bytes stageDesc = BuildDescFile(kSaveKindStage);
+    Bytes map;
+    file(map, kDesc, mapDesc, kDescImageSize);
+    file(map, kSystem, system, 1088);
+    seeds.Write("save_slot_set", "map_save", map);
+    Bytes stageSave;
+    file(stageSave, kDesc, stageDesc, kDescImageSize);
+    file(stageSave, kStage, stage, 1088);
+    file(stageSave, kSystem, system, 1088);
+    seeds.Write("save_slot_set", "stage_save", stageSave);
+    Bytes cut = map;
+    file(cut, kCommit | kDesc, stageDesc, kDescImageSize);
+    file(cut, kCommit | kStage, stage, 1088);
+    file(cut, kCommit | kSystem, system, 1088);
+    file(cut, kNew | kDesc, mapDesc, kDescImageSize);
+    file(cut, kSlot | kKept | kTemporary, system, 64);
+    seeds.Write("save_slot_set", "cut_short", cut);
+    Bytes damagedDesc = mapDesc;
+    damagedDesc[kDescRecordOffset + 20] ^= 0xFF;
+    Bytes damaged;
+    file(damaged, kDesc, damagedDesc, kDescImageSize);
+    file(damaged, kSystem, BuildHostileSaveImage(kSystemLayout, settings, SaveImageDefect::kWrongChecksum), 1088);
+    seeds.Write("save_slot_set", "damaged", damaged);
+}
+
 // The user-music library as a BGM save block hands it over: three counts, then the bytes of the first records. A
 // sound library of three files, and a damaged one: counts above 4000 and below 0, a file name and a title without
 // their terminators, a name that climbs out of the folder and a volume out of range.
@@ -811,6 +856,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     seeds.Write("kana_key", "cut_character", kanaSeed(2, "あ\xE3\x81"));
 
     WriteSaveFileSeeds(seeds);
+    WriteSaveSlotSetSeeds(seeds);
     WriteUserMusicLibrarySeeds(seeds);
     seeds.Write("achievements_file", "two_unlocked", plat::store::FormatAchievements({"ACH_CLEAR_01", "ACH_FIRST"}));
     Bytes descriptor;
