@@ -16,11 +16,13 @@
 #include "battle/battle_result_summary.h"
 #include "battle/battle_reward.h"
 #include "battle/battle_reward_settlement.h"
+#include "battle/battle_side.h"
 #include "data/coordinator.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/records/group_record.h"
 #include "data/records/robot_drops.h"
 #include "data/squads/tag_dun.h"
+#include "rules/effects/effect_params.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/status/ailments.h"
@@ -106,6 +108,20 @@ BattleRewardInput MakeRewardInput(const BattleCalc& calc, const BattleRewardCond
 // "missed" and "evaded"; a destruction gives the destroyer (the attacker's squad for a support attacker of another
 // squad) its kill and the destroyed unit's side the ally-destroyed event; a wiped-out target squad gives the actor's
 // side its squad-defeat event.
+// A hit event's Will for the actor and the target: the event kinds are the roles of the effect engine's result
+// contexts, so an ability can give Will on a hit, a miss, an evasion or a hit taken; each side adds its context's
+// battle Will bonus to its event.
+void ApplyHitWillEvents(const BattleActor& actor, const BattleTarget& target, bool cleanHit) {
+    const int32_t actorEvent = cleanHit ? kWillEventHit : kWillEventMissed;
+    const int32_t targetEvent = cleanHit ? kWillEventWasHit : kWillEventEvaded;
+    UnitEffectParams actorContext;
+    UnitEffectParams targetContext;
+    BuildBattleResultEffectParams(actorContext, targetContext, {actor.role, actor.unit, actor.squad},
+                                  {target.role, target.unit, target.squad}, actorEvent, targetEvent);
+    ApplyCrewWillEvent(actor.unit, actorEvent, static_cast<int16_t>(actorContext.GetBattleWillBonus()));
+    ApplyCrewWillEvent(target.unit, targetEvent, static_cast<int16_t>(targetContext.GetBattleWillBonus()));
+}
+
 void ApplyWillEvents(const BattleCalc& calc, BattleAchievementStats& stats) {
     const BattleResultRecord& r = calc.Result();
     if (r.scripted != 0) return;
@@ -129,11 +145,7 @@ void ApplyWillEvents(const BattleCalc& calc, BattleAchievementStats& stats) {
                 continue;
             }
             const uint32_t word = ResultWordOf(entry, k);
-            if ((word & (kResultHit | kResultMissed)) != 0) {
-                const bool clean = IsCleanHit(word);
-                ApplyCrewWillEvent(actor->unit, clean ? kWillEventHit : kWillEventMissed, 0);
-                ApplyCrewWillEvent(t.unit, clean ? kWillEventWasHit : kWillEventEvaded, 0);
-            }
+            if ((word & (kResultHit | kResultMissed)) != 0) ApplyHitWillEvents(*actor, t, IsCleanHit(word));
             if (destroyed) {
                 const BattlePrepData& prep = calc.Prep().Data();
                 ApplyDestroyerWillEvent(actor->role == kRoleSupportAttackerOther ? prep.attacker.tag : actor->squad,

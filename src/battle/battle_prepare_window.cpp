@@ -407,10 +407,7 @@ void KZT_UIT_BattlePrepare::StepTargetMember(bool next) {
 }
 
 int KZT_UIT_BattlePrepare::PressButton() {
-    if (!IsButtonEnabled(buttonCursor)) {
-        PlayCue(kCueRefuse);
-        return kTaskKeepRunning;
-    }
+    if (!IsButtonEnabled(buttonCursor)) return kTaskKeepRunning;  // disabled and empty positions ignore presses
     switch (ButtonKind(buttonCursor)) {
     case kPrepButtonStart: ArmStart(); return kTaskKeepRunning;
     case kPrepButtonScene: return RunCommand(kPrepToggleScene);

@@ -186,13 +186,22 @@ int ActorSlot(const BtlAct* act, int n) {
     return act->actors[static_cast<std::size_t>(n)].robotSlot;
 }
 
-// The opposing list of the act: the targets while the view is on them or the act has no secondary targets.
+// The opposing list of the act is its targets while the view is on them or the act has no secondary targets.
+bool OpposingListIsTargets(const BtlAct& act) {
+    return GetBtlSystem().targetView != 0 || act.secondaryTargetCount == 0;
+}
+
+// Entry n of the act's opposing list.
 const UnitValueChange* OpposingEntry(const BtlAct* act, int n) {
     if (act == nullptr || n < 0) return nullptr;
-    if (GetBtlSystem().targetView != 0 || act->secondaryTargetCount == 0) {
-        return n < act->targetCount ? &act->targets[static_cast<std::size_t>(n)] : nullptr;
-    }
+    if (OpposingListIsTargets(*act)) return n < act->targetCount ? &act->targets[static_cast<std::size_t>(n)] : nullptr;
     return n < act->secondaryTargetCount ? &act->secondaryTargets[static_cast<std::size_t>(n)] : nullptr;
+}
+
+// The result of entry n of the opposing list: only a target has one (a secondary target's record is its unit
+// entry), so a secondary target's start knows no result.
+const BattleTargetResult* OpposingResult(const BtlAct* act, int n) {
+    return act != nullptr && OpposingListIsTargets(*act) ? TargetResult(act, n) : nullptr;
 }
 
 void StartGroupChild(AnmLayer& layer, const BtlAct* act, const uint8_t* event, int n) {
@@ -237,7 +246,7 @@ void StartUnitChild(AnmLayer& layer, const BtlAct* act, const uint8_t* event, Ob
             if (layer.kind8StartDone != 0) return;
             const UnitValueChange* entry = OpposingEntry(act, member);
             if (entry == nullptr) return;
-            const auto* r = static_cast<const BattleTargetResult*>(entry->record);
+            const BattleTargetResult* r = OpposingResult(act, member);
             const int s = event[1] >= 1 ? event[4] : 0;
             bool start = true;
             if (r != nullptr) {

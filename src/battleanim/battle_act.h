@@ -20,7 +20,8 @@ struct UnitValueChange {
     int32_t hpAfter = 0;
     int32_t enBefore = 0;
     int32_t enAfter = 0;
-    const void* record = nullptr;  // the participant's BattleActorEntry, or its BattleTargetResult for a target
+    // The participant's BattleActorEntry, a target's BattleTargetResult, a secondary target's BattleUnitEntry.
+    const void* record = nullptr;
 
     // An acting participant: HP unchanged (at least 0); EN less the entry's cost, at least 0, carried on.
     void ApplyCost(const BattleActorEntry& actor, RunningValues& running);

@@ -145,10 +145,11 @@ bool TestAttributeCondition(const QuoteContext& context, const QuoteRequest& req
     }
 }
 
+// A flag outside the table (or with no table installed) reads as clear: only a negated condition passes on it.
 bool TestStoryFlag(const Condition& c) {
     const std::size_t at = std::size_t{g_override.row} * kStoryFlagRowBytes + c.bit / 8u;
-    if (c.bit >= kStoryFlagRowBytes * 8 || at >= g_storyFlags.size()) return false;
-    const bool flag = ((g_storyFlags[at] >> (c.bit % 8u)) & 1u) != 0;
+    const bool inTable = c.bit < kStoryFlagRowBytes * 8 && at < g_storyFlags.size();
+    const bool flag = inTable && ((g_storyFlags[at] >> (c.bit % 8u)) & 1u) != 0;
     return flag != (c.negate != 0);
 }
 

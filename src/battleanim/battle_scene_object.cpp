@@ -19,6 +19,7 @@ constexpr uint8_t kWeaponResourceKind = 2;
 constexpr uint8_t kDamageFigureSequence = 2;
 constexpr uint8_t kPanelAnimationBase = 4;
 constexpr int8_t kPanelSlideSpeed = 8;
+constexpr int kClassQuoteKind = 32;  // the first of the class quote kinds
 // Caption styles and the plate byte of a name caption.
 constexpr uint8_t kStyleShield = 0;
 constexpr uint8_t kStyleBarrier = 1;
@@ -39,13 +40,14 @@ bool HasSecondaryTargets() {
     return act != nullptr && act->secondaryTargetCount > 0;
 }
 
-// Every cast robot of this scene in either team (or only `team` when it is 0 or 1).
+// Every robot of this scene in either team (or only `team` when it is 0 or 1): only those cast in the current act
+// unless `castOnly` is false.
 template <class Visit>
-void ForSceneRobots(ObjWorld& world, int sceneIndex, int team, Visit visit) {
+void ForSceneRobots(ObjWorld& world, int sceneIndex, int team, Visit visit, bool castOnly = true) {
     for (int t = 0; t < 2; ++t) {
         if (team >= 0 && t != team) continue;
         for (BtlRobotSlot& slot : world.teams[static_cast<size_t>(t)].slots)
-            if (slot.castIndex >= 0 && slot.sceneIndex == sceneIndex) visit(slot);
+            if ((!castOnly || slot.castIndex >= 0) && slot.sceneIndex == sceneIndex) visit(slot);
     }
 }
 
@@ -630,7 +632,10 @@ void ObjScene::QueueDrawables() {
     }
     if (system.presentationFrozen == 0) {
         QueueStageBackground(stage);
-        ForSceneRobots(World(), sceneIndex, -1, [](BtlRobotSlot& slot) { UpdateRobotFrame(slot.robot); });
+        // A robot an earlier act left moving walks home although this act does not cast it: the world waits for
+        // every robot of the scene to stand idle.
+        ForSceneRobots(
+            World(), sceneIndex, -1, [](BtlRobotSlot& slot) { UpdateRobotFrame(slot.robot); }, false);
     }
     if (const BattlePlaybackInput* input = World().input; input != nullptr) {
         if (FacesWithoutFinalSecond(*input))
@@ -665,7 +670,8 @@ void ObjScene::PlaceFacesForCaptions() {
         slot->unitId = unit->robotNumber;
     }
     if (World().input == nullptr || World().input->options[kOptCaptions] == 0) return;
-    for (const SceneTargetRecord& record : targets) record.captions.WriteLabels(0);
+    // Record i writes label group i: only the first target's group has label records.
+    for (size_t i = 0; i < targets.size(); ++i) targets[i].captions.WriteLabels(static_cast<int>(i));
 }
 
 void ObjScene::ResetFaceCounters() {
@@ -786,7 +792,8 @@ void ObjScene::ChooseQuotes() {
         QuoteRequest classRequest;
         classRequest.role = 1;
         quotes.lists[1] = QuoteCandidateList{};
-        if (!CollectQuoteCandidates(quotes, classRequest, 32)) PickQuote(quotes, 1, 0, -1);
+        if (!CollectQuoteCandidates(quotes, classRequest, kClassQuoteKind + leader->quoteClass))
+            PickQuote(quotes, 1, 0, -1);
         const int c = classRequest.groupFlags >> 5;
         if (action.bannerCode == 2 || action.bannerCode == 3) RequestQuote(quotes, action.bannerCode, 0);
         else if (c < 4) RequestQuote(quotes, c + 4, 0);

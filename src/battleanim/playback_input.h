@@ -80,6 +80,7 @@ struct BattleActorEntry {
     int16_t weaponAnimation = -1;  // WP00 entry of the leader's weapon animation
     int16_t cutIn = -2;            // >= 0 the weapon's cut-in, -1 the pilot's, below -1 none
     uint8_t variantByte = 0;       // the exchange plays the action's variant class
+    uint8_t quoteClass = 0;        // an attacking leader's class quote is quote kind 32 + this
 };
 
 struct BattleExtraUnit {

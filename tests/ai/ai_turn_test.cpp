@@ -10,13 +10,15 @@
 #include "data/ai/coordinator_for_ai.h"
 #include "data/ai/ai_unit_list.h"
 #include "dialogue/name_replace.h"
+#include "map/movement/move_range.h"
 
 #include "ai_units.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,6 +119,11 @@ TEST_F(AiTurnTest, AUnitMovesThenAttacksAndStandsOnItsStartCellBetweenSteps) {
     EXPECT_EQ(outcome.moveY, 2);
     EXPECT_EQ(unit->group->cellX, 2);
     EXPECT_EQ(squad->State().x, 2);
+    // The range the map sequence then shows is the one the thinking searched: the paved cells past the start.
+    std::vector<std::pair<int16_t, int16_t>> shown;
+    for (const MoveRangeListCell& cell : GetStoredMoveCells()) shown.emplace_back(cell.x, cell.y);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::pair<int16_t, int16_t>>{{3, 2}, {4, 2}, {5, 2}, {6, 2}}));
 
     // Step 4: standing on the destination for the step, the unit reaches the target and attacks it.
     EXPECT_EQ(mt::AiStepSquad(squad), 0);

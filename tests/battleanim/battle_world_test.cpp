@@ -5,6 +5,7 @@
 #include "support/battle_descriptors_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -342,20 +343,50 @@ TEST_F(BattleWorldTest, ALeaderThatDoesNotAttackAndASecondaryTargetTakeTheirOwnW
     }
 }
 
-// A quote record whose quote kinds 0 to 32 each offer one candidate without conditions, except the kinds in
+// A quote record whose quote kinds 0 to 33 each offer one candidate without conditions, except the kinds in
 // `without`, which offer none; kind k's quote is one line of voice 100 + k, so the line a role holds names the kind
-// that was asked for it.
-std::vector<uint8_t> QuoteKindRecord(const std::vector<int>& without) {
-    constexpr int kKinds = 33;
+// that was asked for it. The class quote kinds (32 and 33) carry class `quoteClass`.
+std::vector<uint8_t> QuoteKindRecord(const std::vector<int>& without, uint8_t quoteClass = 0) {
+    constexpr int kKinds = 34;
+    constexpr int kClassKinds = 32;
     constexpr uint8_t kNoExtraGroup = 8;
     std::vector<uint8_t> out{4, kKinds, 0, 0, kKinds, 0, 1, 0};  // version, kinds, no conditions or overrides
     for (int k = 0; k < kKinds; ++k) {
         const bool offered = std::find(without.begin(), without.end(), k) == without.end();
-        out.insert(out.end(), {static_cast<uint8_t>(k), 0, static_cast<uint8_t>(offered ? 1 : 0), kNoExtraGroup});
+        const auto group = static_cast<uint8_t>(k >= kClassKinds ? quoteClass << 5 | kNoExtraGroup : kNoExtraGroup);
+        out.insert(out.end(), {static_cast<uint8_t>(k), 0, static_cast<uint8_t>(offered ? 1 : 0), group});
     }
     for (int k = 0; k < kKinds; ++k) out.insert(out.end(), {0, 0, 1, 0, static_cast<uint8_t>(k), 0, 1, 0});
     for (int k = 0; k < kKinds; ++k) out.insert(out.end(), {static_cast<uint8_t>(100 + k), 0, 0, 0, 0, 0, 0, 0});
     return out;
+}
+
+// The quote kinds an act's plan asked for, by speaker (-1 none): the attack's quote plan runs over `leader` for the
+// acting side and `target` for the other, the frame the attack act's program ends.
+std::array<int, 4> PlanQuoteKinds(Telmar::ObjWorld& world, const std::vector<uint8_t>& leader,
+                                  const std::vector<uint8_t>& target, int (*frame)()) {
+    const BtlActList& acts = GetBtlSystem().actList;
+    for (int frames = 0; !(acts.current == &acts.acts[1] && world.steps.Current().step == 12); ++frames) {
+        if (frames >= 2000) return {-2, -2, -2, -2};
+        frame();
+    }
+    std::vector<uint8_t> leaderRecord = leader;
+    std::vector<uint8_t> targetRecord = target;
+    QuoteSet leaderQuotes, targetQuotes;
+    BindQuoteRecord(leaderRecord, leaderQuotes);
+    BindQuoteRecord(targetRecord, targetQuotes);
+    Telmar::ObjScene& scene = world.scene;
+    scene.quotes.sets[0][0] = &leaderQuotes;
+    scene.quotes.sets[1][0] = &targetQuotes;
+    scene.quotes.displays = {};
+    frame();
+    std::array<int, 4> kinds{};
+    for (size_t speaker = 0; speaker < kinds.size(); ++speaker) {
+        const QuoteDisplay& display = scene.quotes.displays[speaker];
+        kinds[speaker] = display.lineCount == 0 ? -1 : display.lines[0].voice - 100;
+    }
+    scene.quotes.sets = {};
+    return kinds;
 }
 
 TEST_F(BattleWorldTest, ALeaderThatDoesNotAttackAsksOnlyForItsOwnQuoteKinds) {
@@ -379,34 +410,113 @@ TEST_F(BattleWorldTest, ALeaderThatDoesNotAttackAsksOnlyForItsOwnQuoteKinds) {
         input->actions[1].actors[0].actionCode = row.actionCode;
         CreateBattleAnimation();
         Telmar::ObjWorld& world = *GetBattleWorld();
-        const BtlActList& acts = GetBtlSystem().actList;
-        for (int frames = 0; !(acts.current == &acts.acts[1] && world.steps.Current().step == 12); ++frames) {
-            ASSERT_LT(frames, 2000);
-            Frame();
-        }
-        // The attack's quote plan runs on this frame, over our records for both sides.
-        std::vector<uint8_t> leaderRecord = QuoteKindRecord(row.without);
-        std::vector<uint8_t> targetRecord = QuoteKindRecord({});
-        QuoteSet leaderQuotes, targetQuotes;
-        BindQuoteRecord(leaderRecord, leaderQuotes);
-        BindQuoteRecord(targetRecord, targetQuotes);
-        Telmar::ObjScene& scene = world.scene;
-        scene.quotes.sets[0][0] = &leaderQuotes;
-        scene.quotes.sets[1][0] = &targetQuotes;
-        scene.quotes.displays = {};
-        Frame();
-        const auto kindOf = [&](int speaker) {
-            const QuoteDisplay& display = scene.quotes.displays[static_cast<size_t>(speaker)];
-            return display.lineCount == 0 ? -1 : display.lines[0].voice - 100;
-        };
-        EXPECT_EQ(kindOf(0), row.leaderKind);
-        EXPECT_EQ(kindOf(1), -1);
-        EXPECT_EQ(kindOf(2), 23);
-        EXPECT_EQ(kindOf(3), 10);
-        scene.quotes.sets = {};
+        EXPECT_EQ(PlanQuoteKinds(world, QuoteKindRecord(row.without), QuoteKindRecord({}), &Frame),
+                  (std::array<int, 4>{row.leaderKind, -1, 23, 10}));
         // The act goes on without an exchange or a reaction.
         EXPECT_EQ(TraceSteps(world), (std::vector<uint16_t>{26, 24, 36, 14, 15, 21, 42}));
     }
+}
+
+TEST_F(BattleWorldTest, AnAttackingLeadersQuotePlanFollowsItsClassTheBannerAndTheTargetsResult) {
+    // The leader's class quote is kind 32 + the entry's quote class (speaker 1); the class c that quote carries
+    // picks the leader's line (speaker 0): banner 2 or 3 asks that kind, otherwise kind c + 4 when c < 4, else kind
+    // 1 for banner 1 (falling back to 0) and kind 0 for any other banner. Speaker 2 is kind 23. The target's line
+    // (speaker 3) follows its result: damaged by hit state (destroyed 8, below a quarter 9, below three quarters
+    // 10, at most 50 damage 11), no damage (second defence 13, a barrier 16 or else 15, 15), evaded (a guard 14 or
+    // else 13, 13). The target has 2000 of 4000 HP.
+    struct Row {
+        const char* what;
+        uint8_t quoteClass;  // the leader entry's
+        uint8_t c;           // the class its class quotes carry
+        int32_t banner;
+        std::vector<int> leaderWithout;
+        int32_t resultKind;
+        int32_t damage;
+        uint8_t barrier, guard, secondDefence;
+        std::vector<int> targetWithout;
+        std::array<int, 4> kinds;
+    };
+    const Row rows[] = {
+        {"class 0", 0, 0, 0, {}, kResultDamaged, 500, 0, 0, 0, {}, {4, 32, 23, 10}},
+        {"quote class 1 asks kind 33", 1, 2, 0, {}, kResultDamaged, 500, 0, 0, 0, {}, {6, 33, 23, 10}},
+        {"banner 2", 0, 0, 2, {}, kResultDamaged, 500, 0, 0, 0, {}, {2, 32, 23, 10}},
+        {"banner 3", 0, 1, 3, {}, kResultDamaged, 500, 0, 0, 0, {}, {3, 32, 23, 10}},
+        {"banner 1, c 1", 0, 1, 1, {}, kResultDamaged, 500, 0, 0, 0, {}, {5, 32, 23, 10}},
+        {"banner 1, c 4", 0, 4, 1, {}, kResultDamaged, 500, 0, 0, 0, {}, {1, 32, 23, 10}},
+        {"banner 1, c 4, no kind 1", 0, 4, 1, {1}, kResultDamaged, 500, 0, 0, 0, {}, {0, 32, 23, 10}},
+        {"banner 0, c 4", 0, 4, 0, {}, kResultDamaged, 500, 0, 0, 0, {}, {0, 32, 23, 10}},
+        {"destroyed", 0, 0, 0, {}, kResultDamaged, 2000, 0, 0, 0, {}, {4, 32, 23, 8}},
+        {"below a quarter", 0, 0, 0, {}, kResultDamaged, 1100, 0, 0, 0, {}, {4, 32, 23, 9}},
+        {"a scratch", 0, 0, 0, {}, kResultDamaged, 50, 0, 0, 0, {}, {4, 32, 23, 11}},
+        {"no damage, second defence", 0, 0, 0, {}, kResultNoDamage, 0, 1, 0, 1, {}, {4, 32, 23, 13}},
+        {"no damage, barrier", 0, 0, 0, {}, kResultNoDamage, 0, 1, 0, 0, {}, {4, 32, 23, 16}},
+        {"no damage, barrier, no kind 16", 0, 0, 0, {}, kResultNoDamage, 0, 1, 0, 0, {16}, {4, 32, 23, 15}},
+        {"no damage", 0, 0, 0, {}, kResultNoDamage, 0, 0, 0, 0, {}, {4, 32, 23, 15}},
+        {"evaded with a guard", 0, 0, 0, {}, kResultEvaded, 0, 0, 1, 0, {}, {4, 32, 23, 14}},
+        {"evaded with a guard, no kind 14", 0, 0, 0, {}, kResultEvaded, 0, 0, 1, 0, {14}, {4, 32, 23, 13}},
+        {"evaded", 0, 0, 0, {}, kResultEvaded, 0, 0, 0, 0, {}, {4, 32, 23, 13}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Reset();
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, row.damage);
+        PlaybackAction& attack = input->actions[1];
+        attack.actors[0].quoteClass = row.quoteClass;
+        attack.bannerCode = row.banner;
+        BattleTargetResult& result = attack.targets[0];
+        result.resultKind = row.resultKind;
+        result.barrierShown = row.barrier;
+        result.guardShown = row.guard;
+        result.secondDefence = row.secondDefence;
+        CreateBattleAnimation();
+        EXPECT_EQ(PlanQuoteKinds(*GetBattleWorld(), QuoteKindRecord(row.leaderWithout, row.c),
+                                 QuoteKindRecord(row.targetWithout), &Frame),
+                  row.kinds);
+    }
+}
+
+TEST_F(BattleWorldTest, ARobotAnEarlierActOfItsSideLeftMovingDoesNotHoldTheNextAct) {
+    // The opening (side 0) shows unit 0; the attack (side 0 again) is unit 2's on unit 1, so unit 0's robot, which
+    // the opening set walking, is not cast for it. The world waits for every robot of the scene to stand idle before
+    // the attack's preparation: the robot left out must still be walked home, or the battle never goes on.
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    BattleUnitEntry* attacker = AddUnitEntry(*input);
+    attacker->hp = 2500;
+    attacker->en = 90;
+    input->actions[1].actors[0].unit = attacker;
+    CreateBattleAnimation();
+    Telmar::ObjWorld& world = *GetBattleWorld();
+    // The attack loads two robots' models (step 3 twice): unit 2's and unit 1's.
+    const std::vector<uint16_t> expected{13, 13, 5, 22, 8,                                     // opening
+                                         6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 8,         // opening act
+                                         6, 0, 11, 1, 2, 3, 3, 12, 26, 24, 36, 14, 15, 25, 37,  // attack
+                                         38, 39, 41, 21, 42};                                  // reaction, end
+    EXPECT_EQ(TraceSteps(world), expected);
+    EXPECT_EQ(world.finished, 1);
+}
+
+TEST_F(BattleWorldTest, OnlyTheFirstTargetsCaptionsReachTheLabels) {
+    // With two targets each record has its caption set; the text layer has the labels of one group, the first
+    // target's. The second target's captions must not overwrite them.
+    StartBattle();
+    ASSERT_TRUE(RunToStep(kStepBuildAct));
+    Telmar::ObjWorld& world = *GetBattleWorld();
+    world.input->options[kOptCaptions] = 1;
+    Telmar::ObjScene& scene = world.scene;
+    const char* const texts[] = {"first", "second"};
+    for (size_t i = 0; i < 2; ++i) {
+        Telmar::CaptionSet& captions = scene.targets[i].captions;
+        captions.ResetForSide(false);
+        captions.Add(nullptr, texts[i], 0, 3);
+        captions.Start();
+        for (int step = 0; step < 5; ++step) captions.Step();  // the caption's label shows from its fourth step
+    }
+    for (int i = 0; i < kCaptionLabels; ++i) GetCaptionLabel(0, i)->text = nullptr;
+    scene.PlaceFacesForCaptions();
+    EXPECT_STREQ(GetCaptionLabel(0, 0)->text, "first");
+    for (Telmar::SceneTargetRecord& record : scene.targets) record.captions.Release();
 }
 
 TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {

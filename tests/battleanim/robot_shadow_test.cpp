@@ -27,17 +27,20 @@ namespace {
 
 using Telmar::ObjRobot;
 
-// A robot set: sequences 0 to 5, each one clip of 10 frames.
-contentkit::AnimSetLayout RobotSet() {
-    contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(10);
+// Sequences 0 to count - 1, each one clip of `length` frames.
+contentkit::AnimSetLayout SequencesSet(uint8_t count, uint16_t length) {
+    contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(length);
     layout.sequences.clear();
     layout.clipRefs.clear();
-    for (uint8_t s = 0; s < 6; ++s) {
+    for (uint8_t s = 0; s < count; ++s) {
         layout.sequences.push_back({s, 0});
         layout.clipRefs.push_back({0, 1});
     }
     return layout;
 }
+
+// A robot set: sequences 0 to 5, each one clip of 10 frames.
+contentkit::AnimSetLayout RobotSet() { return SequencesSet(6, 10); }
 
 // The world of a map battle whose side-0 background has the ground flag, with robot (0, 0)'s set registered.
 class RobotInWorldTest : public ::testing::Test {
@@ -72,6 +75,18 @@ protected:
             sequences.push_back(robot_->Animation() != nullptr ? robot_->Animation()->sequenceNumber : -1);
         }
         return sequences;
+    }
+
+    // The current act: side 0's actor in robot slot 0 against one target in slot 1 with `result`.
+    static void MakeCurrentAct(BtlAct& act, BattleTargetResult& result) {
+        act.action = &CurrentPlaybackInput()->actions[0];
+        act.side = 0;
+        act.actorCount = 1;
+        act.actors[0].robotSlot = 0;
+        act.targetCount = 1;
+        act.targets[0].robotSlot = 1;
+        act.targets[0].record = &result;
+        GetBtlSystem().actList.current = &act;
     }
 
     const std::vector<uint8_t> set_ = contentkit::WriteAnimSet(RobotSet());
@@ -162,18 +177,10 @@ TEST_F(RobotInWorldTest, TheShadowFadesOverAShakeAndAFinish) {
 
 // A unit layer of the target (member 0) of an act of side 0: its robot is team 1's robot of the target's slot 1.
 TEST_F(RobotInWorldTest, AUnitLayerShakesItsGuardingTargetStartsItsDestructionAndMakesItsShadow) {
-    BattlePlaybackInput& input = *CurrentPlaybackInput();
     BattleTargetResult result;
     result.guardShown = 1;
     BtlAct act;
-    act.action = &input.actions[0];
-    act.side = 0;
-    act.actorCount = 1;
-    act.actors[0].robotSlot = 0;
-    act.targetCount = 1;
-    act.targets[0].robotSlot = 1;
-    act.targets[0].record = &result;
-    GetBtlSystem().actList.current = &act;
+    MakeCurrentAct(act, result);
 
     contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(4);
     contentkit::AnimTrackLayout unit = contentkit::SimpleTrack(129, {1, 0, 0, 0, 10, 0, 0xF6, 0xFF});
@@ -263,6 +270,52 @@ TEST_F(RobotInWorldTest, AGroupLayerStartsItsChildByItsConditionAndTheEventsResu
             << int(c.condition) << " " << int(c.ground) << " " << int(c.eventFlags) << " " << c.resultKind;
         anim->End();
         ReleaseAnimResource(table, 0, 2);
+    }
+    GetBtlSystem().actList.current = nullptr;
+}
+
+// A unit layer of the actor (member 0) of an act of side 0 starts the opposing robot's animation (resource kind 1)
+// with sequence 9, which asks for the target result's mark C. While the view is on the actors of an act with a
+// secondary target, the opposing list is the secondary targets: their record is a unit entry, with no result to ask.
+TEST_F(RobotInWorldTest, AnOpposingStartAsksTheTargetsResultAndASecondaryTargetStartsWithoutOne) {
+    BattleTargetResult result;
+    BattleUnitEntry beside{};  // all zero: read as a result it would say "mark C clear"
+    BtlAct act;
+    MakeCurrentAct(act, result);
+    act.secondaryTargets[0].robotSlot = 2;
+    act.secondaryTargets[0].record = &beside;
+    GetBtlSystem().targetView = 0;
+
+    contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(4);
+    contentkit::AnimTrackLayout unit = contentkit::SimpleTrack(128, {0, 0, 0, 0});
+    constexpr uint8_t kSequenceMarkC = 9;
+    unit.keys[0].events = {contentkit::AnimEventLayout{1, 1, 0, {uint32_t{kSequenceMarkC}}}};
+    unit.keys.push_back(contentkit::AnimKeyLayout{3, {}, {}, {}});
+    layout.clips[0].layers.push_back(unit);
+    const std::vector<uint8_t> set = contentkit::WriteAnimSet(layout);
+    const std::vector<uint8_t> reaction = contentkit::WriteAnimSet(SequencesSet(static_cast<uint8_t>(kSequenceMarkC + 1), 5));
+    AnimResourceTable& table = GetSpriteLayer().resources;
+    MapAnimResource(table, kResourceCutIn, 0, RegisterAnimResource(table, set, 0));
+    MapAnimResource(table, 1, 1, RegisterAnimResource(table, reaction, 0));
+    MapAnimResource(table, 1, 2, RegisterAnimResource(table, reaction, 0));
+
+    struct Case {
+        int32_t secondaryTargets;
+        uint8_t markC;
+        bool starts;
+    };
+    const Case cases[] = {{0, 0, false}, {0, 1, true}, {1, 1, true}, {1, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.secondaryTargets << " secondary, mark C " << int{c.markC});
+        act.secondaryTargetCount = c.secondaryTargets;
+        result.markC = c.markC;
+        Telmar::AnmLayer owner;
+        Telmar::StartLayerAnimation(owner, {0, 0, kResourceCutIn, 0, 0, 0, 1, 0}, nullptr, 0);
+        auto* anim = static_cast<Telmar::ObjAnm*>(owner.child);
+        ASSERT_NE(anim, nullptr);
+        anim->Update();
+        EXPECT_EQ(anim->Layer(1)->child != nullptr, c.starts);
+        anim->End();
     }
     GetBtlSystem().actList.current = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "battle/formulas/attack_participant.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "battle/formulas/attack_formulas.h"
@@ -51,7 +52,8 @@ int32_t PilotStat(const AttackUnit& who, int32_t n, const uint32_t* ailments) {
 int32_t EffectiveWill(const AttackUnit& who, const uint32_t* ailments) {
     return who.pilot != nullptr ? GetEffectiveWill(who.pilot, ailments) : 0;
 }
-int32_t HeroBonus(const AttackUnit& who) { return GetProtagonistValueTier(who.pilot); }
+// A setting below 20 makes a negative tier; the attack terms never take less than nothing from it.
+int32_t HeroBonus(const AttackUnit& who) { return std::max(GetProtagonistValueTier(who.pilot), 0); }
 int32_t HeroSetting(const AttackUnit& who) { return GetPilotProtagonistValue(who.pilot); }
 int32_t SkillLevel(const AttackUnit& who, int32_t skill) { return PilotHasSkill(who.pilot, skill); }
 int32_t RobotClass(const AttackUnit& who) {

@@ -55,6 +55,15 @@ void ValueElement(KZT_Skin& skin, SkinRecord part, int k, int32_t value, DrawPar
     param->flags = savedFlags;
 }
 
+void TargetValueElement(KZT_Skin& skin, SkinRecord subPart, int k, int32_t value, DrawParam* param) {
+    if (subPart == nullptr || param == nullptr) return;
+    SkinRecord part = skin.GetSubPartTarget(subPart);
+    if (part == nullptr) return;
+    const DrawParam saved = *param;
+    ValueElement(skin, part, k, value, param);
+    *param = saved;
+}
+
 void LowValueColor(const KZT_Skin& skin, int32_t value, int32_t maximum, DrawParam* param) {
     if (maximum == 0) return;
     int entry = -1;

@@ -67,6 +67,9 @@ void Variant(KZT_Skin& skin, SkinRecord part, int k, int variant, DrawParam* par
 // Element k run with a value in the user data (a number program below it reads the word); the word is no unit or
 // tag, so their flags are off for the element.
 void ValueElement(KZT_Skin& skin, SkinRecord part, int k, int32_t value, DrawParam* param);
+// Element k of the part a sub-part points to, run with a value as ValueElement runs it; the draw parameters are
+// given back whole. Nothing without the sub-part, its target or the parameters.
+void TargetValueElement(KZT_Skin& skin, SkinRecord subPart, int k, int32_t value, DrawParam* param);
 // Colour table entry 1 at a tenth of the maximum or less, entry 5 at a quarter or less.
 void LowValueColor(const KZT_Skin& skin, int32_t value, int32_t maximum, DrawParam* param);
 // value / maximum, a negative value counting as 0; 0 for a maximum of 0.

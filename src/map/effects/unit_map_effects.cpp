@@ -435,7 +435,14 @@ void RunStep(TagDun* tag, TagMapState& s, RobotGroupRecord* record, int32_t skip
         case kMapEffectAppearance: {
             SetVisible(s, false);
             const int32_t group = s.side < 16 ? s.side / 4 : 3;
-            if (StartStepEffect(s, kAppearanceEffects[group], true, skipMode)) s.pendingAction = 22;
+            if (StartStepEffect(s, kAppearanceEffects[group], true, skipMode)) {
+                s.pendingAction = 22;
+            } else {
+                // Without an effect the squad is shown as at its end: whoever waits for the appearance goes on.
+                SetEffectSlot(s, -1);
+                SetVisible(s, true);
+                s.pendingAction = 0;
+            }
             return;
         }
         case 22:

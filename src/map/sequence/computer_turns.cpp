@@ -15,6 +15,7 @@
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "data/windows/unit_states.h"
+#include "map/effects/map_effect_state.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/squad_marks.h"
 #include "map/geometry/unit_grid.h"
@@ -129,7 +130,7 @@ void AiMoveActingUnit() {
         } else if (layerBefore == 1 && terrainClass == 0) {
             float wx = 0, wh = 0, wz = 0;
             GetMapCellWorldPosition(x, y, wx, wh, wz);
-            sequence.takeOffEffect = GetMapEffectLayer().start(kEffectTakeOff, wx, wh, wz, true);
+            mapfx::SetEffectSlot(state, GetMapEffectLayer().start(kEffectTakeOff, wx, wh, wz, true));
             SetUnitLayer(tag, 2);
             state.pendingAction = 0;
         } else if (layerBefore == 2 && terrainClass == 1) {

@@ -78,8 +78,6 @@ struct MapSequenceContext {
     int16_t focusDelay = 0;
     MapCellPosition focusCell;
     MapCellPosition savedCursorCell;
-    // The take-off effect of a computer squad that jumped onto water (the slot the squad's effect sequence watches).
-    int32_t takeOffEffect = -1;
 };
 
 MapSequenceContext& GetMapSequenceContext();

@@ -8,7 +8,6 @@
 #include "data/windows/unit_states.h"
 #include "data/windows/window_lists.h"
 #include "map/command_targets.h"
-#include "map/geometry/map_geometry.h"
 #include "map/map_camera.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
@@ -225,7 +224,7 @@ int SpiritArea_OnConfirm(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_t,
 }
 
 int SpiritTarget_OnToggle(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_t, int32_t) {
-    if (task->parent == nullptr) return 0;
+    if (task->parent == nullptr || GetMapCamera() == nullptr) return 0;
     Coordinator* unit = CandidateUnitAtCursor(task);
     if (unit == nullptr) return 0;
     switch (ToggleCastTarget(0, unit)) {
@@ -300,9 +299,8 @@ bool ExecuteSpiritCast(KZT_UITask* task, int32_t cast) {
             effect.animation = SpiritEffectId(code);
             effect.effectMode = 0;
             effect.modeWord = kAnimWaitAtPosition;
-            if (squad != nullptr) {
-                GetMapCellWorldPosition(squad->State().x, squad->State().y, effect.x, effect.y, effect.z);
-            }
+            // Where the caster's squad stands, its flight or raised layer included.
+            if (castUnit != nullptr) rask::mt::GetUnitWorldPosition(castUnit, effect.x, effect.y, effect.z);
             effect.onEnd = OnSpiritMapEffectDone;
             KZT_UITask* wait = OpenUITask(MapWindowManager(task), kAnimEndWaitTask, &effect, &task->link);
             if (wait == nullptr) {

@@ -9,6 +9,8 @@
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
+#include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
 #include "map/map_window_services.h"
 #include "map/mini_info.h"
 #include "map/windows/map_window_input.h"
@@ -308,7 +310,8 @@ void MiniInfoUnit_DrawHeader(SkinRecord record, DrawParam* param) {
     for (int32_t mark = 0; mark < 3; ++mark) {
         if (TestUnitRobotAbilityKind(tag, mark + 1)) skin->DrawImageSubPart(0, part, mark, param);
     }
-    uint8_t icons[3] = {unitRecord->icons[0], unitRecord->icons[1], unitRecord->icons[2]};
+    // The icon program reads four bytes: the squad's three and an empty fourth.
+    uint8_t icons[4] = {unitRecord->icons[0], unitRecord->icons[1], unitRecord->icons[2], 0};
     skin->DrawSubPart21WithData(icons, 0, part, 0, param);
     DrawParam squad = *param;
     squad.flags |= kSquadDataFlag;
@@ -336,10 +339,8 @@ void DrawPilotPane(SkinRecord part, const MiniInfoUnitRecord* record, DrawParam*
     skin->DrawTextSubPart(GetUnitPilotName(unit), part, 0, param, 0);
     DrawParam values = *param;
     if (byte45Clear) values.flags |= kDimmedValueFlag;
-    int32_t kills = GetUnitPilotKillCount(unit);
-    int32_t score = GetUnitPilotTotalScore(unit);
-    skin->DrawSubPart21WithData(&kills, 0, part, 1, &values);
-    skin->DrawSubPart21WithData(&score, 0, part, 2, &values);
+    skin->DrawSubPart21WithData(skinprog::WordData(GetUnitPilotKillCount(unit)), 0, part, 1, &values);
+    skin->DrawSubPart21WithData(skinprog::WordData(GetUnitPilotTotalScore(unit)), 0, part, 2, &values);
     skin->DrawNumberSubPart(GetUnitPilotLevel(unit), part, 0, param);
     skin->DrawNumberSubPart(GetUnitPilotWill(unit), part, 1, param);
     const bool hideGrowth = record->link.tag->State().side != 0 || byte45Clear;
@@ -360,8 +361,12 @@ void DrawRobotPane(SkinRecord part, const MiniInfoUnitRecord* record, DrawParam*
     withUnit.flags |= kUnitDataFlag;
     skin->DrawSubPart21WithData(unit, 0, part, 0, &withUnit);
     skin->DrawSubPart21WithData(unit, 0, part, 1, &withUnit);
-    skin->DrawImageSubPart(GetUnitPilotByte102(unit) != 0 ? 2 : 1, part, 0, param);
-    skin->DrawImageSubPart(GetUnitPilotFlags103(unit) != 0 ? 1 : 0, part, 1, param);
+    const int32_t supportAttacks = GetUnitPilotByte102(unit);
+    const int32_t supportDefences = GetUnitPilotFlags103(unit);
+    skinprog::TargetValueElement(*skin, skin->FindSubPart(part, skinfmt::kTablePartGroup, 0),
+                                 supportAttacks != 0 ? 2 : 1, supportAttacks, param);
+    skinprog::TargetValueElement(*skin, skin->FindSubPart(part, skinfmt::kTablePartGroup, 1),
+                                 supportDefences != 0 ? 1 : 0, supportDefences, param);
     skin->DrawTextSubPart(GetUnitRobotName(unit), part, 0, param, 0);
     skin->DrawTextSubPart("", part, 1, param, 0);
 }
@@ -390,8 +395,7 @@ void MiniInfoUnit_DrawStatus(SkinRecord record, DrawParam* param) {
         const std::array<int32_t, 3> shown = ShownForecastValues(unitRecord->forecast);
         for (int32_t i = 0; i < 3; ++i) {
             if (shown[static_cast<size_t>(i)] < 0) continue;
-            int32_t value = shown[static_cast<size_t>(i)];
-            skin->DrawSubPart21WithData(&value, 0, gauges, i, param);
+            skin->DrawSubPart21WithData(skinprog::WordData(shown[static_cast<size_t>(i)]), 0, gauges, i, param);
         }
         DrawParam::PopPulse(param, false);
     });

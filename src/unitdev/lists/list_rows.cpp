@@ -123,13 +123,7 @@ bool DimListRowForTag(const rask::mt::TagDun* tag, DrawParam* param, const KZT_U
 }
 
 void RunListElementWithValue(SkinRecord cell, DrawParam* param, int element, int32_t value) {
-    KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || cell == nullptr || param == nullptr) return;
-    SkinRecord part = skin->GetSubPartTarget(cell);
-    if (part == nullptr) return;
-    const DrawParam saved = *param;
-    skinprog::ValueElement(*skin, part, element, value, param);
-    *param = saved;
+    if (KZT_Skin* skin = GetSystemSkin()) skinprog::TargetValueElement(*skin, cell, element, value, param);
 }
 
 void RunListElementWithPair(SkinRecord cell, DrawParam* param, int32_t a, int32_t b, int style) {

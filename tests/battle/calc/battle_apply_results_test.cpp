@@ -287,6 +287,41 @@ TEST_F(ApplyResultsTest, WillEventsByPersonalityWithinTheBoundsAndNotForLockedPi
     EXPECT_EQ(enemy_->Unit()->pilot->data->will, 100);
 }
 
+TEST_F(ApplyResultsTest, AbilitiesAddTheirBattleWillToTheHitEventsTheirOutcomeNames) {
+    // The player's pilot gains 5 more Will on a hit (result role 0), the enemy's 4 more when hit (role 3) and 2 more
+    // when it evades (role 2). Personality 2: hit +1, missed +2, evaded +1, was hit +3.
+    using ruletest::Condition;
+    using ruletest::Effect;
+    const std::vector<EffectCondition> hit = {Condition(54, 0)};
+    const std::vector<EffectCondition> wasHit = {Condition(52, 0)};
+    const std::vector<EffectCondition> evaded = {Condition(53, 0)};
+    const std::vector<EffectRecord> five = {Effect(101, 5)};
+    const std::vector<EffectRecord> four = {Effect(101, 4)};
+    const std::vector<EffectRecord> two = {Effect(101, 2)};
+    const std::vector<EffectClause> playerClauses = {ruletest::ClauseOf(hit, five)};
+    const std::vector<EffectClause> enemyClauses = {ruletest::ClauseOf(wasHit, four), ruletest::ClauseOf(evaded, two)};
+    const AbilityEntry playerAbility = EntryOf(playerClauses);
+    const AbilityEntry enemyAbility = EntryOf(enemyClauses);
+    struct Case {
+        const char* name;
+        bool miss;
+        int32_t playerWillAfter;
+        int32_t enemyWillAfter;
+    };
+    for (const Case& c : {Case{"a clean hit", false, 106, 107}, Case{"a miss", true, 102, 103}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GivePilotAbility(player_->Unit(), playerAbility, 1);
+        GivePilotAbility(enemy_->Unit(), enemyAbility, 2);
+        for (TagDun* tag : {player_, enemy_}) tag->Unit()->pilot->definition->willChangeType = 2;
+        for (BattleScriptOverride& row : overrides_.rows) row.words[0] = c.miss ? 3 : 1;
+        Fight(player_, enemy_, kActionNone);
+        EXPECT_EQ(player_->Unit()->pilot->data->will, c.playerWillAfter);
+        EXPECT_EQ(enemy_->Unit()->pilot->data->will, c.enemyWillAfter);
+    }
+}
+
 TEST_F(ApplyResultsTest, TheSupportAttackerAndDefenderEachUseOneOfTheirCounters) {
     for (const bool scripted : {false, true}) {
         SCOPED_TRACE(scripted ? "scripted" : "ordinary");

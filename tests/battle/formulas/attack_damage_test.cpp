@@ -84,6 +84,16 @@ TEST_F(AttackDamageTest, RawDamage) {
         {"surround level 2 in a real battle: 110 percent",
          [](Fighter&, Fighter& d) { d.tag->State().stateFlags |= 2u << 7; }, 1, 1100},
         {"and none in a forecast", [](Fighter&, Fighter& d) { d.tag->State().stateFlags |= 2u << 7; }, 0, 1000},
+        {"a protagonist's setting 40 adds (40 - 20) / 4 = 5: (100 + 100 + 5) x 1000 / 200",
+         [](Fighter& a, Fighter&) { a.MakeProtagonist(1, 40); }, 0, 1025},
+        {"a setting of 0 adds nothing: the bonus is never below 0",
+         [](Fighter& a, Fighter&) { a.MakeProtagonist(1, 0); }, 0, 1000},
+        {"nor does it lower the defender's armour term: 400 x 200 / 200",
+         [](Fighter&, Fighter& d) {
+             d.Robot().armour = 400;
+             d.MakeProtagonist(2, 12);
+         },
+         0, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

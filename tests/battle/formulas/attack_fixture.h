@@ -10,6 +10,8 @@
 #include "platform/os/random.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"
+#include "rules/status/protagonist_values.h"
+#include "support/fresh_progress.h"
 
 namespace attacktest {
 
@@ -30,6 +32,11 @@ struct Fighter {
         Pilot().effectiveSkills[slot] = SkillEntry{skillId, 0, level, 0};
     }
     void GiveSpirit(int32_t index) const { SetSpiritFlag(unit->pilot, index); }
+    // The pilot made protagonist 0..3 (definitions 370..373) with the setting stored in the game's progress.
+    void MakeProtagonist(int32_t index, int32_t setting) const {
+        unit->pilot->definition->definitionNumber = 370 + index;
+        SetProtagonistValue(index, setting);
+    }
     // Robot data byte 102 bit 7 and byte 105 bit 6.
     void GiveShield() const { Robot().abilityBits.Set(23, true); }
     void GiveTenthDamage() const { Robot().abilityBits.Set(46, true); }
@@ -78,6 +85,7 @@ protected:
     Fighter defender_;
 
 private:
+    testsupport::FreshProgressRecords progress_;
     static constexpr int32_t kPilotIds[4] = {static_cast<int32_t>(0x80010000u), static_cast<int32_t>(0x80020000u),
                                              static_cast<int32_t>(0x80030000u), static_cast<int32_t>(0x80040000u)};
     static constexpr int32_t kRobotIds[4] = {0x00310000, 0x00320000, 0x00330000, 0x00340000};

@@ -77,6 +77,16 @@ TEST_F(AttackHitTest, HitChancePair) {
         {"doubled with skill 20", [](Fighter&, Fighter& d) { SetTerrain(6, 5, ruletest::kTerrainForest); d.GiveSkill(0, 20); }, {0, -8}},
         {"not on the air layer", [](Fighter&, Fighter& d) { SetTerrain(6, 5, ruletest::kTerrainForest); d.tag->State().layer = 0; },
          {12, 12}},
+        {"a protagonist's setting 40 adds 5 to the accuracy (class 2: 100 percent)", [](Fighter& a, Fighter& d) {
+             a.MakeProtagonist(0, 40);
+             d.unit->robot->definition->sizeClass = 2;
+         },
+         {17, 17}},
+        {"a setting of 0 takes nothing from the evasion", [](Fighter&, Fighter& d) {
+             d.MakeProtagonist(3, 0);
+             d.unit->robot->definition->sizeClass = 2;
+         },
+         {12, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -129,6 +129,24 @@ TEST_F(PrepareWindowTest, ALockedResponseCannotBeChanged) {
     }
 }
 
+TEST_F(PrepareWindowTest, OkOnADisabledButtonIsIgnored) {
+    // A locked response disables button 4. Should the cursor stand on it (it was enabled when the cursor got
+    // there), "Ok" does nothing: no cue, no menu, input still taken.
+    TagDun* enemy = Computer(Fighter(4, 5, 5));
+    TagDun* mine = Fighter(0, 6, 5);
+    mine->State().stateFlags |= 0x400000u;
+    KZT_UIT_BattlePrepare* window = OpenComputerAttack(enemy, mine);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->IsButtonEnabled(4));
+    window->buttonCursor = 4;
+    testsupport::InstallScriptedServices();
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    EXPECT_TRUE(testsupport::Scripted().soundEffects.empty());
+    EXPECT_EQ(GetBattleTaskMng().FindTaskByKind(kReportDialogTask), nullptr);
+    EXPECT_EQ(window->stateFlags & kTaskInputOff, 0);
+    EXPECT_TRUE(Listed(GetBattleTaskMng(), window));
+}
+
 TEST_F(PrepareWindowTest, ARefusedResponseChangeIsReportedAndChangesNothing) {
     TagDun* enemy = Computer(Fighter(4, 5, 5));
     TagDun* mine = Fighter(0, 6, 5);

@@ -378,6 +378,17 @@ TEST_F(UnitMapEffectsTest, AppearanceEffectsBySideGroupShowTheSquadFromFrame10) 
     }
 }
 
+TEST_F(UnitMapEffectsTest, AnAppearanceWithoutAnEffectShowsTheSquadAndEnds) {
+    // The event layer's appear sequence waits for the step to end: with no effect to be had it must end at once.
+    TagDun* tag = Squad(4, 3, 3);
+    Effects().full = true;
+    SetMapEffectStep(tag, kMapEffectAppearance);
+    Frame();
+    EXPECT_EQ(GetMapEffectStep(tag), 0);
+    EXPECT_TRUE(mapfx::IsVisible(tag->State()));
+    EXPECT_EQ(mapfx::EffectSlot(tag->State()), -1);
+}
+
 TEST_F(UnitMapEffectsTest, JitterGrowsToElevenThenShrinks) {
     TagDun* tag = Squad(4, 3, 3);
     mapfx::Shake(tag->State()) = 0x60;

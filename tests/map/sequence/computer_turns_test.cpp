@@ -8,6 +8,7 @@
 #include "app/input/input_manager.h"
 #include "battle/battle_prep.h"
 #include "data/records/master_rows.h"
+#include "map/effects/map_effect_state.h"
 #include "map/map_loop.h"
 #include "map/sequence/computer_turns.h"
 #include "map/sequence/map_effect_layer.h"
@@ -98,6 +99,7 @@ TEST_F(ComputerTurnsTest, EnemyMoveTurboJumpsAndChangesTheLayerByTerrain) {
         {"flying onto land lands", 1, 2, 0, 1, false},
         {"onto space: layer 1", 0, 2, 2, 1, false},
         {"flying onto water stays", 0, 2, 1, -1, false},
+        {"from space: the move state noted there (1 for its robot)", 2, 2, 1, 1, false},
     };
     GetInputManager().held = uint64_t{1} << kActionEnemyMoveTurbo;
     for (const Case& c : cases) {
@@ -123,7 +125,7 @@ TEST_F(ComputerTurnsTest, EnemyMoveTurboJumpsAndChangesTheLayerByTerrain) {
             EXPECT_FLOAT_EQ(g_takeOff.x, 0.5f);
             EXPECT_FLOAT_EQ(g_takeOff.y, 1.0f);
             EXPECT_FLOAT_EQ(g_takeOff.z, 1.5f);
-            EXPECT_EQ(sequence.takeOffEffect, 17);
+            EXPECT_EQ(mapfx::EffectSlot(tag->State()), 17) << "the squad's effect sequence watches it";
         }
         rask::mt::RemoveTagFromPlay(tag);
     }

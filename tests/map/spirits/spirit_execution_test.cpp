@@ -4,6 +4,7 @@
 // command used from the battle preparation window changing the forecast there.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "map/spirits/spirit_window_world.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
+#include "map/camera/queued_camera_requests.h"
 #include "map/map_markers.h"
 #include "map/windows/map_anim_waits.h"
 #include "rules/robots/robot_values.h"
@@ -102,6 +104,25 @@ TEST_F(SpiritExecutionTest, OneCommandOnThreeAlliesPaysThreeTimesWithinTheBudget
     EXPECT_EQ(caster->Unit()->pilot->data->sp, 10) << "casts commit once";
 }
 
+TEST_F(SpiritExecutionTest, Special1TogglesATargetOnlyWhileTheMapHasItsCamera) {
+    TagDun* caster = Squad(0, 2, 2);
+    TagDun* ally = Squad(1, 5, 5, true);
+    KZT_UIT_Com_Spirit* window = nullptr;
+    KZT_UIT_SelectMapTag* task = SelectPatchTargets(caster, window);
+    ASSERT_NE(task, nullptr);
+    Cues();
+    maptest::ReleaseCameraObjects();
+    EXPECT_EQ(Toggle(task, ally), 0);
+    EXPECT_EQ(CountSelectedCastTargets(0), 0);
+    EXPECT_EQ(ally->State().modeWord >> 8 & 3u, 1u) << "still only a candidate";
+    EXPECT_TRUE(Cues().empty());
+
+    maptest::MakeMapCamera();
+    Toggle(task, ally);
+    EXPECT_EQ(CountSelectedCastTargets(0), 1);
+    EXPECT_EQ(ally->State().modeWord >> 8 & 3u, 2u);
+}
+
 TEST_F(SpiritExecutionTest, APlanOfTwoCrewPilotsIsOneAnimationInCrewOrder) {
     TagDun* tag = CrewSquad(20, 3, 3);
     Coordinator* main = tag->Unit();
@@ -160,6 +181,7 @@ TEST_F(SpiritExecutionTest, CommandsOnAllAlliesOrAllEnemiesPlayOneMapEffect) {
         g_quietEffects = QuietEffects{};
         const auto at = static_cast<int16_t>(2 + offset);
         TagDun* caster = Squad(offset, at, 2, true);
+        caster->State().layerHeight = -150;  // flying 1.5 above its cell
         Squad(offset + 1, at, 6, true);
         Squad(offset + 2, at, 10, false, 4);
         offset += 3;
@@ -171,6 +193,8 @@ TEST_F(SpiritExecutionTest, CommandsOnAllAlliesOrAllEnemiesPlayOneMapEffect) {
         ASSERT_NE(Listed(kAnimEndWaitTask), nullptr);
         Frame();
         EXPECT_EQ(g_quietEffects.ids, std::vector<int>{c.effect});
+        // At the caster's squad as it stands: x and z half its cell, the height its flight above the flat cell.
+        EXPECT_EQ(g_quietEffects.positions, (std::vector<std::array<float, 3>>{{at * 0.5f, 1.5f, 1.0f}}));
         g_quietEffects.ended = true;
         EXPECT_TRUE(RunUntilGone(kAnimEndWaitTask));
         EXPECT_EQ(caster->Unit()->pilot->data->sp, 40) << "paid once";
@@ -193,7 +217,9 @@ TEST_F(SpiritExecutionTest, TheAreaCommandTakesEveryTargetAndPaysOnce) {
         EXPECT_EQ(tag->State().modeWord >> 8 & 3u, 0u) << "the area marks no candidate";
     }
     EXPECT_FALSE(task->IsCandidateSquad(far));
-    EXPECT_EQ(CountSelectedCastTargets(0), CollectCastTargets(0, *std::make_unique<CoordinatorListMng>()));
+    // Both neighbours are the cast's targets, and both are taken as selected.
+    EXPECT_EQ(CollectCastTargets(0, *std::make_unique<CoordinatorListMng>()), 2);
+    EXPECT_EQ(CountSelectedCastTargets(0), 2);
     Cues();
     SpiritArea_OnConfirm(task, nullptr, 0, 0, 0);
     EXPECT_EQ(Cues(), std::vector<int>{kDecide});

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "app/flow/main_sequence_services.h"
@@ -11,6 +12,7 @@
 #include "app/input/mouse_state.h"
 #include "draw2d/glib.h"
 #include "draw2d/shader_set.h"
+#include "map/camera/queued_camera_requests.h"
 #include "map/plates/map_plates.h"
 #include "map/spirit_window.h"
 #include "map/spirits/spirit_world.h"
@@ -28,13 +30,15 @@ inline constexpr int kDecide = 18;
 
 struct QuietEffects {
     std::vector<int> ids;     // map effects started
+    std::vector<std::array<float, 3>> positions;  // where each was started (x, height, z)
     std::vector<int> plates;  // plate effects started
     bool ended = false;
 };
 inline QuietEffects g_quietEffects;
 
-inline int QuietEffectStart(int id, int, float, float, float) {
+inline int QuietEffectStart(int id, int, float x, float height, float z) {
     g_quietEffects.ids.push_back(id);
+    g_quietEffects.positions.push_back({x, height, z});
     return static_cast<int>(g_quietEffects.ids.size()) - 1;
 }
 inline int QuietEffectState(int) { return g_quietEffects.ended ? 0 : 1; }
@@ -56,6 +60,7 @@ class SpiritWindowWorld : public SpiritWorld {
 protected:
     void SetUp() override {
         SpiritWorld::SetUp();
+        maptest::MakeMapCamera();  // the map's camera, as the game has it while a map runs
         savedShaders_ = GetGLib()->shaders;
         GetGLib()->shaders = &emptyShaders_;
         InitUITaskSystem();
@@ -69,6 +74,7 @@ protected:
     void TearDown() override {
         CloseAllUITasks();
         GetMapTaskMng().Reset();
+        maptest::ReleaseCameraObjects();
         SetAnimWaitEffectLayer(nullptr);
         SetPlateEffectLayer(nullptr);
         GetMouseState().Reset();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "contentkit/text_block_writer.h"
+#include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
+#include "data/tag_crew.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_programs.h"
@@ -18,6 +20,7 @@
 #include "map/windows/map_window_world.h"
 #include "map/windows/mini_info_window.h"
 #include "support/scene_texts.h"
+#include "support/skin_probe.h"
 #include "support/skin_source_fixture.h"
 #include "ui/sys_text.h"
 
@@ -150,24 +153,80 @@ TEST_F(MiniInfoWindowTest, SquadLabelsTakeTheirTextAndStyleOffsetFromTheKindSide
 
 namespace {
 
-// The values the gauge probe program saw, one per draw.
-std::vector<int32_t> g_gaugeValues;
-
-void GaugeProbe(KZT_Skin&, SkinRecord, DrawParam* param) {
-    g_gaugeValues.push_back(*static_cast<const int32_t*>(param->userData));
-}
-
-constexpr int kGaugeProbeProgram = 35;
-// The unit window's contents with only the status callback: image sub-parts 0 to 2 empty, sub-part 3 the gauges.
-constexpr char kGaugeSkin[] = R"(
-program GAUGE_PROBE id=35
+// The unit window's contents through its three callbacks, with probe programs (tags below) where values go:
+// - header: image sub-parts 0 to 2 (the robot marks) empty, kind-21 #0 the command icons (tag 16, four bytes
+//   copied), #1 the squad (17);
+// - crew: the pilot pane (kind-21 #0 the unit 20, #1 the kill count 21, #2 the score 22) and the robot pane (kind-21
+//   #0 and #1 the unit 30, 31; image #0 elements 0..2 tags 40..42; image #1 elements 0 and 1 tags 50, 51);
+// - status: image sub-parts 0 to 2 empty, sub-part 3 the gauges (tags 60, 61, 62).
+constexpr char kUnitWindowSkin[] = R"(
+program ICONS id=36 param=1040
+end
+program SQUAD id=36 param=17
+end
+program PILOT_UNIT id=36 param=20
+end
+program KILLS id=36 param=21
+end
+program SCORE id=36 param=22
+end
+program ROBOT_UNIT id=36 param=30
+end
+program ROBOT_UNIT_2 id=36 param=31
+end
+program ATTACK_0 id=36 param=40
+end
+program ATTACK_1 id=36 param=41
+end
+program ATTACK_2 id=36 param=42
+end
+program DEFENCE_0 id=36 param=50
+end
+program DEFENCE_1 id=36 param=51
+end
+program GAUGE_0 id=36 param=60
+end
+program GAUGE_1 id=36 param=61
+end
+program GAUGE_2 id=36 param=62
 end
 group NOTHING
 end
+group HEADER
+  sub 0 0 group NOTHING
+  sub 0 0 group NOTHING
+  sub 0 0 group NOTHING
+  sub 0 0 program ICONS
+  sub 0 0 program SQUAD
+end
+group PILOT
+  sub 0 0 program PILOT_UNIT
+  sub 0 0 program KILLS
+  sub 0 0 program SCORE
+end
+group SUPPORT_ATTACKS
+  sub 0 0 program ATTACK_0
+  sub 0 0 program ATTACK_1
+  sub 0 0 program ATTACK_2
+end
+group SUPPORT_DEFENCES
+  sub 0 0 program DEFENCE_0
+  sub 0 0 program DEFENCE_1
+end
+group ROBOT
+  sub 0 0 program ROBOT_UNIT
+  sub 0 0 program ROBOT_UNIT_2
+  sub 0 0 group SUPPORT_ATTACKS
+  sub 0 0 group SUPPORT_DEFENCES
+end
+group CREW
+  sub 0 0 group PILOT
+  sub 0 0 group ROBOT
+end
 group GAUGES
-  sub 0 0 program GAUGE_PROBE
-  sub 0 0 program GAUGE_PROBE
-  sub 0 0 program GAUGE_PROBE
+  sub 0 0 program GAUGE_0
+  sub 0 0 program GAUGE_1
+  sub 0 0 program GAUGE_2
 end
 group STATUS
   sub 0 0 group NOTHING
@@ -176,41 +235,90 @@ group STATUS
   sub 0 0 group GAUGES
 end
 named KZFK_DL_Komado_MapUnit_ExV
+  sub 0 0 group HEADER callback=1
+  sub 0 0 group CREW callback=2
   sub 0 0 group STATUS callback=3
 end
 )";
 
-class UnitWindowGaugeTest : public mapwindowtest::MapWindowWorld {
+class UnitWindowDrawTest : public mapwindowtest::MapWindowWorld {
 protected:
     void SetUp() override {
         MapWindowWorld::SetUp();
-        saved_ = GetSkinProgram(kGaugeProbeProgram);
-        RegisterSkinProgram(kGaugeProbeProgram, &GaugeProbe);
-        g_gaugeValues.clear();
         std::string error;
-        ASSERT_TRUE(testsupport::UseSkinSource(kGaugeSkin, error)) << error;
+        ASSERT_TRUE(testsupport::UseSkinSource(kUnitWindowSkin, error)) << error;
     }
     void TearDown() override {
         GetSkinManager()->Unload();
-        RegisterSkinProgram(kGaugeProbeProgram, saved_);
         MapWindowWorld::TearDown();
     }
-    SkinProgram saved_ = nullptr;
+    // The values the gauges were drawn with, in order.
+    std::vector<int32_t> GaugeValues() const {
+        std::vector<int32_t> values;
+        for (const testsupport::ProbeDraw& draw : probe_.draws)
+            if (draw.tag >= 60 && draw.tag <= 62) values.push_back(draw.Value());
+        return values;
+    }
+    // The values drawn under a tag, in order.
+    std::vector<int32_t> ValuesOf(int32_t tag) const {
+        std::vector<int32_t> values;
+        for (const testsupport::ProbeDraw& draw : probe_.Of(tag)) values.push_back(draw.Value());
+        return values;
+    }
+    testsupport::SkinProbe probe_;
 };
 
-TEST_F(UnitWindowGaugeTest, ATargetWindowsForecastsGoToTheThreeGaugesAndTheFreeCursorsWindowShowsNone) {
+TEST_F(UnitWindowDrawTest, TheCrewPanesGetTheirNumbersAsValuesAndTheHeaderFourIconBytes) {
+    // The kill count and the score reach their programs as values; the robot pane runs element 2 (support attacks
+    // counted) or 1 of its image #0, element 1 (support defences counted) or 0 of its image #1, each with the count.
+    struct Case {
+        uint8_t supportAttacks, supportDefences;
+        int32_t attackTag, defenceTag;
+    };
+    for (const Case& c : {Case{2, 0, 42, 50}, Case{0, 5, 41, 51}}) {
+        SCOPED_TRACE(::testing::Message() << int{c.supportAttacks} << " " << int{c.supportDefences});
+        probe_.draws.clear();
+        TagDun* tag = Mover(0, 3, 3);
+        PilotData& pilot = *GetTagSlotUnit(tag, 0)->pilot->data;
+        pilot.killCount = 12;
+        pilot.killCount2 = 3456;
+        pilot.supportAttackCount = c.supportAttacks;
+        pilot.supportDefenceCount = c.supportDefences;
+        DrawTagInfoWindow(tag, nullptr, true, 0, nullptr, false, 0.0f, nullptr);
+        EXPECT_EQ(ValuesOf(21), (std::vector<int32_t>{12}));
+        EXPECT_EQ(ValuesOf(22), (std::vector<int32_t>{3456}));
+        for (int32_t element : {40, 41, 42}) {
+            EXPECT_EQ(ValuesOf(element), element == c.attackTag ? std::vector<int32_t>{c.supportAttacks}
+                                                                : std::vector<int32_t>{})
+                << element;
+        }
+        for (int32_t element : {50, 51}) {
+            EXPECT_EQ(ValuesOf(element), element == c.defenceTag ? std::vector<int32_t>{c.supportDefences}
+                                                                 : std::vector<int32_t>{})
+                << element;
+        }
+        const std::vector<testsupport::ProbeDraw> icons = probe_.Of(16);
+        ASSERT_EQ(icons.size(), 1u);
+        ASSERT_EQ(icons[0].bytes.size(), 4u);
+        EXPECT_EQ(icons[0].bytes[3], 0);  // the program's fourth icon: none
+        ASSERT_EQ(probe_.Of(17).size(), 1u);
+        EXPECT_EQ(probe_.Of(17)[0].data, tag);
+    }
+}
+
+TEST_F(UnitWindowDrawTest, ATargetWindowsForecastsGoToTheThreeGaugesAndTheFreeCursorsWindowShowsNone) {
     TagDun* enemy = Mover(4, 3, 3);
     const int32_t forecast[4] = {60, 10, 250, 120};
     DrawTagInfoWindow(enemy, nullptr, true, 0, forecast, false, 0.0f, nullptr);
-    EXPECT_EQ(g_gaugeValues, (std::vector<int32_t>{60, 100, 10}));
+    EXPECT_EQ(GaugeValues(), (std::vector<int32_t>{60, 100, 10}));
 
-    g_gaugeValues.clear();
+    probe_.draws.clear();
     const int32_t withNegative[4] = {-1, 10, 250, 120};
     DrawTagInfoWindow(enemy, nullptr, true, 0, withNegative, false, 0.0f, nullptr);
-    EXPECT_EQ(g_gaugeValues, (std::vector<int32_t>{100, 10}));
+    EXPECT_EQ(GaugeValues(), (std::vector<int32_t>{100, 10}));
 
     // The free cursor's window: no forecast values, no gauges.
-    g_gaugeValues.clear();
+    probe_.draws.clear();
     ResetUITasks();
     Frame();
     SetMapCursorCell(3, 3);
@@ -218,12 +326,13 @@ TEST_F(UnitWindowGaugeTest, ATargetWindowsForecastsGoToTheThreeGaugesAndTheFreeC
     ASSERT_NE(GetMapTaskMng().FindTaskByKind(kMiniInfoTask), nullptr);
     Frame();
     Frame();
-    EXPECT_TRUE(g_gaugeValues.empty());
+    EXPECT_TRUE(GaugeValues().empty());
 
     // Off the map or outside the candidate list: not drawn.
+    probe_.draws.clear();
     enemy->State().onMap = 0;
     EXPECT_EQ(DrawTagInfoWindow(enemy, nullptr, true, 1, forecast, false, 0.0f, nullptr), 1);
-    EXPECT_TRUE(g_gaugeValues.empty());
+    EXPECT_TRUE(probe_.draws.empty());
 }
 
 }  // namespace
