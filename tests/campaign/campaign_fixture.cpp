@@ -259,8 +259,8 @@ bool CampaignFixture::ReachTitleMenu() {
         600);
 }
 
-bool CampaignFixture::StartNewGame(int column) {
-    testsupport::Scripted().gameModeAnswer = 0;
+bool CampaignFixture::StartNewGame(int column, int mode) {
+    testsupport::Scripted().gameModeAnswer = mode;
     testsupport::Scripted().pumpFileLayer = true;  // the stage package loads through the file layer
     Press(kActionBitOk);
     return FramesUntil([column] {

@@ -157,9 +157,10 @@ protected:
     bool LaunchFromSortieQuestion();
     static bool IsMapScriptRunning();
     static bool IsCellOccupied(int32_t x, int32_t y);
-    // From the title's menu: new game with the first mode and the defaults of the protagonist in `column`
-    // (testsupport::kFemaleProtagonistColumn or kMaleProtagonistColumn), up to the map loop.
-    bool StartNewGame(int column = 0);
+    // From the title's menu: new game with the mode `mode` rows down the mode prompt (0 the first, Beginner) and the
+    // defaults of the protagonist in `column` (testsupport::kFemaleProtagonistColumn or kMaleProtagonistColumn), up
+    // to the map loop.
+    bool StartNewGame(int column = 0, int mode = 0);
     // The title's opening passed with any input, up to its menu.
     bool ReachTitleMenu();
 

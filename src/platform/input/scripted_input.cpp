@@ -11,10 +11,16 @@
 namespace plat::input {
 namespace {
 
+// Frames a scripted key stays down: about as long as a player's tap at 60 frames a second (a real press lasts some
+// 80 ms), long enough for the map cursor, which steps once a direction has been held for three frames, and short of
+// the 0.4 s after which a held key repeats.
+constexpr int kHeldFrames = 5;
+
 struct ScriptedInput {
     bool checked = false;
     std::FILE* file = nullptr;
-    SDL_Scancode down = SDL_SCANCODE_UNKNOWN;  // released in the next frame
+    SDL_Scancode down = SDL_SCANCODE_UNKNOWN;  // the key held now, released after kHeldFrames frames
+    int heldFrames = 0;
     char line[128] = {};
     std::size_t used = 0;
 };
@@ -61,6 +67,7 @@ void PumpScriptedInput() {
     }
     if (gScripted.file == nullptr) return;
     if (gScripted.down != SDL_SCANCODE_UNKNOWN) {
+        if (++gScripted.heldFrames < kHeldFrames) return;
         PushKey(gScripted.down, false);
         gScripted.down = SDL_SCANCODE_UNKNOWN;
         return;
@@ -73,6 +80,7 @@ void PumpScriptedInput() {
     }
     PushKey(scancode, true);
     gScripted.down = scancode;
+    gScripted.heldFrames = 0;
 }
 
 }  // namespace plat::input

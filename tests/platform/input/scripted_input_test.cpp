@@ -1,0 +1,56 @@
+// The key-file test aid: each line of the file named by DUN_INPUT_FILE is one press, held as long as a player's tap.
+#include "platform/input/scripted_input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct KeyEvent {
+    int frame;
+    bool down;
+    SDL_Scancode scancode;
+    bool operator==(const KeyEvent&) const = default;
+};
+
+void PrintTo(const KeyEvent& e, std::ostream* out) {
+    *out << "frame " << e.frame << (e.down ? " down " : " up ") << SDL_GetScancodeName(e.scancode);
+}
+
+// The aid reads its variable once, at its first pump: this is the only test of the program that pumps it.
+TEST(ScriptedInput, EachLineIsAPressHeldForFiveFramesAndTheNextStartsAfterTheRelease) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dun_scripted_input_test.txt";
+    {
+        std::ofstream out(file);
+        out << "Return\nNoSuchKey\nLeft\n";
+    }
+    ASSERT_EQ(setenv("DUN_INPUT_FILE", file.c_str(), 1), 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::vector<KeyEvent> seen;
+    for (int frame = 0; frame < 20; ++frame) {
+        plat::input::PumpScriptedInput();
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+                seen.push_back({frame, e.type == SDL_KEYDOWN, e.key.keysym.scancode});
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    std::filesystem::remove(file);
+    // Down in frames 0 to 4 (the map cursor steps once a direction is held three frames), up in frame 5; the
+    // unknown name is told on standard error and skipped in frame 6; the next key goes down in frame 7.
+    const std::vector<KeyEvent> expected = {{0, true, SDL_SCANCODE_RETURN},
+                                            {5, false, SDL_SCANCODE_RETURN},
+                                            {7, true, SDL_SCANCODE_LEFT},
+                                            {12, false, SDL_SCANCODE_LEFT}};
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
