@@ -24,6 +24,7 @@
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/engine/event_func.h"
+#include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/message_adapters.h"
@@ -352,6 +353,12 @@ TEST_F(DemoScenePlayTest, TheBackLogListsTheNewestRecentLinesAndClosesWithCancel
     ASSERT_EQ(lines.LastIndex(), 19);
     EXPECT_STREQ(lines.Record(0)->text, "Mira「Briefing line 3.」") << "the first two were dropped";
     EXPECT_STREQ(lines.Record(19)->text, "Mira「Briefing line 22.」");
+    // Line 21 names the reactor and the gate: its copy keeps both ids, also after line 22 moved it down, while the
+    // script set it came from is long trimmed.
+    ASSERT_STREQ(lines.Record(18)->text, "Mira「Mind the $kwbreactor$kwe and the $kwbgate$kwe.」");
+    const std::span<const int32_t> copied = MtA::KeywordIdsOf(lines.Record(18));
+    EXPECT_EQ(std::vector<int32_t>(copied.begin(), copied.end()), (std::vector<int32_t>{3, 4}));
+    EXPECT_TRUE(MtA::KeywordIdsOf(lines.Record(17)).empty()) << "a line without keywords";
 
     EXPECT_FALSE(Frame(testsupport::ActionBit(kActionDesc)));
     ASSERT_TRUE(IsBackLogOpen());

@@ -1,9 +1,11 @@
 #include "dialogue/backlog/recent_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/utf8.h"
 #include "dialogue/engine/scene_services.h"
+#include "dialogue/keywords/keyword_holder.h"
 
 namespace vela::mt {
 namespace {
@@ -30,7 +32,14 @@ void BackLogDataAtDlgEv::CopyInto(int32_t slot, const EvSrcRecord& source, const
         entry.personText[0] = '\0';
         entry.personCode = nullptr;
     }
-    entry.keywords = source.keywords != nullptr ? *source.keywords : KeywordSpan{};
+    // A line's keyword list is copied id by id: the list it came from belongs to a script set that is trimmed long
+    // before the store forgets the line.
+    const std::span<const int32_t> ids = sourceEntry != nullptr
+        ? std::span<const int32_t>(sourceEntry->keywordIds).first(static_cast<std::size_t>(sourceEntry->keywords.count))
+        : MtA::KeywordIdsOf(&source);
+    const std::size_t kept = std::min(ids.size(), entry.keywordIds.size());
+    std::copy_n(ids.begin(), kept, entry.keywordIds.begin());
+    entry.keywords = KeywordSpan{0, static_cast<int32_t>(kept)};
     copy = source;
     copy.text = entry.text.data();
     if (CommandValueText(copy, 4) != nullptr) copy.value4.text = entry.personCode;
@@ -61,6 +70,13 @@ void BackLogDataAtDlgEv::Clear() {
     }
 }
 
+const BackLogDataAtDlgEv::Entry* BackLogDataAtDlgEv::OwnerOfKeywords(const KeywordSpan* keywords) const {
+    for (const Entry& entry : entries_) {
+        if (&entry.keywords == keywords) return &entry;
+    }
+    return nullptr;
+}
+
 const EvSrcRecord* BackLogDataAtDlgEv::Record(int32_t i) const {
     if (i < 0 || i > lastIndex_) return nullptr;
     return &records_[static_cast<std::size_t>(i)];
@@ -85,6 +101,14 @@ const EvSrcRecord* FirstRecentLine() {
 void DestroyRecentLines() {
     delete g_recentLines;
     g_recentLines = nullptr;
+}
+
+std::span<const int32_t> RecentLineKeywordIds(const KeywordSpan* keywords, bool& owned) {
+    const BackLogDataAtDlgEv::Entry* entry =
+        g_recentLines != nullptr ? g_recentLines->OwnerOfKeywords(keywords) : nullptr;
+    owned = entry != nullptr;
+    if (entry == nullptr) return {};
+    return std::span<const int32_t>(entry->keywordIds).first(static_cast<std::size_t>(entry->keywords.count));
 }
 
 }  // namespace vela::mt

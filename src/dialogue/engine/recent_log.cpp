@@ -1,8 +1,9 @@
 // What the two engines do differently for the lines they show: the map dialogue keeps the recent lines it showed
-// (each once, so a skip passing over a line again does not log it twice) and opens the back log over them, and each
-// engine lays out its window's text rows for a choice.
+// (each once, so a skip passing over a line again does not log it twice; a speaker the character-name table does not
+// know is not logged) and opens the back log over them, and each engine lays out its window's text rows for a choice.
 #include <cstring>
 
+#include "data/master/runtime_build.h"
 #include "dialogue/backlog/recent_lines.h"
 #include "dialogue/engine/choice.h"
 #include "dialogue/engine/scene_services.h"
@@ -46,8 +47,10 @@ bool CScriptEngine_DlgEv::AddToRecentLog(const EvSrcRecord* record) {
     if (record == nullptr || record->text == nullptr || record->value6 == kUnloggedLine) return false;
     const int32_t type = EvSrcTypeOf(record);
     if (type < 0 || type > 14) return false;
-    vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
+    // A speaker is logged only when the character-name table knows the code; a line without one is narration.
     const char* person = vela::mt::CommandValueText(*record, 4);
+    if (person != nullptr && GetCachedPilotIdByCode(person) == -1) return false;
+    vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
     for (int32_t i = lines.LastIndex(); i >= 0; --i) {
         const EvSrcRecord* logged = lines.Record(i);
         if (logged->table == record && SameText(lines.EntryAt(i).personCode, person) &&

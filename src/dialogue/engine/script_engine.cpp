@@ -14,6 +14,7 @@
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/keywords/keyword_exec.h"
+#include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/name_replace.h"
 #include "dialogue/persons/bust_pool.h"
 #include "dialogue/persons/person_services.h"
@@ -76,8 +77,7 @@ int32_t PersonIdOfLine(const EvSrcRecord& record) {
 }
 
 void MarkLineKeywordsSeen(const EvSrcRecord& record) {
-    if (record.keywords == nullptr) return;
-    for (int32_t id : vela::mt::DataSetupByLuaCsFile::Instance()->GetKeywordIds(record.keywords)) {
+    for (int32_t id : MtA::KeywordIdsOf(&record)) {
         ency_calls::MarkKeywordSeen(id);
     }
 }

@@ -6,6 +6,7 @@
 #include "data/scenario/keyword_data.h"
 #include "data/scenario/keyword_data_builder.h"
 #include "data/services/story_services.h"
+#include "dialogue/backlog/recent_lines.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/engine/scene_services.h"
 
@@ -19,6 +20,9 @@ namespace MtA {
 
 std::span<const int32_t> KeywordIdsOf(const EvSrcRecord* record) {
     if (record == nullptr || record->keywords == nullptr || record->keywords->count <= 0) return {};
+    bool recentLine = false;
+    const std::span<const int32_t> copied = vela::mt::RecentLineKeywordIds(record->keywords, recentLine);
+    if (recentLine) return copied;
     return vela::mt::DataSetupByLuaCsFile::Instance()->GetKeywordIds(record->keywords);
 }
 

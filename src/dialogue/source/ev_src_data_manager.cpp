@@ -6,6 +6,7 @@
 #include "data/master/runtime_build.h"
 #include "data/scenario/scenario_executor.h"
 #include "data/services/seen_units.h"
+#include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/sound/message_sound.h"
 
 namespace {
@@ -63,9 +64,7 @@ void MarkMessage(const EvSrcRecord& record) {
     if (const char* code = vela::mt::CommandValueText(record, 4); code != nullptr) {
         RegisterMetPerson(GetCachedPilotIdByCode(code));
     }
-    if (record.keywords != nullptr) {
-        MarkEntriesSeen(vela::mt::DataSetupByLuaCsFile::Instance()->GetKeywordIds(record.keywords));
-    }
+    MarkEntriesSeen(MtA::KeywordIdsOf(&record));
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ char32_t VoicedKana(char32_t halfWidth, char32_t fullWidth) {
     if (halfWidth == 0xFF73) {
         return 0x30F4;  // ウ to ヴ
     }
-    if (halfWidth >= 0xFF76 && halfWidth <= 0xFF8E) {  // rows of カ, サ, タ and ハ
+    const bool kaToTa = halfWidth >= 0xFF76 && halfWidth <= 0xFF84;  // rows of カ, サ and タ
+    const bool ha = halfWidth >= 0xFF8A && halfWidth <= 0xFF8E;      // the ナ row between has no voiced form
+    if (kaToTa || ha) {
         return fullWidth + 1;
     }
     return 0;

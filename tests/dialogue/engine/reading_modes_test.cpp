@@ -12,6 +12,8 @@
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_tables.h"
+#include "contentkit/master_data_set.h"
+#include "data/master/id_cache.h"
 #include "dialogue/backlog/back_log.h"
 #include "dialogue/backlog/recent_lines.h"
 #include "dialogue/engine/event_func.h"
@@ -32,6 +34,7 @@
 #include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
 #include "script/lua/event_skip.h"
+#include "support/master_data_fixture.h"
 
 // Named: the unity build joins this file with the engine's other tests.
 namespace reading_modes_test {
@@ -244,6 +247,11 @@ TEST_F(ReadingModesTest, HelpIsRefusedWhenDisabledOrInputIsLocked) {
 }
 
 TEST_F(ReadingModesTest, ALineAlreadyInTheRecentLogIsNotAddedAgainByTheSkipScan) {
+    // The character-name table knows one speaker.
+    contentkit::MasterDataSet set;
+    set.Text("");
+    set.AddPilot(static_cast<int32_t>(0x8010001Au), 0, "Mira", "PL_FIXED");
+    testsupport::LoadMasterDataInMemory(set);
     char code[] = "PL_FIXED";
     CScriptEngine& engine =
         Load({Line(0, "first", code), Line(1, "second", code), Choice(2), Rec(47, 12, 13), Rec(kEvSrcEnd)});
@@ -263,6 +271,14 @@ TEST_F(ReadingModesTest, ALineAlreadyInTheRecentLogIsNotAddedAgainByTheSkipScan)
     EXPECT_FALSE(engine.AddToRecentLog(&unlogged));
     EvSrcRecord copy = stream_[0];
     EXPECT_TRUE(engine.AddToRecentLog(&copy)) << "the same text from another record";
+    char unknown[] = "PL_NOBODY";
+    EvSrcRecord stranger = Line(0, "who?", unknown);
+    EXPECT_FALSE(engine.AddToRecentLog(&stranger)) << "a speaker the table does not know";
+    EvSrcRecord narration = Line(0, "narration");
+    EXPECT_TRUE(engine.AddToRecentLog(&narration)) << "a line without a speaker";
+    EXPECT_EQ(lines.LastIndex(), 4);
+    nox1::mt::CacheIdInfo::DestroyInstance();
+    testsupport::ResetMasterData();
 }
 
 TEST_F(ReadingModesTest, TheMapBackLogOpensOverTheRecentLinesOnceThereAreTwo) {

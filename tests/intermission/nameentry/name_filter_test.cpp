@@ -53,6 +53,8 @@ TEST(NameFilterNormalForm, EachRuleMapsItsCharacters) {
         {"\uff73\uff9e", "\u30f4"},                // u with the voiced mark
         {"\uff71\uff9e", "\u30a2\uff9e"},          // a has no voiced form: the mark stays alone
         {"\uff76\uff9f", "\u30ab\uff9f"},          // ka has no semi-voiced form
+        {"\uff84\uff9e\uff8e\uff9e", "\u30c9\u30dc"},  // the last of the ta and ha rows take it
+        {"\uff85\uff9e\uff89\uff9e", "\u30ca\uff9e\u30ce\uff9e"},  // the na row between does not
         {"\uff66\uff6f\uff9d", "\u30f2\u30c3\u30f3"},
         {"\uff70\uff61\uff9e", "\uff70\uff61\uff9e"},  // prolonged mark, half-width punctuation, lone mark
         {"\U0001F600", "\U0001F600"},              // four-byte characters copied byte by byte
