@@ -7,6 +7,7 @@
 // x_frame_budget_longest_step: the longest single AiStep of the phase against the same frame;
 // moved_units: how many of the 40 decided a move.
 #include "ai/ai_facade.h"
+#include "ai/ai_save_data_manager.h"
 #include "ai/ai_services.h"
 #include "data/ai/ai_bridge.h"
 #include "data/squads/tag_dun.h"
@@ -40,7 +41,13 @@ public:
             if (y % 6 != 1) SetCellMarked(20, y, true);
         }
         Armed(2, 16, aitest::kAiSide);
-        for (int i = 0; i < kEnemies; ++i) enemies.push_back(Armed(24 + i % 8, 1 + i / 8 * 6, aitest::kTargetSide)->owner);
+        for (int i = 0; i < kEnemies; ++i) {
+            vela::mt::Coordinator* enemy = Armed(24 + i % 8, 1 + i / 8 * 6, aitest::kTargetSide);
+            // The default think record holds a unit where it stands until its turn gate opens, as a stage's script
+            // or the gate's turn count opens it.
+            GetCAiSaveDataManager()->SetGateOpen(enemy);
+            enemies.push_back(enemy->owner);
+        }
     }
 
     std::vector<rask::mt::TagDun*> enemies;

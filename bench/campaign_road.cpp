@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 
+#include "support/source_dir.h"
 #include "support/thread_cpu.h"
 
 namespace {
@@ -39,7 +40,7 @@ void BM_CampaignRoadFrames(benchmark::State& state) {
     // As the test programs run: no display or sound device needed, the content sources found from anywhere.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("DUN_TEST_SOURCE_DIR", DUN_BENCH_SOURCE_DIR, 0);
+    setenv("DUN_TEST_SOURCE_DIR", bench::SourceDir().c_str(), 0);
     RoadDriver road;
     road.Start();
     if (!road.ReachTitleMenu() || !road.StartNewGame() || !road.ReadDialoguesUntilPlayerControl()) {

@@ -15,8 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/source_dir.h"
 #include "support/thread_cpu.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,10 +37,9 @@ bool SetUpDemoData() {
             if (dir == nullptr) return false;
             setenv("DUN_DATA_DIR", dir, 1);
         }
-        const char* source = std::getenv("DUN_SOURCE_DIR");
         std::string error;
-        if (!contentkit::BuildDemoContent(
-                {std::string(source != nullptr ? source : ".") + "/content/demo", std::getenv("DUN_DATA_DIR")}, error)) {
+        if (!contentkit::BuildDemoContent({bench::SourceDir() + "/content/demo", std::getenv("DUN_DATA_DIR")}, error)) {
+            std::fprintf(stderr, "dialogue_frame: the demo content cannot be built: %s\n", error.c_str());
             return false;
         }
         GetExeDirectory();
@@ -73,7 +74,7 @@ bool StartTalk() {
 
 void BM_MapDialogueFrame(benchmark::State& state) {
     if (!SetUpDemoData() || !StartTalk()) {
-        state.SkipWithError("the demo's talk did not start (is DUN_SOURCE_DIR the source tree?)");
+        state.SkipWithError("the demo's talk did not start");
         return;
     }
     // Allocations are counted over frames of their own: the benchmark loop's bookkeeping allocates too.

@@ -1,14 +1,14 @@
 // CPU cost of a UI-like 2D frame through the real path on the offscreen GL context, at 10, 100, 1,000, 2,000 and
 // 10,000 textured quads drawn ten to a call, then the composition and the aspect bars. Two scenes: one state for every
-// quad, and a state change at every call (texture, blend preset, a coloured rectangle every tenth call). Reports
-// "x_frame_budget": the main thread's CPU time of one frame over the 16.67 ms of a 60 Hz frame (0.1 would use a
-// tenth of the budget); "gl_draws": the draws that reached the graphics context in one frame; "min_draws": the
-// fewest draws the frame's state changes allow (one per run of equal state, plus those of an empty frame);
-// "uploads": the shader constant blocks written in one frame.
-// The peer (BM_BareGlFrame) is the same frame as bare GL calls in a context of its own on the same window: the
-// driver's floor for these state changes, with nothing between the frame and the driver but one program for the
-// quads and one for the rectangles, a vertex buffer written per draw, a 1280 x 720 target with a depth-stencil surface
-// and its composition onto a second one.
+// quad, and a state change at every call (texture, blend preset, a coloured rectangle every tenth call). The peer is
+// the same frame as bare GL calls in a context of its own on the same window: the driver's floor for these state
+// changes, with nothing between the frame and the driver but one program for the quads and one for the rectangles, a
+// vertex buffer written per draw, a 1280 x 720 target with a depth-stencil surface and its composition onto a second
+// one. The two run in the same rounds. Reports "x_frame_budget": the main thread's CPU time of one frame over the
+// 16.67 ms of a 60 Hz frame (0.1 would use a tenth of the budget), "bare_x_frame_budget" the same of the peer's frame,
+// and "x_bare_gl" the median of the rounds' ratios of the two; "gl_draws": the draws that reached the graphics context
+// in one frame; "min_draws": the fewest draws the frame's state changes allow (one per run of equal state, plus those
+// of an empty frame); "uploads": the shader constant blocks written in one frame.
 #include "contentkit/dds_writer.h"
 #include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
@@ -20,6 +20,7 @@
 #include <epoxy/gl.h>
 
 #include "support/offscreen_2d.h"
+#include "support/paired.h"
 #include "support/thread_cpu.h"
 
 #include <algorithm>
@@ -99,40 +100,6 @@ int64_t DrawUiFrame(Scene& scene, int quads, bool mixed) {
     draw2d::FlushDraws();
     return runs;
 }
-
-// CPU time of the calling thread: the 2D layer's own work and the driver's on this thread (the software
-// rasteriser's worker threads, which stand in for the GPU, are not counted).
-void BM_UiFrame(benchmark::State& state) {
-    Scene& scene = SetUpScene();
-    if (!scene.ready) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    const int quads = static_cast<int>(state.range(0));
-    const bool mixed = state.range(1) != 0;
-    // The draws of a frame with no quads: the composition and what the frame protocol draws itself.
-    uint64_t before = draw2d::Submitted().draws;
-    DrawUiFrame(scene, 0, mixed);
-    const uint64_t emptyFrame = draw2d::Submitted().draws - before;
-    before = draw2d::Submitted().draws;
-    const uint64_t uploadsBefore = draw2d::Submitted().constantUploads;
-    const int64_t runs = DrawUiFrame(scene, quads, mixed);
-    const uint64_t frameDraws = draw2d::Submitted().draws - before;
-    const uint64_t frameUploads = draw2d::Submitted().constantUploads - uploadsBefore;
-    const double start = ThreadCpuSeconds();
-    for (auto _ : state) DrawUiFrame(scene, quads, mixed);
-    const double cpuSeconds = ThreadCpuSeconds() - start;
-    state.counters["x_frame_budget"] = cpuSeconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
-    state.counters["gl_draws"] = static_cast<double>(frameDraws);
-    state.counters["uploads"] = static_cast<double>(frameUploads);
-    state.counters["min_draws"] = static_cast<double>(static_cast<uint64_t>(runs) + emptyFrame);
-}
-BENCHMARK(BM_UiFrame)
-    ->ArgNames({"quads", "mixed"})
-    ->ArgsProduct({{10, 100, 1000, 2000, 10000}, {0, 1}})
-    // The driver's first frames compile its programs and grow its storage: a second of frames goes before the timing.
-    ->MinWarmUpTime(1.0)
-    ->Unit(benchmark::kMillisecond);
 
 // ---- the peer: the same frame as bare GL calls ------------------------------------------------------------------
 
@@ -332,8 +299,14 @@ void DrawBareFrame(BarePeer& peer, int quads, bool mixed) {
     glFlush();
 }
 
-void BM_BareGlFrame(benchmark::State& state) {
-    if (!SetUpScene().ready) {
+// The 2D layer's frame and the peer's, one after the other in every round (bench/support/paired.h), each timed as
+// the calling thread's CPU time: the 2D layer's own work and the driver's on this thread (the software rasteriser's
+// worker threads, which stand in for the GPU, are not counted). Each side makes its own context current and waits
+// for its frame to be drawn at the end (a wait, not the thread's CPU time), so that neither pays for commands the
+// other left.
+void BM_UiFrameAgainstBareGl(benchmark::State& state) {
+    Scene& scene = SetUpScene();
+    if (!scene.ready) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -343,19 +316,49 @@ void BM_BareGlFrame(benchmark::State& state) {
         state.SkipWithError("no second GL context for the peer");
         return;
     }
+    LeavePeer(peer);
     const int quads = static_cast<int>(state.range(0));
     const bool mixed = state.range(1) != 0;
-    DrawBareFrame(peer, quads, mixed);
-    const double start = ThreadCpuSeconds();
-    for (auto _ : state) DrawBareFrame(peer, quads, mixed);
-    const double cpuSeconds = ThreadCpuSeconds() - start;
+    // The draws of a frame with no quads: the composition and what the frame protocol draws itself.
+    uint64_t before = draw2d::Submitted().draws;
+    DrawUiFrame(scene, 0, mixed);
+    const uint64_t emptyFrame = draw2d::Submitted().draws - before;
+    before = draw2d::Submitted().draws;
+    const uint64_t uploadsBefore = draw2d::Submitted().constantUploads;
+    const int64_t runs = DrawUiFrame(scene, quads, mixed);
+    const uint64_t frameDraws = draw2d::Submitted().draws - before;
+    const uint64_t frameUploads = draw2d::Submitted().constantUploads - uploadsBefore;
+    glFlush();
+    bench::PairedRounds<2, ThreadCpuClock> rounds;
+    for (auto _ : state) {
+        rounds.Round(
+            [&] {
+                LeavePeer(peer);
+                DrawUiFrame(scene, quads, mixed);
+                glFinish();
+            },
+            [&] {
+                EnterPeer(peer);
+                DrawBareFrame(peer, quads, mixed);
+                glFinish();
+            });
+    }
+    EnterPeer(peer);
     glFinish();
     LeavePeer(peer);
-    state.counters["x_frame_budget"] = cpuSeconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
+    glFinish();
+    state.counters["x_frame_budget"] = rounds.MedianSeconds(0) / kFrameBudgetSeconds;
+    state.counters["bare_x_frame_budget"] = rounds.MedianSeconds(1) / kFrameBudgetSeconds;
+    state.counters["x_bare_gl"] = rounds.MedianRatio(0, 1);
+    state.counters["gl_draws"] = static_cast<double>(frameDraws);
+    state.counters["uploads"] = static_cast<double>(frameUploads);
+    state.counters["min_draws"] = static_cast<double>(static_cast<uint64_t>(runs) + emptyFrame);
 }
-BENCHMARK(BM_BareGlFrame)
+BENCHMARK(BM_UiFrameAgainstBareGl)
     ->ArgNames({"quads", "mixed"})
     ->ArgsProduct({{10, 100, 1000, 2000, 10000}, {0, 1}})
+    // The drivers' first frames compile their programs and grow their storage: a second of frames goes before the
+    // timing.
     ->MinWarmUpTime(1.0)
     ->Unit(benchmark::kMillisecond);
 

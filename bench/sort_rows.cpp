@@ -7,7 +7,8 @@
 // after a first pass of every row's pre-pass outside the pairs ("ms_cold_prepasses": its time).
 // BM_ListWindowApplySort runs the list window's full sort with all its passes (secondary key, the key's pre-sort
 // key, the key, the marker grouping) over 300 and 1,024 units by unit key 63 of the team list, and by unit key 50
-// (the slowest window row), each reported as "x_frame_budget".
+// (the slowest window row), each reported as "x_frame_budget". Each runs its sorts once before the timing, so that
+// the effect caches' first fill is not counted.
 #include "data/coordinator.h"
 #include "data/lists/list_sort.h"
 #include "data/squads/tag_dun.h"
@@ -116,8 +117,9 @@ void BM_WindowSortRows(benchmark::State& state) {
     for (BenchUnit& u : world.units) units.Append(&u.unit);
     TagListMng tags;
     for (rask::mt::TagDun& tag : world.tags) tags.Append(&tag);
-    double slowest = 0.0;
-    for (auto _ : state) {
+    // One pass over every row before the timing: the first fills the effect caches the weapon rows' keys read (over
+    // 100 times a warm pass), which a window pays once and not at every sort.
+    auto sortEveryRow = [&](double& slowest) {
         for (int32_t key = 0; key < kUnitSortRowCount; ++key) {
             const double start = ThreadCpuSeconds();
             WindowSortUnitRow(units, key);
@@ -128,6 +130,12 @@ void BM_WindowSortRows(benchmark::State& state) {
             WindowSortTagRow(tags, key);
             slowest = std::max(slowest, ThreadCpuSeconds() - start);
         }
+    };
+    double cold = 0.0;
+    sortEveryRow(cold);
+    double slowest = 0.0;
+    for (auto _ : state) {
+        sortEveryRow(slowest);
         benchmark::DoNotOptimize(units.First());
     }
     state.counters["x_frame_budget"] = slowest / kFrameBudgetSeconds;
@@ -207,12 +215,14 @@ void BM_ListWindowApplySort(benchmark::State& state) {
     definition.commonSortRows = 1;
     definition.sortKeys = keys;
     window.BindDefinition(&definition);
+    static int32_t row[1];
+    row[0] = key;
+    definition.sortKeys = row;
+    // A sort before the timing fills the effect caches (see BM_WindowSortRows).
+    window.ApplySort(0, &window);
     double seconds = 0.0;
     int64_t runs = 0;
     for (auto _ : state) {
-        static int32_t row[1];
-        row[0] = key;
-        definition.sortKeys = row;
         const double start = ThreadCpuSeconds();
         window.ApplySort(0, &window);
         seconds += ThreadCpuSeconds() - start;

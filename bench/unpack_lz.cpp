@@ -60,7 +60,7 @@ void BM_Unpack(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(1));
     const std::vector<uint8_t> all = Data(state.range(0), std::max(size, kBytesPerTiming));
     if (all.empty()) {
-        return state.SkipWithError(state.range(0) == kDemo ? "no data (is DUN_SOURCE_DIR the source tree?)"
+        return state.SkipWithError(state.range(0) == kDemo ? "no data (the demo content could not be built)"
                                                            : "no data (the toolchain's headers or libraries not found)");
     }
     // Slices of `size` bytes (the whole corpus when it is smaller), as many as fill a timing.

@@ -5,6 +5,7 @@
 #include "app/files/blowfish.h"
 #include "contentkit/demo.h"
 #include "platform/fs/archive_format.h"
+#include "support/source_dir.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -119,11 +120,8 @@ inline const std::vector<uint8_t>& DemoCorpus() {
         const char* dir = mkdtemp(pattern);
         if (dir == nullptr) return out;
         const std::filesystem::path root(dir);
-        const char* source = std::getenv("DUN_SOURCE_DIR");
         std::string error;
-        if (contentkit::BuildDemoContent({std::string(source != nullptr ? source : ".") + "/content/demo",
-                                          (root / "data").string()},
-                                         error)) {
+        if (contentkit::BuildDemoContent({SourceDir() + "/content/demo", (root / "data").string()}, error)) {
             std::vector<std::filesystem::path> files;
             for (const auto& file : std::filesystem::recursive_directory_iterator(root)) {
                 if (file.is_regular_file()) files.push_back(file.path());

@@ -13,7 +13,16 @@
 
 namespace bench {
 
-template <std::size_t N>
+// The clock the rounds read by default: wall time.
+struct WallClock {
+    static double Seconds() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+};
+
+// Clock: a type with a static double Seconds(); the benchmarks that count the calling thread's CPU time give one
+// that reads it.
+template <std::size_t N, typename Clock = WallClock>
 class PairedRounds {
 public:
     // One round: each body once; the seconds each took are kept. The body that goes first turns with every round,
@@ -40,10 +49,10 @@ public:
 private:
     template <typename Body>
     void Time(std::size_t i, Body& body) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Clock::Seconds();
         body();
         benchmark::ClobberMemory();
-        seconds_[i].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds_[i].push_back(Clock::Seconds() - start);
     }
 
     static double Median(std::vector<double> values) {
@@ -57,8 +66,8 @@ private:
 };
 
 // Sets "<name>_us" counters (median microseconds of each contender).
-template <std::size_t N>
-void ReportMicroseconds(benchmark::State& state, const PairedRounds<N>& rounds,
+template <std::size_t N, typename Clock>
+void ReportMicroseconds(benchmark::State& state, const PairedRounds<N, Clock>& rounds,
                         const std::array<const char*, N>& names) {
     for (std::size_t i = 0; i < N; ++i) {
         state.counters[std::string(names[i]) + "_us"] = rounds.MedianSeconds(i) * 1e6;

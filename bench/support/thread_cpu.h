@@ -9,3 +9,8 @@ inline double ThreadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// The calling thread's CPU time as the clock of paired rounds (bench/support/paired.h).
+struct ThreadCpuClock {
+    static double Seconds() { return ThreadCpuSeconds(); }
+};
