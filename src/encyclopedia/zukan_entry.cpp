@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 
 #include "app/progress/game_progress.h"
 #include "base/byte_reader.h"
-#include "data/pilot_names.h"
 #include "data/records/master_rows.h"
 #include "data/resources/resource_tables.h"
 #include "data/roster/roster_services.h"
@@ -195,12 +195,16 @@ bool ComposeRuntimeCharacterName(const char* fullNameField, char* full, uint32_t
     const int32_t selection = IsFirstProtagonist();
     if (!(selection == 1 && kind == 10) && !(selection == 0 && kind == 11)) return false;
 
-    // The protagonist pilots' name texts are the stored protagonist names (ApplyProtagonistNames).
-    const PilotNameRecord* names = FindPilotNameRecord(key.pilotId);
-    if (names == nullptr) return false;
-    const char* firstPart = names->texts[1];
-    const char* secondPart = names->texts[2];
-    const char* displayName = names->texts[0];
+    // The names are those of the key's stored protagonist record, whatever the pilot's name texts hold.
+    const GameProgress& progress = GetGameProgress();
+    const auto* stored = std::find_if(std::begin(progress.protagonists), std::end(progress.protagonists),
+                                      [&](const ProtagonistNameRecord& record) { return &record == key.record; });
+    if (stored == std::end(progress.protagonists)) return false;
+    const vela::mt::ProtagonistNames names =
+        vela::mt::LoadProtagonistNames(static_cast<int32_t>(std::distance(std::begin(progress.protagonists), stored)));
+    const char* firstPart = names.secondText;
+    const char* secondPart = names.thirdText;
+    const char* displayName = names.name;
     if (BoundedLength(firstPart, kFirstPartMax) > kFirstPartMax ||
         BoundedLength(secondPart, kSecondPartMax) > kSecondPartMax ||
         BoundedLength(displayName, kDisplayNameMax) > kDisplayNameMax) {

@@ -5,6 +5,7 @@
 #include "data/records/master_rows.h"
 #include "data/runtime_tables.h"
 #include "music/music_lists.h"
+#include "music/user_music_reload.h"
 #include "ui/sys_text.h"
 
 #include <array>
@@ -310,7 +311,7 @@ void RefreshCustomBgmLists() {
 
 bool HasCustomBgmList() { return g_lists != nullptr && g_lists->recordCount > 0 && g_lists->built == 1; }
 
-bool IsCustomBgmListBusy() { return false; }
+bool IsCustomBgmListBusy() { return GetUserMusicReloadState() == kUserMusicReloadRunning; }
 
 void DestroyCustomMusicList() {
     NoteStandInCall("DestroyCustomMusicList");

@@ -122,7 +122,8 @@ CustomBgmListSet* ExistingCustomBgmLists();
 void RefreshCustomBgmLists();
 // The set exists, holds records and is built: the windows then offer the user list.
 bool HasCustomBgmList();
-// Always false: a rebuild runs to its end within one call.
+// A reload of the user-music library runs (a rebuild of the lists itself ends within one call): the windows that
+// open or rebuild the lists wait.
 bool IsCustomBgmListBusy();
 
 // The BGM group table's first row and then every row whose work number differs from the row before it.

@@ -103,17 +103,30 @@ void ApplyProtagonistNames() {
     ApplyProtagonistProfile(GetSelectedProtagonistNameRecord());
 }
 
-int32_t GetProtagonistLevel() {
-    if (ProtagonistHidden()) return 0;
+namespace {
+
+// The protagonist's pilot among the units of the second list: a player-named pilot of a protagonist id; null while
+// the current scenario hides the protagonist or no such unit is there.
+const PilotObject* ProtagonistPilotAmongUnits() {
+    if (ProtagonistHidden()) return nullptr;
     vela::mt::ListCoordIterator it(&GetSecondUnitList());
     for (vela::mt::Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
         const PilotObject* pilot = unit->pilot;
         if (pilot == nullptr || pilot->definition == nullptr) continue;
         if ((pilot->definition->flags & kPilotNameEditable) == 0) continue;
         if (!IsProtagonistPilotId(vela::mt::Coordinator::GetPilotId(unit))) continue;
-        return pilot->data != nullptr ? pilot->data->level : 0;
+        return pilot;
     }
-    return 0;
+    return nullptr;
 }
 
-const char* GetProtagonistName() { return ProtagonistHidden() ? "" : GetSelectedProtagonistNameRecord().name; }
+}  // namespace
+
+int32_t GetProtagonistLevel() {
+    const PilotObject* pilot = ProtagonistPilotAmongUnits();
+    return pilot != nullptr && pilot->data != nullptr ? pilot->data->level : 0;
+}
+
+const char* GetProtagonistName() {
+    return ProtagonistPilotAmongUnits() != nullptr ? GetSelectedProtagonistNameRecord().name : "";
+}

@@ -36,7 +36,7 @@ bool ReplaceNamePlaceholders(const char* text, char* dst, std::size_t length);
 // after every load of the progress record and first ends each stored name text with a zero byte inside its field
 // (save data need not hold one), so every later reader of the names reads bounded texts.
 void ApplyProtagonistNames();
-// The protagonist pilot's level, 0 when there is none or the current scenario is of kind 6.
+// The protagonist pilot's level, 0 when the pilot is not among the units or the current scenario is of kind 6.
 int32_t GetProtagonistLevel();
-// The selected record's nickname; "" while the current scenario is of kind 6.
+// The selected record's nickname; "" under the same conditions as the level's 0.
 const char* GetProtagonistName();

@@ -68,7 +68,7 @@ void ReadOperationTexts(lua_State* state, int index, OperationTable& table) {
 
 // The next value of the id table: a number truncated, a boolean as 1 or 0, anything else -1; false at the end.
 bool NextIdValue(lua_State* state, int index, int32_t& value) {
-    if (lua_next(state, index) == 0) return false;
+    if (!PushNextTableValue(state, index)) return false;
     switch (lua_type(state, -1)) {
     case LUA_TNUMBER: value = TruncateLuaNumber(lua_tonumberx(state, -1, nullptr)); break;
     case LUA_TBOOLEAN: value = lua_toboolean(state, -1); break;

@@ -78,7 +78,7 @@ TEST_F(MessageTextUtilsTest, SearchAndCount) {
     const Case cases[] = {
         {"abcabcab", "ab", 0, 100, 3}, {"abcabcab", "ab", 1, 100, 2}, {"abcabcab", "ab", 0, 4, 1},
         {"aaaa", "aa", 0, 4, 2},       {"ab", "abc", 0, 9, 0},        {"ab", "ab", -1, 9, 0},
-        {"ab", "ab", 0, 0, 0},         {"aaa", "a", 0, 3, 3},
+        {"ab", "ab", 0, 0, 0},         {"aaa", "a", 0, 3, 3},         {"abcabcab", "ab", 3, -1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CountOccurrences(c.text, c.pattern, c.offset, c.length), c.count) << c.text << " " << c.pattern;

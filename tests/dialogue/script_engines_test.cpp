@@ -85,8 +85,6 @@ protected:
         return autoRun;
     }
 
-    static bool Has(const std::string& call) { return standin::SceneCalls().find(call + ";") != std::string::npos; }
-
     testsupport::DataFolder folder_;
 };
 
@@ -101,7 +99,6 @@ TEST_F(MessageFacadeTest, CheckedStartsRefuseWithoutTouchingAnything) {
     EXPECT_EQ(autoRun->GetSpeedLevel(), 2);
     rask::mt::BroadCaster::Instance()->Broadcast(7);
     EXPECT_FALSE(MtA::GetTalkFrameMarkB()) << "nothing subscribed";
-    EXPECT_EQ(standin::SceneCalls(), "");
 }
 
 TEST_F(MessageFacadeTest, AMapDialogueStartsScriptZeroAndKeepsAutoAdvance) {

@@ -12,6 +12,8 @@
 #include "contentkit/le_bytes.h"
 #include "contentkit/master_data_set.h"
 #include "contentkit/zukan_entry_writer.h"
+#include "data/master/runtime_build.h"
+#include "data/pilot_names.h"
 #include "data/records/master_rows.h"
 #include "dialogue/files/zukan_scramble.h"
 #include "encyclopedia/robot_seen.h"
@@ -272,6 +274,20 @@ TEST_F(ComposedNameTest, AKeyTextShowsTheChosenProtagonistsNames) {
     ASSERT_TRUE(ReadCharacterEntry(record, EntryNamed("$G"), kHero));
     EXPECT_STREQ(record.fullName.c_str(), "$G");
     EXPECT_STREQ(record.nickname.c_str(), "Kai");
+}
+
+TEST_F(ComposedNameTest, TheKeysStoredRecordGivesTheNamesWhateverThePilotsNameTextsHold) {
+    PilotNameRecord* begin = nullptr;
+    PilotNameRecord* end = nullptr;
+    ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetPilotNameTable(begin, end));
+    ASSERT_EQ(end - begin, 1);
+    begin->texts[0] = "Nick";  // the name row read back from the master data, not the stored record
+    begin->texts[1] = "Other";
+    begin->texts[2] = "Name";
+    CharacterEntry record;
+    ASSERT_TRUE(ReadCharacterEntry(record, EntryNamed("$G"), kHero));
+    EXPECT_STREQ(record.fullName.c_str(), "StoneRin");
+    EXPECT_STREQ(record.nickname.c_str(), "Ace");
 }
 
 TEST_F(ComposedNameTest, ASeenCharacterShowsItsAfterClearTextOnceTheGameIsCleared) {

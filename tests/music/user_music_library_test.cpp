@@ -13,6 +13,8 @@
 #include "platform/os/thread.h"
 #include "support/temp_dir.h"
 
+#include "music/custom_bgm_lists.h"
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -352,12 +354,14 @@ TEST_F(UserMusicLibraryTest, PollWaitsForTheWorkerAndLocksTheSoftReset) {
     EXPECT_EQ(StartUserMusicReload(), -1) << "one worker at a time";
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(PollUserMusicReload(), 0);
     EXPECT_EQ(GetUserMusicReloadState(), kUserMusicReloadRunning);
+    EXPECT_TRUE(IsCustomBgmListBusy()) << "the settings and library windows wait";
     control_->Release();
     ASSERT_TRUE(WaitForUserMusicScan(-1));
     EXPECT_EQ(PollUserMusicReload(), 0);
     EXPECT_EQ(GetSoftResetLock(), 1);
     EXPECT_EQ(PollUserMusicReload(), 1);
     EXPECT_EQ(GetSoftResetLock(), 0);
+    EXPECT_FALSE(IsCustomBgmListBusy());
     EXPECT_EQ(GetUserMusicCount(), 2);
     EXPECT_EQ(CountRegisteredAllocations(), registered_);
 }

@@ -7,14 +7,22 @@
 #include "music/bgm_settings.h"
 #include "music/user_music_library.h"
 #include "music/bgm_slots.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/save_file_writer.h"
+#include "data/coordinator.h"
+#include "rules/protagonist_names.h"
+#include "rules/roster/unit_lists.h"
 #include "save/image_apply.h"
 #include "save/save_manager.h"
+
+
+#include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,6 +235,25 @@ TEST_F(SaveDescriptionTest, CountersAreCappedAndTheStageNameCut) {
     EXPECT_EQ(U32At(desc, 124), 9999u);
     EXPECT_EQ(U32At(desc, 128), 59u);
     EXPECT_EQ(U32At(desc, 132), 59u);
+}
+
+// The slot shows the protagonist's nickname and level only while the protagonist's pilot is among the units.
+TEST_F(SaveDescriptionTest, TheNicknameAndLevelNeedTheProtagonistAmongTheUnits) {
+    testsupport::World world;  // the demo's protagonist pilots are player-named
+    std::strcpy(GetGameProgress().protagonists[0].name, "Ace");
+    vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, kProtagonistPilotsA[0]);
+    ASSERT_TRUE(unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr);
+    unit->pilot->data->level = 12;
+    const auto nicknameAndLevel = [] {
+        const std::vector<uint8_t> desc = contentkit::BuildDescFile(kSaveKindMap);
+        return std::pair{std::string(reinterpret_cast<const char*>(desc.data() + 20)), static_cast<int>(desc[101])};
+    };
+
+    EXPECT_EQ(nicknameAndLevel(), (std::pair{std::string(), 0})) << "the pilot is in no list yet";
+    ASSERT_TRUE(GetSecondUnitList().Append(unit));
+    EXPECT_EQ(nicknameAndLevel(), (std::pair{std::string("Ace"), 12}));
+    GetSecondUnitList().Remove(unit);
+    EXPECT_EQ(nicknameAndLevel(), (std::pair{std::string(), 0})) << "taken out again";
 }
 
 TEST(SaveKeysTest, TheKeysFileHoldsEveryActionsBinding) {

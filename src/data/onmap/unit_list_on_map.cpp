@@ -47,5 +47,6 @@ CoordinatorListMng& GetUnitListOnMap() {
 }
 
 void MarkUnitListsDirty() { GetDataModelState().unitListRefresh |= 0x0d; }
+void MarkAllUnitListsDirty() { GetDataModelState().unitListRefresh = 0xff; }
 
 }  // namespace vela::mt

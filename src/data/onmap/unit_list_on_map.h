@@ -24,5 +24,7 @@ private:
 CoordinatorListMng& GetUnitListOnMap();
 // Sets bits 0, 2 and 3 of the unit-list refresh byte.
 void MarkUnitListsDirty();
+// Sets every bit of the unit-list refresh byte (the end of an event view or of a shot-down sequence).
+void MarkAllUnitListsDirty();
 
 }  // namespace vela::mt

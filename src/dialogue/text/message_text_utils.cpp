@@ -89,7 +89,7 @@ const char* FindSequence(const char* first, const char* last, const char* patter
 }
 
 int32_t CountOccurrences(const char* text, const char* pattern, int32_t offset, int32_t length) {
-    if (text == nullptr || pattern == nullptr || offset < 0 || length == 0) return 0;
+    if (text == nullptr || pattern == nullptr || offset < 0 || length <= 0) return 0;
     const std::size_t textLength = std::strlen(text);
     const std::size_t patternLength = std::strlen(pattern);
     if (patternLength == 0 || textLength < patternLength || static_cast<std::size_t>(offset) >= textLength) return 0;

@@ -23,7 +23,8 @@ bool Utf8CharCount(const char* start, const char* end, int32_t& count);
 int32_t ShiftJisByteKind(const char* text, int32_t index);
 // The first occurrence of the pattern in [first, last), else last.
 const char* FindSequence(const char* first, const char* last, const char* patternFirst, const char* patternLast);
-// Non-overlapping occurrences of the pattern within [offset, offset + length) of the text (cut at its end).
+// Non-overlapping occurrences of the pattern within [offset, offset + length) of the text (cut at its end); 0 for
+// an empty or negative length.
 int32_t CountOccurrences(const char* text, const char* pattern, int32_t offset, int32_t length);
 // The text before its first "「" (else "（", else "【") into the destination (at most size - 1 bytes, cut after a
 // whole character); true when that is not empty.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kMusicSelectPulse = 6;
 constexpr uint16_t kMusicSelectGreyed = 96;
+constexpr uint16_t kMusicSelectGreyedBrightness = 128;
 
 const CustomBgmSelectFields* FieldsOf(const DrawParam* param) {
     return param != nullptr ? static_cast<const CustomBgmSelectFields*>(param->userData) : nullptr;
@@ -23,6 +24,7 @@ const CustomBgmSelectFields* FieldsOf(const DrawParam* param) {
 DrawParam Greyed(const DrawParam& param) {
     DrawParam copy = param;
     copy.flags |= drawflag::kBrightness | drawflag::kAlpha;
+    copy.brightness = kMusicSelectGreyedBrightness;
     copy.alpha = kMusicSelectGreyed;
     return copy;
 }

@@ -1,12 +1,12 @@
-// The panes of the top scene's windows: the header with the 16 items (window 1, pane 1), the emblem row (pane 2, no
-// emblem is obtained while the emblems do not exist), the marker of item 3 (pane 3) and the two sub-menus (window
-// 2 pane 2, window 3 pane 3).
+// The panes of the top scene's windows: the header with the 16 items (window 1, pane 1), the emblem row of the
+// awarded emblems (pane 2), the marker of item 3 (pane 3) and the two sub-menus (window 2 pane 2, window 3 pane 3).
 #include "intermission/topmenu/top_panes.h"
 
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/skin/skin_format.h"
 #include "intermission/scenekit/pane_draw_context.h"
+#include "intermission/seams/emblems.h"
 #include "intermission/topmenu/top_scene.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/script_rules/name_lookups.h"
@@ -23,6 +23,7 @@ constexpr uint16_t kFull = 255;
 constexpr int32_t kItemFrames = 16;
 constexpr int32_t kFirstItemLabel = 16;
 constexpr int32_t kItem15Label = 31;
+constexpr int32_t kImTopEmblems = 5;
 
 ImTopSceneState& Scene() { return ImTopScene::State(); }
 
@@ -107,7 +108,13 @@ void HeaderPane(SkinRecord subPart, DrawParam* param) {
     DrawGroup3(b);
 }
 
-void EmblemPane(SkinRecord subPart, DrawParam* param) { PaneDrawContext a(subPart, param); }
+// Image sub-part i in state i for every emblem i awarded.
+void EmblemPane(SkinRecord subPart, DrawParam* param) {
+    PaneDrawContext a(subPart, param);
+    for (int32_t i = 0; i < kImTopEmblems; ++i) {
+        if (IsEmblemObtained(i)) a.DrawImage(i, i, false);
+    }
+}
 
 void MarkerPane(SkinRecord subPart, DrawParam* param) {
     if (Scene().menuMarker == 0) return;

@@ -11,6 +11,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "map/camera/map_camera_ctrl.h"
+#include "map/map_grid.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "rules/squad_queries.h"
@@ -381,6 +382,8 @@ int ScGamectrlEnd(lua_State* state) {
     EndScriptArgs(state);
     EndGameControl();
     ResetEffectScreenFlag();
+    // The area highlight the player's game-control commands left on the map goes with the control.
+    GetMapAreaHighlight(kScriptAreaHighlight).Clear();
     SetAllUnitsActionEnded(1);
     ShowMapView();
     ResetUITasks();

@@ -5,6 +5,9 @@
 #include "app/boot/debug_trace.h"
 #include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
+#include "data/records/robot_data.h"
+#include "data/records/unit_objects.h"
+#include "data/resources/resource_tables.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/text/text_style_presets.h"
 #include "script/commands/script_tables.h"
@@ -319,6 +322,13 @@ bool CallEventFunction3(const char* name, int32_t a, int32_t b, int32_t c) {
 void ResetEventStageState(int resetMode) {
     if (resetMode < 1 || resetMode > 3) return;
     RebuildPlayerSideForStage();
+    // The event values 1 and 2 a placement gave a robot hold for one stage.
+    RobotObject* begin = nullptr;
+    RobotObject* end = nullptr;
+    GetRobotSlots(begin, end);
+    for (RobotObject* robot = begin; robot != end; ++robot) {
+        if (robot->data != nullptr) std::ranges::fill(robot->data->eventValues, 0);
+    }
     ResetEventState(EventStateResetModeOf(resetMode));
 }
 

@@ -7,15 +7,29 @@
 #include <cstdlib>
 #include <cstring>
 
+// The traversal's cursor, the index of the next entry, sits on top of the stack between reads.
 int BeginTableRead(lua_State* state, int index) {
     if (state == nullptr || lua_type(state, index) != LUA_TTABLE) return -1;
     const int height = lua_gettop(state);
-    lua_pushnil(state);
+    lua_pushinteger(state, 1);
     return height;
 }
 
+bool PushNextTableValue(lua_State* state, int index) {
+    if (state == nullptr || lua_gettop(state) <= index || lua_type(state, -1) != LUA_TNUMBER) return false;
+    const lua_Integer cursor = lua_tointegerx(state, -1, nullptr);
+    lua_rawgeti(state, index, static_cast<int>(cursor));
+    if (lua_type(state, -1) == LUA_TNIL) {
+        lua_settop(state, -3);
+        return false;
+    }
+    lua_pushinteger(state, cursor + 1);
+    lua_replace(state, -3);
+    return true;
+}
+
 int NextTableInt(lua_State* state, int index) {
-    if (lua_next(state, index) == 0) return -1;
+    if (!PushNextTableValue(state, index)) return -1;
     const bool number = lua_type(state, -1) == LUA_TNUMBER;
     const int32_t value = number ? TruncateLuaNumber(lua_tonumberx(state, -1, nullptr)) : -1;
     lua_settop(state, -2);
@@ -23,7 +37,7 @@ int NextTableInt(lua_State* state, int index) {
 }
 
 bool NextTableNumber(lua_State* state, int32_t* out, int index) {
-    if (lua_next(state, index) == 0) return false;
+    if (!PushNextTableValue(state, index)) return false;
     const int32_t value = TruncateLuaNumber(lua_tonumberx(state, -1, nullptr));
     if (out != nullptr) *out = value;
     lua_settop(state, -2);
@@ -31,7 +45,7 @@ bool NextTableNumber(lua_State* state, int32_t* out, int index) {
 }
 
 int NextTableString(lua_State* state, const char** out, int index) {
-    if (lua_next(state, index) == 0) return kTableStringEnd;
+    if (!PushNextTableValue(state, index)) return kTableStringEnd;
     int result = kTableStringNotText;
     if (lua_type(state, -1) == LUA_TSTRING) {
         // The table keeps the string alive after the value leaves the stack.

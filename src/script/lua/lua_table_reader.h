@@ -1,6 +1,6 @@
 // The sequential reader of flat Lua tables that the readers of stage data tables use: the table sits at an absolute
 // stack position (normally 1, after the caller emptied the stack and pushed the global) and its entries are taken
-// in traversal order as one sequence of values.
+// in array order, index 1 up to the first missing one, as one sequence of values; keyed entries are not read.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +16,9 @@ inline constexpr int kTableStringNotText = 2;
 
 // The stack height before the traversal (pass it to EndTableRead), or -1 when the value at `index` is not a table.
 int BeginTableRead(lua_State* state, int index);
+// Pushes the next value and steps the traversal; at the end (the first missing index) pushes nothing, ends the
+// traversal and gives false. A read after the end changes nothing and gives false.
+bool PushNextTableValue(lua_State* state, int index);
 // The next value truncated to an integer; -1 at the end or when it is not a number.
 int NextTableInt(lua_State* state, int index);
 // False at the end; otherwise the next value as a number (0 when it cannot be one), truncated.

@@ -6,7 +6,7 @@
 
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
-#include "data/records/data_model_state.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/records/group_record.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
@@ -51,7 +51,6 @@ constexpr int32_t kEffectShotDown = 1;
 constexpr int32_t kEffectChange = 9;
 constexpr int32_t kAnimationFallToLayer1 = 25;
 constexpr int32_t kEndCameraSpeedIndex = 2;
-constexpr uint8_t kUnitListsAllDirty = 0xFF;
 constexpr int32_t kFormChangeRelation = 4;
 constexpr uint32_t kTakeOverFlags = kFormChangeNoLinkedRefresh;
 
@@ -401,7 +400,7 @@ bool ShotDownSequence::Step() {
             rask::mt::RebuildPartyLists();
             SetMapCameraSpeedIndex(kEndCameraSpeedIndex);
             SetMapCursorVisible(true);
-            GetDataModelState().unitListRefresh = kUnitListsAllDirty;
+            vela::mt::MarkAllUnitListsDirty();
             return false;
         case kShotDownReplacement:
             if (StepReplacement()) break;

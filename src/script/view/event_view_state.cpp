@@ -164,7 +164,7 @@ void EndEventView() {
         SetEventFrameCallback(&WaitCameraThenCountdown);
     }
     rask::mt::RebuildPartyLists();
-    vela::mt::MarkUnitListsDirty();
+    vela::mt::MarkAllUnitListsDirty();
     RefreshTagsWithListMark();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "draw2d/skin/skin.h"
+#include "intermission/seams/emblems.h"
 
 struct UnlockContext;
 
@@ -27,7 +28,6 @@ bool CheckEmblemAwards();
 bool IsEmblemAwardPending();
 // Game clear: every pending emblem set, without reward part, window or sound.
 void AwardPendingEmblemsSilently();
-bool IsEmblemObtained(int32_t n);
 bool AreAllEmblemsObtained();
 bool IsAnyEmblemObtained();
 // The award walk from the start (intermission start-up, new game).

@@ -1,6 +1,8 @@
 #include "unitdev/progress/unlock_tracking.h"
 
+#include <array>
 #include <bit>
+#include <functional>
 
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
@@ -8,6 +10,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/records/tag_map_state.h"
 #include "data/records/unit_objects.h"
+#include "data/resources/resource_tables.h"
 #include "data/squads/tag_dun.h"
 #include "intermission/seams/tac_state.h"
 #include "rules/roster/unit_lists.h"
@@ -24,15 +27,23 @@ namespace {
 bool g_trackingOn = true;
 UnlockContext g_context;
 
-// The Will each pilot had when the last battle began. The list a battle hands over is every unit of the game; a
-// pilot beyond the room simply has no saved Will and compares against its current Will (no change is reported).
-constexpr int32_t kSavedWillRoom = 2048;
+// The Will each pilot had when the last battle began, one entry per runtime pilot record (the record's own layout
+// has no room for it). A pilot the last snapshot did not list compares against its current Will (no change).
 struct SavedWill {
-    const PilotData* pilot;
-    int16_t will;
+    bool saved = false;
+    int16_t will = 0;
 };
-SavedWill g_savedWills[kSavedWillRoom] = {};
-int32_t g_savedWillCount = 0;
+std::array<SavedWill, kPilotSlotCount> g_savedWills{};
+
+// The entry of a runtime pilot record; null for a record outside the runtime array.
+SavedWill* SavedWillOf(const PilotData* record) {
+    PilotData* begin = nullptr;
+    PilotData* end = nullptr;
+    if (record == nullptr || !GetPilotRecordArray(begin, end)) return nullptr;
+    const std::less<const PilotData*> before;
+    if (before(record, begin) || !before(record, end)) return nullptr;
+    return &g_savedWills[static_cast<std::size_t>(record - begin)];
+}
 
 uint8_t PlayerPilotMarker(const PilotObject* pilot) {
     if (pilot == nullptr || pilot->definition == nullptr) return 0;
@@ -95,7 +106,7 @@ const UnlockContext& GetUnlockContext() { return g_context; }
 void ResetUnlockContext() {
     g_context = UnlockContext{};
     g_trackingOn = true;
-    g_savedWillCount = 0;
+    g_savedWills.fill(SavedWill{});
 }
 
 void EnableUnlockTracking() { g_trackingOn = true; }
@@ -331,19 +342,16 @@ void NotifySpiritCommandStarting(int32_t) {}
 void NotifyProgressMilestone() {}
 
 void SnapshotWillBeforeBattle(const CoordinatorListMng* units) {
-    g_savedWillCount = 0;
-    // A pilot listed twice is saved twice with the same Will; the first entry answers.
+    g_savedWills.fill(SavedWill{});
     ForEachPilot(units, [](const PilotObject* pilot) {
-        if (g_savedWillCount < kSavedWillRoom) g_savedWills[g_savedWillCount++] = {pilot->data, pilot->data->will};
+        if (SavedWill* entry = SavedWillOf(pilot->data)) *entry = {true, pilot->data->will};
     });
 }
 
 int32_t GetSavedWill(const PilotObject* pilot) {
     if (pilot == nullptr || pilot->data == nullptr) return 0;
-    for (int32_t i = 0; i < g_savedWillCount; ++i) {
-        if (g_savedWills[i].pilot == pilot->data) return g_savedWills[i].will;
-    }
-    return pilot->data->will;
+    const SavedWill* entry = SavedWillOf(pilot->data);
+    return entry != nullptr && entry->saved ? entry->will : pilot->data->will;
 }
 
 int32_t CountAcePilots() {
@@ -371,6 +379,6 @@ int32_t CountCustomBonusRobots() {
 void ResetUnlockTrackingForNewGame() {
     GetGameProgress().counterAttackTally = 0;
     g_context = UnlockContext{};
-    g_savedWillCount = 0;
+    g_savedWills.fill(SavedWill{});
     ResetEmblemAwardState();
 }

@@ -113,7 +113,8 @@ void AddSkillProgramPending(int32_t kind, int32_t count) {
     if (!HasSkillProgramKindRow(kind)) return;
     // Summed wide and held at 127: a sum past the byte's range must not wrap negative and lose the programs.
     int8_t& pending = StateOfKind(kind).pending;
-    pending = static_cast<int8_t>(std::clamp(int32_t{pending} + static_cast<int8_t>(count), 0, kPendingMax));
+    const int64_t sum = int64_t{pending} + count;
+    pending = static_cast<int8_t>(std::clamp<int64_t>(sum, 0, kPendingMax));
 }
 
 void DeliverPendingSkillPrograms() {

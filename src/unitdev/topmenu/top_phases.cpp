@@ -2,6 +2,7 @@
 
 #include "app/input/input_actions.h"
 #include "intermission/seams/unit_filter.h"
+#include "intermission/settings/settings_window.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/topmenu/top_scene.h"
 #include "unitdev/lists/list_openers.h"
@@ -389,23 +390,18 @@ void SearchLeave() { CloseUnitSearch(); }
 // ---- 19 and 20: the system windows ----
 
 constexpr int32_t kSystemWindowBackDelay = 10;
-constexpr int kSettingsWindowKind = 30;
-constexpr int kIntermissionSystemWindowKind = 31;
-int32_t g_settingsValue = 32;
-int32_t g_libraryValue = 1;
 
-void SystemSettingsEnter() { OpenUITask(GetAuxTaskMng(), kSettingsWindowKind, &g_settingsValue, nullptr); }
-void SystemLibraryEnter() { OpenUITask(GetAuxTaskMng(), kIntermissionSystemWindowKind, &g_libraryValue, nullptr); }
+void SystemSettingsEnter() { OpenIntermissionSystemSettings(); }
+void SystemLibraryEnter() { OpenIntermissionSystemWindow(true); }
 // The window runs on the auxiliary manager; once it has ended (or could not open), back after 10 frames.
-int32_t SystemWindowFrame(int kind) {
+int32_t SystemWindowFrame() {
     if (ImTopScene::State().pendingPhase != -1) return 0;
-    GetAuxTaskMng().Update();
-    if (GetAuxTaskMng().FindTaskByKind(kind) == nullptr) ImTopScene::ChangePhase(-1, kSystemWindowBackDelay, false, false);
+    if (StepIntermissionOptions()) ImTopScene::ChangePhase(-1, kSystemWindowBackDelay, false, false);
     return 0;
 }
-int32_t SystemSettingsFrame() { return SystemWindowFrame(kSettingsWindowKind); }
-int32_t SystemLibraryFrame() { return SystemWindowFrame(kIntermissionSystemWindowKind); }
-void SystemWindowLeave() { CloseAllAuxTasks(); }
+int32_t SystemSettingsFrame() { return SystemWindowFrame(); }
+int32_t SystemLibraryFrame() { return SystemWindowFrame(); }
+void SystemWindowLeave() { CloseIntermissionOptions(); }
 
 // ---- 25: crystal customisation ----
 

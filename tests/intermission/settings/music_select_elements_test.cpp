@@ -13,6 +13,7 @@
 #include "music/user_music_library.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
+#include "support/skin_probe.h"
 #include "support/skin_source_fixture.h"
 #include "ui/sys_text.h"
 
@@ -182,6 +183,71 @@ TEST_F(MusicSelectElementsTest, TheTabsGreyByViewAndLibrary) {
     EXPECT_FALSE(tabs.userTabGreyed);
     EXPECT_FALSE(tabs.builtInTabGreyed);
     EXPECT_EQ(tabs.builtInTabState, 0);
+}
+
+// The tabs drawn through a probe program each (the built-in tab's state 1 is the group after its own): the user tab
+// of an empty library and the built-in tab of the built-in view are drawn darker than the tabs in use.
+constexpr const char* kTabSkin = R"(
+design 1920 1080
+program P0 id=36 param=10
+end
+program P1 id=36 param=11
+end
+program P1S id=36 param=13
+end
+program P2 id=36 param=12
+end
+group T0
+  sub 0 0 program P0
+end
+group T1
+  sub 0 0 program P1
+end
+group T1S
+  sub 0 0 program P1S
+end
+group T2
+  sub 0 0 program P2
+end
+group TABS
+  sub 0 0 group T0
+  sub 0 0 group T1
+  sub 0 0 group T2
+end
+group HEADER
+  sub 0 0 group TABS
+end
+named KZFK_DL_Select_Sys_BGM_Naizo
+  sub 0 0 group HEADER callback=3
+end
+)";
+
+TEST_F(MusicSelectElementsTest, GreyedTabsAreDrawnDarker) {
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kTabSkin, error)) << error;
+    testsupport::SkinProbe probe;
+    // The brightness each tab image was drawn with (256: not scaled), -1 when it was not drawn: the first tab, the
+    // built-in tab in state 0 and in state 1, the user tab.
+    const auto brightness = [&](const CustomBgmSelectFields& fields) {
+        probe.draws.clear();
+        Draw(fields);
+        std::vector<int> shown;
+        for (int tag : {10, 11, 13, 12}) {
+            const std::vector<testsupport::ProbeDraw> drawn = probe.Of(tag);
+            const bool scaled = !drawn.empty() && (drawn[0].flags & drawflag::kBrightness) == drawflag::kBrightness;
+            shown.push_back(drawn.empty() ? -1 : scaled ? drawn[0].brightness : 256);
+        }
+        return shown;
+    };
+    CustomBgmSelectFields fields;
+    EXPECT_EQ(brightness(fields), (std::vector<int>{256, -1, 128, 128})) << "built-in view, empty library";
+    ClearUserMusicRecord(*UserMusicRecordAt(0));
+    std::strcpy(UserMusicRecordAt(0)->path, "a.ogg");
+    SetUserMusicCount(1);
+    GetCustomBgmLists();
+    RefreshCustomBgmLists();
+    fields.listShown = 1;
+    EXPECT_EQ(brightness(fields), (std::vector<int>{256, 256, -1, 256})) << "the user view over a built library";
 }
 
 // What a list body was handed.

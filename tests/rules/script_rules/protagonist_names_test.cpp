@@ -191,7 +191,7 @@ TEST_F(ProtagonistNamesTest, ApplyBindsOnlyTheListedPilotsAndAppliesTheSelectedP
     // The names follow later edits of the stored records.
     std::strcpy(progress.protagonists[1].name, "Renamed");
     EXPECT_STREQ(GetPilotNameById(kPilotA), "Renamed");
-    EXPECT_STREQ(GetProtagonistName(), "Renamed");
+    EXPECT_STREQ(GetSelectedProtagonistNameRecord().name, "Renamed");
 }
 
 TEST_F(ProtagonistNamesTest, StoredNamesWithoutAZeroByteAreEndedInsideTheirFields) {
@@ -207,7 +207,7 @@ TEST_F(ProtagonistNamesTest, StoredNamesWithoutAZeroByteAreEndedInsideTheirField
     }
     progress.protagonistKey = 1;
     ApplyProtagonistNames();
-    EXPECT_EQ(std::string(GetProtagonistName()), std::string(80, 'N'));
+    EXPECT_EQ(std::string(GetSelectedProtagonistNameRecord().name), std::string(80, 'N'));
     EXPECT_EQ(std::string(GetPilotNameById(kPilotA)), std::string(80, 'N'));
     EXPECT_EQ(std::string(Row(2)->texts[1]), std::string(87, 'S'));
     EXPECT_EQ(std::string(progress.protagonists[0].thirdText), std::string(96, 'G'));

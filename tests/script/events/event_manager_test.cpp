@@ -3,6 +3,9 @@
 #include "app/boot/debug_trace.h"
 #include "app/files/file_loader.h"
 #include "base/memory.h"
+#include "contentkit/master_data_set.h"
+#include "data/records/robot_data.h"
+#include "data/resources/resource_tables.h"
 #include "script/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
@@ -14,6 +17,7 @@
 #include "script/lua/lua_host.h"
 #include "script/stage_package.h"
 #include "script/view/event_view_state.h"
+#include "support/master_data_fixture.h"
 #include "support/stage_archive_fixture.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +162,32 @@ TEST_F(EventManagerTest, TheStageLoadsThroughTheSetUpAndItsPoll) {
 
     EXPECT_FALSE(EnsureEventManager("nost"));  // not in the archive
     EXPECT_TRUE(EnsureEventManager("evt"));       // waits by itself
+}
+
+TEST_F(EventManagerTest, AStageSetUpClearsTheRobotsEventValuesOneAndTwo) {
+    constexpr int32_t kRobot = 0x0100001A;
+    contentkit::MasterDataSet set;
+    set.Text("");
+    set.AddRobot(kRobot, 0, "Mech");
+    testsupport::LoadMasterDataInMemory(set);
+    RobotData* robot = FindRobotRecord(kRobot);
+    ASSERT_NE(robot, nullptr);
+    const auto placed = [robot] {
+        robot->eventValues[0] = 5;
+        robot->eventValues[1] = -6;
+        robot->eventShorts[0] = 7;
+    };
+    placed();
+    InitEventManager("evt", 0);
+    EXPECT_EQ(robot->eventValues[0], 5) << "mode 0 resets nothing";
+    for (int mode = 1; mode <= 3; ++mode) {
+        placed();
+        InitEventManager("evt", mode);
+        EXPECT_EQ(robot->eventValues[0], 0) << mode;
+        EXPECT_EQ(robot->eventValues[1], 0) << mode;
+        EXPECT_EQ(robot->eventShorts[0], 7) << mode << ": values 3 and 4 stay";
+    }
+    testsupport::ResetMasterData();
 }
 
 TEST_F(EventManagerTest, AnArmedCheckWinsUnlessTheNewOneIsForced) {

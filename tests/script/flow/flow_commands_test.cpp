@@ -26,6 +26,7 @@
 #include "script/event_view_record.h"
 #include "script/events/event_mng.h"
 #include "script/flow/event_progress_data.h"
+#include "map/map_grid.h"
 #include "script/frame/game_control.h"
 #include "script/stage_rules.h"
 #include "script/flow/event_flags.h"
@@ -268,9 +269,11 @@ TEST_F(FlowCommandsTest, GameControlRunsTheMapTasksAndKeepsAPadMaskForOneFrameDr
     rask::mt::ResetGlobalTagListsKeepingNodes();
     rask::mt::TagDun squad;
     ASSERT_TRUE(rask::mt::InPlayTagList().Append(&squad));
+    ASSERT_EQ(GetMapAreaHighlight(kScriptAreaHighlight).AddCell(3, 4), 0);
     runner_.Run("SC_GAMECTRL_END()");
     EXPECT_EQ(GetGameControlState().on, 0);
     EXPECT_NE(squad.State().stateFlags & 0x20, 0u);  // every squad's action ended
+    EXPECT_TRUE(GetMapAreaHighlight(kScriptAreaHighlight).Cells().empty()) << "the map area highlight cleared";
     rask::mt::InPlayTagList().Clear();
     // A stage reset turns game control off too.
     runner_.Run("SC_GAMECTRL_START()");

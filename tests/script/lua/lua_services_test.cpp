@@ -52,6 +52,21 @@ TEST(LuaTableReader, ReadsAFlatTableAfterItsVersion) {
     lua_close(state);
 }
 
+// Entries are read by index: a table built out of order (its entries in the hash part) reads in array order, and a
+// keyed entry is not part of the sequence.
+TEST(LuaTableReader, ReadsInArrayOrderWhateverTheTablesLayout) {
+    lua_State* state = StateWithGlobal("T = {tag = 'x'}; for i = 9, 2, -1 do T[i] = i * 10 end; T[1] = '120'");
+    lua_getglobal(state, "T");
+    ASSERT_EQ(ReadTableVersion(state, true, 1), 120);
+    std::vector<int> values;
+    for (int value = NextTableInt(state, 1); value != -1; value = NextTableInt(state, 1)) values.push_back(value);
+    EXPECT_EQ(values, (std::vector<int>{20, 30, 40, 50, 60, 70, 80, 90}));
+    EXPECT_EQ(lua_gettop(state), 1) << "the traversal ended at index 10, before the keyed entry";
+    EXPECT_EQ(NextTableString(state, nullptr, 1), kTableStringEnd) << "a read after the end stays at the end";
+    EXPECT_EQ(lua_gettop(state), 1);
+    lua_close(state);
+}
+
 TEST(LuaTableReader, VersionOfOddTables) {
     const struct {
         const char* source;

@@ -371,6 +371,14 @@ TEST_F(PresentationScenesTest, AnEmptyDateTextOrTheSkipShowsNoCaption) {
     testsupport::SetScenarioTable({now});
     EXPECT_EQ(Run("SC_DATE_DISP_B()"), 0);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+
+    // A scenario with a date, while the event is skipped.
+    now.rule = "UC0079 9.18";
+    testsupport::SetScenarioTable({now});
+    StartEventSkip();
+    EXPECT_EQ(Run("SC_DATE_DISP_B()"), 0);
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+    ClearEventSkip();
 }
 
 TEST_F(PresentationScenesTest, TheMatomePlateOpensPagesZeroToNine) {

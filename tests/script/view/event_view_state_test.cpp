@@ -22,6 +22,8 @@
 #include "script/lua/event_skip.h"
 #include "script/side_relations.h"
 #include "script/view/event_view_state.h"
+
+#include "data/records/data_model_state.h"
 #include "script/work/local_work.h"
 
 namespace {
@@ -102,7 +104,9 @@ TEST_F(EventViewStateTest, TwoChainedEventsSaveTheViewOnceAndTheEndRestoresWhatW
     SetOptions(9, 9, 0);
     BeginEventViewLight();
     EndEventPresentation();
+    GetDataModelState().unitListRefresh = 0;
     EndEventView();
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0xff) << "every unit list rebuilt";
     EXPECT_EQ(camera.cursorShown, 1);
     Settle(camera);
     EXPECT_EQ(camera.rotationIndex, 2);

@@ -78,6 +78,15 @@ TEST_F(UnlockCountTest, WillChangesOfABattleAreReportedAgainstTheWillSavedBefore
     NotifyWillChangesAfterBattle(nullptr);
     SnapshotWillBeforeBattle(nullptr);
     EXPECT_EQ(GetSavedWill(moved->pilot), 50);  // no snapshot: the current Will
+
+    // However long the list, every pilot in it keeps its Will: one listed 2,048 times before the other.
+    CoordinatorListMng crowded;
+    for (int i = 0; i < 2048; ++i) ASSERT_TRUE(crowded.Append(steady));
+    ASSERT_TRUE(crowded.Append(moved));
+    SnapshotWillBeforeBattle(&crowded);
+    moved->pilot->data->will = 70;
+    EXPECT_EQ(GetSavedWill(moved->pilot), 50);
+    crowded.Clear();
 }
 
 TEST_F(UnlockCountTest, ProductionRowThreeWantsThreePilotsWithTheSkillAtLevelFour) {

@@ -118,6 +118,8 @@ TEST_F(SkillProgramTest, WonProgramsWaitAsPendingUntilTheDeliveryBetweenMaps) {
     AddSkillProgramPending(6, 3);
     AddSkillProgramPending(6, -5);
     EXPECT_EQ(GetSkillProgramPending(6), 0);
+    AddSkillProgramPending(7, 200);
+    EXPECT_EQ(GetSkillProgramPending(7), 127) << "a count past a byte's range adds, not subtracts";
     AddSkillProgramPending(38, 2);
     AddSkillProgramPending(39, 2);
     EXPECT_EQ(GetSkillProgramPending(39), 0);
