@@ -7,7 +7,9 @@
 #include "script/event_view.h"
 #include "script/event_view_services_standin.h"
 #include "script/event_view_standin.h"
+#include "script/commands/script_tables.h"
 #include "script/events/event_mng.h"
+#include "script/lua/lua_host.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
 #include "support/log_capture.h"
@@ -139,6 +141,23 @@ TEST_F(StageScriptLimitsTest, AStageScriptFindsNoWayOutOfTheGame) {
     EXPECT_EQ(Global("clock", nullptr), "numbernumberfunction");
     EXPECT_FALSE(std::filesystem::exists(folder_.Path() + "/escape.txt"));
     EXPECT_FALSE(std::filesystem::exists("escape.txt"));
+}
+
+TEST_F(StageScriptLimitsTest, EveryDemoStageRunsInTheLimitedState) {
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder_.Path()));
+    for (const char* id : {"002a", "003a", "004a", "100"}) {
+        TQLuaMng host;
+        ASSERT_NE(host.NewState(), nullptr);
+        host.RegisterCommands(ScriptCommands);
+        host.RegisterConstants(ScriptConstants);
+        testsupport::CaptureLog();
+        EXPECT_TRUE(testsupport::LoadStageIntoState(host.MainState(), id)) << id;
+        EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "") << id;
+        for (const char* chunk : {"preset", "stage"}) {  // run, or not in the stage
+            const int state = GetStagePackageEntryState(id, chunk);
+            EXPECT_TRUE(state == kStageEntryReady || state == kStageEntryMissing) << id << " " << chunk << " " << state;
+        }
+    }
 }
 
 TEST_F(StageScriptLimitsTest, AnEndlessStageFunctionIsStoppedAndNamedWithinASecond) {
