@@ -1,8 +1,10 @@
 // The package loader of battle archives: the entry through the file layer, read in place as a sub-entry table, and
 // the images of its texture sub-entries requested from the texture archive under the entry's number and each
 // sub-entry's offset in the package.
+#include <cstdio>
 #include <cstring>
 
+#include "app/files/data_file_notice.h"
 #include "battleanim/battle_loaders.h"
 #include "battleanim/texture_banks.h"
 #include "draw2d/texture_group.h"
@@ -65,6 +67,10 @@ bool PollBattleArchive(BattleArchiveLoader& loader) {
     loader.data = loader.request.buffer;
     loader.size = loader.request.size;
     loader.table = PackEntryTable(std::span<const uint8_t>(loader.data, loader.size));
+    // A package (a load with a texture archive; plain files such as quote records are read by their owners) names
+    // its damage.
+    const bool package = loader.texturePath[0] != '\0';
+    if (package && !loader.table.IsValid()) NoteDamagedBattleEntry(loader, "its table of sub-entries leaves the entry");
     loader.header = loader.table.Entry(0);
     const uint8_t mask = PackageHeaderByte(loader, 0);
     uint32_t next = 1;
@@ -72,6 +78,9 @@ bool PollBattleArchive(BattleArchiveLoader& loader) {
         if ((mask & (1u << bit)) != 0) loader.sets[static_cast<std::size_t>(bit)] = loader.table.Entry(next++);
     }
     const int textures = PackageHeaderByte(loader, 1);
+    if (package && loader.table.IsValid() && next + static_cast<uint32_t>(textures) > loader.table.GetCount()) {
+        NoteDamagedBattleEntry(loader, "its header names more sub-entries than it holds");
+    }
     BattleTextureSet* set = GetTextureBank(loader.textureSet);
     if (textures == 0 || set == nullptr || !set->Allocate(textures)) return false;
     for (int i = 0; i < textures; ++i) {
@@ -90,6 +99,12 @@ bool PollBattleTextures(const BattleArchiveLoader& loader) {
         if (!CreatePendingTextures(&set->groups[i])) return true;
     }
     return false;
+}
+
+void NoteDamagedBattleEntry(const BattleArchiveLoader& loader, const char* why) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%d", loader.entry);
+    NoteUnusableArchiveEntry(loader.dataPath.data(), entry, why);
 }
 
 uint8_t PackageHeaderByte(const BattleArchiveLoader& loader, std::size_t n) {

@@ -26,6 +26,10 @@ bool PackageBusy(BattleArchiveLoader& loader) { return PollBattleArchive(loader)
 uint8_t RegisterSet(const BattleArchiveLoader& loader, int set) {
     const std::span<const uint8_t> bytes = loader.sets[static_cast<std::size_t>(set)];
     if (bytes.empty()) return kNoAnimResource;
+    if (!IsAnimSetSound(bytes)) {
+        NoteDamagedBattleEntry(loader, "an animation set of it does not hold together");
+        return kNoAnimResource;
+    }
     return RegisterAnimResource(Resources(), bytes, loader.textureSet);
 }
 

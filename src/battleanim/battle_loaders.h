@@ -64,5 +64,8 @@ bool IsBattleArchiveBusy();
 void LoadBattleFile(BattleArchiveLoader& loader, const char* path, int32_t entry);
 // The header byte n of the loaded package, 0 when the header is shorter.
 uint8_t PackageHeaderByte(const BattleArchiveLoader& loader, std::size_t n);
+// Names the loader's entry of its archive on standard error (once) as damaged, with why: the battle goes on without
+// what the entry held.
+void NoteDamagedBattleEntry(const BattleArchiveLoader& loader, const char* why);
 // Releases the loader's file request and forgets what it loaded.
 void ResetLoader(BattleArchiveLoader& loader);

@@ -12,6 +12,7 @@
 #include "graphics/core/render_target.h"
 #include "graphics/core/texture.h"
 #include "platform/gpu/texture.h"
+#include "draw2d/pixel_cast.h"
 
 #include <algorithm>
 #include <vector>
@@ -217,10 +218,10 @@ void SelectViewport2D(int n) {
     const KZT_OffScreenInfo& target = glib->targets[static_cast<std::size_t>(glib->currentTarget)];
     if (n < 0 || n >= target.viewportCount) n = 0;
     const KZT_ViewPortInfo& viewport = target.viewports[static_cast<std::size_t>(n)];
-    const auto x = static_cast<int32_t>(viewport.x0);
-    const auto y = static_cast<int32_t>(viewport.y0);
-    const int32_t width = static_cast<int32_t>(viewport.x1 - viewport.x0) + 1;
-    const int32_t height = static_cast<int32_t>(viewport.y1 - viewport.y0) + 1;
+    const int32_t x = PixelFromFloat(viewport.x0);
+    const int32_t y = PixelFromFloat(viewport.y0);
+    const int32_t width = PixelFromFloat(viewport.x1 - viewport.x0 + 1.0f);
+    const int32_t height = PixelFromFloat(viewport.y1 - viewport.y0 + 1.0f);
     if (width > 0 && height > 0) {
         draw2d::SetViewport(static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(width),
                             static_cast<uint32_t>(height));
@@ -240,8 +241,8 @@ void KZT_GLib::GetTargetSize(int32_t& width, int32_t& height) const {
     }
     const KZT_OffScreenInfo& target = targets[static_cast<std::size_t>(currentTarget)];
     const KZT_ViewPortInfo& viewport = target.viewports[static_cast<std::size_t>(currentViewport)];
-    width = static_cast<int32_t>(viewport.x1 - viewport.x0) + 1;
-    height = static_cast<int32_t>(viewport.y1 - viewport.y0) + 1;
+    width = PixelFromFloat(viewport.x1 - viewport.x0 + 1.0f);
+    height = PixelFromFloat(viewport.y1 - viewport.y0 + 1.0f);
 }
 
 int GetTargetSize2D(int32_t& width, int32_t& height) {

@@ -224,8 +224,8 @@ SkinRecord FindStoryRect(const char* part, int32_t a, int32_t b, int32_t c, bool
     skin->GetPartBounds(bounded, kind, minX, minY, maxX, maxY);
     if (x != nullptr) *x = SkinPixelX(sx + minX);
     if (y != nullptr) *y = SkinPixelY(sy + minY);
-    if (width != nullptr) *width = SkinPixelFromFloat((maxX - minX) * 960.0f);
-    if (height != nullptr) *height = SkinPixelFromFloat((maxY - minY) * 540.0f);
+    if (width != nullptr) *width = PixelFromFloat((maxX - minX) * 960.0f);
+    if (height != nullptr) *height = PixelFromFloat((maxY - minY) * 540.0f);
     return found;
 }
 

@@ -26,6 +26,7 @@
 #include "script/script_bgm.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
+#include "script/stage_package.h"
 
 #include <cstdio>
 #include <cstring>
@@ -231,9 +232,7 @@ int ApplySystemImage(std::span<const uint8_t> image) {
         if (ready == 0) {
             char stageId[sizeof GetGameProgress().currentScenario + 1] = {};
             std::memcpy(stageId, GetGameProgress().currentScenario, sizeof GetGameProgress().currentScenario);
-            char message[256];
-            std::snprintf(message, sizeof message, kStageLoadFailedFormat, stageId);
-            PostSystemMessage(message, 1, 0);
+            PostStageLoadFailedMessage(stageId);
             return kPendingFailed;
         }
         // The map the save was made on, set up again from the record (the map view of before the reset, if any,

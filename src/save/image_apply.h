@@ -26,9 +26,6 @@ void ApplySettingsPart(const uint8_t* buffer, uint32_t size);
 // read and every slot text ends in a zero byte.
 void ApplyBgmDataImage(std::span<const uint8_t> image);
 
-// The failure message of a system image whose stage script did not load; %s is the stage name.
-inline constexpr const char* kStageLoadFailedFormat = "stage %s\nステージファイルの読み込みに失敗しました";
-
 // What the apply asks of the flow above it: the soft reset that applies a loaded image (11) and the one back to the
 // title (1), each clearing the lock before it posts its reason, and the language switch that reloads what depends on
 // the language without leaving the current flow. Start-up installs the real ones; without them nothing is asked.

@@ -119,6 +119,12 @@ StagePackageRecord** GetStagePackageCache();
 // Releases every package of the table (the soft reset).
 void DestroyStagePackages();
 
+// The system text of the notice that a stage's scripts could not be loaded ("[STAGE]" stands for the stage id).
+inline constexpr const char* kStageLoadFailedTextKey = "TBT_STAGE_LOAD_FAILED";
+// Posts that notice (a system message with the error flag) in the player's language; what failed and why is named
+// on standard error where it failed.
+void PostStageLoadFailedMessage(const char* stageId);
+
 // Queues the automatic entries of the stage (false when the package failed).
 bool RequestStageAutoLoads(const char* stageId, bool queue);
 // Queues the delivery of an entry's bytes (the buffer stays owned by the package; either out pointer may be null)

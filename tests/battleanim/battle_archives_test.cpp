@@ -20,6 +20,8 @@
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
 #include "contentkit/battle_archive_content.h"
+#include "contentkit/pack_entry_table_writer.h"
+#include "support/log_capture.h"
 #include "battleanim/demo_battle_fixture.h"
 
 namespace {
@@ -256,6 +258,36 @@ TEST_F(DemoBattleArchivesTest, TheCommonArchiveOfTheLanguageGivesItsSetAndTexts)
     CommonArchiveLoad none;
     StartCommonLoad(none, 7);
     EXPECT_FALSE(PollCommonLoad(none));
+}
+
+TEST_F(DemoBattleArchivesTest, ADamagedWeaponEntryIsNamedWithItsCause) {
+    // Entries whose bytes were cut or flipped: the battle goes on without them, and each is named once.
+    struct Case {
+        std::vector<uint8_t> package;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {{16, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0}, "its table of sub-entries leaves the entry"},
+        {contentkit::WritePackEntryTable({{1, 0}, {9, 9, 9, 9, 9, 9, 9, 9}}),
+         "an animation set of it does not hold together"},
+        {contentkit::WritePackEntryTable({{3, 2}}), "its header names more sub-entries than it holds"},
+    };
+    contentkit::ArchiveWriter weapons;
+    for (std::size_t i = 0; i < cases.size(); ++i) weapons.Add("wp" + std::to_string(i), cases[i].package);
+    std::string error;
+    ASSERT_TRUE(weapons.WriteFile(data_.Path() + "/DATA/BTLC/WP00.cpk", error)) << error;
+    testsupport::DataFolder::RestartFileLayer();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        testsupport::CaptureLog();
+        BattleArchiveLoader weapon;
+        StartWeaponLoad(weapon, static_cast<int32_t>(i), 1);
+        ASSERT_TRUE(Run(weapon));
+        EXPECT_EQ(Find(kResourceWeapon, 1), nullptr) << i;
+        const std::string log = testsupport::TakeCapturedErrorLog();
+        EXPECT_NE(log.find("WP00.cpk"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("/") + std::to_string(i) + ": " + cases[i].why), std::string::npos) << log;
+        ResetLoader(weapon);
+    }
 }
 
 TEST_F(DemoBattleArchivesTest, ATeamLoadsItsQuoteSetOnlyWhenItChanges) {

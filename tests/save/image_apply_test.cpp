@@ -25,6 +25,7 @@
 #include "script/stage_package.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/bgm_table_fixture.h"
+#include "support/log_capture.h"
 #include "support/save_slots.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
@@ -240,6 +241,25 @@ TEST_F(ImageApplyTest, AStageScriptThatDoesNotLoadPostsTheMessageAndReturnsToThe
     EXPECT_EQ(GetMapSequenceContext().state, 3) << "the map state is not restored";
     EXPECT_EQ(GetGameProgress().money, 55) << "only the first step's copies were applied";
     EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT02", "SYSTEM.BIN"), saved) << "the slot keeps its save";
+}
+
+TEST_F(ImageApplyTest, ADamagedStageIsNamedAndToldInThePlayersLanguage) {
+    // An English player's stage whose script entry was damaged: the entry is named with its cause on standard error,
+    // and without a system text for it the player is told in English.
+    GetSystemProgress().language = 1;
+    ASSERT_TRUE(testsupport::WriteStageArchive(world->DataPath(),
+                                               {testsupport::StageOf("009y", {{"stage", "function f(\x01 end"}})}));
+    testsupport::SetCurrentStage("009y");
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(2, kSaveKindMap));
+    SystemMessageRequest::ResetCurrent();
+    ASSERT_EQ(LoadCurrentSlot(), 1);
+    testsupport::CaptureLog();
+    EXPECT_GT(RunApplyFrames(), 0);
+    const std::string log = testsupport::TakeCapturedErrorLog();
+    EXPECT_STREQ(SystemMessageRequest::Current().text, "stage 009y\nThe stage file could not be read");
+    EXPECT_NE(log.find("Stage 009y: the script \"stage\" of DATA\\STAGE\\STGNOX_EN.CPK failed: 009y/stage:1:"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(ImageApplyTest, ASavedChineseVariantSwitchesTheLanguageBeforeTheReset) {

@@ -6,26 +6,40 @@
 #include <cstring>
 #include <new>
 
-KZT_ResourceMng UnitListNodePool;
-
 namespace {
 
-std::array<ListNode, kUnitListNodeCount> g_unitListNodes{};
+struct UnitListNodeStore {
+    KZT_ResourceMng pool;
+    std::array<ListNode, kUnitListNodeCount> nodes{};
+};
+
 int32_t g_taskSlotCounter = 0;
+
+UnitListNodeStore& NodeStore() {
+    // Made in place on first use and never destroyed: lists live in every kind of storage (stack, members of
+    // long-lived objects, statics of any file), so whatever order the program's end destroys them in, each gives its
+    // nodes back to a live pool.
+    alignas(UnitListNodeStore) static unsigned char place[sizeof(UnitListNodeStore)];
+    static UnitListNodeStore* const store = new (place) UnitListNodeStore();
+    return *store;
+}
 
 }  // namespace
 
+KZT_ResourceMng& UnitListNodePool() { return NodeStore().pool; }
+
 void InitUnitListNodePool() {
-    UnitListNodePool.Init(g_unitListNodes.data(), nullptr, 0, kUnitListNodeCount, nullptr);
+    UnitListNodeStore& store = NodeStore();
+    store.pool.Init(store.nodes.data(), nullptr, 0, kUnitListNodeCount, nullptr);
 }
 
 PooledListMng::~PooledListMng() {
-    UnitListNodePool.ReleaseAll(*this);
+    UnitListNodePool().ReleaseAll(*this);
     cursor = nullptr;
 }
 
 bool PooledListMng::AppendElement(void* element) {
-    ListNode* node = UnitListNodePool.AcquireInto(*this);
+    ListNode* node = UnitListNodePool().AcquireInto(*this);
     if (node == nullptr) return false;
     node->payload = element;
     NoteChanged();
@@ -33,7 +47,7 @@ bool PooledListMng::AppendElement(void* element) {
 }
 
 bool PooledListMng::PrependElement(void* element) {
-    ListNode* node = UnitListNodePool.AcquireFront(*this);
+    ListNode* node = UnitListNodePool().AcquireFront(*this);
     if (node == nullptr) return false;
     node->payload = element;
     NoteChanged();
@@ -44,7 +58,7 @@ bool PooledListMng::RemoveElement(const void* element) {
     ListNode* node = FindNode(element);
     if (node == nullptr) return false;
     if (cursor == node) cursor = nullptr;  // never leave the cursor on a node of the pool's free list
-    UnitListNodePool.Release(node);
+    UnitListNodePool().Release(node);
     return true;
 }
 
@@ -71,7 +85,7 @@ void PooledListMng::SortElementsInPlace(bool (*less)(const void* a, const void* 
 }
 
 void PooledListMng::ClearElements() {
-    UnitListNodePool.ReleaseAll(*this);
+    UnitListNodePool().ReleaseAll(*this);
     cursor = nullptr;
 }
 
@@ -137,7 +151,7 @@ bool PooledListMng::RemoveCurrent(bool toPrevious) {
     if (cursor == nullptr || cursor == &head || cursor == &tail) return false;
     ListNode* node = cursor;
     cursor = toPrevious ? node->prev : node->next;
-    UnitListNodePool.Release(node);
+    UnitListNodePool().Release(node);
     return true;
 }
 

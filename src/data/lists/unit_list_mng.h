@@ -1,5 +1,5 @@
 // The lists of units (CoordinatorListMng) and of squads (TagListMng): twins over one cursor list whose nodes all
-// come from one shared pool of 4224 (UnitListNodePool). Lists are cheap stack values: fill, walk, let the destructor
+// come from one shared pool of 4224 (UnitListNodePool()). Lists are cheap stack values: fill, walk, let the destructor
 // give the nodes back. A node's payload is the element itself; lists never hold null elements.
 #pragma once
 #include <cstdint>
@@ -15,8 +15,9 @@ class Coordinator;
 }
 
 inline constexpr int32_t kUnitListNodeCount = 4224;
-// The node pool of every unit and tag list; built by InitUnitListNodePool (the pools' set-up).
-extern KZT_ResourceMng UnitListNodePool;
+// The node pool of every unit and tag list; built by InitUnitListNodePool (the pools' set-up). The pool outlives
+// every list: it is made on first use and never destroyed.
+KZT_ResourceMng& UnitListNodePool();
 void InitUnitListNodePool();
 
 // The shared implementation; elements are untyped here.

@@ -1,6 +1,7 @@
 #include "data/lua/lua_misc.h"
 
 #include "base/exe_paths.h"
+#include "data/lua/lua_limits.h"
 #include "data/roster/wrap_dabrin.h"
 #include "platform/os/paths.h"
 
@@ -12,41 +13,6 @@
 #include <string>
 
 namespace vela::mt {
-
-namespace {
-
-// Once the budget is spent every further instruction fails too, so a script that catches the error (pcall, or a
-// call of the game's that fails and returns) cannot go on: the error reaches the game's call.
-void StopLongRuns(lua_State* state, lua_Debug*) {
-    lua_sethook(state, StopLongRuns, LUA_MASKCOUNT, 1);
-    luaL_error(state, "the script ran past its instruction budget");
-}
-
-// Replaces setmetatable with one that refuses a metatable with a finaliser: finalisers run with hooks off, so the
-// instruction budget could not stop one that loops.
-constexpr const char* kNoFinalisers =
-    "local set = setmetatable\n"
-    "setmetatable = function(t, m)\n"
-    "  if type(m) == 'table' and rawget(m, '__gc') ~= nil then error('no finalisers') end\n"
-    "  return set(t, m)\n"
-    "end\n";
-
-bool OpenDataLibraries(lua_State* state) {
-    const luaL_Reg libraries[] = {
-        {"_G", luaopen_base}, {LUA_TABLIBNAME, luaopen_table}, {LUA_STRLIBNAME, luaopen_string}};
-    for (const luaL_Reg& library : libraries) {
-        luaL_requiref(state, library.name, library.func, 1);
-        lua_pop(state, 1);
-    }
-    for (const char* name : {"load", "loadfile", "dofile", "collectgarbage"}) {
-        lua_pushnil(state);
-        lua_setglobal(state, name);
-    }
-    return luaL_loadbufferx(state, kNoFinalisers, std::strlen(kNoFinalisers), "=setup", "t") == LUA_OK &&
-           LuaMisc::Call(state, 0, 0) == LUA_OK;
-}
-
-}  // namespace
 
 LuaMisc::~LuaMisc() {
     for (lua_State* state : states_) lua_close(state);
@@ -75,7 +41,7 @@ lua_State* LuaMisc::NewState() {
         std::fprintf(stderr, "Lua: unprotected error: %s\n", error != nullptr ? error : "(not a string)");
         return 0;
     });
-    if (!OpenDataLibraries(state)) {
+    if (!OpenLimitedLibraries(state, LuaLibrarySet::Data, kInstructionBudget)) {
         lua_close(state);
         return nullptr;
     }
@@ -85,12 +51,7 @@ lua_State* LuaMisc::NewState() {
 }
 
 int32_t LuaMisc::Call(lua_State* state, int arguments, int results) {
-    lua_Debug running;
-    if (lua_getstack(state, 0, &running) != 0) return lua_pcall(state, arguments, results, 0);
-    lua_sethook(state, StopLongRuns, LUA_MASKCOUNT, kInstructionBudget);
-    const int status = lua_pcall(state, arguments, results, 0);
-    lua_sethook(state, nullptr, 0, 0);
-    return status;
+    return CallWithinBudget(state, arguments, results, kInstructionBudget);
 }
 
 int32_t LuaMisc::RunFile(lua_State* state, const char* path) {

@@ -1,9 +1,9 @@
 // The small owner of Lua states that every Lua-data loader of the data model uses: it makes states for data scripts
 // and closes all of them when it is deleted, so a loader's state lives exactly as long as the object that made it.
 //
-// A data script is data: its state has the base, string and table libraries only (no file, system, module or debug
-// library; no load, loadfile, dofile or collectgarbage; no finalisers, which would run out of reach of the
-// instruction budget), a memory budget, and a budget of instructions for each call from the game.
+// A data script is data: its state has the base, string and table libraries only (LuaLibrarySet::Data of
+// data/lua/lua_limits.h: no load of any kind, no finalisers), a memory budget, and a budget of instructions for each
+// call from the game.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -37,9 +37,9 @@ public:
     // of the failed load or run. The state's stack is left as it was found.
     static int32_t RunFile(lua_State* state, const char* path);
 
-    // lua_pcall with no message handler under the instruction budget: a call from the game gets a full budget (a
-    // call made by a C function that Lua called runs on the budget of the call around it). A script that runs past
-    // it fails with an error like any other, which no pcall of its own can hold back.
+    // lua_pcall with no message handler under the state's instruction budget (CallWithinBudget): a call from the game
+    // gets a full budget, a call made by a C function that Lua called runs on the budget of the call around it. A
+    // state made elsewhere gets kInstructionBudget for the call.
     static int32_t Call(lua_State* state, int arguments, int results);
 
 private:

@@ -7,6 +7,7 @@
 // taken from its extent when the block is bound, so an index past a table gives null and draws nothing.
 #pragma once
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/pixel_cast.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/texture_group.h"
 #include "base/kzt_object.h"
@@ -284,15 +285,6 @@ void DrawTextInSubPart(const char* string, SkinRecord part, DrawParam* param, in
 // (2 / design height x pixels); 0 without a skin or a text target.
 float GetLayoutLinePitch(SkinRecord textElement);
 
-// A pixel coordinate computed from layout data as an int32_t: clamped to its range, NaN as 0 (damaged data may
-// hold any float, and converting one out of range is undefined).
-inline int32_t SkinPixelFromFloat(float pixel) {
-    if (!(pixel == pixel)) return 0;
-    if (pixel <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    if (pixel >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(pixel);
-}
-
 // Pixel conversion of the skin layer.
-inline int32_t SkinPixelX(float x) { return SkinPixelFromFloat(x * 960.0f + 960.000244140625f); }
-inline int32_t SkinPixelY(float y) { return SkinPixelFromFloat(y * 540.0f + 540.00048828125f); }
+inline int32_t SkinPixelX(float x) { return PixelFromFloat(x * 960.0f + 960.000244140625f); }
+inline int32_t SkinPixelY(float y) { return PixelFromFloat(y * 540.0f + 540.00048828125f); }

@@ -5,6 +5,7 @@
 #include "draw2d/text/text_style.h"
 #include "graphics/core/archive_entry_lookup.h"
 #include "draw2d/language_files.h"
+#include "draw2d/pixel_cast.h"
 
 #include <algorithm>
 #include <cstring>
@@ -189,8 +190,8 @@ bool KZT_Skin::BindStyleSettings(const uint8_t* block, uint32_t size) {
 
 void KZT_Skin::GetScreenSize(int32_t& width, int32_t& height) const {
     if (layout_ == nullptr) return;
-    width = static_cast<int32_t>(Read<float>(layout_, skinfmt::kDesignWidth));
-    height = static_cast<int32_t>(Read<float>(layout_, skinfmt::kDesignHeight));
+    width = PixelFromFloat(Read<float>(layout_, skinfmt::kDesignWidth));
+    height = PixelFromFloat(Read<float>(layout_, skinfmt::kDesignHeight));
 }
 
 // ---- the manager ------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/gpu/texture.h"
 #include "draw2d/language_files.h"
 #include "base/sys_text_dictionary.h"
+#include "draw2d/pixel_cast.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,8 +66,8 @@ int32_t RefuseGlyph(uint8_t*, KeyedSlotEntry*, void*) { return -1; }
 void ClearCellTexels(GlyphAtlas& atlas, const GlyphCell& cell) {
     AtlasTexture& holder = atlas.textures[0];
     if (holder.pixels.empty()) return;
-    const int32_t x0 = static_cast<int32_t>(cell.cellX);
-    const int32_t y0 = static_cast<int32_t>(cell.cellY);
+    const int32_t x0 = PixelFromFloat(cell.cellX);
+    const int32_t y0 = PixelFromFloat(cell.cellY);
     const int32_t x1 = std::min(holder.width, x0 + atlas.gapX + atlas.cellWidth);
     const int32_t y1 = std::min(holder.height, y0 + atlas.gapY + atlas.lineHeight);
     for (int32_t y = std::max(0, y0); y < y1; ++y) {
@@ -100,12 +101,12 @@ int32_t LoadFontGlyph(uint8_t* slot, KeyedSlotEntry* entry, void* context) {
     const plat::font::GlyphMetrics& m = image.metrics;
     const int32_t rows = std::min(m.height, atlas.gapY + atlas.lineHeight);
     const int32_t columns = std::min(m.width, atlas.gapX + atlas.cellWidth);
-    const int32_t rowBase = static_cast<int32_t>(cell.cellY + atlas.ascent - static_cast<float>(m.originY));
+    const int32_t rowBase = PixelFromFloat(cell.cellY + atlas.ascent - static_cast<float>(m.originY));
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t y = r + rowBase;
         if (y < 0 || y >= holder.height) continue;
         for (int32_t c = 0; c < columns; ++c) {
-            const int32_t x = static_cast<int32_t>(cell.cellX) + c;
+            const int32_t x = PixelFromFloat(cell.cellX) + c;
             if (x < 0 || x >= holder.width) continue;
             holder.pixels[static_cast<std::size_t>(y) * holder.width + x] =
                 image.coverage[static_cast<std::size_t>(r) * m.width + c];
@@ -138,18 +139,19 @@ int32_t LoadSheetGlyph(uint8_t* slot, KeyedSlotEntry* entry, void* context) {
                          : static_cast<float>(sheet.boxHeight - 2) / static_cast<float>(atlas.cellHeight);
     AtlasTexture& holder = atlas.textures[0];
     for (int32_t y = 0; y < atlas.cellHeight; ++y) {
-        const int32_t ty = static_cast<int32_t>(cell.cellY) + y;
+        const int32_t ty = PixelFromFloat(cell.cellY) + y;
         if (ty >= holder.height) break;
-        const auto sheetY = std::min<uint32_t>(1 + static_cast<uint32_t>(y * sy), sheet.boxHeight - 1);
+        const auto sheetY = std::min<uint32_t>(1 + static_cast<uint32_t>(PixelFromFloat(y * sy)), sheet.boxHeight - 1);
         for (int32_t x = 0; x < atlas.cellWidth; ++x) {
-            const int32_t tx = static_cast<int32_t>(cell.cellX) + x;
+            const int32_t tx = PixelFromFloat(cell.cellX) + x;
             if (tx >= holder.width) break;
-            const auto sheetX = std::min<uint32_t>(1 + static_cast<uint32_t>(x * sx), sheet.boxWidth - 1);
+            const auto sheetX =
+                std::min<uint32_t>(1 + static_cast<uint32_t>(PixelFromFloat(x * sx)), sheet.boxWidth - 1);
             holder.pixels[static_cast<std::size_t>(ty) * holder.width + tx] =
                 sheet.Texel(atlas.glyphIndex, sheetX, sheetY);
         }
     }
-    holder.MarkRows(static_cast<int32_t>(cell.cellY), static_cast<int32_t>(cell.cellY) + atlas.cellHeight);
+    holder.MarkRows(PixelFromFloat(cell.cellY), PixelFromFloat(cell.cellY) + atlas.cellHeight);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "draw2d/text/glyph_atlas.h"
 #include "base/utf8.h"
 #include "draw2d/texture_group.h"
+#include "draw2d/pixel_cast.h"
 
 #include <algorithm>
 #include <array>
@@ -69,8 +70,8 @@ public:
         float w = 0;
         float h = 0;
         GetVirtualScreenSize(w, h);
-        const int32_t halfW = std::max(1, static_cast<int32_t>(w) / 2);
-        const int32_t halfH = std::max(1, static_cast<int32_t>(h) / 2);
+        const int32_t halfW = std::max(1, PixelFromFloat(w) / 2);
+        const int32_t halfH = std::max(1, PixelFromFloat(h) / 2);
         L_ = 1.0f / static_cast<float>(halfW);
         M_ = 1.0f / static_cast<float>(halfH);
         atlasIndex_ = params.atlasIndex >= 3 || params.atlasIndex < 0 ? 0 : params.atlasIndex;

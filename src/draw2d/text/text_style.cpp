@@ -2,6 +2,7 @@
 
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/glyph_atlas.h"
+#include "draw2d/pixel_cast.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -163,10 +164,10 @@ uint32_t TextStyle::PackedColor() const {
 
 void TextStyle::ApplyGlobals(bool numberStyle) {
     const TextStyleState& s = g_textStyleState;
-    glyphWidth = static_cast<float>(static_cast<int32_t>(numberStyle ? s.numberWidth : s.textWidth));
-    glyphHeight = static_cast<float>(static_cast<int32_t>(numberStyle ? s.numberHeight : s.textHeight));
-    charSpacing = static_cast<float>(static_cast<int32_t>(numberStyle ? s.numberCharSpacing : s.textCharSpacing));
-    lineSpacing = static_cast<float>(static_cast<int32_t>(s.textLineSpacing));
+    glyphWidth = WholePixel(numberStyle ? s.numberWidth : s.textWidth);
+    glyphHeight = WholePixel(numberStyle ? s.numberHeight : s.textHeight);
+    charSpacing = WholePixel(numberStyle ? s.numberCharSpacing : s.textCharSpacing);
+    lineSpacing = WholePixel(s.textLineSpacing);
     for (int i = 0; i < 4; ++i) {
         color[static_cast<std::size_t>(i)] =
             static_cast<uint8_t>(ByteOf(s.baseColor, i) * ByteOf(s.paletteColor, i) / 256);
@@ -204,8 +205,8 @@ void TextStyle::ToLayoutParams(TextLayoutParams& params, int32_t alignment) cons
     params.slantShear = slantShear;
     params.alignment = alignment;
     params.maxWidth = maxWidth;
-    params.tabStop1 = static_cast<int32_t>(tabStop1);
-    params.tabStop2 = static_cast<int32_t>(tabStop2);
+    params.tabStop1 = PixelFromFloat(tabStop1);
+    params.tabStop2 = PixelFromFloat(tabStop2);
     params.blendPreset = blendPreset;
     params.lineAtATime = alignment != 0 ? 1 : 0;
 }
@@ -256,8 +257,8 @@ void DrawTextWithStyle(TextStyle& style, const char* text, float px, float py, f
     int32_t halfW = 1;
     int32_t halfH = 1;
     HalfScreen(halfW, halfH);
-    style.x = static_cast<float>(static_cast<int32_t>(px)) / static_cast<float>(halfW) - 1.0f;
-    style.y = static_cast<float>(static_cast<int32_t>(py)) / static_cast<float>(halfH) - 1.0f;
+    style.x = WholePixel(px) / static_cast<float>(halfW) - 1.0f;
+    style.y = WholePixel(py) / static_cast<float>(halfH) - 1.0f;
     style.depth = z;
     DrawFromRecord(style, text, alignment, nullptr, nullptr);
 }
@@ -286,7 +287,7 @@ int32_t MeasureTextWidth(const char* text) {
     int32_t halfW = 1;
     int32_t halfH = 1;
     HalfScreen(halfW, halfH);
-    return static_cast<int32_t>(GetTextStyle().MeasureWidth(text) * static_cast<float>(halfW));
+    return PixelFromFloat(GetTextStyle().MeasureWidth(text) * static_cast<float>(halfW));
 }
 
 int32_t MeasureTextWidthWithSize(const char* text, float width, float height, float charSpacing,
@@ -306,6 +307,6 @@ void GetVirtualScreenSize(int32_t& width, int32_t& height) {
     float w = 0;
     float h = 0;
     GetVirtualScreenSize(w, h);
-    width = static_cast<int32_t>(w);
-    height = static_cast<int32_t>(h);
+    width = PixelFromFloat(w);
+    height = PixelFromFloat(h);
 }

@@ -2,6 +2,7 @@
 
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
+#include "draw2d/pixel_cast.h"
 
 void DrawRectScaled(int32_t x, int32_t y, int32_t width, int32_t height, float depth, const uint32_t* color,
                     float baseWidth, float baseHeight) {
@@ -16,10 +17,8 @@ void DrawRectScaled(int32_t x, int32_t y, int32_t width, int32_t height, float d
     const float sy = screenH / baseHeight;
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad == nullptr) return;
-    SetQuadRect(quad, static_cast<float>(static_cast<int32_t>(static_cast<float>(x) * sx)),
-                static_cast<float>(static_cast<int32_t>(static_cast<float>(y) * sy)),
-                static_cast<float>(static_cast<int32_t>(static_cast<float>(width) * sx)),
-                static_cast<float>(static_cast<int32_t>(static_cast<float>(height) * sy)), depth);
+    SetQuadRect(quad, WholePixel(static_cast<float>(x) * sx), WholePixel(static_cast<float>(y) * sy),
+                WholePixel(static_cast<float>(width) * sx), WholePixel(static_cast<float>(height) * sy), depth);
     const uint32_t c = color != nullptr ? *color : 0xFFFFFFFFu;
     for (Vertex2D& v : quad->vertices) v.color = c;
     SetDrawUntextured();

@@ -1,7 +1,6 @@
 #include "script/flow/transition_rules.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 #include "app/boot/system_message.h"
@@ -12,6 +11,7 @@
 #include "script/flow/scenario_ids.h"
 #include "script/lua/tagged_value.h"
 #include "script/script_bgm.h"
+#include "script/stage_package.h"
 
 namespace {
 
@@ -87,12 +87,6 @@ bool StartRuleEntryScript(int32_t entryNumber) {
     return StartNamedEvent(kTransitionEntryEvent, &argument, 1, 1, false);
 }
 
-void PostLoadFailedMessage() {
-    char text[128];
-    std::snprintf(text, sizeof text, kTransitionLoadFailedFormat, kTransitionStageId);
-    PostSystemMessage(text, 1, 0);
-}
-
 }  // namespace
 
 bool FindTransitionRule(const char* currentId, const char* nextId) {
@@ -129,7 +123,7 @@ bool StepTransitionRule() {
         uint8_t ran = 0;
         if (PollPresetScriptLoad(&ran)) return true;
         if (ran == 0) {
-            PostLoadFailedMessage();
+            PostStageLoadFailedMessage(kTransitionStageId);
             r.state = 5;
         } else {
             r.state = 2;

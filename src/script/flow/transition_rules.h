@@ -7,7 +7,6 @@
 // The stage whose "preset" chunk holds the entry scripts, and the event that runs one by number.
 inline constexpr const char* kTransitionStageId = "100";
 inline constexpr const char* kTransitionEntryEvent = "SCCOMMON_PLAYER_ENTRY_BY_NUMBER";
-inline constexpr const char* kTransitionLoadFailedFormat = "stage %s\nステージファイルの読み込みに失敗しました";
 
 // Arms the runner on the first rule matching the pair whose conditions hold (true); without one the runner's rule
 // is -1 (false).

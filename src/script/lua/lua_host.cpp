@@ -2,6 +2,8 @@
 
 #include "script/lua/event_skip.h"
 #include "app/boot/debug_trace.h"
+#include "data/lua/lua_limits.h"
+#include "platform/os/log_sink.h"
 
 #include <lua.hpp>
 
@@ -26,13 +28,13 @@ void AnchorReadValues(lua_State* state, int count) {
     lua_rawsetp(state, LUA_REGISTRYINDEX, &kResultAnchorKey);
 }
 
-void RemoveLibraryFunction(lua_State* state, const char* library, const char* function) {
-    lua_getglobal(state, library);
-    if (lua_type(state, -1) == LUA_TTABLE) {
-        lua_pushnil(state);
-        lua_setfield(state, -2, function);
-    }
-    lua_settop(state, -2);
+// Names a call into the stage script that failed on standard error: the function, and Lua's message (which starts
+// with the chunk and line it stopped at).
+void ReportScriptFailure(lua_State* state, lua_State* failed, const char* function) {
+    const char* message = lua_type(failed, -1) == LUA_TSTRING ? lua_tostring(failed, -1) : nullptr;
+    plat::os::LogError("Lua: the stage script's function \"%s\" %s: %s\n", function,
+                       vela::mt::RanPastBudget(state) ? "was stopped" : "failed",
+                       message != nullptr ? message : "(no message)");
 }
 
 int ReadAndEmpty(lua_State* state, TaggedValue* out, int count) {
@@ -83,11 +85,10 @@ lua_State* TQLuaMng::NewState() {
                      error != nullptr ? error : "(not a string)");
         return 0;
     });
-    luaL_openlibs(state);
-    RemoveLibraryFunction(state, LUA_OSLIBNAME, "execute");
-    RemoveLibraryFunction(state, LUA_IOLIBNAME, "popen");
-    RemoveLibraryFunction(state, LUA_LOADLIBNAME, "loadlib");
-    lua_settop(state, 0);
+    if (!vela::mt::OpenLimitedLibraries(state, vela::mt::LuaLibrarySet::Stage, kScriptInstructionBudget)) {
+        lua_close(state);
+        return nullptr;
+    }
     state_ = state;
     return state;
 }
@@ -127,6 +128,7 @@ void TQLuaMng::DropCoroutine() {
     coroutineRef_ = LUA_NOREF;
     coroutine_ = nullptr;
     startArgumentCount_ = 0;
+    coroutineName_[0] = '\0';
 }
 
 void TQLuaMng::StartThread(const char* name, const TaggedValue* values) {
@@ -135,6 +137,7 @@ void TQLuaMng::StartThread(const char* name, const TaggedValue* values) {
     lua_State* coroutine = lua_newthread(state_);
     coroutineRef_ = luaL_ref(state_, LUA_REGISTRYINDEX);  // anchors the coroutine until it ends
     coroutine_ = coroutine;
+    std::snprintf(coroutineName_, sizeof coroutineName_, "%s", name != nullptr ? name : "");
     PushRawGlobal(coroutine, name);
     startArgumentCount_ = PushTaggedValues(coroutine, values);
     lua_settop(state_, 0);
@@ -151,7 +154,7 @@ int TQLuaMng::Resume() {
     ResetSkipState();
     const int arguments = startArgumentCount_;
     startArgumentCount_ = 0;
-    const int status = lua_resume(coroutine_, nullptr, arguments);
+    const int status = vela::mt::ResumeWithinBudget(coroutine_, arguments, kScriptInstructionBudget);
     if (status == LUA_YIELD) {
         if (lua_gettop(coroutine_) > 0 && lua_type(coroutine_, -1) == LUA_TLIGHTUSERDATA) {
             continuation_ = static_cast<const ScriptContinuation*>(lua_touserdata(coroutine_, -1));
@@ -165,9 +168,10 @@ int TQLuaMng::Resume() {
         DropCoroutine();
         return kResumeFinished;
     }
-    // A run-time error: the message goes to the debug trace and the coroutine is dropped.
+    // A run-time error: the message goes to standard error and the debug trace, and the coroutine is dropped.
     const char* message = lua_type(coroutine_, -1) == LUA_TSTRING ? lua_tostring(coroutine_, -1) : nullptr;
     DebugTraceF("script error: %s", message != nullptr ? message : "(no message)");
+    ReportScriptFailure(state_, coroutine_, coroutineName_);
     continuation_ = nullptr;
     DropCoroutine();
     return kResumeFailed;
@@ -178,7 +182,11 @@ int TQLuaMng::CallGlobal(const char* name, const TaggedValue* values) {
     lua_settop(state_, 0);
     PushRawGlobal(state_, name);
     const int arguments = PushTaggedValues(state_, values);
-    return lua_pcallk(state_, arguments, LUA_MULTRET, 0, 0, nullptr) == LUA_OK ? kCallGlobalOk : kCallGlobalFailed;
+    if (vela::mt::CallWithinBudget(state_, arguments, LUA_MULTRET, kScriptInstructionBudget) == LUA_OK) {
+        return kCallGlobalOk;
+    }
+    ReportScriptFailure(state_, state_, name != nullptr ? name : "");
+    return kCallGlobalFailed;
 }
 
 int TQLuaMng::ReadResults(TaggedValue* out, int count) {

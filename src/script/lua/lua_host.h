@@ -55,6 +55,10 @@ inline constexpr int kResumeFailed = 2;
 inline constexpr int kCallGlobalOk = 0;
 inline constexpr int kCallGlobalFailed = 2;
 
+// Lua instructions one call from the game into a stage script (a check, a synchronous call, one resume of an event)
+// may run, all its coroutines together; a script that runs past it is stopped and named on standard error.
+inline constexpr int64_t kScriptInstructionBudget = 10000000;
+
 // The state's allocator: new size 0 frees the block and returns null; otherwise realloc.
 void* LuaAllocator(void* userData, void* block, std::size_t oldSize, std::size_t newSize);
 
@@ -66,9 +70,9 @@ public:
     TQLuaMng(const TQLuaMng&) = delete;
     TQLuaMng& operator=(const TQLuaMng&) = delete;
 
-    // Closes an existing state, then makes a new one with LuaAllocator and the standard libraries; null when Lua
-    // cannot allocate. The stage state offers no way out of the game: os.execute, io.popen and package.loadlib are
-    // taken away.
+    // Closes an existing state, then makes a new one with LuaAllocator and what stage scripts need of the standard
+    // libraries (LuaLibrarySet::Stage of data/lua/lua_limits.h: no files, modules, debug library, system calls or
+    // precompiled chunks) under kScriptInstructionBudget; null when Lua cannot allocate.
     lua_State* NewState();
     // Closes the state (any coroutine goes with it).
     void Close();
@@ -83,10 +87,11 @@ public:
     // earlier coroutine is abandoned. Runs nothing: Resume does.
     void StartThread(const char* name, const TaggedValue* values);
     // Once a frame while an event runs: kResumeFinished (ended, no follow-up), kResumeRunning, kResumeFailed (a
-    // run-time error, or no coroutine).
+    // run-time error, named on standard error, or no coroutine).
     int Resume();
     // Calls the global function under protection, its results left on the main stack: kCallGlobalOk, or
-    // kCallGlobalFailed (the message stays on the stack until the next call). It cannot suspend.
+    // kCallGlobalFailed (named on standard error; the message stays on the stack until the next call). It cannot
+    // suspend.
     int CallGlobal(const char* name, const TaggedValue* values);
     // Up to `count` values from the bottom of the main stack, then empties it; the number read (with a null `out`,
     // the number of values on the stack).
@@ -112,5 +117,6 @@ private:
     lua_State* coroutine_ = nullptr;
     int32_t startArgumentCount_ = 0;
     int coroutineRef_ = -2;  // LUA_NOREF
+    char coroutineName_[64] = {};  // the global function the coroutine started with, for reports
     const ScriptContinuation* continuation_ = nullptr;
 };

@@ -84,6 +84,12 @@ int32_t RunPreloadedChunk(lua_State* state, int32_t index) {
     int status = luaL_loadbufferx(state, reinterpret_cast<const char*>(bytes.data()), length,
                                   kPreloadedChunks[index].chunkName, "t");
     if (status == LUA_OK) status = vela::mt::LuaMisc::Call(state, 0, 0);
-    if (status != LUA_OK) lua_settop(state, -2);  // the error message
+    if (status != LUA_OK) {
+        // A chunk that does not compile or run is named with Lua's message (which gives its line).
+        const char* message = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : nullptr;
+        NoteUnusableArchiveEntry(kLuaChunkPackPath, kPreloadedChunks[index].chunkName,
+                                 message != nullptr ? message : "its script failed");
+        lua_settop(state, -2);  // the error message
+    }
     return status;
 }

@@ -2,8 +2,10 @@
 
 #include "app/addons/addon_manager.h"
 #include "app/flow/game_language.h"
+#include "data/lua/lua_limits.h"
 #include "data/lua/lua_misc.h"
 #include "data/scenario/stage_package_cache.h"
+#include "platform/os/log_sink.h"
 #include "script/addons/content_scan.h"
 #include "script/flow/story_bonus.h"
 
@@ -114,17 +116,33 @@ int32_t ChunkStatus(int luaStatus, int32_t previous) {
     }
 }
 
-void RunChunk(StageEntrySlot& slot, const StageRequest& request) {
+const char* PackageSourceName(const StagePackageRecord& record) {
+    return record.addonSource != 0 ? "the add-on content" : record.archivePath;
+}
+
+void RunChunk(const StagePackageRecord& record, StageEntrySlot& slot, const StageRequest& request) {
     if (slot.load.buffer == nullptr || request.state == nullptr) {
+        if (slot.load.buffer == nullptr) {
+            plat::os::LogError("Stage %s: the script \"%s\" of %s could not be read\n", record.stageId, request.name,
+                               PackageSourceName(record));
+        }
         slot.status = kStageEntryMissing;
         return;
     }
     lua_State* state = request.state;
     const int top = lua_gettop(state);
+    // The chunk is named "<stage>/<entry>" in Lua's messages.
+    char chunkName[kStageIdSize + kStageRequestNameSize + 2];
+    std::snprintf(chunkName, sizeof chunkName, "=%s/%s", record.stageId, request.name);
     // Text only: Lua 5.2 does not verify precompiled chunks, and bonus stages come from the user's add-on folder.
-    int status = luaL_loadbufferx(state, reinterpret_cast<const char*>(slot.load.buffer), slot.size, request.name,
-                                  "t");
+    int status = luaL_loadbufferx(state, reinterpret_cast<const char*>(slot.load.buffer), slot.size, chunkName, "t");
     if (status == LUA_OK) status = vela::mt::LuaMisc::Call(state, 0, 0);
+    if (status != LUA_OK) {
+        const char* message = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : nullptr;
+        plat::os::LogError("Stage %s: the script \"%s\" of %s failed%s: %s\n", record.stageId, request.name,
+                           PackageSourceName(record), vela::mt::RanPastBudget(state) ? " (stopped)" : "",
+                           message != nullptr ? message : "(no message)");
+    }
     lua_settop(state, top);
     slot.status = ChunkStatus(status, slot.status);
 }
@@ -213,7 +231,7 @@ Step ServeRequest(StagePackageRecord& record) {
             const bool chunk = request.kind == kStageRequestChunk;
             if (slot.state == 2 && slot.source == 1) {
                 if (chunk) {
-                    RunChunk(slot, request);
+                    RunChunk(record, slot, request);
                 } else {
                     Deliver(slot, request);
                 }
@@ -225,7 +243,7 @@ Step ServeRequest(StagePackageRecord& record) {
         case kStageRequestChunkArrived: {
             StageEntrySlot& slot = SlotOf(record, entry);
             MarkArrived(slot);
-            RunChunk(slot, request);
+            RunChunk(record, slot, request);
             return Step::Advance;
         }
         default: return Step::Wait;

@@ -3,6 +3,7 @@
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
 #include "app/progress/game_progress.h"
+#include "app/flow/game_language.h"
 #include "app/flow/main_sequence.h"
 #include "app/progress/play_time.h"
 #include "app/flow/soft_reset.h"
@@ -189,7 +190,9 @@ TEST_F(MainSequenceTest, AContinueWhoseStageScriptDoesNotLoadEndsAtTheTitle) {
     Trigger(kActionBitOk);
     // On to the read of the slot descriptions, the way to the title.
     EXPECT_EQ(Walk(kSeqSlotListRead, 1'000'000), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqSoftReset, kSeqImageApply, kSeqSoftReset, kSeqSlotListRead}));
-    EXPECT_STREQ(SystemMessageRequest::Current().text, "stage 009z\nステージファイルの読み込みに失敗しました");
+    // The boot chose English from the platform's language name: the notice is in English.
+    EXPECT_EQ(GetLanguageIndex(), 1);
+    EXPECT_STREQ(SystemMessageRequest::Current().text, "stage 009z\nThe stage file could not be read");
 }
 
 TEST_F(MainSequenceTest, AFailedContinueTellsThePlayerWhyAndReturnsToTheTitle) {

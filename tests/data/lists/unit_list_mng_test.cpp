@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace {
 using unittest::Elements;
 using unittest::Fill;
 using vela::mt::Coordinator;
+
+// A list with static storage made before the pool's first use: the program's end destroys it after everything made
+// later.
+CoordinatorListMng g_listOfTheWholeRun;
 
 class UnitListTest : public testing::Test {
 protected:
@@ -92,12 +97,12 @@ TEST_F(UnitListTest, RemoveCurrentMovesEitherWay) {
         SCOPED_TRACE(toPrevious);
         CoordinatorListMng list;
         Fill(list, {a, b, c});
-        const int32_t freeBefore = UnitListNodePool.freeCount;
+        const int32_t freeBefore = UnitListNodePool().freeCount;
         list.Begin(b);
         EXPECT_TRUE(list.RemoveCurrent(toPrevious));
         EXPECT_EQ(list.Current(), toPrevious ? a : c);
         EXPECT_EQ(Elements(list), (std::vector<Coordinator*>{a, c}));
-        EXPECT_EQ(UnitListNodePool.freeCount, freeBefore + 1);
+        EXPECT_EQ(UnitListNodePool().freeCount, freeBefore + 1);
     }
 }
 
@@ -127,17 +132,17 @@ TEST_F(UnitListTest, CopyRemoveReplaceAndPrepend) {
 }
 
 TEST_F(UnitListTest, DestructionAndClearGiveNodesBack) {
-    const int32_t freeBefore = UnitListNodePool.freeCount;
+    const int32_t freeBefore = UnitListNodePool().freeCount;
     {
         CoordinatorListMng list;
         Fill(list, {a, b, c});
-        EXPECT_EQ(UnitListNodePool.freeCount, freeBefore - 3);
+        EXPECT_EQ(UnitListNodePool().freeCount, freeBefore - 3);
         list.Begin(b);
         list.Clear();
         EXPECT_EQ(list.cursor, nullptr);
         Fill(list, {d});
     }
-    EXPECT_EQ(UnitListNodePool.freeCount, freeBefore);
+    EXPECT_EQ(UnitListNodePool().freeCount, freeBefore);
 }
 
 TEST_F(UnitListTest, ExhaustedPoolFailsEveryList) {
@@ -263,6 +268,16 @@ TEST_F(UnitListTest, TagSortPassesTheRowParameter) {
     tags.Begin(nullptr);
     while (rask::mt::TagDun* tag = tags.Next()) order.push_back(reinterpret_cast<int32_t*>(tag));
     EXPECT_EQ(order, (std::vector<int32_t*>{&keys[2], &keys[0], &keys[1], &keys[3]}));
+}
+
+TEST_F(UnitListTest, AListWithStaticStorageGivesItsNodesBackAtTheProgramsEnd) {
+    // The sanitizers end the child with an error when the list releases into a pool already destroyed.
+    EXPECT_EXIT(
+        {
+            Fill(g_listOfTheWholeRun, {a, b});
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

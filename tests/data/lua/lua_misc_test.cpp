@@ -56,12 +56,16 @@ TEST(LuaMiscTest, AScriptCannotReachTheMachine) {
     LuaMisc misc;
     lua_State* state = misc.NewState();
     ASSERT_NE(state, nullptr);
-    for (const char* name : {"io", "os", "package", "require", "debug", "math", "coroutine", "load", "loadfile",
-                             "dofile", "collectgarbage"}) {
+    for (const char* name : {"io", "os", "package", "require", "debug", "math", "coroutine", "load", "loadstring",
+                             "loadfile", "dofile", "collectgarbage"}) {
         lua_getglobal(state, name);
         EXPECT_TRUE(lua_isnil(state, -1)) << name;
         lua_pop(state, 1);
     }
+    ASSERT_EQ(luaL_dostring(state, "dump = type(string.dump)"), LUA_OK);
+    lua_getglobal(state, "dump");
+    EXPECT_STREQ(lua_tostring(state, -1), "nil");
+    lua_pop(state, 1);
     for (const char* name : {"ipairs", "pairs", "setmetatable", "string", "table"}) {
         lua_getglobal(state, name);
         EXPECT_FALSE(lua_isnil(state, -1)) << name;
@@ -149,12 +153,14 @@ TEST_F(LuaRunFileTest, FailuresAnswerTheLuaStatusAndLeaveTheStack) {
     Write("bad_syntax.lua", "value = = 1");
     Write("raises.lua", "value = 'ran'; error('stop here')");
     // A precompiled chunk is refused: only source text is loaded.
-    lua_State* helper = misc_.NewState();
+    lua_State* helper = luaL_newstate();
+    luaL_openlibs(helper);
     ASSERT_EQ(luaL_dostring(helper, "chunk = string.dump(function() value = 'binary' end)"), 0);
     lua_getglobal(helper, "chunk");
     std::size_t size = 0;
     const char* bytes = lua_tolstring(helper, -1, &size);
     Write("binary.lua", std::string(bytes, size));
+    lua_close(helper);
 
     const struct {
         const char* path;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace draw2dtest {
@@ -117,6 +119,23 @@ TEST_F(TextStyleTest, ColoursSizesAndTheOutlineOfAtlasTwo) {
         DrawTextWithFlags("A", 0, 0, 0, 0);
         EXPECT_EQ(Drawn().size(), atlas == 2 ? 1u : 9u);
     }
+}
+
+// Positions and sizes past the pixel range (from damaged layout data) stay on their side of the screen instead of
+// wrapping to the other; NaN counts as 0.
+TEST_F(TextStyleTest, PixelsPastTheInt32RangeStayOnTheirSide) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float far : {2147483648.0f, 1.46475e+19f, inf}) {
+        SCOPED_TRACE(far);
+        TextStyle& style = GetTextStyle();
+        DrawTextWithStyle(style, "A", far, -far, 0, 0);
+        EXPECT_GT(style.x, 1e6f);
+        EXPECT_LT(style.y, -1e6f);
+    }
+    DrawTextWithStyle(GetTextStyle(), "A", std::numeric_limits<float>::quiet_NaN(), 0, 0, 0);
+    EXPECT_EQ(GetTextStyle().x, -1.0f);
+    SetTextSize(1e30f, 8, 0, 0);
+    EXPECT_EQ(MeasureTextWidth("A"), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(TextStyleTest, MeasuringInPixelsAndWithSizesPutBack) {

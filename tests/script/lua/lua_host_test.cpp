@@ -181,7 +181,7 @@ TEST_F(LuaHostTest, CallGlobalRunsUnderProtectionAndCannotSuspend) {
 }
 
 TEST_F(LuaHostTest, TheStageStateOffersNoWayOutOfTheGame) {
-    Run("R = tostring(os.execute) .. tostring(io.popen) .. tostring(package.loadlib) .. type(string.format)");
+    Run("R = tostring(os.execute) .. tostring(io) .. tostring(package) .. type(string.format)");
     EXPECT_EQ(Global("R"), "nilnilnilfunction");
 }
 

@@ -1,0 +1,215 @@
+// What a stage's scripts may reach and how long they may run, through the way the game loads a stage (the event
+// manager's set-up and its stage package) and runs its events (armed checks, one resume a frame).
+#include "app/boot/debug_trace.h"
+#include "app/files/data_file_notice.h"
+#include "contentkit/lua_chunk_pack_writer.h"
+#include "script/event_manager.h"
+#include "script/event_view.h"
+#include "script/event_view_services_standin.h"
+#include "script/event_view_standin.h"
+#include "script/commands/script_tables.h"
+#include "script/events/event_mng.h"
+#include "script/lua/lua_host.h"
+#include "script/preloaded_scripts.h"
+#include "script/stage_package.h"
+#include "support/log_capture.h"
+#include "support/stage_archive_fixture.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A function dumped to a precompiled chunk by a plain Lua state, written as a Lua string literal.
+std::string DumpedChunkLiteral() {
+    lua_State* plain = luaL_newstate();
+    luaL_openlibs(plain);
+    EXPECT_EQ(luaL_dostring(plain, "return string.dump(function() escaped = true end)"), LUA_OK);
+    std::size_t length = 0;
+    const char* bytes = lua_tolstring(plain, -1, &length);
+    std::string literal = "\"";
+    for (std::size_t i = 0; i < length; ++i) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\%u", static_cast<unsigned char>(bytes[i]));
+        literal += escape;
+    }
+    lua_close(plain);
+    return literal + "\"";
+}
+
+// Each way out of the game a stage script might try, answered "nil", "error" or what it got.
+std::string EscapeStage() {
+    return "local dumped = " + DumpedChunkLiteral() + R"(
+local function try(f)
+  local ok, value = pcall(f)
+  if not ok then return 'error' end
+  return tostring(value)
+end
+local function reader()
+  local given = false
+  return function() if given then return nil end given = true return dumped end
+end
+tries = {
+  io = try(function() return io end),
+  open = try(function() return io.open('escape.txt', 'w') end),
+  remove = try(function() return os.remove end),
+  execute = try(function() return os.execute end),
+  getenv = try(function() return os.getenv end),
+  exit = try(function() return os.exit end),
+  require = try(function() return require('io') end),
+  package = try(function() return package end),
+  dofile = try(function() return dofile end),
+  loadfile = try(function() return loadfile end),
+  dump = try(function() return string.dump(function() end) end),
+  debug = try(function() return debug end),
+  load = try(function() return load(dumped) end),
+  load_binary = try(function() return load(dumped, 'x', 'b') end),
+  load_env = try(function() return load(dumped, 'x', 'b', {}) end),
+  load_reader = try(function() return load(reader(), 'x', 'bt') end),
+  loadstring = try(function() return (loadstring or load)(dumped) end),
+  finaliser = try(function() return setmetatable({}, {__gc = function() while true do end end}) end),
+}
+-- What stage scripts keep.
+kept = load('return 6 * 7')() + load('return x', 'x', 't', {x = 100})() + math.floor(2.5) + bit32.band(12, 10)
+clock = type(os.clock()) .. type(os.time()) .. type(coroutine.wrap)
+)";
+}
+
+// Endless stage functions: a check, an event that catches the budget's error, an event whose coroutines loop.
+constexpr const char* kEndlessStage =
+    R"(function EventCheck_StageStart() return 'catches' end
+function EventCheck_MapStart() while true do end end
+function EventCheck_PPStart() return 'nested' end
+function catches()
+  while true do pcall(function() while true do end end) end
+end
+function nested()
+  while true do coroutine.wrap(function() for i = 1, 900 do end end)() end
+end
+)";
+
+class StageScriptLimitsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        standin::ResetEventViewStandIn();
+        standin::ResetEventViewServices();
+        ResetEventState(0);
+        ResetDataFileNotices();
+    }
+    void TearDown() override {
+        DestroyEventManager();
+        DestroyStagePackages();
+        ReleasePreloadedChunks();
+        standin::ResetEventViewStandIn();
+        standin::ResetEventViewServices();
+        ResetEventState(0);
+    }
+
+    static std::string Global(const char* table, const char* name) {
+        lua_State* state = GetEventLuaState();
+        lua_getglobal(state, table);
+        if (name != nullptr) lua_getfield(state, -1, name);
+        const char* text = lua_tostring(state, -1);
+        std::string value = text != nullptr ? text : (lua_isnil(state, -1) ? "nil" : "?");
+        lua_settop(state, 0);
+        return value;
+    }
+
+    testsupport::DataFolder folder_;
+};
+
+TEST_F(StageScriptLimitsTest, AStageScriptFindsNoWayOutOfTheGame) {
+    ASSERT_TRUE(
+        testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("esc", {{"stage", EscapeStage()}})}));
+    testsupport::SetCurrentStage("esc");
+    ASSERT_TRUE(EnsureEventManager("esc"));
+    for (const char* name :
+         {"io", "open", "remove", "execute", "getenv", "exit", "require", "package", "dofile", "loadfile", "dump",
+          "debug", "load", "load_binary", "load_env", "load_reader", "loadstring", "finaliser"}) {
+        const std::string answer = Global("tries", name);
+        EXPECT_TRUE(answer == "nil" || answer == "error") << name << " gave " << answer;
+    }
+    EXPECT_EQ(Global("escaped", nullptr), "nil");
+    EXPECT_EQ(Global("kept", nullptr), "152");  // 42 + 100 + 2 + 8
+    EXPECT_EQ(Global("clock", nullptr), "numbernumberfunction");
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() + "/escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists("escape.txt"));
+}
+
+TEST_F(StageScriptLimitsTest, EveryDemoStageRunsInTheLimitedState) {
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder_.Path()));
+    for (const char* id : {"002a", "003a", "004a", "100"}) {
+        TQLuaMng host;
+        ASSERT_NE(host.NewState(), nullptr);
+        host.RegisterCommands(ScriptCommands);
+        host.RegisterConstants(ScriptConstants);
+        testsupport::CaptureLog();
+        EXPECT_TRUE(testsupport::LoadStageIntoState(host.MainState(), id)) << id;
+        EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "") << id;
+        for (const char* chunk : {"preset", "stage"}) {  // run, or not in the stage
+            const int state = GetStagePackageEntryState(id, chunk);
+            EXPECT_TRUE(state == kStageEntryReady || state == kStageEntryMissing) << id << " " << chunk << " " << state;
+        }
+    }
+}
+
+TEST_F(StageScriptLimitsTest, AnEndlessStageFunctionIsStoppedAndNamedWithinASecond) {
+    ASSERT_TRUE(
+        testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("spin", {{"stage", kEndlessStage}})}));
+    testsupport::SetCurrentStage("spin");
+    struct Case {
+        int check;
+        const char* function;
+        bool errorShown;  // a failed check shows its text; a failed event holds the layer
+    };
+    for (const Case& c :
+         {Case{kEventCheckMapStart, "EventCheck_MapStart", true}, Case{kEventCheckStageStart, "catches", false},
+          Case{kEventCheckPlayerPhaseStart, "nested", false}}) {
+        ASSERT_TRUE(EnsureEventManager("spin"));
+        testsupport::CaptureLog();
+        const auto start = std::chrono::steady_clock::now();
+        ArmEventCheck(c.check, false);
+        for (int frame = 0; frame < 3; ++frame) IsEventLayerBusy();
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        const std::string log = testsupport::TakeCapturedErrorLog();
+        EXPECT_LT(elapsed, std::chrono::seconds(1)) << c.function;
+        EXPECT_NE(log.find(std::string("\"") + c.function + "\" was stopped: spin/stage:"), std::string::npos) << log;
+        EXPECT_NE(log.find("instruction budget"), std::string::npos) << log;
+        EXPECT_EQ(GetEventManager()->errorShown(), c.errorShown) << c.function;
+        DestroyEventManager();
+    }
+}
+
+TEST_F(StageScriptLimitsTest, DamagedScriptsAreNamedWithTheirCause) {
+    // An endless stage chunk is cut off by the budget; the common chunk does not compile.
+    ASSERT_TRUE(testsupport::WriteStageArchive(
+        folder_.Path(), {testsupport::StageOf("hang", {{"stage", "local n = 0\nwhile true do n = n + 1 end"}})}));
+    std::array<std::string, 9> chunks;
+    chunks.fill("-- nothing here\n");
+    chunks[kPreloadedChunkCommonEvent] = "function EventCheck_StageStart(\n";
+    std::string error;
+    ASSERT_TRUE(
+        contentkit::BuildLuaChunkPack(chunks).WriteFile(folder_.Path() + "/" + contentkit::kLuaChunkPackFile, error))
+        << error;
+    PreloadLuaChunks();
+    testsupport::SetCurrentStage("hang");
+    testsupport::CaptureLog();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(EnsureEventManager("hang"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const std::string log = testsupport::TakeCapturedErrorLog();
+    EXPECT_NE(log.find("common_event.lua: [string \"common_event.lua\"]:"), std::string::npos) << log;
+    EXPECT_NE(log.find("expected near <eof>"), std::string::npos) << log;
+    EXPECT_NE(log.find("Stage hang: the script \"stage\" of "), std::string::npos) << log;
+    EXPECT_NE(log.find("failed (stopped): hang/stage:2: the script ran past its instruction budget"), std::string::npos)
+        << log;
+}
+
+}  // namespace
