@@ -181,8 +181,14 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     return table;
 }
 
+// The table as the framework fills it, and the one in use, which the components' registrations change.
+const std::array<TaskClassEntry, kKindSlots>& FrameworkClassTable() {
+    static const std::array<TaskClassEntry, kKindSlots> table = BuildClassTable();
+    return table;
+}
+
 std::array<TaskClassEntry, kKindSlots>& ClassTable() {
-    static std::array<TaskClassEntry, kKindSlots> table = BuildClassTable();
+    static std::array<TaskClassEntry, kKindSlots> table = FrameworkClassTable();
     return table;
 }
 
@@ -193,6 +199,11 @@ bool IsUITaskKind(int kind) { return FindKindRow(kind) != nullptr; }
 void RegisterUITaskKind(int kind, UITaskConstructor constructor, std::size_t size) {
     if (!IsUITaskKind(kind)) return;
     ClassTable()[static_cast<std::size_t>(kind)] = {constructor, constructor != nullptr ? size : 0};
+}
+
+void ResetUITaskKind(int kind) {
+    if (!IsUITaskKind(kind)) return;
+    ClassTable()[static_cast<std::size_t>(kind)] = FrameworkClassTable()[static_cast<std::size_t>(kind)];
 }
 
 KZT_UITask* CreateUITask(int kind) {

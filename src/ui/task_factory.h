@@ -16,6 +16,9 @@ KZT_UITask* CreateUITask(int kind);
 // Sets (or with null clears) the class of a kind of the table; any other kind is ignored. `size` is the object's
 // size, entered with it in the allocation registry.
 void RegisterUITaskKind(int kind, UITaskConstructor constructor, std::size_t size);
+// Gives a kind of the table back the class the framework gives it (none for the kinds whose component registers
+// its own); any other kind is ignored.
+void ResetUITaskKind(int kind);
 // Whether the kind is in the table (2..59 less 26, 39, 42 and 46).
 bool IsUITaskKind(int kind);
 

@@ -38,6 +38,7 @@
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
 #include "unitdev/records/records_input.h"
+#include "custom_bgm_world.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,7 @@ protected:
     void TearDown() override {
         GetAuxTaskMng().CloseAll();
         GetAuxTaskMng().Reset();
-        // The chooser's kinds go as they came: other tests of this program open their windows without them.
-        RegisterUITaskKind(kCustomBgmSelectKind, nullptr, 0);
-        RegisterUITaskKind(kMusicOptionDialogKind, nullptr, 0);
+        custombgmtest::ForgetCustomBgmTaskClasses();
         testsupport::FinishSaveOperationForTest();
         GetMainSysTextDictionary().Clear(true);
         GetSystemProgress() = SystemProgress{};

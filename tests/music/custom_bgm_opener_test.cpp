@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override {
         manager.CloseAll();
+        custombgmtest::ForgetCustomBgmTaskClasses();
         units.Clear();
         DestroyCustomMusicList();
         ClearBgmTable();

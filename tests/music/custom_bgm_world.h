@@ -11,6 +11,7 @@
 #include "musicwindows/music_option_dialog.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/task_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,13 @@
 #include <vector>
 
 namespace custombgmtest {
+
+// The chooser's kinds (and its music option dialog's) taken out of the task factory again, as a fixture that
+// registered them leaves it: other tests of the program open their windows without them.
+inline void ForgetCustomBgmTaskClasses() {
+    ResetUITaskKind(kCustomBgmSelectKind);
+    ResetUITaskKind(kMusicOptionDialogKind);
+}
 
 // A library record: file, title rank, artist index, album index, tag key.
 struct LibraryFile {
@@ -89,6 +97,7 @@ protected:
     }
     void TearDown() override {
         manager.CloseAll();
+        ForgetCustomBgmTaskClasses();
         DestroyCustomMusicList();
         DestroyMusicSelectionList();
         bgmselecttest::TearDownWorld();

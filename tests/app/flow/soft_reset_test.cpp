@@ -341,7 +341,7 @@ TEST_F(SoftResetTest, TheUILayerResetDeletesEveryTaskBeforeTheRelease) {
     PostSoftResetReason(kResetToTitle);
     EXPECT_GT(RunReset(), 0);
     SetStandInCallObserver(nullptr);
-    RegisterUITaskKind(kProbeKind, nullptr, 0);
+    ResetUITaskKind(kProbeKind);
     EXPECT_EQ(g_registeredAtTeardownEnd, 0);
     EXPECT_EQ(ResetProbeTask::closes, 3);
     EXPECT_EQ(ResetProbeTask::deletes, 3);

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "battle/battle_calc.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_prep_options_standin.h"
 #include "battle/formulas/attack_values_standin.h"
@@ -29,9 +30,9 @@ protected:
         SquadWorld::TearDown();
     }
     static void ResetStates() {
-        GetBattlePrepState().Reset(kBattlePrepAllParts);
-        GetSimulationBattlePrepState().Reset(kBattlePrepAllParts);
-        SelectCurrentBattlePrepState(GetBattlePrepState());
+        // Both preparation states, the current one and the battle calculations' result records, whose entries point
+        // at the units of the squad world that goes with the test.
+        CreateBattleObjects();
         GetBattlePrepWindowState() = BattlePrepWindowState{};
         standin::SetAutoSupportDefence(false);
         standin::ResetAttackValues();

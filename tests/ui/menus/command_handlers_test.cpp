@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         CloseAllUITasks();
         manager.CloseAll();
-        for (const int kind : kScriptedKinds) RegisterUITaskKind(kind, nullptr, 0);
+        for (const int kind : kScriptedKinds) ResetUITaskKind(kind);
         GetMainSysTextDictionary().Clear(true);
         MenuFixture::TearDown();
     }

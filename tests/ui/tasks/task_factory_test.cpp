@@ -33,7 +33,14 @@ public:
     static inline int opens = 0;
 };
 
-class TaskFactoryTest : public TaskFixture {};
+class TaskFactoryTest : public TaskFixture {
+protected:
+    // The free cursor's class back, for the other tests of the program.
+    void TearDown() override {
+        ResetUITaskKind(kFreeCursorTask);
+        TaskFixture::TearDown();
+    }
+};
 
 TEST_F(TaskFactoryTest, KindsOutsideTheTableGiveNullEvenWithAClass) {
     const int registered = CountRegisteredAllocations();

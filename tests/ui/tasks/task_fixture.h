@@ -64,7 +64,7 @@ protected:
         CloseAllUITasks();
         GetBattleTaskMng().CloseAll();
         manager.CloseAll();
-        RegisterUITaskKind(kScriptedKind, nullptr, 0);
+        ResetUITaskKind(kScriptedKind);
         GetGLib()->shaders = savedShaders_;
     }
 

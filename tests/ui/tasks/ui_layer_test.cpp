@@ -90,7 +90,7 @@ protected:
     }
     void TearDown() override {
         SetStandInCallObserver(nullptr);
-        RegisterUITaskKind(kProbeKind, nullptr, 0);
+        ResetUITaskKind(kProbeKind);
         ResetUILayer();
         InitSkinManager();
         GetSkinManager()->Unload();

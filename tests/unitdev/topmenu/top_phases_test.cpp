@@ -281,7 +281,7 @@ TEST_F(TopPhasesTest, TheSystemWindowPhasesWaitForTheirWindowAndGoBack) {
         Frame(kActionCancel);
         EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(c.kind), nullptr);
         EXPECT_EQ(scene.pendingPhase, kImPhaseMenu) << "back, after the delay";
-        RegisterUITaskKind(c.kind, nullptr, 0);
+        ResetUITaskKind(c.kind);
         ImTopScene::ResetAll();
     }
     // A window that cannot open: the phase goes back at once.
@@ -323,7 +323,7 @@ TEST_F(TopPhasesTest, TheSystemSubMenusSecondEntryOpensTheLibraryPage) {
     EXPECT_EQ(scene.pendingPhase, kImPhaseMenu) << "back, after the delay";
     for (int i = 0; i < 20 && scene.currentPhase != kImPhaseMenu; ++i) ImTopScene::Frame();
     EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
-    RegisterUITaskKind(kSystemWindowImTask, nullptr, 0);
+    ResetUITaskKind(kSystemWindowImTask);
 }
 
 // The route window and the program scene need the dialogs' services and the pictures of the display record.

@@ -21,6 +21,8 @@
 #include <array>
 #include <set>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace contentkit {
 
@@ -157,14 +159,22 @@ struct TitleNameRun {
     uint32_t width, height;
 };
 
-bool DrawTitleNameRun(const std::string& path, const std::vector<TextBlockEntry>& entries, const TitleNameRun& run,
-                      int language, std::vector<std::vector<uint8_t>>& images, std::string& error) {
+// The entry of the run's names in a language's main file; null (with the error) when it is missing or short.
+const TextBlockEntry* FindTitleNames(const std::string& path, const std::vector<TextBlockEntry>& entries,
+                                     const TitleNameRun& run, std::string& error) {
     const auto names = std::find_if(entries.begin(), entries.end(),
                                     [&](const TextBlockEntry& e) { return e.key == run.key; });
     if (names == entries.end() || names->lines.size() < run.count) {
         error = path + ": " + run.key + " needs " + std::to_string(run.count) + " lines, one name " + run.what;
-        return false;
+        return nullptr;
     }
+    return &*names;
+}
+
+bool DrawTitleNameRun(const std::string& path, const std::vector<TextBlockEntry>& entries, const TitleNameRun& run,
+                      int language, std::vector<std::vector<uint8_t>>& images, std::string& error) {
+    const TextBlockEntry* names = FindTitleNames(path, entries, run, error);
+    if (names == nullptr) return false;
     if (static_cast<std::size_t>(run.firstImage) + run.count > images.size()) {
         error = path + ": " + run.key + " does not fit the " + std::to_string(images.size()) +
                 " images of the title image set";
@@ -182,33 +192,65 @@ bool DrawTitleNameRun(const std::string& path, const std::vector<TextBlockEntry>
     return true;
 }
 
-// The title image set's names of a language, from its system texts: the menu's item names (images 1 to 6 or 7,
-// entry TITLE_MENU_ITEMS) and the library rows' names (entry TITLE_LIBRARY_ROWS). `images` gets one entry per image
-// of the set, empty for the images that keep a plain picture.
-bool TitleNameImages(const DemoOptions& options, int language, std::vector<std::vector<uint8_t>>& images,
-                     std::string& error) {
-    const std::string path = options.sourceDir + "/systext/" +
-                             kSysTextLanguageFolders[static_cast<std::size_t>(language)] + "/main.txt";
+// A language's main file, read into its entries, and the title's two runs of names in it: the menu's item names
+// (images 1 to 6 or 7, entry TITLE_MENU_ITEMS) and the library rows' names (entry TITLE_LIBRARY_ROWS).
+struct TitleNameSource {
+    std::string path;
     std::vector<TextBlockEntry> entries;
-    if (!ReadTextSourceFile(path, entries, error)) return false;
-    const TitleNameRun runs[] = {
+    std::array<TitleNameRun, 2> runs;
+};
+
+bool ReadTitleNameSource(const DemoOptions& options, int language, TitleNameSource& source, std::string& error) {
+    source.path = options.sourceDir + "/systext/" + kSysTextLanguageFolders[static_cast<std::size_t>(language)] +
+                  "/main.txt";
+    source.runs = {{
         {"TITLE_MENU_ITEMS", "an item", static_cast<std::size_t>(TitleItemCount(language)), 1, kTitleMenuNameHeight,
          kTitleMenuNameImageWidth, kTitleMenuNameImageHeight},
         {"TITLE_LIBRARY_ROWS", "a row", kLibraryRowCount, kTitleLibraryRowFirstImage, kTitleLibraryRowNameHeight,
          kTitleLibraryRowImageWidth, kTitleLibraryRowImageHeight},
-    };
+    }};
+    source.entries.clear();
+    return ReadTextSourceFile(source.path, source.entries, error);
+}
+
+// Whether the main file of each language given names every item and row of the title.
+bool CheckTitleNames(const DemoOptions& options, std::span<const int> languages, std::string& error) {
+    for (const int language : languages) {
+        TitleNameSource source;
+        if (!ReadTitleNameSource(options, language, source, error)) return false;
+        for (const TitleNameRun& run : source.runs) {
+            if (FindTitleNames(source.path, source.entries, run, error) == nullptr) return false;
+        }
+    }
+    return true;
+}
+
+// The title image set's names of a language, from its system texts. `images` gets one entry per image of the set,
+// empty for the images that keep a plain picture.
+bool TitleNameImages(const DemoOptions& options, int language, std::vector<std::vector<uint8_t>>& images,
+                     std::string& error) {
+    TitleNameSource source;
+    if (!ReadTitleNameSource(options, language, source, error)) return false;
     images.assign(GetLanguageTextureCounts(language)[kTitleImageId], {});
-    for (const TitleNameRun& run : runs) {
-        if (!DrawTitleNameRun(path, entries, run, language, images, error)) return false;
+    for (const TitleNameRun& run : source.runs) {
+        if (!DrawTitleNameRun(source.path, source.entries, run, language, images, error)) return false;
     }
     return true;
 }
 
 bool WriteLanguageTexturePacks(const DemoOptions& options, std::string& error) {
-    std::set<std::string> written;
+    // The first language of each pack writes it; their title names are checked before anything is drawn, so that a
+    // file short of a name is refused at once.
+    std::set<std::string> paths;
+    std::vector<int> languages;
     for (int language = 0; language < 5; ++language) {
+        if (paths.insert(GamePathToRelative(GetLanguageTexturePackPath(language))).second) {
+            languages.push_back(language);
+        }
+    }
+    if (!CheckTitleNames(options, languages, error)) return false;
+    for (const int language : languages) {
         const std::string path = GamePathToRelative(GetLanguageTexturePackPath(language));
-        if (!written.insert(path).second) continue;
         std::vector<std::vector<uint8_t>> names;
         if (!TitleNameImages(options, language, names, error)) return false;
         MapIconImages icons;
