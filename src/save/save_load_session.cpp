@@ -200,7 +200,8 @@ void StepState(SaveLoadSession& s) {
         break;
     }
     case kSessionDeleteWait:
-        if (PollSaveOperation() == 1) {
+        // Done or failed (the slot then kept its files), the list is read again and shows what is there.
+        if (PollSaveOperation() != 0) {
             SetMode(s, s.savedMode);
             StartReading(s);
         }

@@ -46,17 +46,7 @@ constexpr std::size_t kImageSettingsRecord = 64 + 8;    // the settings record i
 class SaveOperationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GetSystemProgress() = SystemProgress{};
-        GetSystemProgress().fourthLevel = 10;
-        GetGameProgress() = GameProgress{};
-        GetGameProgress().money = 1000;
-        ResetPlayTimeClock();
-        ResetResourceTables();
-        ResetDataModelState();
-        GetStageState().Clear();
-        std::memset(&GetStageBackupArea(), 0, sizeof(StageBackupArea));
-        std::memset(GetMapStateRecord().data(), 0, kMapStateRecordSize);
-        testsupport::UseEmptySaveStorage();
+        testsupport::UseSmallKnownSaveState();
         SetSaveOperationServices({&RecordLock});
         g_lockValues.clear();
         SetMainSequence(kSeqTitle);

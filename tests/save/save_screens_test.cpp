@@ -3,6 +3,7 @@
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "base/text_utils.h"
+#include "platform/store/atomic_file.h"
 #include "platform/store/save_storage.h"
 #include "save/map_save_dialog.h"
 #include "save/save_images.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -268,6 +270,25 @@ TEST_F(SaveScreensTest, AConfirmedDeleteClearsTheEntryAtOnceAndReadsAgain) {
     EXPECT_EQ(Session().mode, kSaveModeMenuLoad);
     EXPECT_EQ(Session().entries[2].status, kSlotEmpty);
     EXPECT_FALSE(std::filesystem::exists(testsupport::SaveSlotFolder("SLOT01") + "/DESC.BIN"));
+}
+
+bool RefuseFolders(const char* step, const std::string&) { return std::string_view(step) != "mkdir"; }
+
+TEST_F(SaveScreensTest, AFailedDeleteGoesBackToTheListWithTheSlotStillThere) {
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(1, 1));
+    StartSaveLoadSession(kSaveModeMenuLoad);
+    ASSERT_TRUE(UntilList());
+    plat::store::SetStoreStepHook(&RefuseFolders);  // the delete's stage cannot be made
+    Press(kDelete);
+    Step();
+    Press(kOk);
+    Step();
+    EXPECT_EQ(Session().state, kSessionDelete);
+    const bool listed = UntilList();
+    plat::store::SetStoreStepHook(nullptr);
+    ASSERT_TRUE(listed) << "the flow does not wait for ever";
+    EXPECT_EQ(Session().entries[2].status, kSlotValid) << "read again: the save is still there";
+    EXPECT_TRUE(std::filesystem::exists(testsupport::SaveSlotFolder("SLOT01") + "/DESC.BIN"));
 }
 
 TEST_F(SaveScreensTest, AFailedSaveEndsNotCompletedWithoutTheNotice) {

@@ -3,16 +3,11 @@
 #include "save/save_operations.h"
 
 #include "app/progress/game_progress.h"
-#include "app/progress/play_time.h"
 #include "base/main_sequence_state.h"
 #include "data/records/data_model_state.h"
-#include "data/resources/resource_tables.h"
 #include "platform/store/atomic_file.h"
-#include "save/event_save_records.h"
 #include "save/save_images.h"
 #include "save/save_manager.h"
-#include "save/stage_backup.h"
-#include "save/stage_state.h"
 #include "support/save_slots.h"
 
 #include <gtest/gtest.h>
@@ -86,17 +81,7 @@ struct SlotChange {
 class SlotCommitTest : public ::testing::TestWithParam<SlotChange> {
 protected:
     void SetUp() override {
-        GetSystemProgress() = SystemProgress{};
-        GetSystemProgress().fourthLevel = 10;
-        GetGameProgress() = GameProgress{};
-        GetGameProgress().money = 1000;
-        ResetPlayTimeClock();
-        ResetResourceTables();
-        ResetDataModelState();
-        GetStageState().Clear();
-        std::memset(&GetStageBackupArea(), 0, sizeof(StageBackupArea));
-        std::memset(GetMapStateRecord().data(), 0, kMapStateRecordSize);
-        testsupport::UseEmptySaveStorage();
+        testsupport::UseSmallKnownSaveState();
         // Hundreds of saves: on a memory disk where there is one, so that their flushes cost nothing.
         const fs::path memory = "/dev/shm";
         base_ = (fs::is_directory(memory) ? memory : fs::temp_directory_path()) /

@@ -2,12 +2,20 @@
 
 #include "contentkit/save_file_writer.h"
 #include "platform/store/remote_storage.h"
+#include "app/progress/game_progress.h"
+#include "app/progress/play_time.h"
+#include "data/records/data_model_state.h"
+#include "data/resources/resource_tables.h"
+#include "save/event_save_records.h"
 #include "save/save_operations.h"
+#include "save/stage_backup.h"
+#include "save/stage_state.h"
 #include "support/worker_wait.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +65,20 @@ const std::string& UseEmptySaveStorage() {
     InitSaveSlotTable();
     SelectSlot10();
     return folder;
+}
+
+void UseSmallKnownSaveState() {
+    GetSystemProgress() = SystemProgress{};
+    GetSystemProgress().fourthLevel = 10;
+    GetGameProgress() = GameProgress{};
+    GetGameProgress().money = 1000;
+    ResetPlayTimeClock();
+    ResetResourceTables();
+    ResetDataModelState();
+    GetStageState().Clear();
+    std::memset(&GetStageBackupArea(), 0, sizeof(StageBackupArea));
+    std::memset(GetMapStateRecord().data(), 0, kMapStateRecordSize);
+    UseEmptySaveStorage();
 }
 
 std::string SaveSlotFolder(const char* folder) {

@@ -10,6 +10,9 @@ namespace testsupport {
 // the remote storage off; waits for a save operation still running to end, clears the slot table and selects the
 // autosave. The folder's path.
 const std::string& UseEmptySaveStorage();
+// A small known game state to save (settings marker 10, money 1000, play-time clock stopped, empty data model, stage
+// state, backup area and map state record) and an empty save storage (UseEmptySaveStorage).
+void UseSmallKnownSaveState();
 // "<storage>/DUNA/Saves/<folder>" ("" for the root), where the operations read and write.
 std::string SaveSlotFolder(const char* folder);
 // Writes a save of `kind` (1 map save, 2 stage save) built from the live state into slot 1..10 through the content
