@@ -546,6 +546,7 @@ void TitleReturn() {
 void TitleScreen(double elapsedSeconds) {
     SetVirtualScreen(2);
     bool consentRunning = false;
+    bool libraryScreen = false;
     switch (g_title.subState) {
     case 0:
         SetUpTitle();
@@ -554,6 +555,9 @@ void TitleScreen(double elapsedSeconds) {
         OpenTitle();
         break;
     case 2:
+        // A library screen draws over the title: the title's effects step (and draw) before it.
+        if (g_title.menuState == 13) UpdateEffectSlots(kTitleEffectGroup);
+        libraryScreen = g_title.menuState == 13;
         RunTitle(elapsedSeconds);
         break;
     default:
@@ -581,7 +585,7 @@ void TitleScreen(double elapsedSeconds) {
     }
     const bool fast = g_title.subState == 3 || consentRunning || menu == 7 || menu == 9 || menu == 13;
     SetFrameRate(fast ? 1 : 2);
-    if (!consentRunning) {
+    if (!consentRunning && !libraryScreen) {
         UpdateEffectSlots(kTitleEffectGroup);
         TraceTitleEffectPixels();
     }
