@@ -15,7 +15,6 @@
 #include "intermission/topmenu/im_resources.h"
 #include "music/bgm_title_draw.h"
 #include "rules/weapons/combo_weapons.h"
-#include "rules/weapons/weapon_usability.h"
 #include "rules/weapons/weapon_values.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "music/bgm_display.h"
@@ -162,9 +161,7 @@ void KZT_UIT_RobotBGMSelect::SetUnit(vela::mt::Coordinator* shown) {
     rowCount = 1;
     const WeaponTable* table = shown->robot != nullptr ? shown->robot->weapons : nullptr;
     for (int32_t i = 0; table != nullptr && i < kWeaponSlotCount; ++i) {
-        // A listed weapon is present and, when it is a combination weapon, every member robot has a unit and this
-        // robot may start it.
-        if (table->weapons[i] == nullptr || table->gauges[i] == nullptr || !IsComboWeaponReady(shown, i)) continue;
+        if (table->weapons[i] == nullptr || table->gauges[i] == nullptr || !IsWeaponListedForUnit(shown, i)) continue;
         rows[rowCount - 1] = {i, table->weapons[i], table->gauges[i]};
         ++rowCount;
     }

@@ -21,6 +21,9 @@ struct UnitThemeRow {
     const uint16_t* runtime = nullptr;
 };
 
+// Whether a unit's weapon (number 0..20) gets a row of the unit theme window.
+bool IsWeaponListedForUnit(const vela::mt::Coordinator* unit, int32_t weaponNumber);
+
 class KZT_UIT_RobotBGMSelect : public KZT_UITask_Wnd {
 public:
     // `parameters` points at a UnitThemeOpenParams.

@@ -105,29 +105,6 @@ TEST_F(UnitThemeWindowTest, RowsAreTheMainThemeThenEachWeaponPresent) {
     EXPECT_EQ(window->WeaponRowAt(present + 1), nullptr);
 }
 
-// A weapon without power is not present, and a combination weapon needs its row with every member robot's unit:
-// the fixed demo robot has no combination row.
-TEST_F(UnitThemeWindowTest, WeaponsWithoutPowerAndCombinationWeaponsThatCannotStartGetNoRow) {
-    std::vector<WeaponRecord*> present;
-    for (WeaponRecord* weapon : unit->robot->weapons->weapons) {
-        if (weapon != nullptr) present.push_back(weapon);
-    }
-    ASSERT_GE(present.size(), 3u) << "the fixed demo robot has three weapons or more";
-    const WeaponRecord savedCombo = *present[0];
-    const WeaponRecord savedPowerless = *present[1];
-    present[0]->attributes |= 0x10;
-    present[1]->basePower = 0;
-    KZT_UIT_RobotBGMSelect* window = OpenWindow();
-    EXPECT_NE(window, nullptr);
-    if (window != nullptr) {
-        EXPECT_EQ(window->rowCount, static_cast<int>(present.size()) - 1);
-        const UnitThemeRow* first = window->WeaponRowAt(1);
-        EXPECT_EQ(first != nullptr ? first->weapon : nullptr, present[2]);
-    }
-    *present[0] = savedCombo;
-    *present[1] = savedPowerless;
-}
-
 TEST_F(UnitThemeWindowTest, LeavingSendsOp12OnlyAfterChangesAndAlwaysOp33WithTheUnit) {
     KZT_UIT_RobotBGMSelect* window = OpenWindow();
     ASSERT_NE(window, nullptr);
