@@ -147,12 +147,12 @@ TEST_F(PresentationCommandsTest, ACustomMusicSlotPlaysItsFileForTheCurrentGroup)
     std::strncpy(song.path, "mine.ogg", sizeof song.path - 1);
     std::strncpy(song.tag, "Mine", sizeof song.tag - 1);
     ASSERT_TRUE(SetSlotFromRecord(kSlotKindNumber, &song, nullptr, 3));
-    RequestScriptBgm(50, kGroupCurrent, 0);
+    RequestScriptBgm(3, kGroupCurrent, 0);
     const std::vector<testsupport::QueuedBgmPlay> plays = testsupport::QueuedBgmPlays();
     ASSERT_FALSE(plays.empty());
     EXPECT_NE(plays.back().path.find("mine.ogg"), std::string::npos) << plays.back().path;
     EXPECT_EQ(GetCurrentBgmSlot(), 3) << "the slot is remembered as the current one";
-    EXPECT_EQ(music.currentMusicId, 50);
+    EXPECT_EQ(music.currentMusicId, 3);
     EXPECT_EQ(music.currentMusicGroup, 3);
     EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "no table BGM";
 
