@@ -20,6 +20,7 @@
 #include "map/spirits/spirit_window_world.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
+#include "map/map_loop.h"
 #include "map/map_markers.h"
 #include "map/sequence/map_sequence.h"
 #include "map/windows/map_anim_waits.h"
