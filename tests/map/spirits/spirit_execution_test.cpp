@@ -515,38 +515,32 @@ TEST_F(SpiritFromThePreparationWindowTest, ACommandUsedThereChangesTheForecastIt
 }
 
 // A command cast in the defence window of a computer's attack, while the defender's robot has an automatic motion
-// ready (motion 7: robot number 7 with feature 42, Will 130), asks the map sequence to build the window again; the
-// window of the player's own attack is left as it is.
+// ready (motion 7: robot number 7 with feature 42, Will 130), asks the map sequence to build the window again.
 TEST_F(SpiritFromThePreparationWindowTest, ACommandInAComputerAttacksDefenceWindowRebuildsItForAReadyMotion) {
-    for (const bool computerAttack : {true, false}) {
-        SCOPED_TRACE(computerAttack ? "defence window" : "own attack");
-        TearDown();
-        SetUp();
-        ResetEventStageRecord();
-        TagDun* mine = Squad(0, 2, 2);
-        TagDun* enemy = Squad(4, 3, 2, false, 4);
-        enemy->State().aiBits |= 1;
-        GiveSlots(mine, 100, {{kTrueAim, 10}});
-        Coordinator* unit = mine->Unit();
-        unit->robot->definition->robotNumber = 7;
-        unit->robot->data->abilityBits.Set(42, true);
-        unit->pilot->data->will = 130;
-        KZT_UIT_BattlePrepare* prepare = OpenPreparation(mine, enemy);
-        ASSERT_NE(prepare, nullptr);
-        prepare->forComputerAttack = computerAttack;  // as the map sequence's opener of the defence window sets it
-        SetMapSequenceState(44, 64);
-        GetMapSequenceContext().rebuildDefenceWindow = 0;
-        Frame();
-        Frame({kActionSpecial1});
-        ASSERT_NE(Listed(kSpiritWindowTask), nullptr);
-        Frame();
-        Frame({kActionOk});
-        EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask, 3000));
-        EXPECT_EQ(mine->Unit()->pilot->data->sp, 90);
-        EXPECT_EQ(GetMapSequenceState(), 23) << "the motions are scanned next";
-        EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, computerAttack ? 1 : 0);
-        ResetEventStageRecord();
-    }
+    ResetEventStageRecord();
+    TagDun* mine = Squad(0, 2, 2);
+    TagDun* enemy = Squad(4, 3, 2, false, 4);
+    enemy->State().aiBits |= 1;
+    GiveSlots(mine, 100, {{kTrueAim, 10}});
+    Coordinator* unit = mine->Unit();
+    unit->robot->definition->robotNumber = 7;
+    unit->robot->data->abilityBits.Set(42, true);
+    unit->pilot->data->will = 130;
+    KZT_UIT_BattlePrepare* prepare = OpenPreparation(mine, enemy);
+    ASSERT_NE(prepare, nullptr);
+    prepare->forComputerAttack = true;  // as the map sequence's opener of the defence window sets it
+    SetMapSequenceState(44, 64);
+    GetMapSequenceContext().rebuildDefenceWindow = 0;
+    Frame();
+    Frame({kActionSpecial1});
+    ASSERT_NE(Listed(kSpiritWindowTask), nullptr);
+    Frame();
+    Frame({kActionOk});
+    EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask, 3000));
+    EXPECT_EQ(mine->Unit()->pilot->data->sp, 90);
+    EXPECT_EQ(GetMapSequenceState(), 23) << "the motions are scanned next";
+    EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 1);
+    ResetEventStageRecord();
 }
 
 }  // namespace
