@@ -33,11 +33,10 @@ constexpr int32_t kMaxAttackedCount = 20;
 // The squad's EX action that arms the squad-defeat bonus, and the one an attack of its own uses up.
 constexpr int32_t kExActionSquadDefeatBonus = 3;
 constexpr int32_t kExActionOwnAttack = 1;
-// Part kinds: extra kind 5 (SP on a squad defeat), extra kind 13 (doubled counter gains), special kind 6 (the
-// attacked count never accumulates).
+// Part kinds: extra kind 5 (SP on a squad defeat), extra kind 13 (doubled counter gains). A unit with the parts'
+// surround immunity keeps no attacked count.
 constexpr int32_t kExtraKindDefeatSp = 5;
 constexpr int32_t kExtraKindDoubleCounter = 13;
-constexpr int32_t kSpecialKindNoAttackedCount = 6;
 constexpr int16_t kSquadDefeatSp = 10;
 // The pilot's after-battle mark (lock bit 19) becomes its settled mark (bit 4).
 constexpr uint32_t kPilotAfterBattlePending = 0x80000;
@@ -273,7 +272,7 @@ void UpdateAttackedCounts(const BattleResultRecord& r) {
         const BattleParticipantEntry& participant = r.participants[static_cast<size_t>(p)];
         if (participant.squad == nullptr) continue;
         TagMapState& state = participant.squad->State();
-        if (PartsOf(participant.unit).counts107[kSpecialKindNoAttackedCount] != 0) {
+        if (HasPartSurroundImmunity(participant.unit)) {
             state.stateFlags |= kSquadAttackedCountReset;
         }
         if ((state.stateFlags & kSquadAttackedCountReset) != 0) {

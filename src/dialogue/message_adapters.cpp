@@ -5,6 +5,7 @@
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/script_engines.h"
+#include "draw2d/render_state_scope.h"
 #include "intermission/pictures/status_pictures.h"
 
 namespace {
@@ -76,3 +77,14 @@ const EvSrcRecord* GetCurrentMessageRecord() {
     const int32_t type = EvSrcTypeOf(next);
     return type >= 0 && type <= 14 ? next : nullptr;
 }
+
+namespace {
+// The message layer's one saved render state: persons and widgets bracket their drawing with it.
+RenderStateScope& MessageLayerRenderState() {
+    static RenderStateScope scope;
+    return scope;
+}
+}  // namespace
+
+void SaveMessageRenderState() { MessageLayerRenderState().Save(); }
+void RestoreMessageRenderState() { MessageLayerRenderState().Restore(); }

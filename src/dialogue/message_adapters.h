@@ -30,7 +30,8 @@ bool GetStatusImageRect(int32_t key, float& x, float& y, float& width, float& he
 // at the end record, for any other type or without an active engine.
 const EvSrcRecord* GetCurrentMessageRecord();
 
-// Save and restore the 2D library's blend mode, second render value and current layer around a draw that changes
-// them (persons' monitor draws, widgets).
+// Save and restore the 2D library's render state (RenderStateScope: the virtual screen, the colour operation and the
+// shader state) around a draw that changes it (persons' monitor draws, widgets). One saved state: the brackets do not
+// nest.
 void SaveMessageRenderState();
 void RestoreMessageRenderState();

@@ -7,18 +7,22 @@
 namespace rask::mt {
 class TagDun;
 }
+namespace vela::mt {
+class Coordinator;
+}
 
 inline constexpr int32_t kStoredMoveCellCapacity = 2048;
 
-int32_t GetMovementStub();
 // One step of the move window's cursor along the edge of the range shown: while "Move_On_Edge" is held, a repeated
 // direction moves the cursor to the next edge cell of the range; 1 when the cursor moved. When the button is not
 // held, the outline highlight is hidden for this frame.
 int32_t RunMoveCursorStep();
 // Marks the stored movement cells on the range highlight again.
 void ShowStoredMoveRange();
-// The movement range of the squad's unit into the stored cell list (no highlight); the count it keeps.
-int32_t ComputeSquadMoveRange(rask::mt::TagDun* tag);
+// The movement range of the squad's unit (or of `unit`, moving for the squad) into the stored cell list (no
+// highlight); the count it keeps. The computer's thinking computes its ranges here, so the map shows them when it
+// moves.
+int32_t ComputeSquadMoveRange(rask::mt::TagDun* tag, vela::mt::Coordinator* unit = nullptr);
 // The energy the last range spends to reach a cell where the squad can stop; -1 for the squad's own cell and for
 // any other cell.
 int32_t GetMoveCostAt(rask::mt::TagDun* tag, int32_t x, int32_t y);

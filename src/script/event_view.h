@@ -1,9 +1,6 @@
-// What the event manager needs of the event view state, the event layer's frame drawing, the tag controls, the map
-// camera and the AI layer's Lua state.
+// What the event manager needs of the event view state, the event layer's frame drawing and the tag controls.
 #pragma once
 #include <cstdint>
-
-struct lua_State;
 
 // The event layer's frame drawing while an event runs: the event cover, the skip cover, game control's map tasks,
 // the wall effect's slots, the script effects and the enemy pieces.
@@ -31,9 +28,3 @@ void MarkActionEndInStage();
 void ClearPhaseViewValue();
 // Rebuilds the player side's tag and unit state and clears the robots' per-stage values.
 void RebuildPlayerSideForStage();
-// Whether the map camera is moving or has requests queued.
-bool IsMapCameraBusy();
-// Whether any tag's move on the map is still running.
-bool IsAnyTagMoving();
-// The AI layer's Lua state, null when it has none.
-lua_State* GetAiLuaState();

@@ -16,9 +16,9 @@ struct RobotObject;
 // Places a new squad like a player squad at (x, y) with the free-cell search (placement value 111, layer and map
 // mode 0, Will and SP untouched, the sortie bonus given); false when it cannot be placed.
 bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y);
-// 1 when the squad's runtime flag of the kind (0 to 3) is set, else 0.
+// 1 when the squad's runtime flag of the kind (0 to 3) is set, else 0: the flags of its EX actions.
 int32_t TestTagRuntimeFlag(rask::mt::TagDun* tag, int32_t kind);
-// The money spent on the robot's stat and weapon upgrade levels; with reset 0 the levels stay.
+// The money spent on the robot's stat and weapon upgrade levels; with keepLevels 0 the levels go back to 0.
 int32_t RefundRobotUpgrades(RobotObject* robot, int32_t keepLevels);
 // The target pilot takes the source pilot's growth value, its per-stage byte and (unless fixed) its SP-related
 // value are cleared; a flag byte of the target robot's runtime data is cleared.

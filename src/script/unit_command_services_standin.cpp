@@ -1,5 +1,4 @@
-// Stand-in: every squad answers the runtime flag the test set (0); upgrades refund 0; growth copies, event flags,
-// linked units and the crew state are counted only.
+// Stand-in: growth copies, event flags, linked units and the crew state are counted only.
 #include "script/unit_command_services.h"
 #include "script/unit_command_services_standin.h"
 
@@ -13,8 +12,6 @@ namespace {
 
 struct UnitServiceNotes {
     std::map<std::string, int32_t> calls;
-    int32_t runtimeFlag = 0;
-    std::vector<int32_t> runtimeFlagKinds;
 };
 
 UnitServiceNotes& ServiceNotes() {
@@ -27,8 +24,6 @@ void CountServiceCall(const char* service) { ++ServiceNotes().calls[service]; }
 }  // namespace
 
 namespace standin {
-void SetTagRuntimeFlagAnswer(int32_t answer) { ServiceNotes().runtimeFlag = answer; }
-const std::vector<int32_t>& TagRuntimeFlagKinds() { return ServiceNotes().runtimeFlagKinds; }
 int32_t CountUnitServiceCalls(const char* service) {
     const auto found = ServiceNotes().calls.find(service);
     return found == ServiceNotes().calls.end() ? 0 : found->second;
@@ -37,13 +32,6 @@ void ResetUnitCommandServices() {
     ServiceNotes() = UnitServiceNotes{};
 }
 }  // namespace standin
-
-int32_t TestTagRuntimeFlag(rask::mt::TagDun* /*tag*/, int32_t kind) {
-    ServiceNotes().runtimeFlagKinds.push_back(kind);
-    return ServiceNotes().runtimeFlag;
-}
-
-int32_t RefundRobotUpgrades(RobotObject* /*robot*/, int32_t /*keepLevels*/) { return 0; }
 
 void CopyPilotGrowth(vela::mt::Coordinator* /*from*/, vela::mt::Coordinator* /*to*/) {
     CountServiceCall("CopyPilotGrowth");

@@ -299,7 +299,7 @@ void OpenTargetCommandMenu() {
     if (KZT_UITask* cursor = manager.FindTaskByKind(kFreeCursorTask)) cursor->AddStateFlags(kTaskSuspended);
 }
 
-void EndTargetTurnUI() {
+rask::mt::TagDun* EndTargetTurnUI() {
     KZT_UI_TaskMng& manager = GetMapTaskMng();
     KZT_UITask* active = nullptr;
     ForEachNode(manager.list, [&active](ListNode* node) {
@@ -322,6 +322,7 @@ void EndTargetTurnUI() {
     manager.spareWord = 0;
     manager.spareByte = 0;
     manager.unitMoved = 0;
+    return tag;
 }
 
 namespace {

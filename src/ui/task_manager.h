@@ -102,7 +102,8 @@ bool CanTargetActAutomatically();
 // Opens the current target's command menu (row 3) over the free cursor, which is switched off.
 void OpenTargetCommandMenu();
 // Ends the current target's turn: closes every map task, updates the squad's action bits, clears links 0 and 1.
-void EndTargetTurnUI();
+// The squad whose turn ended (null when no task or link named one).
+rask::mt::TagDun* EndTargetTurnUI();
 // The link squad of the free cursor's command menu (a kind-3 task with row 7), or null.
 rask::mt::TagDun* FindCommandMenuOfFreeCursor();
 rask::mt::TagDun* FindPlacedTagAt(int32_t x, int32_t y);

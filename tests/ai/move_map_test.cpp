@@ -5,12 +5,16 @@
 #include "ai/ai_services.h"
 #include "ai/ai_turn.h"
 #include "data/roster/roster_services.h"
+#include "map/map_grid.h"
+#include "map/movement_layer.h"
 
 #include "ai_units.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +54,23 @@ TEST_F(MoveMapTest, OneReachableCellIsFewAndGivesItsDistance) {
     EXPECT_EQ(map.ReachCount(), 0);
     EXPECT_FALSE(vela::mt::GetGridValue(31, 31, value));
     AiEndPhase();
+}
+
+// The range the computer's thinking computes is the one the map shows while the computer's unit moves.
+TEST_F(MoveMapTest, TheMapShowsTheRangeTheThinkingComputed) {
+    ResetMapCellGrid(32, 32);
+    Coordinator* unit = units_.Unit(3, 3);
+    AiUnits::PaveMap();
+    AiUnits::Walks(unit, 1);
+    GetMapAreaHighlight(kRangeHighlight).Clear();
+    ASSERT_EQ(GetCAiMoveMapManager()->Build(unit), 4);
+    ShowStoredMoveRange();
+    std::vector<std::pair<int, int>> shown;
+    for (const MapHighlightCell& cell : GetMapAreaHighlight(kRangeHighlight).Cells()) {
+        shown.emplace_back(cell.x, cell.y);
+    }
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{3, 2}, {2, 3}, {4, 3}, {3, 4}}));
+    GetMapAreaHighlight(kRangeHighlight).Clear();
 }
 
 TEST_F(MoveMapTest, AUnitThatCannotMoveBuildsAgainAndACachedMapIsKept) {

@@ -23,6 +23,7 @@
 #include "map/select_map_target.h"
 #include "map/targets/sortie_placement.h"
 #include "script/event_view.h"
+#include "script/script_camera.h"
 #include "map/sequence/map_sequence.h"
 #include "script/events/event_mng.h"
 #include "map/view/map_view.h"
@@ -272,7 +273,7 @@ TEST_F(SortieRunTest, ThePlacementOnTheMapMovesASquadToAnEmptyStartPositionBefor
                 int32_t x = -1;
                 int32_t y = -1;
                 GetMapCursorCell(x, y);
-                return Cell{x, y} == cell && !IsMapCameraRequestPending() && !IsMapCameraBusy();
+                return Cell{x, y} == cell && !IsMapCameraRequestPending() && !IsCameraBusy();
             },
             600))
             << "the cursor did not reach " << cell.x << "," << cell.y;

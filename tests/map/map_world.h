@@ -15,7 +15,6 @@
 #include "map/map_phase_context.h"
 #include "map/map_weapon_attack.h"
 #include "rules/effects/effect_fixture.h"
-#include "rules/weapons/weapon_checks_standin.h"
 #include "script/map_event_services_standin.h"
 #include "script/stage_rules.h"
 
@@ -58,7 +57,6 @@ protected:
         GetBattlePrepState().Reset(kBattlePrepAllParts);
         GetScriptedAi() = ScriptedAi{};
         mt::SetAiTurnCalls(&kScriptedAiCalls);
-        standin::ResetWeaponChecks();
         for (int32_t rule = 0; rule < kStageRuleCount; ++rule) SetStageRule(rule, false);
         maptest::ReleaseCameraObjects();
     }

@@ -293,6 +293,7 @@ void ResetSoftResetForStart() {
     progression.restoreProgressSnapshot = &RestoreRepeatPointSnapshot;
     progression.backUpFlaggedUnits = [] { BackupFlaggedCoordinators(FlaggedUnitsCopy()); };
     progression.restoreFlaggedUnits = [] { RestoreFlaggedCoordinators(FlaggedUnitsCopy()); };
+    progression.restoreUnitsAfterGameOver = [] { RestoreUnitsAfterGameOver(GetStageState()); };
     progression.clearIntermissionFlag = &ClearImFlag;
     progression.notifyUnlockStageEnd = &NotifyTacStageChanged;
     progression.setSoftResetLock = &SetSoftResetLock;

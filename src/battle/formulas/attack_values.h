@@ -1,7 +1,7 @@
-// Unit-rule values the attack formulas read that no rule computes yet: link and related-squad hit terms, the debuff
-// level, the critical boost and its multiplier, the power modes, the barrier cost percent and bonus, and the parts'
-// skill term, and the parts' ailment immunity and pilot-ailment resistance. attack_values_standin.cpp answers them,
-// all but the multiplier.
+// Unit-rule values the attack formulas read: link and related-squad hit terms, the debuff level, the critical boost
+// and its multiplier, the power modes, the barrier cost percent and bonus, and the parts' skill term, and the parts'
+// ailment immunity and pilot-ailment resistance. attack_values.cpp computes the debuff level and the power modes;
+// attack_values_standin.cpp answers the values no rule computes yet, all but the multiplier.
 #pragma once
 #include <cstdint>
 
@@ -16,11 +16,11 @@ class Coordinator;
 int32_t GetAdjacencyLinkCount(const rask::mt::TagDun* tag);
 // The hit term the squad gets from related squads.
 int32_t GetRelatedSquadHitBonus(const rask::mt::TagDun* tag);
-// The squad's debuff level 0..20.
+// The squad's debuff level 0..20 (its attacked count); 0 when its unit's parts give surround immunity.
 int32_t GetDebuffLevel(const rask::mt::TagDun* tag);
 bool HasCriticalBoost(const vela::mt::Coordinator* unit);
-// The damage percent of the robot's power mode 0 (A) or 1 (B) when it applies with its own pilot; 0 when it does
-// not apply.
+// The damage percent of the robot's power mode 0 (A) or 1 (B), the first or second Will-driven system at its main
+// pilot's Will, when the robot has it and the pilot can use it; 0 when it does not apply.
 int32_t GetRobotPowerModePercent(const vela::mt::Coordinator* unit, int32_t mode);
 // Critical damage percent of the attacker squad: 125, or 140 with the TAC option while charged (provided by the TAC
 // customisation, unitdev/rules/tac_customise.cpp).

@@ -1,11 +1,9 @@
 // Stand-in: the unit rules do not compute these values yet. Each answers what a test set, else the neutral value
-// (no links, no related-squad term, no critical boost or power mode, full barrier cost, no bonus, no
-// skill term, no ailment immunity or resistance from parts); the debuff level is the squad's map-state byte 77,
-// capped at 20 (no part immunity).
+// (no links, no related-squad term, no critical boost, full barrier cost, no bonus, no skill term, no ailment
+// immunity or resistance from parts).
 #include "battle/formulas/attack_values.h"
 #include "battle/formulas/attack_values_standin.h"
 
-#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -19,7 +17,6 @@ struct AttackValueStore {
     std::map<const TagDun*, int32_t> linkCounts;
     std::map<const TagDun*, int32_t> relatedHitBonuses;
     std::map<const Coordinator*, bool> criticalBoosts;
-    std::map<std::pair<const Coordinator*, int32_t>, int32_t> powerModes;
     std::map<const Coordinator*, int32_t> barrierCostPercents;
     std::map<std::pair<const Coordinator*, int32_t>, int32_t> barrierBonuses;
     std::map<const Coordinator*, int32_t> skillTerms;
@@ -37,13 +34,7 @@ auto ValueOr(const Map& map, const Key& key, typename Map::mapped_type fallback)
 
 int32_t GetAdjacencyLinkCount(const TagDun* tag) { return ValueOr(g_attackValues.linkCounts, tag, 0); }
 int32_t GetRelatedSquadHitBonus(const TagDun* tag) { return ValueOr(g_attackValues.relatedHitBonuses, tag, 0); }
-int32_t GetDebuffLevel(const TagDun* tag) {
-    return tag != nullptr ? std::min<int32_t>(tag->State().byte77, 20) : 0;
-}
 bool HasCriticalBoost(const Coordinator* unit) { return ValueOr(g_attackValues.criticalBoosts, unit, false); }
-int32_t GetRobotPowerModePercent(const Coordinator* unit, int32_t mode) {
-    return ValueOr(g_attackValues.powerModes, std::pair{unit, mode}, 0);
-}
 int32_t GetBarrierCostPercent(const Coordinator* unit) {
     return ValueOr(g_attackValues.barrierCostPercents, unit, 100);
 }
@@ -60,9 +51,6 @@ namespace standin {
 void SetAdjacencyLinkCount(const TagDun* tag, int32_t count) { g_attackValues.linkCounts[tag] = count; }
 void SetRelatedSquadHitBonus(const TagDun* tag, int32_t bonus) { g_attackValues.relatedHitBonuses[tag] = bonus; }
 void SetCriticalBoost(const Coordinator* unit, bool on) { g_attackValues.criticalBoosts[unit] = on; }
-void SetRobotPowerModePercent(const Coordinator* unit, int32_t mode, int32_t percent) {
-    g_attackValues.powerModes[{unit, mode}] = percent;
-}
 void SetBarrierCostPercent(const Coordinator* unit, int32_t percent) {
     g_attackValues.barrierCostPercents[unit] = percent;
 }

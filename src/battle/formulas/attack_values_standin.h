@@ -8,7 +8,6 @@ namespace standin {
 void SetAdjacencyLinkCount(const rask::mt::TagDun* tag, int32_t count);
 void SetRelatedSquadHitBonus(const rask::mt::TagDun* tag, int32_t bonus);
 void SetCriticalBoost(const vela::mt::Coordinator* unit, bool on);
-void SetRobotPowerModePercent(const vela::mt::Coordinator* unit, int32_t mode, int32_t percent);
 void SetBarrierCostPercent(const vela::mt::Coordinator* unit, int32_t percent);
 void SetBarrierBonus(const vela::mt::Coordinator* unit, int32_t row, int32_t bonus);
 void SetPartSkillTerm(const vela::mt::Coordinator* unit, int32_t term);

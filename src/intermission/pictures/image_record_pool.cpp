@@ -1,7 +1,7 @@
 #include "intermission/pictures/image_record_pool.h"
 
 #include "draw2d/renderer2d.h"
-#include "intermission/scenekit/render_state_scope.h"
+#include "draw2d/render_state_scope.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "intermission/scenekit/scene_window_set.h"
 
 #include "draw2d/renderer2d.h"
-#include "intermission/scenekit/render_state_scope.h"
+#include "draw2d/render_state_scope.h"
 
 #include <algorithm>
 #include <cmath>

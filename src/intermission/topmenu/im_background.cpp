@@ -4,7 +4,7 @@
 #include "data/scenario/scenario_table.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/renderer2d.h"
-#include "intermission/scenekit/render_state_scope.h"
+#include "draw2d/render_state_scope.h"
 
 #include <array>
 

@@ -4,6 +4,7 @@
 #include "base/main_sequence_state.h"
 #include "data/scenario/scenario_table.h"
 #include "intermission/scenekit/im_flags.h"
+#include "intermission/seams/preparation_availability.h"
 #include "intermission/scenekit/text_table.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
@@ -334,12 +335,12 @@ int32_t ChangePhaseFromSortie(int32_t phase, int32_t delay) {
     return ImTopScene::ChangePhase(phase, delay, false, false);
 }
 
-uint32_t GetSortieMenuMask() {
+uint16_t GetPreparationAvailability() {
     uint32_t mask = g_scene.itemDisabled[7] != 0 ? 127u : 255u;
     if (g_scene.itemDisabled[8] == 0) mask |= 1u << 8;
     if (g_scene.itemDisabled[9] == 0) mask |= 1u << 9;
     mask |= 0x3Fu << 10;
-    return mask;
+    return static_cast<uint16_t>(mask);
 }
 
 void DrawImTopBackground() {

@@ -144,8 +144,6 @@ bool OpenImTopSceneFor(const char* scenarioId);
 bool ResetImTopScene();
 bool IsImTopEntered();
 int32_t ChangePhaseFromSortie(int32_t phase, int32_t delay);
-// The sortie-preparation menu's 32-bit entry mask.
-uint32_t GetSortieMenuMask();
 void DrawImTopBackground();
 
 // The wait flag and the leave flag of the row that waits for the scene (row 30).

@@ -322,8 +322,9 @@ void ComputeMoveRange(TagDun* tag, Coordinator* unit, int32_t noHighlight, int32
     if (outCount != nullptr) *outCount = listed;
 }
 
-int32_t ComputeSquadMoveRange(TagDun* tag) {
-    ComputeMoveRange(tag, tag != nullptr ? tag->Unit() : nullptr, 1, 1, g_storedCells, &g_storedCount);
+int32_t ComputeSquadMoveRange(TagDun* tag, vela::mt::Coordinator* unit) {
+    if (unit == nullptr && tag != nullptr) unit = tag->Unit();
+    ComputeMoveRange(tag, unit, 1, 1, g_storedCells, &g_storedCount);
     return g_storedCount;
 }
 

@@ -5,9 +5,9 @@
 #include "app/input/input_manager.h"
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
+#include "map/camera/map_camera_ctrl.h"
 #include "map/map_camera.h"
 #include "map/map_grid.h"
-#include "map/movement/range_edge_camera.h"
 #include "map/movement_layer.h"
 
 namespace {
@@ -108,9 +108,12 @@ int32_t RunMoveCursorStep() {
         GetMapAreaHighlight(kTargetOutlineHighlight).hideOnce = 1;
         return 0;
     }
-    const RangeEdgeCamera camera = ReadRangeEdgeCamera();
-    if (!camera.acceptsCursorSteps) return 0;
-    GrantRangeEdgeCameraControl();
+    // The camera takes a cursor step while no step of the cursor and no turn of the player's runs; without a camera
+    // every step is taken unturned.
+    const MapCameraCtrl* camera = GetMapCamera();
+    if (camera != nullptr && (camera->cursorCountdown > 0 || camera->userRotation != 0)) return 0;
+    GrantMapCameraControl();
+    const int32_t rotation = camera != nullptr ? camera->rotationIndex : 0;
     const RangeEdgeKeys pressed{input.IsRepeated(kActionUp), input.IsRepeated(kActionDown),
                                 input.IsRepeated(kActionLeft), input.IsRepeated(kActionRight)};
     if (!pressed.up && !pressed.down && !pressed.left && !pressed.right) return 0;
@@ -121,7 +124,7 @@ int32_t RunMoveCursorStep() {
     int32_t toX = x;
     int32_t toY = y;
     const bool inRange = cell != nullptr && cell->moveReachable != 0;
-    if (!StepAlongRangeEdge(x, y, inRange, TurnRangeEdgeKeys(pressed, camera.rotation), GetMoveRangeBounds(), toX,
+    if (!StepAlongRangeEdge(x, y, inRange, TurnRangeEdgeKeys(pressed, rotation), GetMoveRangeBounds(), toX,
                             toY)) {
         return 0;
     }

@@ -1,13 +1,14 @@
 #include "map/pieces/map_icon_draw.h"
 
+#include <span>
 #include <utility>
 
+#include "data/master/event_id_tables.h"
 #include "data/master/master_lookups.h"
 #include "data/records/master_rows.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/texture_group.h"
 #include "map/map_icons.h"
-#include "map/pieces/event_pieces.h"
 #include "map/pieces/map_piece_data.h"
 
 namespace {
@@ -68,6 +69,9 @@ void DrawUnitMapIcon(int32_t robotId, float x, float y, float depth, int32_t fra
 
 void DrawTableUnitMapIcon(int32_t index, float x, float y, float depth, int32_t frame, int32_t alignment, float scale,
                           int32_t noClassScale, int32_t markedStyle, uint32_t color) {
-    DrawUnitMapIcon(GetSideIdTableEntry(index), x, y, depth, frame, alignment, scale, noClassScale, markedStyle,
-                    color);
+    // The event layer's table of 925 ids (its pilot index table), read as robot ids.
+    const std::span<const int32_t> ids = GetPilotIndexTable();
+    const auto at = static_cast<size_t>(index);
+    const int32_t robotId = index >= 0 && at < ids.size() ? ids[at] : -1;
+    DrawUnitMapIcon(robotId, x, y, depth, frame, alignment, scale, noClassScale, markedStyle, color);
 }

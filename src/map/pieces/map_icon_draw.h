@@ -13,7 +13,8 @@ inline constexpr int32_t kIconAlignTopLeft = 2;
 // class's scale unless `noClassScale`, which also leaves out the record's position offset. `color` bytes R, G, B, A.
 void DrawMapIconRow(int32_t row, float x, float y, float depth, int32_t frame, int32_t alignment, float scale,
                     int32_t noClassScale, int32_t markedStyle, uint32_t color);
-// DrawUnitMapIcon for the robot id at `index` of the event layer's side id table (nothing beyond its 925 entries).
+// DrawUnitMapIcon for the id at `index` of the event layer's table of 925 ids (data/master/event_id_tables.h: the
+// pilot index table); nothing beyond it or for an empty entry.
 void DrawTableUnitMapIcon(int32_t index, float x, float y, float depth, int32_t frame, int32_t alignment, float scale,
                           int32_t noClassScale, int32_t markedStyle, uint32_t color);
 // The icon row of a robot: its master record's map icon value; -1 without a record.

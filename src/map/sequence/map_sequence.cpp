@@ -37,6 +37,7 @@
 #include "script/map_event_services.h"
 #include "script/motions/motion_execution.h"
 #include "script/script_bgm.h"
+#include "script/work/unit_work.h"
 #include "script/shotdown/shot_down_sequence.h"
 #include "ui/dialogs/notice_sequences.h"
 #include "ui/task_manager.h"
@@ -473,7 +474,8 @@ void MapSequence() {
         GoToState(kMapSeqComputerActionEnd);
         break;
     case 21:
-        EndTargetTurnUI();
+        // The squad whose action ended is the one the action-end events ask about.
+        SetActionEndTag(EndTargetTurnUI());
         ArmEventCheck(kEventCheckActionEnd, false);
         GoToState(22, 6);
         break;
@@ -530,6 +532,7 @@ void MapSequence() {
         break;
     case 59:
         UpdateTagActionBits(sequence.actingTag);
+        SetActionEndTag(sequence.actingTag);
         ArmEventCheck(kEventCheckActionEnd, false);
         GoToState(60, 34);
         break;

@@ -25,6 +25,7 @@
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/unit_commands.h"
 #include "script/command_events.h"
+#include "script/motions/special_motions.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
@@ -480,6 +481,12 @@ int OnSpiritAnimationsDone(KZT_UITask* task, void*) {
     KZT_UI_TaskMng& manager = MapWindowManager(task);
     if (manager.focus != nullptr && manager.focus->kind == kBattlePrepareTask) {
         RefreshBattlePrepareAfterSpirit(manager.focus);
+        // The defence window of a computer's attack is built again when the command readied an automatic motion of
+        // a unit in its battle.
+        const auto* prepare = dynamic_cast<const KZT_UIT_BattlePrepare*>(manager.focus);
+        if (IsAnyAutoMotionAvailable() && prepare != nullptr && prepare->forComputerAttack) {
+            RequestDefenceWindowRebuild();
+        }
     }
     UpdateUnitSelectableFlags();
     ClearTargetHighlights();

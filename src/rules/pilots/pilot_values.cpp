@@ -128,12 +128,6 @@ bool IsWillProtected(const vela::mt::Coordinator* unit, const PilotObject* membe
     return partProtects || (member == unit->pilot && GetPilotSkillLevelByGroup(member, 16) != 0);
 }
 
-bool PartProtectsWill(const vela::mt::Coordinator* unit) {
-    PartBonusTotals parts;
-    SumPartBonuses(unit, parts);
-    return parts.counts107[6] != 0;
-}
-
 uint16_t SaturatingAdd(uint16_t value, uint16_t amount) {
     return static_cast<uint16_t>(std::min<int32_t>(value + amount, kCounterMax));
 }
@@ -272,7 +266,7 @@ void LowerCrewWill(vela::mt::Coordinator* unit) {
     PilotObject* crew[kCrewCapacity] = {};
     const int32_t count = ListCrew(unit, crew, true);
     if (count == 0) return;
-    const bool partProtects = PartProtectsWill(unit);
+    const bool partProtects = HasPartSurroundImmunity(unit);
     for (int32_t i = 0; i < count; ++i) {
         PilotObject* member = crew[i];
         if (!HasPilotData(member)) continue;
@@ -288,7 +282,7 @@ bool CanLowerCrewWill(const vela::mt::Coordinator* unit) {
     PilotObject* crew[kCrewCapacity] = {};
     const int32_t count = ListCrew(unit, crew, true);
     if (count == 0) return false;
-    const bool partProtects = PartProtectsWill(unit);
+    const bool partProtects = HasPartSurroundImmunity(unit);
     for (int32_t i = 0; i < count; ++i) {
         if (!HasPilotData(crew[i])) continue;
         const int32_t floor = IsWillProtected(unit, crew[i], partProtects) ? 100 : kWillFloor;

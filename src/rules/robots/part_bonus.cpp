@@ -137,6 +137,13 @@ void SumPartBonuses(const vela::mt::Coordinator* unit, PartBonusTotals& out) {
     SumPartBonusesForKinds(kinds.Kinds(), unit, out);
 }
 
+bool HasPartSurroundImmunity(const vela::mt::Coordinator* unit) {
+    if (unit == nullptr) return false;
+    PartBonusTotals parts;
+    SumPartBonuses(unit, parts);
+    return parts.counts107[6] != 0;
+}
+
 void SumPartReachTotals(const vela::mt::Coordinator* unit, PartReachTotals& out) {
     out = PartReachTotals{};
     for (int16_t& o : out.terrainOverrides) o = -1;

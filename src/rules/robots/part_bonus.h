@@ -48,6 +48,9 @@ const BoostPartRow* GetPartMasterRow(int32_t kind);
 void SumPartBonusesForKinds(std::span<const uint8_t> kinds, const vela::mt::Coordinator* unit, PartBonusTotals& out);
 // The same over the kinds (1..86) in the unit's first part-slot-count slots.
 void SumPartBonuses(const vela::mt::Coordinator* unit, PartBonusTotals& out);
+// Whether one of the unit's parts has special kind 6: the squad is never surrounded, keeps no attacked count or debuff
+// level, takes no repeated-battle penalty and its Will is protected. False without a unit.
+bool HasPartSurroundImmunity(const vela::mt::Coordinator* unit);
 
 // The totals of the unit's parts that a weapon's reach reads, as SumPartBonuses has them, without the rest.
 struct PartReachTotals {

@@ -250,11 +250,7 @@ int32_t CountBattle(TagDun* tag) {
 
 int32_t GetRepeatedBattlePenalty(const TagDun* tag) {
     if (tag == nullptr) return 0;
-    if (const vela::mt::Coordinator* unit = tag->Unit(); unit != nullptr) {
-        PartBonusTotals parts;
-        SumPartBonuses(unit, parts);
-        if (parts.counts107[6] != 0) return 0;
-    }
+    if (HasPartSurroundImmunity(tag->Unit())) return 0;
     return 5 * std::min<int32_t>(tag->State().phaseBattleCount, kMaxBattleCount);
 }
 

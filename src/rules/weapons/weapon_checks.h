@@ -1,5 +1,7 @@
 // The weapon checks of a unit, fighting for a squad, against a target squad: for each of the 21 weapon slots a
-// result code (0: the weapon can be used against that target) and a flags word.
+// result code and a flags word. The flags are the usability reasons of the squad's own attack (not moved) with the
+// reach test's against the target; the result is -1 for a slot without a present weapon, 0 when nothing but the EN
+// (restricted) or the reach (blocked) stands in the way, 1 otherwise.
 #pragma once
 #include <array>
 #include <cstdint>

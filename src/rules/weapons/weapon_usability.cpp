@@ -73,13 +73,6 @@ int32_t WillOf(const Coordinator* unit) {
     return pilot != nullptr ? pilot->will : 0;
 }
 
-bool HasSurroundImmunity(const Coordinator* unit) {
-    if (unit == nullptr) return false;
-    PartBonusTotals parts;
-    SumPartBonuses(unit, parts);
-    return parts.counts107[6] != 0;
-}
-
 // The fixed robot and pilot ids that combination formations leave out.
 bool IsOutsideFixedIds(const TagDun* tag) {
     const Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;
@@ -742,7 +735,7 @@ int32_t GetSurroundLevel(TagDun* target, TagDun* attacker) {
 }
 
 int32_t GetSurroundGrade(TagDun* target, TagDun* attacker) {
-    if (target == nullptr || HasSurroundImmunity(target->Unit())) return 0;
+    if (target == nullptr || HasPartSurroundImmunity(target->Unit())) return 0;
     return GetSurroundLevel(target, attacker);
 }
 
@@ -776,7 +769,7 @@ void UpdateSurroundLevelsForSide(TagDun* tag, int32_t width, int32_t height) {
         TagDun* enemy = squads[static_cast<size_t>(i)];
         const int32_t x = enemy->State().x;
         const int32_t y = enemy->State().y;
-        if (HasSurroundImmunity(enemy->Unit()) || x < 0 || y < 0 || x >= width || y >= height) continue;
+        if (HasPartSurroundImmunity(enemy->Unit()) || x < 0 || y < 0 || x >= width || y >= height) continue;
         SetSurround(enemy, SurroundLevelOf(counts[static_cast<size_t>(y * width + x)]));
     }
 }

@@ -90,6 +90,9 @@ void BackUpFlaggedUnits() {
 void RestoreFlaggedUnits() {
     if (Services().restoreFlaggedUnits != nullptr) Services().restoreFlaggedUnits();
 }
+void RestoreUnitsAfterGameOver() {
+    if (Services().restoreUnitsAfterGameOver != nullptr) Services().restoreUnitsAfterGameOver();
+}
 
 uint32_t& StageFlags() { return GetEventStageRecord().stageFlags; }
 
@@ -238,6 +241,8 @@ void ResumeAfterRetry() {
     GetEventStageRecord() = g_gameOverCopy.stage;
     RestoreRepeatPoint();
     RestoreFlaggedUnits();
+    // The units the stage changed (a pilot or robot exchanged) go back to the repeat point's.
+    RestoreUnitsAfterGameOver();
     RefreshAllUnitsAndPilots(false);
     if ((StageFlags() & kStageFlagRetryKeepsSecond) != 0) {
         GetEventViewRecord().saved.secondStageFlags &= ~kSecondFlagRetry;

@@ -9,11 +9,14 @@
 #include "data/records/unit_objects.h"
 #include "data/resources/resource_tables.h"
 #include "draw2d/effect/effect_slots.h"
+#include "data/ai/ai_data.h"
 #include "draw2d/text/text_style_presets.h"
+#include "map/unit_map_effects.h"
 #include "script/commands/script_tables.h"
 #include "script/event_view.h"
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
+#include "script/script_camera.h"
 #include "script/stage_package.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/view/event_view_state.h"
@@ -128,7 +131,8 @@ void TQEventMng::Setup(const char* stageId, uint32_t loadFlags) {
     if ((loadFlags_ & kEventLoadPreset) != 0) LoadStageChunk(stageId_, "preset", state);
     if ((loadFlags_ & kEventLoadStage) != 0) {
         LoadStageChunk(stageId_, "stage", state);
-        if (lua_State* ai = GetAiLuaState(); ai != nullptr) LoadStageChunk(stageId_, "ai", ai);
+        // The stage's AI script goes into the AI layer's own state, where the think-data loader calls it.
+        if (lua_State* ai = rask::mt::AI_Data::GetLuaState(); ai != nullptr) LoadStageChunk(stageId_, "ai", ai);
     }
 }
 
@@ -333,7 +337,7 @@ void ResetEventStageState(int resetMode) {
 }
 
 uint8_t WaitCameraThenCountdown() {
-    if (IsMapCameraBusy()) return 1;
+    if (IsCameraBusy()) return 1;
     if (g_viewRestoreCountdown > 0) {
         --g_viewRestoreCountdown;
         return 1;
@@ -342,7 +346,8 @@ uint8_t WaitCameraThenCountdown() {
 }
 
 uint8_t WaitTagsThenCountdown() {
-    if (IsMapCameraBusy() || IsAnyTagMoving()) return 1;
+    // A squad moving on the map is in a map effect step until it arrives.
+    if (IsCameraBusy() || CountUnitsInMapEffect() > 0) return 1;
     if (g_viewSaveCountdown > 0) {
         --g_viewSaveCountdown;
         return 1;

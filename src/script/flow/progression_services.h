@@ -20,6 +20,9 @@ struct ProgressionServices {
     // The copy of the fixed robots' and pilots' records that a stage end keeps over the soft reset.
     void (*backUpFlaggedUnits)() = nullptr;
     void (*restoreFlaggedUnits)() = nullptr;
+    // The partial restore of the repeat point after a game over: the stage's pilot and robot changes undone and the
+    // repeat point's unit values written back, the progress record left alone.
+    void (*restoreUnitsAfterGameOver)() = nullptr;
     void (*clearIntermissionFlag)(int32_t flag) = nullptr;
     // Plays a BGM of the BGM table from its start.
     void (*playBgmFromStart)(int id) = nullptr;

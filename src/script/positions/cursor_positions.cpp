@@ -19,6 +19,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/squads/tag_slots.h"
 #include "rules/script_rules/name_lookups.h"
+#include "script/battleev/battle_messages.h"
 #include "script/commands/script_args.h"
 #include "script/event_manager.h"
 #include "script/flow/local_flags.h"
@@ -65,13 +66,6 @@ struct CursorRow {
     int16_t camera = 0;
 };
 
-struct CursorRedirect {
-    int32_t pilots[2] = {-1, -1};
-    int32_t replacementPilot = -1;
-    int32_t replacementRobot = -1;
-};
-
-CursorRedirect g_redirect;
 int32_t g_lookupDepth = 0;
 
 // One lookup: its rows and the related pilots it has followed.
@@ -256,9 +250,10 @@ bool LookupOffMap(CursorSearch& search, int32_t pilot, CursorLookup& out) {
     return true;
 }
 
+// The redirect is the battle message override's record: {pilot A, pilot B, replacement pilot, replacement robot}.
 bool IsRedirectedPilot(int32_t pilot) {
-    return pilot != -1 && GameFlagGet(kCursorRedirectFlag) != 0 &&
-           (pilot == g_redirect.pilots[0] || pilot == g_redirect.pilots[1]);
+    const std::array<int32_t, 4>& ids = GetBattleMessageOverride().ids;
+    return pilot != -1 && GameFlagGet(kBattleMessageOverrideFlag) != 0 && (pilot == ids[0] || pilot == ids[1]);
 }
 
 int32_t PilotGroupOfTagUnit(const vela::mt::Coordinator* unit) {
@@ -288,8 +283,9 @@ rask::mt::TagDun* FindTag(const TagListMng& list, Match match) {
 bool FindPilotCursorCellIn(lua_State* state, int32_t pilotId, CursorLookup& out) {
     if (g_lookupDepth >= kCursorLookupDepthLimit) return false;
     if (IsRedirectedPilot(pilotId)) {
-        rask::mt::TagDun* tag = GetBattleParticipantTagByPilot(g_redirect.replacementPilot);
-        if (tag == nullptr) tag = GetBattleParticipantTagByRobot(g_redirect.replacementRobot);
+        const std::array<int32_t, 4>& ids = GetBattleMessageOverride().ids;
+        rask::mt::TagDun* tag = GetBattleParticipantTagByPilot(ids[2]);
+        if (tag == nullptr) tag = GetBattleParticipantTagByRobot(ids[3]);
         if (tag != nullptr) {
             out = TagResult(tag);
             ShowPilotOnMap(tag, pilotId);
@@ -313,12 +309,6 @@ bool FindPilotCursorCellIn(lua_State* state, int32_t pilotId, CursorLookup& out)
     --g_lookupDepth;
     return found;
 }
-
-void SetCursorRedirect(int32_t pilotA, int32_t pilotB, int32_t replacementPilot, int32_t replacementRobot) {
-    g_redirect = CursorRedirect{{pilotA, pilotB}, replacementPilot, replacementRobot};
-}
-
-void ClearCursorRedirect() { g_redirect = CursorRedirect{}; }
 
 rask::mt::TagDun* PickSquadByPilotGroup(const TagListMng& tags, int32_t pilotId) {
     if (tags.Count() <= 1) return tags.First();

@@ -30,10 +30,8 @@ bool FindPilotCursorCellIn(lua_State* state, int32_t pilotId, CursorLookup& out)
 inline constexpr int32_t kRelationChainLimit = 8;
 
 // While game flag 57 is set, a lookup for either of two pilots shows the battle participant holding the replacement
-// pilot (or else the replacement robot) instead. The event layer sets it with the flag.
-inline constexpr int32_t kCursorRedirectFlag = 57;
-void SetCursorRedirect(int32_t pilotA, int32_t pilotB, int32_t replacementPilot, int32_t replacementRobot);
-void ClearCursorRedirect();
+// pilot (or else the replacement robot) instead: the battle message override (script/battleev/battle_messages.h)
+// names the four ids and sets the flag.
 
 // The squad of the list that best shows the pilot's group: with several squads, the first whose slot-0 pilot has the
 // pilot's group (groups 24, 25 and 41 count as 23), then either of the two groups the master data links to it; else

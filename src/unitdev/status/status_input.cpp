@@ -6,7 +6,7 @@
 #include "data/scenario/scenario_table.h"
 #include "draw2d/renderer2d.h"
 #include "intermission/pictures/status_pictures.h"
-#include "intermission/scenekit/render_state_scope.h"
+#include "draw2d/render_state_scope.h"
 #include "intermission/scenekit/text_table.h"
 #include "intermission/topmenu/im_resources.h"
 #include "rules/pilots/pilot_skills.h"

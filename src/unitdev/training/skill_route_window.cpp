@@ -13,7 +13,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin.h"
 #include "intermission/scenekit/pane_draw_context.h"
-#include "intermission/scenekit/render_state_scope.h"
+#include "draw2d/render_state_scope.h"
 #include "intermission/topmenu/im_resources.h"
 #include "ui/key_help.h"
 #include "ui/sys_text.h"

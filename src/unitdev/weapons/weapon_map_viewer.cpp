@@ -4,7 +4,7 @@
 
 #include "data/coordinator.h"
 #include "draw2d/renderer2d.h"
-#include "intermission/scenekit/render_state_scope.h"
+#include "draw2d/render_state_scope.h"
 #include "map/squad_battle_words.h"
 #include "rules/weapons/weapon_values.h"
 

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -308,6 +309,9 @@ TEST_F(RequestBattleBgmTest, TheChosenUserFileIsHandedOnAndAStaleOneCleared) {
     ASSERT_TRUE(SetSlotFromRecord(kSlotKindRobot, &theme, a.Theme(), -1));
     RequestBattleBgm();
     EXPECT_EQ(GetCurrentBgmSlot(), 2) << "the theme's slot goes with the request";
+    const std::vector<testsupport::QueuedBgmPlay> plays = testsupport::QueuedBgmPlays();
+    ASSERT_FALSE(plays.empty());
+    EXPECT_NE(plays.back().path.find("mine.ogg"), std::string::npos) << "the player's file plays: " << plays.back().path;
 }
 
 class CollectBgmIdsTest : public testing::Test {

@@ -12,6 +12,7 @@
 #include "battle/formulas/attack_fixture.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
+#include "support/motion_ready.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace attacktest {
@@ -168,11 +169,6 @@ TEST_F(AttackDamageTest, DamageOfOneHit) {
          kQuiet, false, {500, 0, -1, 0, 0}},
         {"critical boost: 110 percent", [](Fighter& a, Fighter&) { standin::SetCriticalBoost(a.unit, true); },
          kQuiet, false, {1100, 0, -1, 0, 0}},
-        {"power modes A and B", [](Fighter& a, Fighter&) {
-             standin::SetRobotPowerModePercent(a.unit, 0, 120);
-             standin::SetRobotPowerModePercent(a.unit, 1, 150);
-         },
-         kQuiet, false, {1800, 0, -1, 0, 0}},
         {"byte 105 bit 6: a tenth", [](Fighter&, Fighter& d) { d.GiveTenthDamage(); }, kQuiet, false,
          {100, 0, -1, 0, 0}},
         {"defending: 60 percent", [](Fighter&, Fighter& d) { d.side.action = 1; }, kQuiet, false,
@@ -219,6 +215,41 @@ TEST_F(AttackDamageTest, DamageOfOneHit) {
         EXPECT_EQ(record.barrierRow, c.expected.barrierRow);
         EXPECT_EQ(record.barrierEn, c.expected.barrierEn);
     }
+}
+
+// The Will-driven systems are the robot's power modes: ability bits 42/43 and 44/45, usable while special motions 7
+// and 8 are ready, at the main pilot's Will.
+TEST_F(AttackDamageTest, WillSystemsRaiseTheDamage) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> bits;
+        int16_t will;
+        bool motionsReady;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"no system", {}, 100, true, 1000},
+        {"first system, variant A below Will 140: 105 percent", {42}, 100, true, 1050},
+        {"Will 150 raises the base to 1250; variant B of the first: 115 percent", {43}, 150, true, 1437},
+        {"both at Will 150: 1250 x 115 / 100, then the second's variant A: x 110 / 100", {43, 44}, 150, true, 1580},
+        {"second system, variant B at Will 105: 100 percent", {45}, 105, true, 1025},
+        {"the systems wait for their special motions", {43, 45}, 150, false, 1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        testsupport::MakeMotionReady(7, c.motionsReady);
+        testsupport::MakeMotionReady(8, c.motionsReady);
+        for (const int32_t bit : c.bits) attacker_.Robot().abilityBits.Set(bit, true);
+        attacker_.Pilot().will = c.will;
+        BattleScriptOverride quiet;
+        quiet.words[4] = 3;
+        quiet.words[5] = 3;
+        EXPECT_EQ(Hit(AttackStep{.overrides = &quiet, .realBattle = 0}).damage, c.expected);
+    }
+    testsupport::MakeMotionReady(7, false);
+    testsupport::MakeMotionReady(8, false);
 }
 
 TEST_F(AttackDamageTest, ScriptedBattlesIgnoreSpirits) {

@@ -63,6 +63,12 @@ TEST_F(AttackHitTest, HitChancePair) {
         {"and doubles a negative one", [](Fighter& a, Fighter&) { a.tag->SetMapXY(6, 15); a.GiveSpirit(24); },
          {0, -30}},
         {"debuff level 2: +10", [](Fighter&, Fighter& d) { d.tag->State().byte77 = 2; }, {22, 22}},
+        {"a part of surround immunity cancels the debuff", [](Fighter&, Fighter& d) {
+             d.tag->State().byte77 = 9;
+             Part(5).special107 = 6;
+             Equip(d.unit, 1, 5);
+         },
+         {12, 12}},
         {"links: +10 each for the attacker, -10 each for the defender", [](Fighter& a, Fighter& d) {
              standin::SetAdjacencyLinkCount(a.tag, 3);
              standin::SetAdjacencyLinkCount(d.tag, 1);

@@ -7,9 +7,9 @@
 
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/message_adapters.h"
-#include "dialogue/message_adapters_standin.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/windows/draw_misc.h"
+#include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
@@ -40,7 +40,6 @@ protected:
     void SetUp() override {
         ResetAll();
         faces.Clear();
-        standin::RenderStateCalls() = {};
         MtA::GlobalStuff::Instance()->SetMode(kMapEvMode);
     }
     void TearDown() override {
@@ -320,10 +319,11 @@ TEST_F(PersonTest, DisplayKindsChooseTheFaceDrawAndPreset) {
         EXPECT_EQ(person.GetColourPreset()->r, c.r);
         EXPECT_EQ(person.GetColourPreset()->a, c.a);
         faces.Clear();
+        SetVirtualScreen(2);
         EXPECT_EQ(person.Draw(&context), c.draw == D::kNone ? 2 : 5);
+        EXPECT_EQ(GetVirtualScreenKind(), 2) << "a monitor face draws on screen 4 and puts the screen back";
         const bool draws = c.drawn != kNothing && c.drawn != kClearOnly;
         const bool tinted = c.drawn == kTinted || c.drawn == kMonitorTinted;
-        const bool monitor = c.drawn == kMonitor || c.drawn == kMonitorTinted;
         ASSERT_EQ(faces.draws.size(), draws ? 1u : 0u);
         if (draws) {
             const vela::mt::ColourPreset& preset = *person.GetColourPreset();
@@ -335,8 +335,6 @@ TEST_F(PersonTest, DisplayKindsChooseTheFaceDrawAndPreset) {
         if (!faces.tints.empty()) {
             EXPECT_EQ(faces.tints.back(), faces.kWhite) << "the colour cleared last";
         }
-        EXPECT_EQ(standin::RenderStateCalls().saves, monitor ? 1 : 0);
-        EXPECT_EQ(standin::RenderStateCalls().restores, monitor ? 1 : 0);
     }
 }
 

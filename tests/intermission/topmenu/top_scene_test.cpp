@@ -1,5 +1,6 @@
 // The top scene's phase machine on rows of the test's own (delayed changes, skip flags, the history), the menu's
 // keys and mouse boxes, the item availability, the caption, the sortie menu's mask and the store menu's window.
+#include "intermission/seams/preparation_availability.h"
 #include "intermission/topmenu/top_scene.h"
 
 #include "app/input/input_manager.h"
@@ -346,7 +347,7 @@ TEST_F(TopSceneTest, TheItemsAvailableFollowTheScenario) {
     ImTopScene::UpdateItemAvailability();
     EXPECT_EQ(disabled(), "0101100111000000");
     EXPECT_TRUE(IsImOpeningDone());
-    EXPECT_EQ(GetSortieMenuMask(), 127u | (0x3Fu << 10)) << "item 7 disabled, 8 and 9 disabled";
+    EXPECT_EQ(GetPreparationAvailability(), 127u | (0x3Fu << 10)) << "item 7 disabled, 8 and 9 disabled";
 
     SetScenario(GetGameProgress().currentScenario, "zzzz");
     S().itemDisabled[2] = 1;

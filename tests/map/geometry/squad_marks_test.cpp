@@ -1,6 +1,9 @@
 // The unit grid, the selectable marks, the battle pair's order and the approach kind.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <vector>
+
 #include "map/command_targets.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/squad_marks.h"
@@ -159,29 +162,48 @@ TEST_F(SquadMarksTest, TheBattlePairPutsSidesEightToElevenBeforeFourToSeven) {
     EXPECT_FALSE(IsBattlePairSwapped(side8, side2b));
 }
 
-TEST_F(SquadMarksTest, TheApproachKindFromTheCannotActCodeOrTheWeaponChecks) {
-    const BattleApproachEntry target{0, Squad(4, 5, 5), nullptr};
+// The actor's weapons against a target two cells away, with the actor's 100 EN: the cannot-act code decides first,
+// then whether a weapon reaches the target (open) and whether such a weapon lacks EN (restricted).
+TEST_F(SquadMarksTest, TheApproachKindFromTheCannotActCodeOrTheActorsWeapons) {
+    struct Weapon {
+        uint8_t maxRange;
+        uint8_t enCost;
+        uint8_t requiredWill = 0;
+    };
     struct Case {
+        const char* what;
         int32_t code;
-        std::vector<WeaponCheck> slots;  // the first slots' checks; the rest cannot be used
+        std::vector<Weapon> weapons;
         int32_t kind;
     };
-    const Case cases[] = {
-        {0, {}, 0},
-        {3, {}, 2},
-        {4, {}, 1},
-        {7, {}, 1},
-        {1, {}, 3},                                        // no usable weapon
-        {1, {{0, 0}}, 1},                                  // an open weapon
-        {1, {{0, kWeaponCheckBlocked}}, 3},                // usable but blocked
-        {1, {{0, 0}, {0, kWeaponCheckRestricted}}, 2},     // a restricted one among them
-        {2, {{1, kWeaponCheckRestricted}, {0, 0}}, 1},     // the restricted one cannot be used
-        {8, {{0, kWeaponCheckRestricted | kWeaponCheckBlocked}}, 3},
+    const std::vector<Case> cases = {
+        {"code 0", 0, {{3, 0}}, 0},
+        {"code 3", 3, {}, 2},
+        {"codes 4 to 7", 4, {}, 1},
+        {"code 7", 7, {{1, 0}}, 1},
+        {"no weapon", 1, {}, 3},
+        {"a weapon that reaches: open", 1, {{3, 0}}, 1},
+        {"a weapon of range 1 does not reach", 1, {{1, 0}}, 3},
+        {"one that reaches without the EN: restricted", 2, {{3, 0}, {2, 150}}, 2},
+        {"without the EN and out of reach: nothing", 8, {{1, 150}}, 3},
+        {"the pilot's Will below the weapon's: not usable", 1, {{3, 0, 130}}, 3},
     };
     for (const Case& c : cases) {
-        standin::ResetWeaponChecks();
-        for (size_t i = 0; i < c.slots.size(); ++i) standin::WeaponChecks()[i] = c.slots[i];
-        EXPECT_EQ(GetApproachKind({c.code, Squad(0, 1, 1), nullptr}, target), c.kind) << "code " << c.code;
+        SCOPED_TRACE(c.what);
+        rask::mt::TagDun* actor = Squad(0, 1, 1);
+        const BattleApproachEntry target{0, Squad(4, 3, 1), nullptr};
+        std::deque<WeaponRecord> records;
+        for (size_t slot = 0; slot < c.weapons.size(); ++slot) {
+            WeaponRecord& weapon = records.emplace_back();
+            weapon.basePower = 1000;
+            weapon.slotNumber = static_cast<uint8_t>(slot);
+            weapon.minRange = 1;
+            weapon.maxRange = c.weapons[slot].maxRange;
+            weapon.baseEnCost = c.weapons[slot].enCost;
+            weapon.requiredWill = c.weapons[slot].requiredWill;
+            actor->Unit()->robot->weapons->weapons[slot] = &weapon;
+        }
+        EXPECT_EQ(GetApproachKind({c.code, actor, actor->Unit()}, target), c.kind);
     }
 }
 

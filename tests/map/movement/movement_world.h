@@ -11,7 +11,6 @@
 #include "map/camera/queued_camera_requests.h"
 #include "map/map_grid.h"
 #include "map/map_phase_context.h"
-#include "map/movement/range_edge_camera_standin.h"
 #include "rules/squads/squad_fixture.h"
 #include "script/placement/placement_search.h"
 
@@ -31,7 +30,6 @@ protected:
         ResetMapCellGrid(20, 20);
         GetDataModelState().unitListRefresh = 0;
         ClearForbiddenCells(0);
-        standin::ResetRangeEdgeCamera();
         maptest::ReleaseCameraObjects();
         InputManager& input = GetInputManager();
         input.enabled = 1;

@@ -4,6 +4,7 @@
 
 #include "app/input/input_actions.h"
 #include "data/squads/map_cursor.h"
+#include "map/camera/queued_camera_requests.h"
 #include "map/movement/movement_world.h"
 #include "map/movement/range_edge_cursor.h"
 #include "map/movement_layer.h"
@@ -57,7 +58,8 @@ TEST_F(RangeEdgeCursorTest, InsideTheRangeTheCursorRunsAlongTheEdgeItIsOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MapCameraCtrl& camera = maptest::MakeMapCamera();
+        MapCameraCtrl& camera = maptest::MakeMapCamera();
+        camera.Update();  // the view's first frame ends the cursor's countdown
         const int32_t result = Press(c.x, c.y, c.direction);
         const std::vector<MapCameraRequest> requests = maptest::QueuedCameraRequests(camera);
         if (c.toX < 0) {
@@ -123,8 +125,11 @@ TEST_F(RangeEdgeCursorTest, TheCameraRotationTurnsTheDirections) {
     }
     // "Right" at the right-most column goes nowhere unturned, and to the left (the next column's top, as the cursor
     // is on its column's top) with the camera turned round.
+    MapCameraCtrl& camera = maptest::MakeMapCamera();
     EXPECT_EQ(Press(7, 5, kActionRight), 0);
-    standin::SetRangeEdgeCamera({true, 2});
+    camera.SetRotation(2, 3, 2, 0);  // an event turns the camera round
+    for (int i = 0; i < 400 && !camera.IsRotationIdle(); ++i) camera.Update();
+    ASSERT_EQ(camera.rotationIndex, 2);
     EXPECT_EQ(Press(7, 5, kActionRight), 1);
     EXPECT_EQ(Cursor(), std::make_pair(6, 4));
 }
@@ -139,14 +144,18 @@ TEST_F(RangeEdgeCursorTest, WithoutTheButtonTheOutlineIsHiddenForTheFrame) {
     EXPECT_EQ(outline.hideOnce, 1);
     EXPECT_EQ(Cursor(), std::make_pair(5, 3));
 
+    MapCameraCtrl& camera = maptest::MakeMapCamera();
+    camera.Update();  // the view's first frame ends the cursor's countdown
     outline.hideOnce = 0;
     EXPECT_EQ(Press(5, 3, -1), 0) << "held, no direction";
     EXPECT_EQ(outline.hideOnce, 0);
-    EXPECT_EQ(standin::RangeEdgeControlGrants(), 1) << "the camera is granted control while the button is held";
+    EXPECT_EQ(camera.userControl, 1) << "the camera is granted control while the button is held";
 
-    standin::SetRangeEdgeCamera({false, 0});
-    EXPECT_EQ(Press(5, 3, kActionRight), 0) << "a cursor step or rotation is running";
+    camera.userControl = 0;
+    camera.cursorCountdown = 4;  // the cursor's own step still runs
+    EXPECT_EQ(Press(5, 3, kActionRight), 0);
     EXPECT_EQ(Cursor(), std::make_pair(5, 3));
+    EXPECT_EQ(camera.userControl, 0);
 }
 
 }  // namespace

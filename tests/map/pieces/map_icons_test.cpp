@@ -12,7 +12,6 @@
 #include "contentkit/master_data_set.h"
 #include "draw2d/draw2d_fixture.h"
 #include "map/map_icons.h"
-#include "map/pieces/event_pieces_standin.h"
 #include "map/pieces/map_icon_draw.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/squad_battle_words.h"
@@ -47,12 +46,13 @@ protected:
         LoadMapPieces();
         contentkit::MasterDataSet set;
         set.AddRobot(kRobotOfSmallRow, 0, "Icon robot").mapIconKey = kSmallRow;
+        // The event layer's id table: the robot's id at its last index (924), the rest empty.
+        set.eventPilotIndex.assign(925, -1);
+        set.eventPilotIndex[924] = kRobotOfSmallRow;
         testsupport::LoadMasterDataInMemory(set);
-        standin::ResetSideIdTable();
         recorder.Clear();
     }
     void TearDown() override {
-        standin::ResetSideIdTable();
         testsupport::ResetMasterData();
         Draw2DTest::TearDown();
     }
@@ -301,7 +301,6 @@ TEST_F(MapIconTest, RowsOutsideTheTableAndRobotsWithoutARecordDrawNothing) {
 }
 
 TEST_F(MapIconTest, RobotsAndTableEntriesDrawTheirRobotsIconRow) {
-    standin::SetSideIdTableEntry(924, kRobotOfSmallRow);
     DrawUnitMapIcon(kRobotOfSmallRow, 500, 400, 0, 1, kIconAlignBottomCentre, 128, 1, 0, 0xFFFFFFFFu);
     DrawTableUnitMapIcon(924, 500, 400, 0, 2, kIconAlignBottomCentre, 128, 1, 0, 0xFFFFFFFFu);
     // The squads' icon at a point: frame 0 in the marked style.

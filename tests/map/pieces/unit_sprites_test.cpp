@@ -18,7 +18,6 @@
 #include "map/effects/map_effect_state.h"
 #include "map/map_pieces.h"
 #include "map/movement/movement_world.h"
-#include "map/pieces/event_pieces_standin.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/pieces/map_icon_draw.h"
 #include "map/pieces/unit_sprites.h"
@@ -71,7 +70,6 @@ protected:
         testsupport::DataFolder::RestartFileLayer();
         LoadMapPieces();
         LoadCommonTextures();
-        standin::ResetSideIdTable();
         SetOptionByte(OptionByte::PieceDisplay, kPieceDisplayNormal);
         recorder_ = std::make_unique<testsupport::RecordingGraphicsContext2D>();
     }
@@ -79,7 +77,6 @@ protected:
         recorder_.reset();
         ReleaseCommonTextures();
         SetOptionByte(OptionByte::PieceDisplay, kPieceDisplayNormal);
-        standin::ResetSideIdTable();
         SetMapPieceData(MapPieceData{});
         layer_->Stop();
         layer_.reset();

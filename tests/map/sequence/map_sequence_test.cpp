@@ -31,6 +31,7 @@
 #include "script/event_stage_record.h"
 #include "script/motions/motion_execution.h"
 #include "script/motions/special_motions.h"
+#include "script/work/unit_work.h"
 #include "support/running_event.h"
 #include "ui/task_manager.h"
 
@@ -418,6 +419,23 @@ TEST_F(MapSequenceTest, AComputerMapWeaponNeverArmsTheBeforeBattleCheck) {
     EXPECT_FLOAT_EQ(animation.x, 4.0f);
     EXPECT_FLOAT_EQ(animation.z, 2.0f);
     EXPECT_EQ(Walk(58), (std::vector<int32_t>{50, 52, 55, 56, 58}));
+}
+
+// The squad whose action ended is the one the action-end events ask about (SC_STABLE_ACTEND_TAG_CHK): the
+// player's, named by the map windows' link, and the computer's acting squad.
+TEST_F(MapSequenceTest, TheActionEndStatesNameTheSquadWhoseActionEnded) {
+    rask::mt::TagDun* player = Squad(0, 3, 3);
+    rask::mt::TagDun* enemy = Squad(4, 8, 4, true);
+    SetActionEndTag(nullptr);
+    GetMapTaskMng().links[0].tag = player;
+    SetMapSequenceState(21, 64);
+    EXPECT_EQ(Walk(22, 1), (std::vector<int32_t>{21, 22}));
+    EXPECT_EQ(GetActionEndTag(), player);
+    GetMapSequenceContext().actingTag = enemy;
+    SetMapSequenceState(59, 64);
+    EXPECT_EQ(Walk(60, 1), (std::vector<int32_t>{59, 60}));
+    EXPECT_EQ(GetActionEndTag(), enemy);
+    SetActionEndTag(nullptr);
 }
 
 TEST_F(MapSequenceTest, TheBattleHandOverWritesMainSequenceStateSixtyNine) {

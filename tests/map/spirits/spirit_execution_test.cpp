@@ -22,7 +22,9 @@
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
 #include "map/camera/queued_camera_requests.h"
+#include "map/map_loop.h"
 #include "map/map_markers.h"
+#include "map/sequence/map_sequence.h"
 #include "map/windows/map_anim_waits.h"
 #include "rules/robots/robot_values.h"
 #include "rules/spirits/spirit_kinds.h"
@@ -491,7 +493,25 @@ namespace {
 using rask::mt::TagDun;
 using namespace spirittest;
 
-class SpiritFromThePreparationWindowTest : public SpiritWindowWorld {};
+class SpiritFromThePreparationWindowTest : public SpiritWindowWorld {
+protected:
+    // The battle preparation window of `mine`'s attack on `enemy` with its first weapon, opened on the map's manager;
+    // null when the unit has no weapon or the window cannot open.
+    static KZT_UIT_BattlePrepare* OpenPreparation(TagDun* mine, TagDun* enemy) {
+        int32_t slot = 0;
+        while (slot < 21 && mine->Unit()->GetWeaponTable()->weapons[slot] == nullptr) ++slot;
+        if (slot == 21) return nullptr;
+        BattlePrepareParams params;
+        params.attacker = mine;
+        params.target = enemy;
+        params.weaponSlot = slot;
+        params.targetMember = 1;
+        params.easyDisplay = 1;
+        KZT_TagCoordSet link;
+        link.tag = mine;
+        return dynamic_cast<KZT_UIT_BattlePrepare*>(OpenUITask(GetMapTaskMng(), kBattlePrepareTask, &params, &link));
+    }
+};
 
 TEST_F(SpiritFromThePreparationWindowTest, ACommandUsedThereChangesTheForecastItShows) {
     TagDun* mine = Squad(0, 2, 2);
@@ -499,19 +519,7 @@ TEST_F(SpiritFromThePreparationWindowTest, ACommandUsedThereChangesTheForecastIt
     enemy->State().aiBits |= 1;
     GiveSlots(mine, 100, {{kTrueAim, 10}});
     for (auto& stat : enemy->Unit()->pilot->data->stats) stat = 400;  // hard to hit without the command
-    int32_t slot = 0;
-    while (slot < 21 && mine->Unit()->GetWeaponTable()->weapons[slot] == nullptr) ++slot;
-    ASSERT_LT(slot, 21);
-    BattlePrepareParams params;
-    params.attacker = mine;
-    params.target = enemy;
-    params.weaponSlot = slot;
-    params.targetMember = 1;
-    params.easyDisplay = 1;
-    KZT_TagCoordSet link;
-    link.tag = mine;
-    auto* prepare =
-        dynamic_cast<KZT_UIT_BattlePrepare*>(OpenUITask(GetMapTaskMng(), kBattlePrepareTask, &params, &link));
+    KZT_UIT_BattlePrepare* prepare = OpenPreparation(mine, enemy);
     ASSERT_NE(prepare, nullptr);
     Frame();
     const int32_t before = GetCurrentBattlePrepState().Data().attacker.forecastHit;
@@ -530,6 +538,35 @@ TEST_F(SpiritFromThePreparationWindowTest, ACommandUsedThereChangesTheForecastIt
     EXPECT_EQ(mine->Unit()->pilot->data->sp, 90);
     EXPECT_EQ(GetCurrentBattlePrepState().Data().attacker.forecastHit, 400) << "a sure hit (shown clamped to 100)";
     EXPECT_TRUE(GetMapTaskMng().IsListed(prepare));
+}
+
+// A command cast in the defence window of a computer's attack, while the defender's robot has an automatic motion
+// ready (motion 7: robot number 7 with feature 42, Will 130), asks the map sequence to build the window again.
+TEST_F(SpiritFromThePreparationWindowTest, ACommandInAComputerAttacksDefenceWindowRebuildsItForAReadyMotion) {
+    ResetEventStageRecord();
+    TagDun* mine = Squad(0, 2, 2);
+    TagDun* enemy = Squad(4, 3, 2, false, 4);
+    enemy->State().aiBits |= 1;
+    GiveSlots(mine, 100, {{kTrueAim, 10}});
+    Coordinator* unit = mine->Unit();
+    unit->robot->definition->robotNumber = 7;
+    unit->robot->data->abilityBits.Set(42, true);
+    unit->pilot->data->will = 130;
+    KZT_UIT_BattlePrepare* prepare = OpenPreparation(mine, enemy);
+    ASSERT_NE(prepare, nullptr);
+    prepare->forComputerAttack = true;  // as the map sequence's opener of the defence window sets it
+    SetMapSequenceState(44, 64);
+    GetMapSequenceContext().rebuildDefenceWindow = 0;
+    Frame();
+    Frame({kActionSpecial1});
+    ASSERT_NE(Listed(kSpiritWindowTask), nullptr);
+    Frame();
+    Frame({kActionOk});
+    EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask, 3000));
+    EXPECT_EQ(mine->Unit()->pilot->data->sp, 90);
+    EXPECT_EQ(GetMapSequenceState(), 23) << "the motions are scanned next";
+    EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 1);
+    ResetEventStageRecord();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "script/flow/event_flags.h"
 #include "script/flow/local_flags.h"
 #include "support/fake_battle.h"
+#include "script/positions/cursor_positions.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -225,7 +226,16 @@ TEST_F(BattleMessagesTest, TheOverrideEntrySetsTheFourIdsAndGameFlag57UntilClear
                                           0x3270021A};
     EXPECT_EQ(GetBattleMessageOverride().ids, expected);
     EXPECT_EQ(GameFlagGet(kBattleMessageOverrideFlag), 1);
+    // Meanwhile the cursor lookups for either of the override's two pilots show the squad of its robot.
+    squad->SetMapXY(12, 3);
+    CursorLookup lookup;
+    ASSERT_TRUE(FindPilotCursorCellIn(nullptr, static_cast<int32_t>(0xC940001Au), lookup));
+    EXPECT_EQ(std::pair(lookup.x, lookup.y), std::pair(12, 3));
+    EXPECT_TRUE(lookup.showCursor);
     ClearBattleMessageOverride();
+    lookup = CursorLookup{};
+    FindPilotCursorCellIn(nullptr, static_cast<int32_t>(0xC940001Au), lookup);
+    EXPECT_NE(std::pair(lookup.x, lookup.y), std::pair(12, 3)) << "no redirect once the message was shown";
     EXPECT_EQ(GetBattleMessageOverride().ids, (std::array<int32_t, 4>{-1, -1, -1, -1}));
     EXPECT_EQ(GameFlagGet(kBattleMessageOverrideFlag), 0);
     squad->SetSlotUnit(nullptr);

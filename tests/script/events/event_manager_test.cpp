@@ -4,8 +4,16 @@
 #include "app/files/file_loader.h"
 #include "base/memory.h"
 #include "contentkit/master_data_set.h"
+#include "data/ai/ai_data.h"
 #include "data/records/robot_data.h"
 #include "data/resources/resource_tables.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "map/camera/map_camera_matrices.h"
+#include "map/map_camera.h"
+#include "map/map_loop.h"
+#include "map/unit_map_effects.h"
+#include "map/view/map_view.h"
 #include "script/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
@@ -13,6 +21,7 @@
 #include "script/event_view_services.h"
 #include "script/event_view_services_standin.h"
 #include "script/event_view_standin.h"
+#include "script/script_camera.h"
 #include "script/events/event_mng.h"
 #include "script/lua/lua_host.h"
 #include "script/stage_package.h"
@@ -378,24 +387,55 @@ TEST_F(EventManagerTest, AWaitingEventAllocatesNothingPerFrame) {
     EXPECT_EQ(Log(), "held");
 }
 
+// The view restore waits while the shown map's camera still turns, the view save also while a squad is in a map
+// effect step (its move on the map); then 30 frames more.
 TEST_F(EventManagerTest, FrameCallbacksHoldTheLayerUntilTheCameraAndTagsRestThen30Frames) {
     ASSERT_TRUE(EnsureEventManager("evt"));
-    standin::SetMapCameraBusy(true);
+    CreateMapProjection(1);
+    MapCameraCtrl& camera = CreateMapCamera(CreateMapViewState());
+    mapview::GetMapViewObjects().exists = true;
+    ShowMapView();
+    camera.SetRotation(2, 3, 2, 0);  // a half turn, under way
     SetViewRestoreCountdown();
     SetEventFrameCallback(&WaitCameraThenCountdown);
-    EXPECT_EQ(Frames(5), std::vector<bool>(5, true));
-    standin::SetMapCameraBusy(false);
+    int turning = 0;
+    for (; turning < 400 && IsCameraBusy(); ++turning) {
+        EXPECT_TRUE(IsEventLayerBusy());
+        UpdateMapCamera();
+    }
+    EXPECT_GT(turning, 0);
+    EXPECT_LT(turning, 400);
     EXPECT_EQ(Frames(30), std::vector<bool>(30, true));
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_FALSE(IsEventLayerBusy());  // the callback is gone
 
-    standin::SetTagsMoving(true);
+    rask::mt::TagDun squad;
+    ASSERT_TRUE(rask::mt::AllTagList().Append(&squad));
+    SetMapEffectStep(&squad, 1);
     SetViewSaveCountdown();
     SetEventFrameCallback(&WaitTagsThenCountdown);
-    EXPECT_EQ(Frames(3), std::vector<bool>(3, true));
-    standin::SetTagsMoving(false);
+    EXPECT_EQ(Frames(40), std::vector<bool>(40, true)) << "the squad is still on its way";
+    SetMapEffectStep(&squad, 0);
     EXPECT_EQ(Frames(30), std::vector<bool>(30, true));
     EXPECT_FALSE(IsEventLayerBusy());
+    rask::mt::AllTagList().Clear();
+    mapview::ReleaseMapView();
+    mapview::GetMapViewObjects().hidden = true;
+}
+
+// A stage's "ai" chunk goes into the AI layer's Lua state at the stage set-up, where the think data is read.
+TEST_F(EventManagerTest, TheStagesAiChunkIsLoadedIntoTheAiLayersState) {
+    ASSERT_TRUE(testsupport::WriteStageArchive(
+        folder_.Path(), {testsupport::StageOf("evai", {{"stage", kEventStage}, {"ai", "ai_marker = 41"}})}));
+    testsupport::SetCurrentStage("evai");
+    rask::mt::AI_Data::DestroyInstance();
+    ASSERT_TRUE(EnsureEventManager("evai"));
+    lua_State* ai = rask::mt::AI_Data::GetLuaState();
+    lua_getglobal(ai, "ai_marker");
+    EXPECT_EQ(lua_tointeger(ai, -1), 41);
+    lua_pop(ai, 1);
+    EXPECT_NE(Lua(), ai) << "not the event layer's own state";
+    rask::mt::AI_Data::DestroyInstance();
 }
 
 TEST_F(EventManagerTest, TheSoftResetDestroysTheManagerAndEndsTheStageClearView) {

@@ -64,6 +64,7 @@ protected:
         fake.restoreProgressSnapshot = [] { NoteStageEnd("restore snapshot"); };
         fake.backUpFlaggedUnits = [] { NoteStageEnd("back up units"); };
         fake.restoreFlaggedUnits = [] { NoteStageEnd("restore units"); };
+        fake.restoreUnitsAfterGameOver = [] { NoteStageEnd("undo the stage's unit changes"); };
         fake.clearIntermissionFlag = [](int32_t flag) { NoteStageEnd("clear im " + std::to_string(flag)); };
         SetProgressionServices(fake);
         SetStandInCallObserver([](const char* name) { NoteStageEnd(name); });
@@ -120,7 +121,8 @@ TEST_F(StageEndCommandsTest, AGameOverPostsTheRetryAndTheRetryGivesTheViewStateB
     GetEventViewRecord() = EventViewRecord{};
     ResetEventStageRecord();
     ResumeAfterRetry();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"restore snapshot", "restore units"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"restore snapshot", "restore units", "undo the stage's unit changes"}));
     EXPECT_TRUE(GetLocalFlag(17));
     EXPECT_EQ(GetEventStageRecord().stageFlags, kRetryKeepsSecond);
     EXPECT_EQ(GetEventViewRecord().saved.secondStageFlags, 0x1) << "bit 1 cleared under stage flag bit 26";

@@ -18,7 +18,6 @@
 #include "script/commands/value_commands.h"
 #include "script/event_stage_record.h"
 #include "script/mapview/script_runner.h"
-#include "script/presentation_scenes_standin.h"
 #include "save/save_message_box.h"
 #include "support/save_box_answer.h"
 #include "support/world_fixture.h"
@@ -47,7 +46,6 @@ protected:
     static void Clear() {
         GetGameProgress() = GameProgress{};
         ResetEventStageRecord();
-        standin::ResetPresentationScenes();
         standin::ResetBranchPanel();
         g_holdOk = false;
         testsupport::ResetSaveBox();

@@ -17,7 +17,6 @@
 #include "intermission/seams/tac_state.h"
 #include "unitdev/rules/tac_customise.h"
 #include "save/save_message_box.h"
-#include "script/presentation_scenes_standin.h"
 #include "support/save_box_answer.h"
 
 namespace {
@@ -33,7 +32,6 @@ protected:
         GetGameProgress() = GameProgress{};
         ResetEventStageRecord();
         ClearLocalBlock();
-        standin::ResetPresentationScenes();
         InitTacState(GetTacState());
         okEveryFrame_ = false;
         testsupport::ResetSaveBox();

@@ -25,6 +25,7 @@
 #include "map/map_grid.h"
 #include "map/map_phase_context.h"
 #include "rules/script_rules/name_lookups.h"
+#include "script/battleev/battle_messages.h"
 #include "script/event_manager.h"
 #include "script/flow/local_flags.h"
 #include "script/map_position.h"
@@ -64,8 +65,7 @@ protected:
     void TearDown() override {
         running_.Stop();
         SetPilotRelationRows({});
-        ClearCursorRedirect();
-        GameFlagClear(kCursorRedirectFlag);
+        ClearBattleMessageOverride();
         SetPilotGroupLinkRecords({});
         GetScriptMapViewState().flags = 0;
         for (int32_t flag = 64; flag < 128; ++flag) SetLocalFlag(flag, false);
@@ -272,27 +272,6 @@ TEST_F(CursorPositionsTest, ARobotKeyRelationLeadsToThePilotOfTheUnitOnTheMap) {
     EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(6, 6));
     vela::mt::GetUnitListOnMap().Remove(unit);
     unit->robot->definition->carrierKey = saved;
-}
-
-TEST_F(CursorPositionsTest, UnderGameFlag57TheRedirectShowsTheBattleSquadOfTheReplacement) {
-    const int32_t pilot = heroes_[0];
-    SquadAt(pilot, 6, 7);
-    rask::mt::TagDun* replacement = SquadAt(heroes_[1], 12, 3);
-    SetCursorRedirect(heroes_[5], pilot, heroes_[1], -1);
-    Table("'100', " + Row(0, "'PL_HERO_0'", 141, "0", 1, 0, 0, -1, 1, 1));
-    EXPECT_EQ(CellOf(Find(pilot)), Cell(4, 9)) << "the flag is clear";
-    GameFlagSet(kCursorRedirectFlag);
-    EXPECT_EQ(CellOf(Find(pilot)), Cell(4, 9)) << "the replacement is not in the battle";
-    FakeBattle battle;
-    battle.SetPair(replacement, nullptr);
-    const CursorLookup lookup = Find(pilot);
-    EXPECT_EQ(CellOf(lookup), Cell(12, 3));
-    EXPECT_TRUE(lookup.showCursor);
-    EXPECT_FALSE(lookup.fastCamera);
-    EXPECT_EQ(CellOf(Find(heroes_[2])), Cell(15, 15)) << "other pilots are not redirected";
-    // By robot when no participant holds the replacement pilot.
-    SetCursorRedirect(pilot, -1, heroes_[7], contentkit::kDemoFirstRobotId);
-    EXPECT_EQ(CellOf(Find(pilot)), Cell(12, 3));
 }
 
 TEST_F(CursorPositionsTest, PickSquadByPilotGroupPrefersTheGroupThenItsLinksThenTheFirstWithAUnit) {

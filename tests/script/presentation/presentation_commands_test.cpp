@@ -16,11 +16,12 @@
 #include "app/sound/sound_tables.h"
 #include "draw2d/screen_fade.h"
 #include "map/overlays/branch_plate.h"
+#include "music/bgm_requests.h"
+#include "music/bgm_slots.h"
 #include "platform/os/random.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
 #include "save/save_message_box.h"
-#include "script/presentation_scenes_standin.h"
 #include "script/script_bgm.h"
 #include "script/script_fades.h"
 #include "script/script_music.h"
@@ -46,7 +47,7 @@ void ResetPresentationWorld() {
     ResetScriptMusicState();
     ResetSideRelations();
     ResetScriptPresentation();
-    standin::ResetPresentationScenes();
+    ResetBgmSettings();
     GetSoundManager().Reset();
     StopScreenFade();
     ResetMovieState();
@@ -141,17 +142,22 @@ TEST_F(PresentationCommandsTest, ACustomMusicSlotPlaysItsFileForTheCurrentGroup)
     testsupport::BgmOnCues sound(5);  // BGM 0 to 4 play, 5 and above are refused
     ScriptMusicState& music = GetScriptMusicState();
     music.currentMusicGroup = 3;
-    standin::SetUserMusicSlotFile(3, "mine.ogg");
-    RequestScriptBgm(50, kGroupCurrent, 0);
-    ASSERT_EQ(standin::UserMusicPlays().size(), 1u);
-    EXPECT_EQ(standin::UserMusicPlays()[0].file, "mine.ogg");
-    EXPECT_EQ(standin::UserMusicPlays()[0].id, 50);
-    EXPECT_EQ(music.currentMusicId, 50);
+    // The player put a file of the music library into assignment slot 3.
+    BgmSettingsRecord song{};
+    std::strncpy(song.path, "mine.ogg", sizeof song.path - 1);
+    std::strncpy(song.tag, "Mine", sizeof song.tag - 1);
+    ASSERT_TRUE(SetSlotFromRecord(kSlotKindNumber, &song, nullptr, 3));
+    RequestScriptBgm(3, kGroupCurrent, 0);
+    const std::vector<testsupport::QueuedBgmPlay> plays = testsupport::QueuedBgmPlays();
+    ASSERT_FALSE(plays.empty());
+    EXPECT_NE(plays.back().path.find("mine.ogg"), std::string::npos) << plays.back().path;
+    EXPECT_EQ(GetCurrentBgmSlot(), 3) << "the slot is remembered as the current one";
+    EXPECT_EQ(music.currentMusicId, 3);
     EXPECT_EQ(music.currentMusicGroup, 3);
     EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "no table BGM";
 
-    RequestScriptBgm(51, 4, 0);  // a group whose slot is empty plays the table's BGM
-    EXPECT_EQ(standin::UserMusicPlays().size(), 1u);
+    RequestScriptBgm(4, 4, 0);  // a group whose slot is empty plays the table's BGM
+    EXPECT_EQ(testsupport::BgmOnCues::QueuedCues(), std::vector<int32_t>{4});
     EXPECT_EQ(music.currentMusicGroup, -1);
 }
 

@@ -27,6 +27,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/spirits/spirit_kinds.h"
+#include "rules/squads/squad_tension.h"
 #include "rules/status/ailments.h"
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
@@ -549,14 +550,25 @@ TEST_F(UnitCommandsTest, FormAilmentAndRuntimeFlagCommandsPassTheirArgumentsOn) 
     runner_.Run("SC_UNIT_SET_SPWP(" + Key(kPilotA) + ", 8, 0)");
     EXPECT_EQ(GetPilotAilmentLevel(unit->pilot, 8), 0);
 
-    // Kinds 1 to 3 are asked as they are, any other as 0.
-    standin::SetTagRuntimeFlagAnswer(1);
-    runner_.Run("a = SC_UNIT_CHK_EXACTION(" + Key(kPilotA) + ", 2)\nb = SC_UNIT_CHK_EXACTION(" + Key(kPilotA) +
-                ", 7)\nc = SC_UNIT_CHK_EXACTION(" + Key(kPilotA) + ", -1)\nd = SC_UNIT_CHK_EXACTION(" +
-                Key(kNoPilot) + ", 1)");
-    EXPECT_EQ(standin::TagRuntimeFlagKinds(), (std::vector<int32_t>{2, 0, 0}));
-    EXPECT_EQ(runner_.Global("a"), 1);
-    EXPECT_EQ(runner_.Global("d"), 0);
+    // The squad's EX action 2 is on: kinds 1 to 3 are asked as they are, any other as kind 0, which is off.
+    SetTagExAction(squad, 2);
+    const std::string check = "a = SC_UNIT_CHK_EXACTION(" + Key(kPilotA) + ", 2)\nb = SC_UNIT_CHK_EXACTION(" +
+                              Key(kPilotA) + ", 7)\nc = SC_UNIT_CHK_EXACTION(" + Key(kPilotA) +
+                              ", 1)\nd = SC_UNIT_CHK_EXACTION(" + Key(kNoPilot) + ", 2)";
+    runner_.Run(check);
+    EXPECT_EQ((std::vector<double>{runner_.Global("a"), runner_.Global("b"), runner_.Global("c"), runner_.Global("d")}),
+              (std::vector<double>{1, 0, 0, 0}));
+    SetTagExAction(squad, 0);
+    runner_.Run(check);
+    EXPECT_EQ(runner_.Global("b"), 1) << "kind 7 is asked as kind 0";
+    ClearTagExActions(squad);
+
+    // The money spent on the robot's upgrades: weapon level 2 of cost row 0 is 1900; the levels stay.
+    unit->robot->data->weaponUpgradeLevel = 2;
+    runner_.Run("m = SC_UNIT_GET_CUSTOM_MONEY('RB_FIRST')");
+    EXPECT_EQ(runner_.Global("m"), 1900);
+    EXPECT_EQ(unit->robot->data->weaponUpgradeLevel, 2);
+    unit->robot->data->weaponUpgradeLevel = 0;
 }
 
 TEST_F(UnitCommandsTest, UnitUtilitiesReadAndSetTheirFlagBits) {

@@ -61,17 +61,20 @@ TEST_F(CommandMenuTest, TheMapMenuShowsTheTeamListEntryThatTheSideGroupsInPlayCa
     GetMapTaskMng().availabilityCopy[0] = 0;
 }
 
-TEST_F(CommandMenuTest, ThePreparationMenuGreysAnItemWhoseAvailabilityBitIsClear) {
-    const std::pair<uint16_t, int> pairs[] = {{0x80, 0}, {0x100, 1}, {0x200, 2}, {0x40, 3},
-                                              {0x04, 4}, {0x02, 5},  {0x400, 6}};
-    for (const auto& [bit, item] : pairs) {
-        SCOPED_TRACE(item);
-        standin::PreparationAvailability() = static_cast<uint16_t>(0xFFFF & ~bit);
+// The intermission's parts, equipment-change and training items (7, 8, 9) grey the preparation menu's items 0, 1
+// and 2; nothing greys the others.
+TEST_F(CommandMenuTest, ThePreparationMenuGreysTheItemsTheIntermissionDisables) {
+    const std::pair<int, int> pairs[] = {{7, 0}, {8, 1}, {9, 2}, {3, -1}, {1, -1}};
+    for (const auto& [disabled, item] : pairs) {
+        SCOPED_TRACE(disabled);
+        ResetImTopScene();
+        ImTopScene::State().itemDisabled[static_cast<size_t>(disabled)] = 1;
         uint64_t greyed = 0;
         const uint64_t selectable =
             ComputeCommandMenuMasks(kPreparationMenuRow, nullptr, nullptr, nullptr, GetMapTaskMng(), greyed, nullptr);
-        EXPECT_EQ(greyed, uint64_t{1} << item);
-        EXPECT_EQ(selectable, 0xFFFFu & ~(uint64_t{1} << item));
+        const uint64_t expected = item >= 0 ? uint64_t{1} << item : 0;
+        EXPECT_EQ(greyed, expected);
+        EXPECT_EQ(selectable, 0xFFFFu & ~expected);
     }
     // The mother ship's parts item is greyed while no part is in stock.
     GetGameProgress() = GameProgress{};

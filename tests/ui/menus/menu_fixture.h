@@ -3,7 +3,7 @@
 #pragma once
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "intermission/seams/preparation_availability_standin.h"
+#include "intermission/topmenu/top_scene.h"
 #include "map/map_phase_context.h"
 #include "rules/command_availability_standin.h"
 #include "ui/dialogs/dialog_fixture.h"
@@ -79,14 +79,14 @@ protected:
         InitUnitListNodePool();
         standin::ResetCommandAvailability();
         ResetMapPhaseContext();
-        standin::PreparationAvailability() = 0xFFFF;
+        ResetImTopScene();
         HandlerCalls().clear();
         HandlerResult() = 0;
         GetMapTaskMng().targetMenuLock = 0;
         for (auto& kind : testKinds) kind = {"NO_LAYOUT", g_threeItems.data(), 3, nullptr, nullptr};
     }
     void TearDown() override {
-        standin::PreparationAvailability() = 0xFFFF;
+        ResetImTopScene();
         GetMapTaskMng().targetMenuLock = 0;
         DialogFixture::TearDown();
     }

@@ -34,6 +34,8 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         g_screenFrames = 0;
+        ResetPartStock();
+        AddPartStock(1, 1);  // the intermission offers its parts screen
         OpenSortieCommandMenu(3);
         Cues();
     }
@@ -43,6 +45,7 @@ protected:
         GetSortieCommandMenu().ClearStateFlags(0xFFFF);
         GetSortiePrepareMenu().ClearStateFlags(0xFFFF);
         SetMouseInputEnabled(true);  // a prepare screen turns the pointer off for the frame it opens in
+        ResetPartStock();
         MenuFixture::TearDown();
     }
     // One frame of a step, then the input is gone.
@@ -119,7 +122,10 @@ TEST_F(SortieMenusTest, APrepareItemRunsItsScreenWithBothMenusHiddenUntilItEnds)
 }
 
 TEST_F(SortieMenusTest, GreyedItemsAreRefusedAndAClickChoosesOnlyTheCursorRow) {
-    standin::PreparationAvailability() = 0xFFFF & ~0x80;  // the parts screen unavailable
+    // Without a part in stock the intermission disables its parts screen.
+    ResetPartStock();
+    ResetImTopScene();
+    OpenSortieCommandMenu(3);
     OpenSortiePrepareMenu();
     KZT_CommandMenuMng& prepare = GetSortiePrepareMenu();
     EXPECT_TRUE(prepare.IsGreyed(0));

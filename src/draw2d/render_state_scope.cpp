@@ -1,4 +1,4 @@
-#include "intermission/scenekit/render_state_scope.h"
+#include "draw2d/render_state_scope.h"
 
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
