@@ -162,7 +162,9 @@ TEST_F(SaveScreensRunTest, TheDemoSlotLoadsFromTheTitleIntoTheMapAndAQuickSaveTh
         EXPECT_EQ(texts->numbers[3], contentkit::kDemoSavePlaySeconds);
     }
     EXPECT_NE(std::strstr(mapSave.scenario, "Crossing"), nullptr) << mapSave.scenario;
-    EXPECT_STREQ(mapSave.nickname, contentkit::kDemoSaveNickname);
+    // The description names the protagonist only while the protagonist's pilot is among the units; the demo's
+    // hero is not one of the protagonist pilots, so the nickname is empty, as the level beside it is 0.
+    EXPECT_STREQ(mapSave.nickname, "");
     EXPECT_EQ(loading.entries[4].status, kSlotEmpty);
     for (int i = 0; i < 30; ++i) Frame();
     const AtlasFrames list = Shoot("load_list");
@@ -229,7 +231,7 @@ TEST_F(SaveScreensRunTest, TheDemoSlotLoadsFromTheTitleIntoTheMapAndAQuickSaveTh
     FormatSlotEntry(saved, texts);
     EXPECT_EQ(texts.numbers[6], 777);
     EXPECT_NE(std::strstr(texts.scenario, "Crossing"), nullptr) << texts.scenario;
-    EXPECT_STREQ(texts.nickname, contentkit::kDemoSaveNickname) << "the loaded protagonist";
+    EXPECT_STREQ(texts.nickname, "") << "no protagonist pilot among the demo's units";
     PressFor(kActionBitDown, 4);
     PressFor(kActionBitDown, 4);
     for (int i = 0; i < 30; ++i) Frame();
