@@ -255,6 +255,52 @@ TEST_F(BattleCalcTest, TheAbilityCheck) {
     EXPECT_EQ(Result().exchanges[1].actor->reason, 4);
 }
 
+TEST_F(BattleCalcTest, ACombinationPartnerThatCannotFireKeepsTheActorFromAttacking) {
+    // Row {robot 0x13100000 slot 3, robot 0x13300001 slot 4} of the combination table. The user stands next to the
+    // enemy squad; its partner, Will 100 and EN 100, stands apart.
+    struct Case {
+        const char* name;
+        int32_t partnerRequiredWill;
+        int32_t partnerEnCost;
+        int32_t userEnCost;
+        int32_t reason;
+    };
+    const Case cases[] = {
+        {"both able", 100, 100, 0, 0},
+        {"the partner's weapon asks Will 101", 101, 0, 0, 7},
+        {"the partner's weapon costs EN 101", 0, 101, 0, 7},
+        {"the user's own EN is tested first", 101, 0, 101, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ForceHits();
+        vela::mt::Coordinator* user = Make(static_cast<int32_t>(0x80010000u), 0x13100000);
+        vela::mt::Coordinator* partner = Make(static_cast<int32_t>(0x80020000u), 0x13300001);
+        WeaponRecord& userWeapon = Arm(user, 3, {.attributes = 0x30});
+        for (uint8_t& rank : userWeapon.terrainRanks) rank = 1;
+        userWeapon.baseEnCost = static_cast<uint8_t>(c.userEnCost);
+        WeaponRecord& partnerWeapon = Arm(partner, 4, {.attributes = 0x30});
+        partnerWeapon.requiredWill = static_cast<uint8_t>(c.partnerRequiredWill);
+        partnerWeapon.baseEnCost = static_cast<uint8_t>(c.partnerEnCost);
+        TagDun* userSquad = Place(user, 0, 4, 5);
+        Place(partner, 0, 2, 2);
+        Prep().SetAttacker(userSquad, 0, 0);
+        Prep().SelectWeapon(3);
+        Prep().SetDefender(attacker_);
+        Prep().SetSelectedIndex(0);
+        Prep().SetDefenderResponse(0, kActionNone, -1);
+        Resolve();
+        const BattleActor& actor = *Result().exchanges[0].actor;
+        ASSERT_EQ(actor.partnerCount, 1);
+        EXPECT_EQ(actor.partners[0].unit, partner);
+        EXPECT_EQ(actor.reason, c.reason);
+        EXPECT_EQ((WordOf(0) & kResultCannotAct) != 0, c.reason != 0);
+        EXPECT_EQ(TargetOf(0).damage > 0, c.reason == 0);
+    }
+}
+
 TEST_F(BattleCalcTest, TheSupportDefenderOnlyTakesAHitTheMainAttackWouldHaveLanded) {
     // A hit term of 380 x 10 / 100 = 38 brings the chance to 50, 45 on the player's defender: 41 hits, 67 misses.
     standin::SetRelatedSquadHitBonus(attacker_, 380);
