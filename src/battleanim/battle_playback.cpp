@@ -147,6 +147,10 @@ void ReleaseBattleAnimation() {
     // Noted so the soft reset's teardown order stays visible to its tests.
     NoteStandInCall("ReleaseBattleAnimation");
     if (g_world != nullptr) {
+        // Loads still with the file layer write into the loaders and the banks: they finish before either goes, and
+        // the world's parts then free what their loaders hold.
+        if (IsFileLoadBusy() != 0) WaitFileLoads();
+        g_world->End();
         DestroyTextureBanks();
         ReleaseWorld();
     }

@@ -710,14 +710,31 @@ TEST_F(BattleWorldTest, DemoBattlesPlayTheirSetAndEndByTheDemoStepOrTheStartButt
 }
 
 TEST_F(BattleWorldTest, AReleaseDuringABattleFreesTheWorldAndTheBanks) {
-    const int registered = CountRegisteredAllocations();
-    StartBattle();
-    ReleaseBattleAnimation();
-    EXPECT_EQ(GetBattleWorld(), nullptr);
-    EXPECT_EQ(CurrentPlaybackInput(), nullptr);
-    EXPECT_EQ(GetTextureBankCount(), 0);
-    EXPECT_EQ(CountRegisteredAllocations(), registered);
-    EXPECT_TRUE(StepBattleAnimation());
+    // Released at once, in the middle of the first load, once the backgrounds are in, and late in the battle with
+    // the robots' and the weapon's packages held by their loaders.
+    const struct {
+        int frames;
+        bool loading;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {20, false}, {200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Reset();
+        const int registered = CountRegisteredAllocations();
+        StartBattle();
+        for (int i = 0; i < c.frames; ++i) Frame();
+        if (!c.loading) {
+            for (int i = 0; i < 300 && Flags().IsSet(kFlagLoading); ++i) Frame();
+        }
+        ASSERT_EQ(Flags().IsSet(kFlagLoading), c.loading);
+        ReleaseBattleAnimation();
+        EXPECT_EQ(GetBattleWorld(), nullptr);
+        EXPECT_EQ(CurrentPlaybackInput(), nullptr);
+        EXPECT_EQ(GetTextureBankCount(), 0);
+        EXPECT_EQ(CountRegisteredAllocations(), registered);
+        EXPECT_TRUE(StepBattleAnimation());
+        // The file layer has nothing left to write into the released blocks.
+        for (int i = 0; i < 5; ++i) PumpFileLoadOnce();
+    }
 }
 
 TEST_F(BattleWorldTest, TheOpeningBlurRunsTenRowsWithTheTitleOption) {
