@@ -545,6 +545,43 @@ TEST_F(EasyBattleTest, TheBackgroundIsNamedByTheLeftAndRightSideCodes) {
     EXPECT_STREQ(EasyBattleBackgroundName(s.sideCodes[1], s.sideCodes[0]), "KZFK_EasyBattle_Back_Col_RB");
 }
 
+// The value number and gauge anchors of an ordinary record's member slots on both sides and of a map-weapon record:
+// the number 240 left of a right-hand panel or 30 right of a left-hand one, 10 above; the gauges 80 right of a
+// right-hand panel or 300 left of a left-hand one; map-weapon panels (960, 600) and (512, 610), number x + 60 and
+// y - 10, gauges x - 330 and y + 40.
+TEST_F(EasyBattleTest, TheNumberAndGaugeAnchorsFollowTheSideAndTheMemberSlot) {
+    struct Case {
+        int32_t screenSide;
+        int16_t member;
+        uint8_t mapWeapon;
+        float numberX, numberY, gaugeX, gaugeY;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1065.6f, 584.0f, 1385.6f, 594.0f},   // right, slot 0 at (1305.6, 594)
+        {0, 1, 0, 1046.4f, 454.4f, 1366.4f, 464.4f},   // right, slot 1 at (1286.4, 464.4)
+        {1, 0, 0, 644.4f, 584.0f, 314.4f, 594.0f},     // left, slot 0 at (614.4, 594)
+        {1, 1, 0, 663.6f, 454.4f, 333.6f, 464.4f},     // left, slot 1 at (633.6, 464.4)
+        {1, 0, 1, 1020.0f, 590.0f, 630.0f, 640.0f},    // map weapon, slot 0
+        {1, 1, 1, 572.0f, 600.0f, 182.0f, 650.0f},     // map weapon, slot 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.screenSide << " member " << c.member << " map weapon "
+                                        << int{c.mapWeapon});
+        ActionParticipant e = Entry(c.screenSide == 0 ? RightUnit() : LeftUnit(), 6, 777, 100);
+        e.member = c.member;
+        BattleActionRecord r = Record(c.screenSide == 0 ? right_ : left_, 9, c.screenSide, e);
+        r.mapWeapon = c.mapWeapon;
+        EasyBattleState& s = Show({r});
+        const VirtualScreenPoint number = EasyBattleNumberAnchor(s, 0);
+        const VirtualScreenPoint gauge = EasyBattleGaugeAnchor(s, 0);
+        EXPECT_NEAR(number.x, c.numberX, 0.01f);
+        EXPECT_NEAR(number.y, c.numberY, 0.01f);
+        EXPECT_NEAR(gauge.x, c.gaugeX, 0.01f);
+        EXPECT_NEAR(gauge.y, c.gaugeY, 0.01f);
+        ReleaseEasyBattle();
+    }
+}
+
 TEST_F(EasyBattleTest, OnlyTheEightSheetRowsHaveIndicators) {
     EXPECT_EQ(EasyBattleIndicatorRow("KZIK_EasyBattle_Special_Dw_Nouryoku"), 0);
     EXPECT_EQ(EasyBattleIndicatorRow("KZIK_EasyBattle_Special_Dw_Tekiou"), 7);
