@@ -582,6 +582,40 @@ TEST_F(EasyBattleTest, TheNumberAndGaugeAnchorsFollowTheSideAndTheMemberSlot) {
     }
 }
 
+// The caption a participant shows while it moves in: row 8 for an own-squad support attacker, row 6 for another
+// squad's, row 7 for a record with a support defence, row 9 for a combination weapon's attacker (special kind 100).
+TEST_F(EasyBattleTest, TheCaptionRowFollowsTheResultKindAndTheRecordFlags) {
+    struct Case {
+        const char* name;
+        int32_t resultKind;
+        int16_t special;
+        uint8_t supportDefence;
+        uint8_t comboWeapon;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {"own support attacker", 2, 555, 0, 0, 8},
+        {"other support attacker", 3, 555, 0, 0, 6},
+        {"hit of a support defender", 6, 777, 1, 0, 7},
+        {"combination weapon", 0, 100, 0, 1, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionParticipant e = Entry(LeftUnit(), c.resultKind, c.special, 300);
+        BattleActionRecord r = Record(left_, 9, 1, e);
+        r.supportDefence = c.supportDefence;
+        r.comboWeapon = c.comboWeapon;
+        EasyBattleState& s = Show({r});
+        s.summary.units[1][0] = RightUnit();  // a support attacker for result kind 3
+        s.record = &GetEasyBattleRecords()[0];
+        StartEasyBattleParticipant(s, 0);
+        s.sprite.row = -1;
+        StepEasyBattleParticipant(s, 0);
+        EXPECT_EQ(s.sprite.row, c.row);
+        ReleaseEasyBattle();
+    }
+}
+
 TEST_F(EasyBattleTest, OnlyTheEightSheetRowsHaveIndicators) {
     EXPECT_EQ(EasyBattleIndicatorRow("KZIK_EasyBattle_Special_Dw_Nouryoku"), 0);
     EXPECT_EQ(EasyBattleIndicatorRow("KZIK_EasyBattle_Special_Dw_Tekiou"), 7);
