@@ -201,7 +201,10 @@ KZT_SkinManager::~KZT_SkinManager() {
     for (KZT_ImageFile& image : images_) image.ReleaseImageSlot();
 }
 
-void KZT_SkinManager::Reset() { Unload(); }
+void KZT_SkinManager::Reset() {
+    Unload();
+    skin.textColumn = 0;  // a language's load keeps its column; a reset starts from the first
+}
 
 void KZT_SkinManager::Unload() {
     skin.Unbind();

@@ -456,6 +456,16 @@ bool AddListDialogDefinition(const ListDialogDefinition* definition) {
     return true;
 }
 
+void RemoveListDialogDefinition(int32_t id) {
+    DefinitionList& list = Definitions();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.count; ++i) {
+        if (list.entries[i]->id != id) list.entries[kept++] = list.entries[i];
+    }
+    for (std::size_t i = kept; i < list.count; ++i) list.entries[i] = nullptr;
+    list.count = kept;
+}
+
 std::span<const ListDialogDefinition* const> ListDialogDefinitions() {
     const DefinitionList& list = Definitions();
     return {list.entries.data(), list.count};

@@ -45,6 +45,8 @@ const ListDialogDefinition* FindListDialogDefinition(int32_t id);
 // Adds a definition of another owner to the list (kept for the program's life), in place of the one listed under
 // its ID when there is one; false when the list is full.
 bool AddListDialogDefinition(const ListDialogDefinition* definition);
+// Drops every definition listed under an ID an owner added (not one of the list's own, which is not restored).
+void RemoveListDialogDefinition(int32_t id);
 // The definitions of the list, in order.
 std::span<const ListDialogDefinition* const> ListDialogDefinitions();
 

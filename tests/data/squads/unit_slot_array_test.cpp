@@ -21,6 +21,7 @@ protected:
     void TearDown() override {
         ResetGlobalTagListsKeepingNodes();
         TagManagerDun::DestroyInstance();
+        ResetDataModelState();  // the slot changes mark the map's unit lists for a refresh
     }
 };
 

@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         context_->ResetRenderTarget();
+        context_->SetDepthBias(0.0f, 0.0f, 0.0f);  // the shared context keeps a bias a case set
         buffers_.clear();
         surface_.reset();
         target_.reset();

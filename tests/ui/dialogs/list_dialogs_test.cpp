@@ -30,7 +30,6 @@ int32_t FillNine(KZT_UIT_MultiLineSelectDlg*, void** items, void*) {
 void AddTestDefinitions() {
     static ListDialogDefinition nine;
     static ListDialogDefinition variant;
-    if (FindListDialogDefinition(kNineItemsId) != nullptr) return;
     nine.id = kNineItemsId;
     nine.layoutKey = "TEST_LIST";
     nine.input = StandardListInput;
@@ -61,6 +60,8 @@ protected:
     void TearDown() override {
         ClearSortieSelection();
         PresetSortieQuestionAnswer(0);
+        RemoveListDialogDefinition(kNineItemsId);
+        RemoveListDialogDefinition(kVariantId);
         DialogFixture::TearDown();
     }
     KZT_UIT_ListDialog* OpenList(int32_t id, void* data = nullptr) {
