@@ -50,3 +50,7 @@ vela::mt::Coordinator* PerformShapeChange(int32_t targetRobotId, CoordinatorList
 }
 
 bool CombinationHook(vela::mt::Coordinator*) { return false; }
+
+// The data model keeps no unit-command context of its own: the combine and separate dialogs are opened from the
+// map's unit commands, so the unit always acts from the map.
+int32_t UnitCommandContextMode() { return 1; }
