@@ -298,7 +298,7 @@ void OpenFactoryBuy() {
         if (unit != nullptr) {
             g_factory.previewBought = 1;
         } else {
-            AddOrRemoveRobotUnit(0, first.id);
+            AddOrRemoveRobotUnit(kShopRobotUnitAdd, first.id);
             unit = FindUnitByRobotId(first.id);
         }
         g_factory.previewUnit = unit;
@@ -731,7 +731,7 @@ void CloseFactoryShop() {
     g_shopPreview.Clear();
     if (g_factory.previewBought == 0) {
         const ShopLineupRecord& first = GetShopLineupRecord(0);
-        AddOrRemoveRobotUnit(8, first.id);
+        AddOrRemoveRobotUnit(kShopRobotUnitRemove, first.id);
     }
     g_factory.previewUnit = nullptr;
     g_factory.previewCurrent = nullptr;

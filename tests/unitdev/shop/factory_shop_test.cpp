@@ -1,6 +1,7 @@
 // The factory shop: the line-up built from an intermission's source, product entries locked until their condition
 // holds, purchases (paid, flagged, stocked, reported; refused when locked, bought, too dear or a robot without a
-// preview unit), the sell list's categories and orders, sell counts, sales, the sell question's argument order, the
+// preview unit), the demo's robot on sale (a preview unit in the army while the shop is open, kept when bought,
+// removed when not), the sell list's categories and orders, sell counts, sales, the sell question's argument order, the
 // kept sort order and the pointer regions.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/sound/sound_manager.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "data/lists/coordinator_finder.h"
 #include "data/master/runtime_build.h"
 #include "data/progress_display.h"
 #include "data/scenario/scenario_table.h"
@@ -23,6 +25,8 @@
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/scene_window_set.h"
 #include "rules/parts/parts_stock.h"
+#include "rules/roster/unit_lists.h"
+#include "rules/unit_container.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/fresh_progress.h"
@@ -326,6 +330,96 @@ TEST_F(FactoryShopTest, ARobotWithoutPreviewUnitIsNotSold) {
     EXPECT_EQ(GameFlagGet(650), 0);
 }
 
+// The robot of the demo's intermission after stage 003a: its "im" sells the Osprey in the first slot.
+constexpr int32_t kDemoShopRobotId = 0x0CC00011;
+constexpr int32_t kDemoShopRobotPrice = 400;
+
+// The top scene of the intermission after the stage (its archive written), entered with the shop's phases: the
+// line-up comes from the stage's "im" part.
+void EnterIntermissionAfter(const char* stageId) {
+    testsupport::SetScenarioTable({testsupport::ScenarioEntry(stageId, 1, 1)});
+    testsupport::SetCurrentStage(stageId);
+    RegisterFactoryShopPhases();
+    ImTopScene::ResetAll();
+    ImTopScene::Open("_now_");
+    for (int i = 0; i < 2000 && !ImTopScene::IsEntered(); ++i) {
+        testsupport::PumpStagePackages(1);
+        ImTopScene::PollStageChunk();
+    }
+    ASSERT_TRUE(ImTopScene::IsEntered());
+}
+
+void LeaveIntermission() {
+    ImTopScene::ResetAll();
+    DestroyStagePackages();
+    ResetScenarioTable();
+}
+
+TEST_F(FactoryShopTest, TheDemosRobotIsPreviewedBoughtAndJoinsTheArmy) {
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(world.DataPath()));
+    EnterIntermissionAfter("003a");
+    const ShopLineupRecord& first = GetShopLineupRecord(0);
+    ASSERT_EQ(first.kind, kShopLineupRobot);
+    ASSERT_EQ(first.id, kDemoShopRobotId);
+    ASSERT_EQ(first.price, kDemoShopRobotPrice);
+    ASSERT_EQ(FindUnitByRobotId(kDemoShopRobotId), nullptr);
+    AddChips(500, 0);
+
+    OpenFactoryBuy();
+    vela::mt::Coordinator* preview = GetFactoryShopState().previewUnit;
+    ASSERT_NE(preview, nullptr) << "the robot on sale joins as the preview unit";
+    EXPECT_EQ(FindUnitByRobotId(kDemoShopRobotId), preview);
+    EXPECT_EQ(vela::mt::Coordinator::GetPilotId(preview), -1);
+    EXPECT_EQ(GetFactoryShopState().previewBought, 0);
+
+    for (int i = 0; i < 3; ++i) Frame(kActionUp);  // row 12: the first line-up entry
+    ASSERT_EQ(GetFactoryShopState().selected, &GetShopLineupEntry(0));
+    EXPECT_TRUE(GetFactoryShopWindows().IsShown(kShopWinRobotDetails));
+    Sounds();
+    Frame(kActionOk);
+    ASSERT_EQ(Current(), kShopWinBuyQuestion);
+    Answer(true);
+    EXPECT_TRUE(Has(Sounds(), 15));
+    EXPECT_EQ(GetChips(), 100);
+    EXPECT_TRUE(IsImFlagSet(kShopLineupImFlagBase));
+    EXPECT_EQ(GetFactoryShopState().previewBought, 1);
+
+    CloseFactoryShop();
+    EXPECT_EQ(FindUnitByRobotId(kDemoShopRobotId), preview) << "the bought robot stays in the army";
+
+    // The next visit finds it in the army: no second unit is added, and closing keeps it.
+    ResetFactoryShop();
+    OpenFactoryBuy();
+    EXPECT_EQ(GetFactoryShopState().previewUnit, preview);
+    EXPECT_EQ(GetFactoryShopState().previewBought, 1);
+    CloseFactoryShop();
+    CoordinatorListMng units;
+    vela::mt::CoordinatorFinder(&GetMainUnitList()).CollectByRobotId(kDemoShopRobotId, units);
+    EXPECT_EQ(units.Count(), 1);
+    EXPECT_EQ(FindUnitByRobotId(kDemoShopRobotId), preview);
+    LeaveIntermission();
+}
+
+TEST_F(FactoryShopTest, ARobotNotBoughtLeavesTheArmyWhenTheShopCloses) {
+    const std::vector<ShopLineupSourceEntry> source = {{kShopLineupRobot, kDemoShopRobotId, 1, 900, -1, 0}};
+    SetShopLineupSource(source);
+    BuildShopLineup();
+    AddChips(500, 0);
+    OpenFactoryBuy();
+    ASSERT_NE(GetFactoryShopState().previewUnit, nullptr);
+    ASSERT_NE(FindUnitByRobotId(kDemoShopRobotId), nullptr);
+    // Too dear: refused, nothing paid.
+    for (int i = 0; i < 3; ++i) Frame(kActionUp);
+    Sounds();
+    Frame(kActionOk);
+    EXPECT_EQ(Current(), kShopWinBuyList);
+    EXPECT_TRUE(Has(Sounds(), kImSeRefuse));
+    EXPECT_EQ(Frame(kActionCancel), -2);
+    CloseFactoryShop();
+    EXPECT_EQ(FindUnitByRobotId(kDemoShopRobotId), nullptr);
+    EXPECT_EQ(GetChips(), 500);
+}
+
 // ---- Selling ----
 
 class FactorySellTest : public FactoryShopTest {
@@ -613,16 +707,7 @@ TEST_F(FactoryShopTest, TheLineUpComesFromTheIntermissionsStagePart) {
     contentkit::StageSource stage{"imtest", {}};
     stage.entries.push_back({"im", im, 2});
     ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), {stage}));
-    testsupport::SetScenarioTable({testsupport::ScenarioEntry("imtest", 1, 1)});
-    testsupport::SetCurrentStage("imtest");
-    RegisterFactoryShopPhases();
-    ImTopScene::ResetAll();
-    ImTopScene::Open("_now_");
-    for (int i = 0; i < 2000 && !ImTopScene::IsEntered(); ++i) {
-        testsupport::PumpStagePackages(1);
-        ImTopScene::PollStageChunk();
-    }
-    ASSERT_TRUE(ImTopScene::IsEntered());
+    EnterIntermissionAfter("imtest");
     EXPECT_EQ(ImTopScene::StagePartData().size(), im.size());
     const ShopLineupRecord& first = GetShopLineupRecord(0);
     EXPECT_EQ(first.kind, kShopLineupPart);
@@ -633,9 +718,7 @@ TEST_F(FactoryShopTest, TheLineUpComesFromTheIntermissionsStagePart) {
         EXPECT_EQ(GetShopLineupRecord(slot).id, 44);
         EXPECT_EQ(GetShopLineupRecord(slot).price, 100);
     }
-    ImTopScene::ResetAll();
-    DestroyStagePackages();
-    ResetScenarioTable();
+    LeaveIntermission();
 }
 
 // ---- Texts and regions ----
