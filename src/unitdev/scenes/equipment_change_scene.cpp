@@ -150,10 +150,21 @@ void SetupEquipChangeScene(Coordinator* unit) {
 void ChooseEquipVariant(CoordinatorListMng* callerList) {
     Coordinator* inUse = g_equip.unit;
     Coordinator* variant = g_equip.highlighted;
-    PlaySe(kImSeConfirm);
     FullRestoreWithLinkedAmmo(inUse);
-    ExchangeUnitVariant(inUse, variant, &GetMainUnitList());
-    if (inUse != nullptr) ReplaceTagLeader(inUse->owner, variant, inUse);
+    if (!ExchangeUnitVariant(inUse, variant, &GetMainUnitList())) {
+        // The data model kept the unit in use: the buzzer, and the selection back on it.
+        PlaySe(kImSeRefuse);
+        g_equip.selection = g_equip.initialSelection;
+        g_equip.highlighted = VariantAt(g_equip.selection);
+        return;
+    }
+    PlaySe(kImSeConfirm);
+    // The squad the unit in use led is the variant's from now on.
+    rask::mt::TagDun* squad = inUse->owner;
+    if (ReplaceTagLeader(squad, variant, inUse)) {
+        inUse->SetOwnerTag(nullptr);
+        variant->SetOwnerTag(squad);
+    }
     g_equip.unit = variant;
     UnlockUnitBgms(variant);
     if (callerList != nullptr) {

@@ -1,6 +1,8 @@
 // The equipment change scene: the variant table's texts (an unknown robot id reads "Com_Blank"), a single variant
-// that keeps its row, moving between two variants and comparing the highlighted one, and choosing the variant in
-// use, which still exchanges and rebuilds the caller's list on the same unit.
+// that keeps its row, the two variants of a demo pair in the pair's order, moving between them and comparing the
+// highlighted one, choosing the other variant (it becomes the current form, leads the squad and stands in the
+// rebuilt list), choosing the variant in use, which still rebuilds the caller's list on the same unit, and a refused
+// exchange, which changes nothing and says so.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +17,7 @@
 #include "data/coordinator.h"
 #include "data/progress_display.h"
 #include "data/records/group_record.h"
+#include "data/forms/shape_change.h"
 #include "data/records/master_rows.h"
 #include "data/squads/tag_dun.h"
 #include "rules/robots/robot_values.h"
@@ -27,7 +30,6 @@
 #include "unitdev/lists/list_openers.h"
 #include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/equipment_change_scene.h"
-#include "unitdev/scenes/equipment_variants_standin.h"
 
 namespace {
 
@@ -51,7 +53,6 @@ protected:
         const EquipVariantRow rows[] = {{"EqVar_Light", contentkit::kDemoFirstRobotId},
                                         {"EqVar_Heavy", contentkit::kDemoFixedRobotId}};
         SetEquipVariantRows(rows);
-        ResetEquipmentVariantsStandin();
         ResetEquipChangeScene();
         GetSoundManager().Shutdown();
         GetMouseState().Reset();
@@ -59,7 +60,6 @@ protected:
     }
     void TearDown() override {
         SetEquipVariantRows({});
-        ResetEquipmentVariantsStandin();
         ResetEquipChangeScene();
         GetSoundManager().Shutdown();
         Press(-1);
@@ -70,10 +70,34 @@ protected:
         Press(-1);
         return result;
     }
+    // One frame of the scene as the top menu runs it.
+    static int32_t SceneFrame(int action, CoordinatorListMng* list = nullptr) {
+        Press(action);
+        const int32_t result = StepEquipChangeScene(list);
+        Press(-1);
+        return result;
+    }
+    // The pair of pair set 1 of the demo roster, flown by one pilot, as the player's placed units (the equipment
+    // list admits them: fixed pilot, group record placed); the first registered is the current form.
+    void RegisterPair() {
+        first = world.RegisterRosterUnit(kPairFirst, contentkit::kDemoPairPilotId, 0);
+        second = world.RegisterRosterUnit(kPairSecond, contentkit::kDemoPairPilotId, 0);
+        ASSERT_TRUE(first != nullptr && second != nullptr);
+        ASSERT_EQ(first->pilot, second->pilot) << "the pair shares its pilot";
+        for (Coordinator* unit : {first, second}) unit->GetGroupRecord()->flagsWord |= 1u << 20;
+        ASSERT_TRUE(Holder().HasId(kPairFirst));
+        ASSERT_FALSE(Holder().HasId(kPairSecond));
+    }
+    static const vela::mt::ShapeChangeStateHolder& Holder() { return *vela::mt::ShapeChangeStateHolder::Instance(); }
+
+    static constexpr int32_t kPairFirst = 0x03800004;
+    static constexpr int32_t kPairSecond = 0x03800104;
 
     testsupport::World world;
     Coordinator* light = nullptr;
     Coordinator* heavy = nullptr;
+    Coordinator* first = nullptr;
+    Coordinator* second = nullptr;
 };
 
 TEST_F(EquipChangeSceneTest, VariantTextsComeFromTheTableOrReadBlank) {
@@ -112,50 +136,71 @@ TEST_F(EquipChangeSceneTest, ASingleVariantKeepsItsRow) {
     }
 }
 
+TEST_F(EquipChangeSceneTest, ThePairsVariantsStandInThePairsOrderOnTheUnitInUse) {
+    RegisterPair();
+    const struct {
+        Coordinator* const* opened;
+        int32_t selection;
+    } cases[] = {{&first, 0}, {&second, 1}};
+    for (const auto& c : cases) {
+        SetupEquipChangeScene(*c.opened);
+        const EquipChangeSceneState& s = GetEquipChangeSceneState();
+        ASSERT_EQ(s.variants.count, 2);
+        EXPECT_EQ(s.variants.units[0], first);
+        EXPECT_EQ(s.variants.units[1], second);
+        EXPECT_EQ(s.selection, c.selection);
+        EXPECT_EQ(s.initialSelection, c.selection);
+        EXPECT_EQ(s.highlighted, *c.opened);
+    }
+    // Without its partner in the main list a pair member is its only variant.
+    CoordinatorListMng alone;
+    alone.Append(first);
+    EquipmentVariantList variants;
+    vela::mt::ListEquipmentVariants(first, &alone, variants);
+    ASSERT_EQ(variants.count, 1);
+    EXPECT_EQ(variants.units[0], first);
+    vela::mt::ListEquipmentVariants(nullptr, &GetMainUnitList(), variants);
+    EXPECT_EQ(variants.count, 0);
+}
+
 TEST_F(EquipChangeSceneTest, TheHighlightedVariantIsComparedWithTheOneInUse) {
-    const std::array<Coordinator*, 2> variants = {light, heavy};
-    SetEquipmentVariantsForTest(variants);
-    SetupEquipChangeScene(heavy);
+    RegisterPair();
+    SetupEquipChangeScene(first);
     const EquipChangeSceneState& s = GetEquipChangeSceneState();
-    ASSERT_EQ(s.variants.count, 2);
-    EXPECT_EQ(s.selection, 1);  // the variant in use
-    EXPECT_EQ(s.initialSelection, 1);
-    EXPECT_EQ(s.compare[0].robot, heavy);
-    EXPECT_EQ(s.compare[1].robot, heavy);
-    Press(kActionDown);
-    EXPECT_EQ(StepEquipChangeScene(nullptr), kEquipStay);
-    Press(-1);
-    EXPECT_EQ(s.selection, 0);  // wrapped
-    EXPECT_EQ(s.highlighted, light);
-    EXPECT_EQ(s.compare[0].robot, heavy);
-    EXPECT_EQ(s.compare[1].robot, light);
-    EXPECT_EQ(s.compare[1].maxHp, GetMaxHp(light));
-    EXPECT_EQ(s.compare[0].maxHp, GetMaxHp(heavy));
+    EXPECT_EQ(s.compare[0].robot, first);
+    EXPECT_EQ(s.compare[1].robot, first);
+    EXPECT_EQ(SceneFrame(kActionUp), kEquipStay);
+    EXPECT_EQ(s.selection, 1);  // wrapped
+    EXPECT_EQ(s.highlighted, second);
+    EXPECT_EQ(s.compare[0].robot, first);
+    EXPECT_EQ(s.compare[1].robot, second);
+    EXPECT_EQ(s.compare[1].maxHp, GetMaxHp(second));
+    EXPECT_EQ(s.compare[0].maxHp, GetMaxHp(first));
+    EXPECT_TRUE(Holder().HasId(kPairFirst)) << "moving the selection exchanges nothing";
 }
 
 TEST_F(EquipChangeSceneTest, MovingTheSelectionRestartsTheHighlightPulse) {
-    const std::array<Coordinator*, 2> variants = {light, heavy};
-    SetEquipmentVariantsForTest(variants);
-    SetupEquipChangeScene(heavy);
+    RegisterPair();
+    SetupEquipChangeScene(first);
     const EquipChangeSceneState& s = GetEquipChangeSceneState();
     ResetPulseTimers();
     for (int i = 0; i < 3; ++i) StepPulseTimers();
     ASSERT_LT(GetPulseTimerValue(1), 255);
     EXPECT_EQ(Frame(kActionDown), kEquipStay);
-    EXPECT_EQ(s.selection, 0);
+    EXPECT_EQ(s.selection, 1);
     EXPECT_EQ(GetPulseTimerValue(1), 255) << "bright again at the move";
     EXPECT_EQ(Sounds(), std::vector<int>{5});
 
-    // The pointer moved onto row 1 (x'' 1.5, y' in 0.55 .. 0.64): selected, with the cue and the pulse restarted.
+    // The pointer moved onto row 0 (x'' 1.5, y' in 0.46 .. 0.55): selected, with the cue and the pulse restarted.
     for (int i = 0; i < 3; ++i) StepPulseTimers();
     ASSERT_LT(GetPulseTimerValue(1), 255);
     MouseState& mouse = GetMouseState();
     mouse.posX = 1440;
-    mouse.posY = static_cast<int32_t>((0.6f + 1.0f) * 540.0f);
+    mouse.posY = static_cast<int32_t>((0.5f + 1.0f) * 540.0f);
     mouse.moved = 1;
     EXPECT_EQ(Frame(-1), kEquipStay);
     mouse.moved = 0;
-    EXPECT_EQ(s.selection, 1);
+    EXPECT_EQ(s.selection, 0);
     EXPECT_EQ(GetPulseTimerValue(1), 255);
     EXPECT_EQ(Sounds(), std::vector<int>{5});
     // Resting on the selected row changes nothing.
@@ -167,13 +212,72 @@ TEST_F(EquipChangeSceneTest, MovingTheSelectionRestartsTheHighlightPulse) {
     ResetPulseTimers();
 }
 
-TEST_F(EquipChangeSceneTest, ChoosingTheVariantInUseStillExchangesAndRebuilds) {
+TEST_F(EquipChangeSceneTest, ChoosingTheOtherVariantMakesItTheCurrentFormAndTheSquadsLeader) {
+    RegisterPair();
+    rask::mt::TagDun* squad = world.PutInSquad(first, 1, 1);
+    ASSERT_NE(squad, nullptr);
+    ASSERT_TRUE(squad->SetSlotUnit(first));
+    CoordinatorListMng callers;
+    CollectUnitsByMask(GetMainUnitList(), callers, kEquipChangeListMask, nullptr);
+    ASSERT_EQ(callers.Count(), 1);
+    ASSERT_EQ(callers.First(), first) << "the list holds the variant in use";
+
+    SetupEquipChangeScene(first);
+    SceneFrame(kActionDown, &callers);
+    Sounds();
+    EXPECT_EQ(SceneFrame(kActionOk, &callers), kEquipStay);
+    EXPECT_EQ(Sounds(), std::vector<int>{18});
+    EXPECT_TRUE(Holder().HasId(kPairSecond));
+    EXPECT_FALSE(Holder().HasId(kPairFirst));
+    EXPECT_EQ(squad->Unit(), second);
+    EXPECT_EQ(second->owner, squad);
+    EXPECT_EQ(first->owner, nullptr);
+    const EquipChangeSceneState& s = GetEquipChangeSceneState();
+    EXPECT_EQ(s.unit, second);
+    EXPECT_EQ(s.selection, 1);
+    EXPECT_EQ(s.compare[0].robot, second);
+    ASSERT_EQ(callers.Count(), 1);
+    EXPECT_EQ(callers.Current(), second) << "the rebuilt list holds the new variant, its cursor on it";
+
+    // And back again.
+    SceneFrame(kActionDown, &callers);
+    EXPECT_EQ(SceneFrame(kActionOk, &callers), kEquipStay);
+    EXPECT_TRUE(Holder().HasId(kPairFirst));
+    EXPECT_FALSE(Holder().HasId(kPairSecond));
+    EXPECT_EQ(squad->Unit(), first);
+    EXPECT_EQ(first->owner, squad);
+    EXPECT_EQ(callers.Current(), first);
+}
+
+TEST_F(EquipChangeSceneTest, ARefusedExchangeChangesNothingAndSaysSo) {
+    // Neither member of the pair is its current form: the data model has no form to change from.
+    RegisterPair();
+    rask::mt::TagDun* squad = world.PutInSquad(first, 1, 1);
+    ASSERT_NE(squad, nullptr);
+    ASSERT_TRUE(squad->SetSlotUnit(first));
+    ASSERT_TRUE(vela::mt::ShapeChangeStateHolder::Instance()->TakeOff(first));
+    SetupEquipChangeScene(first);
+    SceneFrame(kActionDown);
+    Sounds();
+    EXPECT_EQ(SceneFrame(kActionOk), kEquipStay);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    EXPECT_FALSE(Holder().HasId(kPairSecond));
+    EXPECT_EQ(squad->Unit(), first);
+    const EquipChangeSceneState& s = GetEquipChangeSceneState();
+    EXPECT_EQ(s.unit, first);
+    EXPECT_EQ(s.selection, 0) << "back on the variant in use";
+    EXPECT_EQ(s.highlighted, first);
+    // A unit that is not one of the unit's variants is never exchanged.
+    EXPECT_FALSE(ExchangeUnitVariant(first, light, &GetMainUnitList()));
+    EXPECT_FALSE(ExchangeUnitVariant(nullptr, second, &GetMainUnitList()));
+}
+
+TEST_F(EquipChangeSceneTest, ChoosingTheVariantInUseStillRebuilds) {
     SetupEquipChangeScene(light);
     CoordinatorListMng callers;
     callers.Append(heavy);
     EXPECT_EQ(Frame(kActionOk, &callers), kEquipStay);
     EXPECT_EQ(Sounds(), std::vector<int>{18});
-    EXPECT_EQ(GetVariantExchangeCount(), 1);
     const EquipChangeSceneState& s = GetEquipChangeSceneState();
     EXPECT_EQ(s.unit, light);
     EXPECT_EQ(s.selection, 0);
@@ -255,7 +359,6 @@ TEST_F(EquipChangeSceneTest, ChoosingPutsTheShownEquipmentListBackOnTheUnit) {
 
     SetupEquipChangeScene(inUse);
     EXPECT_EQ(Frame(kActionOk, &callers), kEquipStay);
-    EXPECT_EQ(GetVariantExchangeCount(), 1);
     ASSERT_EQ(callers.Count(), 1);
     EXPECT_EQ(callers.Current(), inUse);
     EXPECT_EQ(window->GetCurrentUnit(), inUse) << "the window's cursor row follows the unit";
