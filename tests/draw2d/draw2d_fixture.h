@@ -9,6 +9,7 @@
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/shader_set.h"
 #include "draw2d/state2d.h"
 #include "draw2d/texture_group.h"
 #include "draw2d/texture_group_internal.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace draw2dtest {
@@ -95,9 +97,22 @@ struct SavedClientOptions {
     int32_t msaa = GetGameOptions().msaa;
 };
 
-// The layer's state, common textures and texture groups released, the client options given back and the drawing
-// context no longer the layer's.
+// Every program's constants back to its defaults: the shader set lives as long as the test program, and a
+// program selected without constants keeps the last ones a case gave it.
+inline void ResetShaderConstants() {
+    const ShaderSet& set = *GetGLib()->shaders;
+    for (const auto& [list, count] : {std::pair{kShaderListVertex, kVertexShaderCount},
+                                     std::pair{kShaderListFragment, kFragmentShaderCount}}) {
+        for (int n = 0; n < count; ++n) {
+            if (KZT_ShaderBase* program = set.Item(list, n)) program->currentConstants = program->defaultConstants;
+        }
+    }
+}
+
+// The layer's state, common textures and texture groups released, the programs' constants, the client options
+// given back and the drawing context no longer the layer's.
 inline void EndDrawingLayer(const SavedClientOptions& saved) {
+    ResetShaderConstants();
     ResetState2D();
     ReleaseCommonTextures();
     ResetTextureGroupTable();

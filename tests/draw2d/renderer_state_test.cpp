@@ -217,7 +217,9 @@ TEST_F(RendererStateTest, TheFramesCapacityIsNeverExceeded) {
     EXPECT_TRUE(recorder.draws.empty());
     EXPECT_EQ(DrawVertices2D(kTopologyTriangles, all, 3), 0);
     EXPECT_EQ(recorder.draws.size(), 1u);
-    // The next frame starts empty.
+    // The next frame starts empty. (The count written by hand goes back, or the frame would grow the storage to the
+    // capacity for the cases after this one.)
+    glib->batches[0].written = 0;
     BeginFrame2D();
     EXPECT_NE(GetPrimitiveVertices(kVertexBatchCapacity), nullptr);
 }

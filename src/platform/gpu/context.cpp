@@ -628,7 +628,9 @@ void Context::ApplyVertexInputs() {
 }
 
 bool Context::PrepareDraw() {
-    if (vertexShader_ == nullptr || !topologySet_) return false;
+    // Without an output target there is nothing to write (the driver would refuse the draw and keep an error that
+    // a later, sound call would report as its own).
+    if (vertexShader_ == nullptr || !topologySet_ || (color_ == nullptr && depth_ == nullptr)) return false;
     // The clears held for the target drawn to and for the textures the draw samples.
     for (PendingClear& pending : pendingClears_) {
         if (pending.texture != nullptr &&

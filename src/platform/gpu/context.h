@@ -81,8 +81,8 @@ public:
     Texture* ShaderResource(Stage stage, uint32_t unit) const;
     Sampler* BoundSampler(Stage stage, uint32_t unit) const;
 
-    // Draws with what is bound; nothing is drawn without a vertex stage. Without a fragment stage only depth and
-    // stencil are written.
+    // Draws with what is bound; nothing is drawn without a vertex stage or without an output target. Without a
+    // fragment stage only depth and stencil are written.
     void Draw(uint32_t vertexCount, uint32_t startVertex);
     void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex);
 

@@ -196,6 +196,22 @@ TEST_F(GpuTest, ViewportAndScissorCountRowsFromTheTop) {
     EXPECT_EQ(Picture(Read(*target), 8), "........\n........\n.BB.....\n.BB.....\n");
 }
 
+// A draw with no output target writes nothing and leaves no driver error for the next call to report as its own.
+TEST_F(GpuTest, ADrawWithoutATargetIsDroppedAndTheNextReadSucceeds) {
+    auto target = MakeTexture(4, 2, Format::R8G8B8A8_UNORM, bind::kRenderTarget);
+    Target(target.get(), nullptr, 4, 2);
+    const float black[4] = {0, 0, 0, 1};
+    context_->ClearRenderTarget(*target, black);
+    auto quad = MakeVertices(Quad(-1, 1, 1, -1, 0, {0, 0, 255, 255}));
+    BindColorPipeline(quad.get(), sizeof(Vertex));
+    context_->SetRenderTargets(nullptr, nullptr);
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*target), 4), "....\n....\n");
+    context_->SetRenderTargets(target.get(), nullptr);
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*target), 4), "BBBB\nBBBB\n");
+}
+
 TEST_F(GpuTest, ClearsIgnoreScissorAndWriteMasks) {
     auto target = MakeTexture(4, 2, Format::R8G8B8A8_UNORM, bind::kRenderTarget);
     auto depth = MakeTexture(4, 2, Format::R24G8_TYPELESS, bind::kDepthStencil);
