@@ -1,8 +1,9 @@
 // The steps of applying a battle that look at what each side and unit did: the squad-defeat bonus mark, the carrier
-// counters, the squad-defeat SP bonus, the outcome reports, the attacked counts, the after-battle effects and marks
-// and the special pilots' scores.
+// counters, the squad-defeat SP bonus, the stage's battle count and the outcome reports, the attacked counts, the
+// after-battle effects and marks and the special pilots' scores.
 #include <array>
 
+#include "app/progress/game_state_counter.h"
 #include "battle/battle_achievement_stats.h"
 #include "battle/battle_apply_steps.h"
 #include "battle/battle_prep.h"
@@ -42,13 +43,13 @@ constexpr int16_t kSquadDefeatSp = 10;
 constexpr uint32_t kPilotAfterBattlePending = 0x80000;
 constexpr uint32_t kPilotAfterBattleSettled = 0x10;
 // Outcome reports.
-constexpr int32_t kReportFought = 2;
+constexpr int32_t kReportFought = kReportKindFought;
 constexpr int32_t kReportAttackedPlainly = 3;
 constexpr int32_t kReportAttacked = 4;
 constexpr int32_t kReportSupportAttacked = 5;
 constexpr int32_t kReportWasAttacked = 6;
 constexpr int32_t kReportWasHit = 7;
-constexpr int32_t kReportDestroyed = 8;
+constexpr int32_t kReportDestroyed = kReportKindDestroyed;
 // The result-word bits of an attack made with help: support attacks and the combination or formation members.
 constexpr uint32_t kAssistedAttackBits = kResultOtherSupportAttacker | kResultOwnSupportAttacker |
                                          kResultAttackerMemberFlag100 | kResultAttackerMemberFormation |
@@ -86,11 +87,6 @@ const Coordinator* SelectedSupportDefender(const BattlePrepData& prep) {
     const int32_t selected = prep.selectedSupportDefender;
     if (selected < 0 || selected >= kBattleSupportSlots) return nullptr;
     return prep.supportDefenders[selected].Participant(prep.supportDefenderMembers[selected]);
-}
-
-void Report(TagDun* squad, Coordinator* unit, int32_t kind) {
-    ReportTagBattleOutcome(squad, kind);
-    ReportUnitBattleOutcome(unit, kind);
 }
 
 // What one participant's unit did and took over the whole battle.
@@ -220,6 +216,7 @@ void ApplySquadDefeatSpBonus(const BattleCalc& calc) {
 void ReportBattleOutcomes(const BattleCalc& calc) {
     const BattleResultRecord& r = calc.Result();
     if (r.scripted != 0) return;
+    CountStageBattle();
     const BattlePrepData& prep = calc.Prep().Data();
     const TagDun* supportSquad = OtherSquadSupportAttacker(prep);
     const Coordinator* supportDefender = SelectedSupportDefender(prep);
@@ -231,22 +228,22 @@ void ReportBattleOutcomes(const BattleCalc& calc) {
         if (unit == nullptr) continue;
         const UnitDeeds d = DeedsOf(r, squad, unit);
         if (supportSquad != nullptr && squad == supportSquad) {
-            if (d.actedAsSupport) Report(squad, unit, kReportSupportAttacked);
+            if (d.actedAsSupport) ReportUnitBattleOutcome(unit, kReportSupportAttacked);
             attackerDestroyedBySupport = attackerDestroyedBySupport || (d.acted && d.destroyed);
             continue;
         }
         const bool guarded = unit == supportDefender && d.attackedAsSupportDefender;
-        if (!guarded && !d.attackedByOwnGroup) Report(squad, unit, kReportFought);
-        if (d.actedUnassisted) Report(squad, unit, kReportAttackedPlainly);
+        if (!guarded && !d.attackedByOwnGroup) ReportUnitBattleOutcome(unit, kReportFought);
+        if (d.actedUnassisted) ReportUnitBattleOutcome(unit, kReportAttackedPlainly);
         if (d.actedNotAsSupport) {
-            Report(squad, unit, kReportAttacked);
+            ReportUnitBattleOutcome(unit, kReportAttacked);
             ClearTagExAction(squad, kExActionOwnAttack);
         }
-        if (d.attackedPlainly) Report(squad, unit, kReportWasAttacked);
-        if (d.cleanlyHit) Report(squad, unit, kReportWasHit);
-        if (d.acted && d.destroyed) Report(squad, unit, kReportDestroyed);
+        if (d.attackedPlainly) ReportUnitBattleOutcome(unit, kReportWasAttacked);
+        if (d.cleanlyHit) ReportUnitBattleOutcome(unit, kReportWasHit);
+        if (d.acted && d.destroyed) ReportUnitBattleOutcome(unit, kReportDestroyed);
     }
-    if (attackerDestroyedBySupport) Report(prep.attacker.tag, prep.attacker.units[0], kReportDestroyed);
+    if (attackerDestroyedBySupport) ReportUnitBattleOutcome(prep.attacker.units[0], kReportDestroyed);
 }
 
 void UpdateAttackedCounts(const BattleResultRecord& r) {

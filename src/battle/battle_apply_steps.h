@@ -42,7 +42,7 @@ void CheckSquadDefeatBonus(const BattleCalc& calc, const BattleResultSummary& su
 void RaiseCarrierBattleCounters(const BattleResultSummary& summary);
 // The first wipe-out of a hostile squad by each side gives that side's main pilot 10 SP with a part of extra kind 5.
 void ApplySquadDefeatSpBonus(const BattleCalc& calc);
-// What each participant did, reported to its squad and unit.
+// One more battle on the stage; what each participant did, reported to its unit (its crew's career counters).
 void ReportBattleOutcomes(const BattleCalc& calc);
 // The squads' attacked counts: raised once a battle for an attacked squad, at most 20; reset by a part of special
 // kind 6.

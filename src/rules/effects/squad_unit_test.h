@@ -8,4 +8,6 @@ namespace vela::mt {
 class Coordinator;
 }
 
-bool SquadUnitTest(const vela::mt::Coordinator* unit, const rask::mt::TagDun* tag);
+// The squad is deployed and an aura of the units around it gives the unit an effect that carries the mark flag
+// (HasFlaggedEffectOnMap).
+bool SquadUnitTest(vela::mt::Coordinator* unit, rask::mt::TagDun* tag);

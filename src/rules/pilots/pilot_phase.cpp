@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "data/squads/tag_dun.h"
-#include "map/motion_effects.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/tables/ability_texts.h"
 #include "rules/pilots/pilot_values.h"
@@ -13,6 +12,7 @@
 #include "rules/squad_queries.h"
 #include "rules/spirits/unit_commands.h"
 #include "rules/status/ailments.h"
+#include "script/motions/special_motions.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {
@@ -145,7 +145,7 @@ void FullResetCrew(vela::mt::Coordinator* unit) {
         SetPilotSpToStartValue(pilot);
         RefreshSupportAttackCount(pilot);
         RefreshSupportDefenceCount(pilot);
-        ApplyMotionEffects(unit);
+        SyncUnitPilotData(unit);
     }
     if (unit->robot != nullptr) {
         RecomputeParameters(unit, kRecomputeAll);
@@ -155,7 +155,7 @@ void FullResetCrew(vela::mt::Coordinator* unit) {
 }
 
 void RefreshMotionEffects(vela::mt::Coordinator* unit) {
-    if (unit != nullptr && unit->robot != nullptr) ApplyMotionEffects(unit);
+    if (unit != nullptr && unit->robot != nullptr) SyncUnitPilotData(unit);
 }
 
 void RefreshMotionEffectsB(vela::mt::Coordinator* unit) { RefreshMotionEffects(unit); }

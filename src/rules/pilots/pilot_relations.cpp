@@ -8,6 +8,10 @@
 
 namespace {
 
+// The pilot record's status bit that says the pilot has joined the player's forces (JoinPilot sets it, a transfer
+// moves it with the record).
+constexpr uint8_t kPilotJoinedBit = 0x01;
+
 // The unit's pilot has its runtime record and definition.
 bool HasPilotRecords(const vela::mt::Coordinator* unit) {
     return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr &&
@@ -28,4 +32,8 @@ bool CanUnitUsePilotSkills(const vela::mt::Coordinator* unit) {
 
 bool CanUnitUsePilotSkillsB(const vela::mt::Coordinator* unit) {
     return HasPilotRecords(unit) && IsPilotDefinitionByte45Clear(unit->pilot) != 0 && IsRelationLinked(unit);
+}
+
+bool IsPilotUnassigned(const PilotObject* pilot) {
+    return pilot != nullptr && pilot->data != nullptr && (pilot->data->status & kPilotJoinedBit) == 0;
 }

@@ -7,7 +7,6 @@
 #include "data/master/runtime_build.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/motion_effects.h"
 #include "rules/effects/tag_walk.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/tables/ability_texts.h"
@@ -19,6 +18,7 @@
 #include "rules/spirits/spirit_slots.h"
 #include "rules/status/ailments.h"
 #include "rules/unit_container.h"
+#include "script/motions/special_motions.h"
 #include "unitdev/unit_dev_rules.h"
 
 namespace {
@@ -145,7 +145,7 @@ void ApplyKillRankAbility(const EffectSubject& subject) {
     RecomputeParameters(unit, kRecomputeAll);
     if (before == 0 && pilot->data->pilotAbility != 0 && !g_applyingKillRankAbility) {
         g_applyingKillRankAbility = true;
-        ApplyMotionEffects(unit);
+        SyncUnitPilotData(unit);
         ApplyToLinkedUnits(unit, 1, 0);
         g_applyingKillRankAbility = false;
     }

@@ -129,6 +129,7 @@ void StartPhaseRegeneration(vela::mt::Coordinator* unit, rask::mt::TagDun* tag);
 void StartPhaseAilmentDecay(vela::mt::Coordinator* unit, rask::mt::TagDun* tag, int32_t phaseKind);
 // A clean start of the unit: level, kill rank and SP of its pilot, then the robot's values restored.
 void FullResetCrew(vela::mt::Coordinator* unit);
-// The unit's motion effects, when it has a robot.
+// When the unit has a robot: its pilot's values handed to the other forms of its robot's motion kinds
+// (SyncUnitPilotData), so that a form switch keeps what the pilot gained.
 void RefreshMotionEffects(vela::mt::Coordinator* unit);
 void RefreshMotionEffectsB(vela::mt::Coordinator* unit);

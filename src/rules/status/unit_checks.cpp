@@ -1,7 +1,7 @@
 #include "rules/status/unit_checks.h"
 
 #include "data/lists/unit_list_mng.h"
-#include "map/motion_effects.h"
+#include "data/coordinator.h"
 #include "script/unit_motion_state.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"

@@ -16,7 +16,6 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/roster/unit_transfers.h"
-#include "rules/rule_calls_standin.h"
 #include "script/command_events.h"
 #include "script/entry/flag_conditions.h"
 #include "script/entry/unit_entry_executor.h"
@@ -313,10 +312,7 @@ void TickMotionLevels() {
     }
 }
 
-void StepSpecialMotionCooldowns() {
-    standin::NoteRuleCall("StepSpecialMotionCooldowns");
-    TickMotionLevels();
-}
+void StepSpecialMotionCooldowns() { TickMotionLevels(); }
 
 void ResetAllMotions() {
     int32_t highestForm = 0;

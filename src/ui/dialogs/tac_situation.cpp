@@ -6,6 +6,7 @@
 #include "data/windows/unit_filters.h"
 #include "data/windows/window_lists.h"
 #include "rules/roster/unit_lists.h"
+#include "rules/parts/parts_stock.h"
 #include "rules/tac_situation_sources.h"
 #include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
@@ -30,6 +31,11 @@ int32_t CountUnitsOnMap(bool (*test)(vela::mt::Coordinator*)) {
     }
     return count;
 }
+
+// The squads counted by their first unit: the player's own (IsSelectablePlayerUnit) and the enemy's
+// (IsDisabledOtherSideUnit), as the units on the map are.
+bool IsPlayerSquad(rask::mt::TagDun* tag) { return IsSelectablePlayerUnit(tag->Unit()); }
+bool IsEnemySquad(rask::mt::TagDun* tag) { return IsDisabledOtherSideUnit(tag->Unit()); }
 
 int32_t CountTags(bool (*test)(rask::mt::TagDun*)) {
     TagListMng tags;
@@ -74,20 +80,15 @@ int KZT_UIT_TacSituation::Open(void* parameters, const KZT_TagCoordSet* source) 
     progressCounter = GetEventCounter();
     secondListCount = CollectByDefaultMask(secondList);
     unitCounts[0] = CountUnitsOnMap(IsSelectablePlayerUnit);
-    unitCounts[1] = CountUnitsOnMap(IsSituationCountedUnit);
-    tagCounts[0] = CountTags(IsSituationTagA);
-    tagCounts[1] = CountTags(IsSituationTagB);
+    unitCounts[1] = CountUnitsOnMap(IsDisabledOtherSideUnit);
+    tagCounts[0] = CountTags(IsPlayerSquad);
+    tagCounts[1] = CountTags(IsEnemySquad);
 
-    // The counters still open: the first table's count less the second's, each positive one a row.
-    const TacSituationCounterTable& goals = TacSituationCounterTables(0);
-    const TacSituationCounterTable& reached = TacSituationCounterTables(1);
+    // The part kinds gained on the stage, each a row, in kind order.
     int n = 0;
-    for (int i = 0; i < kTacSituationCounterRows && n < kRowCount; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        if (goals[index].count == -1) continue;
-        const int32_t done = reached[index].count == -1 ? 0 : reached[index].count;
-        const int32_t open = goals[index].count - done;
-        if (open > 0) rows[n++] = {GetRuntimeTableRow(i), open};
+    for (int32_t kind = 0; kind < kPartStockKinds && n < kRowCount; ++kind) {
+        const int32_t gained = CountPartsGainedOnStage(kind);
+        if (gained > 0) rows[n++] = {GetRuntimeTableRow(kind), gained};
     }
     for (; n < kRowCount; ++n) rows[n] = {};
 

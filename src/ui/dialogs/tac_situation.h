@@ -1,5 +1,6 @@
-// The tactical situation window of the map (dialog ID 1): the turn, the money, the squads and units in play, the
-// counters whose goal is not reached yet, and two unit lists the player can open from it.
+// The tactical situation window of the map (dialog ID 1): the turn, the money, the battles and kills of the stage,
+// the player's and the enemy's squads and units in play, the parts gained on the stage, and two unit lists the player
+// can open from it.
 #pragma once
 #include "data/lists/unit_list_mng.h"
 #include "data/runtime_tables.h"
@@ -9,7 +10,7 @@
 
 class KZT_UIT_TacSituation : public KZT_UIT_DispDialog {
 public:
-    // A counter still open: its runtime row and how many are missing.
+    // A part kind gained on the stage: its runtime row and how many copies.
     struct CounterRow {
         const BoostPartRow* row = nullptr;
         int32_t count = 0;
@@ -25,8 +26,8 @@ public:
     int32_t selectedList = -1;  // -1 none, 0 the first list, 1 the second
     int32_t progressCounter = 0;
     int32_t secondListCount = 0;
-    int32_t tagCounts[2] = {};
-    int32_t unitCounts[2] = {};
+    int32_t tagCounts[2] = {};   // the player's squads, the enemy's squads
+    int32_t unitCounts[2] = {};  // on the map: the player's units, the enemy's units
     float stateValue = 0;
     CoordinatorListMng firstList;
     CoordinatorListMng secondList;

@@ -1,15 +1,18 @@
 // Applying a calculated battle of the live pair: HP, EN and ammunition taken once, rewards settled before the damage,
 // the drops of paid-out targets cleared, and a scripted battle or stage rule 5 settling nothing while the damage
-// still lands; the squad-defeat bonus, the carrier and squad counters, the outcome reports, the attacked counts, the
-// after-battle marks, the special pilots' scores and the achievement statistics. The squads are the preparation
-// tests' fighters (one attack's raw damage is 1000) at 5000 HP and 100 EN; every attack hits and none is critical.
+// still lands; the squad-defeat bonus, the carrier and squad counters, the crews' battle counts (and the combat
+// records that show them), the attacked counts, the after-battle marks, the special pilots' scores and the
+// achievement statistics. The squads are the preparation tests' fighters (one attack's raw damage is 1000) at 5000 HP
+// and 100 EN; every attack hits and none is critical.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "app/progress/game_progress.h"
+#include "app/progress/game_state_counter.h"
 #include "battle/battle_calc.h"
 #include "battle/battle_result_summary.h"
 #include "battle/battle_reward.h"
@@ -18,7 +21,9 @@
 #include "data/records/robot_drops.h"
 #include "rules/squads/squad_tension.h"
 #include "rules/status/ailments.h"
-#include "rules/units/battle_outcome_reports_standin.h"
+#include "rules/pilots/pilot_values.h"
+#include "rules/roster/unit_lists.h"
+#include "unitdev/records/combat_records.h"
 #include "script/stage_rules.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
@@ -50,10 +55,10 @@ protected:
             row.words[5] = 3;  // no critical
         }
         ResetUnlockContext();
-        standin::ResetBattleOutcomeReports();
         GameProgress& progress = GetGameProgress();
         progress.comboCount = 0;
         progress.eventCounter = 0;
+        progress.windowValue = 0;
         ResetTacDamageTotal(progress.tacState);
         std::fill(std::begin(progress.unitRulesValues), std::end(progress.unitRulesValues), uint16_t{0});
     }
@@ -109,13 +114,10 @@ protected:
         return {supporter, guard};
     }
 
-    // The outcome kinds reported to the squad or the unit, in order; each report goes to both.
-    static std::vector<int32_t> Reports(const void* subject) {
-        std::vector<int32_t> kinds;
-        for (const standin::BattleOutcomeReport& report : standin::BattleOutcomeReports()) {
-            if (report.subject == subject) kinds.push_back(report.kind);
-        }
-        return kinds;
+    // The career counters of the squad's main pilot: {battles fought, battles won}.
+    static std::pair<uint32_t, uint32_t> Career(TagDun* tag) {
+        const PilotData& data = *tag->Unit()->pilot->data;
+        return {data.careerCounterA, data.careerCounterB};
     }
 
     // Equips the squad's unit with a part whose byte 107 (special) or 115 (extra) is `kind`.
@@ -552,39 +554,73 @@ TEST_F(ApplyResultsTest, TheFirstSquadDefeatOfASideGivesItsPilotTheExtraPartsSp)
     }
 }
 
-TEST_F(ApplyResultsTest, EachParticipantReportsWhatItDidToItsSquadAndUnit) {
-    // An exchange both ways: each fought (2), attacked on its own (3, 4), was attacked (6) and was hit (7).
+TEST_F(ApplyResultsTest, EachParticipantsCrewCountsTheBattlesItFoughtAndThoseItWon) {
+    // An exchange both ways: both crews fought, neither destroyed anything; the stage counts the battle. The player's
+    // pilot has a sub pilot (pilots of their own ids, so that the enemy's pilot is not in the crew).
+    player_->Unit()->pilot->definition->pilotId = ruletest::kPilotC;
+    MakeCrew(player_->Unit(), {Make(ruletest::kPilotB)});
     SetTagExAction(player_, 1);
     Fight(player_, enemy_, kActionAttack);
-    const std::vector<int32_t> exchanged = {2, 3, 4, 6, 7};
-    for (TagDun* tag : {player_, enemy_}) {
-        EXPECT_EQ(Reports(tag), exchanged);
-        EXPECT_EQ(Reports(tag->Unit()), exchanged);
-    }
+    EXPECT_EQ(Career(player_), (std::pair<uint32_t, uint32_t>{1, 0}));
+    EXPECT_EQ(Career(enemy_), (std::pair<uint32_t, uint32_t>{1, 0}));
+    PilotObject* crew[kCrewCapacity] = {};
+    ASSERT_EQ(ListCrew(player_->Unit(), crew, true), 2);
+    EXPECT_EQ(crew[1]->data->careerCounterA, 1u);  // the sub pilot fought too
     EXPECT_FALSE(IsTagExActionActive(player_, 1));  // its own attack used up EX action 1
+    EXPECT_EQ(GetGameStateCounter(), 1);
 
-    // A kill without a counter: the attacker destroyed (8), the defender was attacked and hit.
-    TearDown();
-    SetUp();
+    // A kill without a counter: the attacker fought and won; the counters stop at 99999.
+    player_->Unit()->pilot->data->careerCounterB = 99999;
     RobotOf(enemy_).hp = 1000;
     Fight(player_, enemy_, kActionNone);
-    EXPECT_EQ(Reports(player_->Unit()), (std::vector<int32_t>{2, 3, 4, 8}));
-    EXPECT_EQ(Reports(enemy_->Unit()), (std::vector<int32_t>{2, 6, 7}));
+    EXPECT_EQ(Career(player_), (std::pair<uint32_t, uint32_t>{2, 99999}));
+    EXPECT_EQ(Career(enemy_), (std::pair<uint32_t, uint32_t>{2, 0}));
+    EXPECT_EQ(GetGameStateCounter(), 2);
 
-    // The support attacker of another squad reports its support attack only; the guard was attacked as a support
-    // defender, so it did not "fight".
+    // The support attacker of another squad and the guard that stood in as a support defender did not "fight".
     TearDown();
     SetUp();
     const SupportedBattle b = FightWithSupport();
-    EXPECT_EQ(Reports(b.supporter->Unit()), (std::vector<int32_t>{5}));
-    EXPECT_EQ(Reports(b.guard->Unit()), (std::vector<int32_t>{7}));
+    EXPECT_EQ(Career(b.supporter), (std::pair<uint32_t, uint32_t>{0, 0}));
+    EXPECT_EQ(Career(b.guard), (std::pair<uint32_t, uint32_t>{0, 0}));
+    EXPECT_EQ(Career(enemy_), (std::pair<uint32_t, uint32_t>{1, 0}));
 
-    // A scripted battle reports nothing.
+    // A scripted battle counts nothing, not even on the stage.
     TearDown();
     SetUp();
     overrides_.mode = 1;
     Fight(player_, enemy_, kActionAttack);
-    EXPECT_TRUE(standin::BattleOutcomeReports().empty());
+    EXPECT_EQ(Career(player_), (std::pair<uint32_t, uint32_t>{0, 0}));
+    EXPECT_EQ(GetGameStateCounter(), 0);
+}
+
+TEST_F(ApplyResultsTest, TheCombatRecordsShowTheBattlesJustFought) {
+    // The player's unit as the records take it: in the main list, in a squad of side 0, a fixed robot flown by a
+    // fixed combat pilot.
+    vela::mt::Coordinator* unit = player_->Unit();
+    unit->robot->definition->flags |= uint64_t{1} << 36;
+    unit->pilot->definition->flags |= 0x80000;
+    GetMainUnitList().Append(unit);
+    Fight(player_, enemy_, kActionAttack);  // fought, nothing destroyed
+    RobotOf(enemy_).hp = 1000;
+    Fight(player_, enemy_, kActionNone);    // fought and destroyed the enemy
+    TagDun* second = Fighter(8, 7, 5);
+    Fight(second, player_, kActionNone);    // attacked without answering: fought, nothing destroyed
+
+    // The fixture's pilots stand outside the resource tables whose list marks the unit collectors clear before they
+    // pair units by pilot; clear the mark the battle's collections left, as they would.
+    unit->pilot->data->listMarkPairing = 0;
+    // The unlock recount that opening the window runs belongs to the unlock tracking's tests; left out here.
+    DisableUnlockTracking();
+    OpenCombatRecords();
+    EnableUnlockTracking();
+    const CombatRecordSummary& summary = GetCombatRecordTop().summary;
+    EXPECT_EQ(summary.valid, 1);
+    EXPECT_EQ(summary.counters[kRecordBattlesFought], 3);
+    EXPECT_EQ(summary.counters[kRecordBattlesWon], 1);
+    EXPECT_EQ(summary.counters[kRecordKills], 1);
+    EXPECT_EQ(summary.gauge, 33);  // one battle in three won
+    GetMainUnitList().Clear();
 }
 
 TEST_F(ApplyResultsTest, AnAttackedSquadCountsTheBattleUpToTwentyUnlessAPartStopsIt) {

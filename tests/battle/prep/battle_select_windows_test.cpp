@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/random.h"
 #include "battle/battle_calc.h"
 #include "battle/battle_select_windows.h"
 #include "battle/easy_battle_state.h"
@@ -301,6 +302,9 @@ TEST_F(SelectWindowsTest, TheFormationChoiceMakesAFormationBattle) {
 }
 
 TEST_F(SelectWindowsTest, APlayerAttackRunsFromTheWeaponListThroughThePreparationAndTheSimplifiedDisplayBackToControl) {
+    // The attack's rolls (a critical comes with a chance of at least 1 in 100) start from the game's first random
+    // state, whatever the tests before this one drew.
+    plat::os::GameRandom().Seed(1);
     TagDun* mine = Fighter(0, 5, 5);
     TagDun* enemy = Computer(Fighter(4, 6, 5));
     GiveSpirit(mine, preptest::kSpiritSureHit);

@@ -305,10 +305,14 @@ TEST_F(PaneContextTest, KillsAndGaugesAndTheirAbsence) {
     PaneDrawContext ctx(PaneSubPart(), &param);
     PilotData data{};
     data.killCount = 23;
+    data.status = 1;  // joined the player's forces
     const PilotObject pilot{nullptr, &data};
     ctx.DrawPilotKills(&pilot, 0, 0);
     EXPECT_EQ(reinterpret_cast<intptr_t>(LastProgram().userData), 23);
     EXPECT_EQ(LastProgram().flags & drawflag::kDashes, 0u);
+    data.status = 0;  // a pilot no unit of the player's took in keeps no kill record of its own
+    ctx.DrawPilotKills(&pilot, 0, 0);
+    EXPECT_NE(LastProgram().flags & drawflag::kDashes, 0u);
     const PilotObject empty{nullptr, nullptr};
     ctx.DrawPilotKills(&empty, 0, 0);
     EXPECT_NE(LastProgram().flags & drawflag::kDashes, 0u) << "no pilot data: the none style";

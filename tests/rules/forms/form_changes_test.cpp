@@ -16,7 +16,6 @@
 #include "map/map_phase_context.h"
 #include "rules/forms/form_changes.h"
 #include "rules/roster/unit_lists.h"
-#include "rules/rule_calls_standin.h"
 #include "support/running_event.h"
 #include "support/world_fixture.h"
 #include "unitdev/records/shape_change_services.h"
@@ -33,7 +32,6 @@ constexpr int32_t kForm2 = 0x0820020E;
 class FormChangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        standin::ResetRuleCalls();
         ResetMapPhaseContext();
         marker_ = rask::mt::TagManagerDun::Instance()->Allocate();
         ASSERT_NE(marker_, nullptr);
@@ -157,7 +155,6 @@ TEST_F(FormChangeTest, ATestSeparationAnswersTheSquadAndChangesNothing) {
     const bool firstCurrent = IsCurrent(kPairFirst);
     const bool secondCurrent = IsCurrent(kPairSecond);
     GetDataModelState().unitListRefresh = 0;
-    standin::ResetRuleCalls();
     MarksRenewed();
 
     EXPECT_EQ(SeparatePairUnit(kPairFirst, kFormChangeTestOnly), squad);

@@ -18,7 +18,6 @@
 #include "rules/roster/unit_change_requests.h"
 #include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_transfers.h"
-#include "rules/rule_calls_standin.h"
 #include "rules/script_rules/join_unlock_switch.h"
 #include "support/master_data_fixture.h"
 #include "support/world_fixture.h"

@@ -23,7 +23,6 @@
 #include "music/bgm_table.h"
 #include "support/bgm_table_fixture.h"
 #include "rules/script_rules/game_mode.h"
-#include "rules/rule_calls_standin.h"
 #include "rules/script_rules/roster_summary.h"
 #include "rules/script_rules/file_times.h"
 #include "rules/script_rules/rule_hooks.h"

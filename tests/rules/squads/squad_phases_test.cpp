@@ -135,14 +135,18 @@ TEST_F(SquadPhasesTest, PhaseStartAndEndWorkOnTheirPhaseKind) {
     EXPECT_EQ(enemy->robot->data->hp, 100);
     player->owner->State().carrierLink = -1;
 
+    // A motion that lasts three more turns counts one down at the end of the enemy phase only.
+    MotionStateEntry& motion = *GetMotionState(3);
+    motion.active = motion.levelSet = 1;
+    motion.level = 3;
     const int16_t spBefore = player->pilot->data->sp;
     EndPhaseForSide(kPhasePlayer);
     EXPECT_EQ(Flags(player) | Flags(subs[1]), 0u);
     EXPECT_EQ(player->pilot->data->sp, spBefore);  // no tactical-wait skill: no bonus
-    EXPECT_EQ(standin::CountRuleCalls("StepSpecialMotionCooldowns"), 0);
+    EXPECT_EQ(motion.level, 3);
     EndPhaseForSide(kPhaseEnemy);
     EXPECT_EQ(Flags(enemy), SpiritFlagMask(7));
-    EXPECT_EQ(standin::CountRuleCalls("StepSpecialMotionCooldowns"), 1);
+    EXPECT_EQ(motion.level, 2);
 }
 
 TEST_F(SquadPhasesTest, RecoveryInACarrier) {

@@ -333,7 +333,6 @@ TEST_F(PilotValuesTest, FullResetSetsSpFromKillRank) {
         EXPECT_EQ(unit->pilot->data->sp, sp) << kills << " kills";
         EXPECT_EQ(unit->robot->data->hp, unit->robot->data->maxHp);
     }
-    EXPECT_EQ(standin::CountRuleCalls("ApplyMotionEffects"), 2);
 }
 
 TEST_F(PilotValuesTest, SortieAndPhaseStartGiveTheCrewSpAndWill) {

@@ -283,7 +283,6 @@ TEST_F(RobotValuesTest, RestoresRecomputeAndRefill) {
     FullRestore(unit);
     EXPECT_EQ(unit->robot->data->hp, 4000);
     EXPECT_EQ(unit->robot->data->en, 150);
-    EXPECT_TRUE(standin::RuleCalls().empty());
 
     unit->pilot->definition->baseMaxSp = 101;
     unit->pilot->data->killRank = 2;

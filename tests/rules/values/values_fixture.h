@@ -12,7 +12,6 @@
 #include "data/master/runtime_build.h"
 #include "data/records/data_model_state.h"
 #include "rules/effects/effect_fixture.h"
-#include "rules/rule_calls_standin.h"
 #include "support/motion_ready.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
@@ -32,7 +31,6 @@ protected:
         rask::mt::DataOfRuntimeBuild::Destroy();
         vela::mt::PilotRelationInfo::DestroyInstance();
         ResetUnlockContext();
-        standin::ResetRuleCalls();
         ClearMotionStates();
         GetGameProgress() = GameProgress{};
         GetDataModelState().gameStateFlags = 0;

@@ -1,6 +1,7 @@
 // What the panes draw into a layout, read back from the recording context through a fake glyph atlas.
 #include "ui/dialogs/dialog_panes.h"
 
+#include "app/progress/game_progress.h"
 #include "battle/battle_reward.h"
 #include "script/stage_clear.h"
 #include "contentkit/skin_source.h"
@@ -384,9 +385,12 @@ TEST_F(DialogPaneTest, TheTacticalSituationListsItsRowsUntilAnEmptyOne) {
     window.rows[0] = {GetRuntimeTableRow(0), 5};
     window.rows[1] = {GetRuntimeTableRow(1), 6};
     window.rows[3] = {GetRuntimeTableRow(0), 9};  // after an empty row: not drawn
+    GetGameProgress().windowValue = 7;   // the stage's battles
+    GetGameProgress().eventCounter = 8;  // the stage's kills
     const std::u32string drawn = Draw("SITUATION_PANE", kTacSituationPaneTable, &window);
     testsupport::ResetMasterData();
-    EXPECT_TRUE(drawn.ends_with(U"349999992ab5cd6")) << drawn.size();
+    GetGameProgress().windowValue = GetGameProgress().eventCounter = 0;
+    EXPECT_TRUE(drawn.ends_with(U"78349999992ab5cd6")) << drawn.size();
 }
 
 TEST_F(DialogPaneTest, TheExecutionPanelNamesThePilotInsideItsImage) {

@@ -1,11 +1,14 @@
-// The tactical situation window: what it collects and counts at open, its rows of open counters, the choice
-// between its two unit lists and the list window it opens.
+// The tactical situation window: what it collects and counts at open, its rows of the parts gained on the stage,
+// the choice between its two unit lists and the list window it opens.
 #include "ui/dialogs/tac_situation.h"
 
 #include "app/progress/game_progress.h"
 #include "data/runtime_tables.h"
 #include "data/squads/tag_registry.h"
-#include "rules/tac_situation_sources_standin.h"
+#include "data/director/group_records.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "rules/parts/parts_stock.h"
+#include "save/stage_state.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
 #include "unitdev/lists/list_window.h"
@@ -28,14 +31,12 @@ protected:
     void SetUp() override {
         DialogFixture::SetUp();
         InitUnitListNodePool();
-        standin::ResetSituationSources();
         GetGameProgress().eventCounter = 0;
         parent = TaskFixture::Open("P");
         parent->AddStateFlags(kTaskSuspended);
     }
     void TearDown() override {
         manager.CloseAll();
-        standin::ResetSituationSources();
         GetGameProgress().eventCounter = 0;
         DialogFixture::TearDown();
     }
@@ -44,9 +45,6 @@ protected:
         auto* window = static_cast<KZT_UIT_TacSituation*>(OpenUITask(manager, kTacSituationTask, &id, nullptr));
         if (window != nullptr) window->parent = parent;
         return window;
-    }
-    static void SetCounter(int table, int index, int8_t count) {
-        standin::SituationSources().tables[table][static_cast<std::size_t>(index)].count = count;
     }
     int Step(KZT_UITask* window) {
         const int result = window->Update(0);
@@ -57,15 +55,17 @@ protected:
     uitasktest::ScriptedTask* parent = nullptr;
 };
 
-TEST_F(TacSituationTest, RowsAreTheCountersStillOpenAtMostThirteen) {
+TEST_F(TacSituationTest, RowsAreThePartsGainedSinceTheStageStartedAtMostThirteen) {
     testsupport::World world;  // the demo's part table: rows 0 to 86, row n named "Part n text 1"
-    SetCounter(0, 0, 3);   // done 1: 2 open
-    SetCounter(1, 0, 1);
-    SetCounter(0, 1, 2);   // done 2: nothing open
-    SetCounter(1, 1, 2);
-    SetCounter(0, 2, 4);   // an empty row of the second table counts as none done
-    SetCounter(1, 3, 5);   // no goal: skipped
-    for (int i = 10; i < 30; ++i) SetCounter(0, i, 1);
+    ResetPartStock();
+    AddPartStock(0, 3);
+    AddPartStock(1, 2);
+    AddPartStock(3, 5);
+    TakeProgressSnapshot(GetStageState());  // the repeat point the stage start takes
+    AddPartStock(0, 2);                     // 3 -> 5: 2 gained
+    AddPartStock(2, 4);                     // never obtained before: 4 gained
+    RemovePartStock(3, 4);                  // 5 -> 1: sold, nothing gained
+    for (int kind = 10; kind < 30; ++kind) AddPartStock(kind, 1);
     KZT_UIT_TacSituation* window = OpenSituation();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->content, window);
@@ -77,6 +77,14 @@ TEST_F(TacSituationTest, RowsAreTheCountersStillOpenAtMostThirteen) {
     EXPECT_STREQ(RuntimeRowName(*window->rows[1].row), "Armour Plating I");
     for (int i = 2; i < KZT_UIT_TacSituation::kRowCount; ++i) EXPECT_EQ(window->rows[i].count, 1) << i;
     manager.CloseAll();  // before the world's allocations go
+
+    // A new repeat point: nothing gained since.
+    TakeProgressSnapshot(GetStageState());
+    window = OpenSituation();
+    EXPECT_EQ(window->rows[0].count, 0);
+    manager.CloseAll();
+    ResetPartStock();
+    GetStageState().Clear();
 }
 
 TEST_F(TacSituationTest, TheSelectedListAndSwitchingBetweenThem) {
@@ -170,18 +178,29 @@ TEST_F(TacSituationTest, TheKillListPagesAndSortsTheReportsUnits) {
     manager.CloseAll();
 }
 
-bool AnySquad(rask::mt::TagDun*) { return true; }
-bool PlayerSide(rask::mt::TagDun* tag) { return tag->State().side == 0; }
-
-TEST_F(TacSituationTest, SquadsInPlayAreCountedByBothTests) {
-    rask::mt::TagDun tags[3];
-    tags[1].State().side = 4;
-    for (auto& tag : tags) ASSERT_TRUE(rask::mt::InPlayTagList().Append(&tag));
-    standin::SituationSources().tagA = AnySquad;
-    standin::SituationSources().tagB = PlayerSide;
+TEST_F(TacSituationTest, ThePlayersAndTheEnemysSquadsAndUnitsOnTheMapAreCounted) {
+    testsupport::World world;
+    auto placed = [&](int32_t kind, int32_t number, int side) {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoRaiderRobotId, contentkit::kDemoRaiderPilotId);
+        EXPECT_NE(unit, nullptr);
+        EXPECT_TRUE(ActivateUnitGroup(unit, {1, 2, 0}));
+        rask::mt::TagDun* tag = world.PutInSquad(unit, kind, number);
+        tag->State().side = static_cast<uint8_t>(side);
+        if (side != 0) tag->State().aiBits |= 1;  // the computer moves it
+        return tag;
+    };
+    placed(1, 0, 0);
+    placed(5, 0, 8);
+    placed(5, 1, 8);
+    rask::mt::TagDun* held = placed(1, 1, 0);  // a player's squad the computer moves counts for neither
+    held->State().aiBits |= 1;
+    vela::mt::MarkUnitListsDirty();
     KZT_UIT_TacSituation* window = OpenSituation();
-    EXPECT_EQ(window->tagCounts[0], 3);
+    EXPECT_EQ(window->unitCounts[0], 1);
+    EXPECT_EQ(window->unitCounts[1], 2);
+    EXPECT_EQ(window->tagCounts[0], 1);
     EXPECT_EQ(window->tagCounts[1], 2);
+    manager.CloseAll();
     rask::mt::InPlayTagList().Clear();
 }
 

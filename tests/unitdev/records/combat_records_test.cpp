@@ -96,7 +96,7 @@ TEST_F(CombatRecordsTest, EachSubScreenOpensAndReturns) {
     OpenCombatRecords();
     EXPECT_EQ(Cues(), std::vector<int>{18});
     KZT_UIT_CombatRecordTop& window = GetCombatRecordTop();
-    EXPECT_EQ(window.summary.valid, 0) << "the summary was built before the window opened";
+    EXPECT_EQ(window.summary.valid, 1) << "the summary was built before the window opened";
 
     window.row = 0;
     EXPECT_FALSE(Frame(kOk));

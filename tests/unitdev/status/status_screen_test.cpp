@@ -1,7 +1,11 @@
 // The status screen over demo units: opening on a page, paging between units and pages, the lock and the passive
-// preview, the results it answers, the help overlay's way in and out and the battle weapon view.
+// preview, the results it answers, the help overlay's way in and out, the battle weapon view and the squad-unit
+// mark.
 #include "unitdev/status/status_screen.h"
 
+#include "rules/effects/effect_fixture.h"
+#include "rules/effects/effect_params.h"
+#include "rules/tables/ability_table.h"
 #include "unitdev/status/status_encyclopedia.h"
 #include "unitdev/status/status_fixture.h"
 #include "unitdev/weapons/weapon_list_panel.h"
@@ -357,6 +361,46 @@ TEST_F(StatusScreenTest, EachBattleWeaponViewShowsItsOwnUnitWithItsValues) {
     OpenBattleWeaponStatus(nullptr);
     EXPECT_EQ(WeaponListPanel::BattleWeaponRecord(), nullptr);
     EXPECT_EQ(S().chosen, nullptr);
+}
+
+TEST_F(StatusScreenTest, TheSquadUnitMarkShowsAFlaggedAuraOnTheUnitOfADeployedSquad) {
+    // A neighbour's pilot ability: an aura (+5 aura SP) that reaches the unit, with or without the mark flag (bit 1).
+    const std::vector<EffectCondition> always = {ruletest::Condition(0, 0)};
+    const std::vector<EffectRecord> flagged = {ruletest::Effect(142, 5, 2)};
+    const std::vector<EffectRecord> plain = {ruletest::Effect(142, 5)};
+    const std::vector<EffectClause> flaggedClauses = {ruletest::ClauseOf(always, flagged)};
+    const std::vector<EffectClause> plainClauses = {ruletest::ClauseOf(always, plain)};
+    const AbilityEntry flaggedAura{kAbilityPilot, 0, 0, 1, flaggedClauses.data(), {}};
+    const AbilityEntry plainAura{kAbilityPilot, 0, 0, 1, plainClauses.data(), {}};
+    BuildAbilityIndex();  // the index the entry goes into
+    Coordinator* unit = units[0];
+    Coordinator* neighbour = units[1];
+    rask::mt::TagDun* squad = world.PutInSquad(unit, 1, 0);
+    rask::mt::TagDun* source = world.PutInSquad(neighbour, 1, 1);
+    ASSERT_NE(squad, nullptr);
+    ASSERT_NE(source, nullptr);
+    source->State().stateFlags |= 4u;  // on the map
+    neighbour->pilot->data->pilotAbility = 1;
+    const struct {
+        const AbilityEntry* ability;
+        bool deployed;
+        int mark;
+    } cases[] = {{&flaggedAura, true, 1}, {&plainAura, true, 0}, {&flaggedAura, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.ability == &flaggedAura ? "flagged" : "plain") << " " << c.deployed);
+        SetAbilityIndexEntry(kAbilityPilot, 1, c.ability);
+        if (c.deployed) {
+            squad->State().stateFlags |= 4u;
+        } else {
+            squad->State().stateFlags &= ~4u;
+        }
+        ClearEffectCaches();  // the aura sources are gathered anew
+        ASSERT_EQ(OpenStatusForUnit(0, &list, unit, 0), 0);
+        EXPECT_EQ(S().squad, squad);
+        EXPECT_EQ(S().squadUnitMark, c.mark);
+    }
+    BuildAbilityIndex();
+    ClearEffectCaches();
 }
 
 }  // namespace
