@@ -12,6 +12,7 @@
 #include "data/ai/ai_data.h"
 #include "draw2d/text/text_style_presets.h"
 #include "map/unit_map_effects.h"
+#include "script/battleev/battle_event_context.h"
 #include "script/commands/script_tables.h"
 #include "script/event_view.h"
 #include "script/lua/event_skip.h"
@@ -278,6 +279,8 @@ bool PollPresetScriptLoad(uint8_t* ready) { return PollChunkLoad("preset", ready
 void DestroyEventManager() {
     g_eventManager.reset();
     ClearEventSkip();
+    // The units a shot-down check named belong to the stage that ends with its events.
+    SetBomBeforeUnits(nullptr, nullptr);
 }
 
 void DestroyEventManagerForReset() {

@@ -262,6 +262,9 @@ void KZT_UIT_SF_ListWindow::Close(int) {
         if (units != nullptr && units != &ownUnits) units->Clear();
         if (tags != nullptr && tags != &ownTags) tags->Clear();
     }
+    // The borrowed lists belong to the caller, which may be gone before the window opens again.
+    units = nullptr;
+    tags = nullptr;
     ownUnits.Clear();
     ownTags.Clear();
     scratchUnits.Clear();
