@@ -29,7 +29,6 @@
 #include "map/map_loop.h"
 #include "map/map_window_services.h"
 #include "map/windows/mini_info_window.h"
-#include "rules/command_availability.h"
 #include "rules/squad_queries.h"
 #include "rules/weapons/weapon_values.h"
 #include "ui/menus/skin_geometry.h"
@@ -265,7 +264,7 @@ int32_t BattlePrepareStateIcon(const TagDun* squad) {
     const int32_t terrain = GetTagCellTerrainValue(squad);
     if (terrain == 2) return 3;
     if (squad->State().layer != 0) return terrain == 0 ? 2 : 1;
-    return IsCurrentSideFlag10Set() ? 3 : 0;
+    return IsSpaceStage() ? 3 : 0;
 }
 
 int32_t BattlePrepareBackgroundRow(const KZT_UIT_BattlePrepare& window) {

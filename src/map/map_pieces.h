@@ -12,5 +12,6 @@ void BuildUnitSpriteList();
 void DrawUnitShadows(int pass);
 void DrawUnitSprites();
 void DrawPlacementMarkers();
-// Hands the frame's sprite list to the status-icon pass.
+// Hands the frame's sprite list to the status-icon pass; nothing while the map-overlay option is off (a map weapon's
+// animation turns it off while it plays).
 void DrawSquadStatusIcons();

@@ -1,13 +1,10 @@
-// What the map target windows ask of the target commands and of the event layer: the supply's and the parts'
-// confirmations for the chosen squad, the tactics area's candidates at a cell, and the event layer's record of the
-// pair about to fight.
+// What the map target windows ask of the target commands: the supply's and the parts' confirmations for the chosen
+// squad and the tactics area's candidates at a cell. (The event layer's record of the pair about to fight is
+// RecordEventUnits, script/positions/map_positions.h.)
 #pragma once
 #include <cstdint>
 
 class KZT_UIT_SelectMapTarget;
-namespace vela::mt {
-class Coordinator;
-}
 
 // The supply command's confirmation for the window's selection at the cursor cell; the window's update result.
 int ConfirmSupply(KZT_UIT_SelectMapTarget* window, int32_t x, int32_t y);
@@ -15,5 +12,3 @@ int ConfirmSupply(KZT_UIT_SelectMapTarget* window, int32_t x, int32_t y);
 int UsePartOnSelectedTag(KZT_UIT_SelectMapTarget* window, int32_t x, int32_t y);
 // The tactics area's candidates at the cell, into the window's squad list.
 void BuildTacticsCandidatesAt(KZT_UIT_SelectMapTarget* window, int32_t x, int32_t y);
-// The event layer records the battle-dialogue entries of the pair before the preparation window opens.
-void RunPreBattleHook(vela::mt::Coordinator* attacker, vela::mt::Coordinator* target);

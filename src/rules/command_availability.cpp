@@ -3,6 +3,7 @@
 
 #include "data/lists/unit_list_mng.h"
 #include "rules/commands/map_command_states.h"
+#include "rules/squads/squad_phases.h"
 
 namespace {
 
@@ -41,5 +42,5 @@ void QueryCommandAvailability(rask::mt::TagDun* tag, int32_t menuRow, int32_t* r
         record[item] = states.states[item];
         record[kAvailabilityValues + item] = states.secondary[item];
     }
-    record[kSystemCommandUsedWord] = IsSystemCommandUsed() ? 1 : 0;
+    record[kSystemCommandUsedWord] = IsCommand18Used() ? 1 : 0;
 }

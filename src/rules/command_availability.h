@@ -1,5 +1,4 @@
-// What the unit rules tell the command menus: which commands a unit may give now, and the commands that change a
-// unit's state directly (special and system commands).
+// What the unit rules tell the command menus: which commands a unit may give now.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +8,8 @@ class TagDun;
 
 // The availability record of a command menu: 25 item states (1 selectable, -1 shown greyed, 0 hidden), 25 per-item
 // values (the command states' secondary states: 1 or -1 for parts, transform, special command 16 and separation, else
-// 0) and 39 words of the map layer (only the system-command-used word is written; the rest stay 0).
+// 0) and 39 words of the map layer (only the system-command-used word is written; the rest stay 0). The system
+// command itself is special command 18 (rules/squads/squad_phases.h).
 inline constexpr int kAvailabilityWords = 89;
 inline constexpr int kAvailabilityItems = 25;
 inline constexpr int kAvailabilityValues = 25;
@@ -20,19 +20,11 @@ inline constexpr int kSystemCommandUsedWord = 50;
 // the same numbers of the map command states (rules/commands/map_command_states.h); any other row hides everything.
 // For rows 2 and 8 `openingParameter` is null or the tag list of the carrier at the destination (its first squad).
 void QueryCommandAvailability(rask::mt::TagDun* tag, int32_t menuRow, int32_t* record, void* openingParameter);
-// Byte 10 of the current side's record: the sky is space on this map.
-bool IsCurrentSideFlag10Set();
-// The game state's system-command-used flag, which ApplySystemCommand sets.
-bool IsSystemCommandUsed();
 
 // The special-command kind (4, 5, 6: groups 1, 2, 3) of a crew slot in the map icon set, and the set's
 // special-command state (1: the commands may be used): the special-command-16 variant and state of the last command
 // states built (rules/commands/map_command_states.h); slot 0 is the only slot a squad has.
 int32_t GetMapIconSpecialCommandKind(int32_t slot);
 int32_t GetMapIconSpecialCommandState();
-// Applies special command n to the squad's unit; the system command gives every unit of the squad the two
-// system-command states and marks the system command as used.
-void ApplySpecialCommand(rask::mt::TagDun* tag, int32_t command);
-void ApplySystemCommand(rask::mt::TagDun* tag);
 // The unit's recovery as its squad goes aboard a carrier (the carrier's squad list).
 void RecoverInCarrier(rask::mt::TagDun* tag, void* carrierList);

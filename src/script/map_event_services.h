@@ -23,7 +23,8 @@ class CoordinatorListMng;
 // event view state, script/view/event_view_state.cpp).
 void SetAllUnitsActionEnded(int32_t flag);
 
-// The cell of a unit looked up for scripts (kind 2: the last script target when the key matches it).
+// The cell of the first squad in play whose unit the script key {kind, key} selects (kind 2: the unit has robot
+// `key`), its carrier's cell while aboard; found 0 and (0, 0) when none. The flag is always 0.
 void FindScriptUnitCell(int32_t kind, uint32_t key, int32_t& x, int32_t& y, int32_t& found, int32_t& flag);
 // The map camera's scroll to a cell is ScrollMapCameraTo (script/script_camera.h); whether the camera still has
 // queued or running moves is IsCameraBusy, which the map sequence knows by this name.

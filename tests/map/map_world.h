@@ -15,7 +15,6 @@
 #include "map/map_phase_context.h"
 #include "map/map_weapon_attack.h"
 #include "rules/effects/effect_fixture.h"
-#include "script/map_event_services_standin.h"
 #include "script/stage_rules.h"
 
 namespace maptest {
@@ -52,7 +51,6 @@ protected:
         GetMapWeaponAttack() = MapWeaponAttack{};
         mt::GetAiDecision() = mt::AiDecision{};
         mt::GetAiBridgeState() = mt::AiBridgeState{};
-        standin::ResetMapEvents();
         ResetBattlePair();
         GetBattlePrepState().Reset(kBattlePrepAllParts);
         GetScriptedAi() = ScriptedAi{};

@@ -1,7 +1,9 @@
 #include "support/scenario_table_fixture.h"
 
+#include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
 
+#include <cstring>
 #include <vector>
 
 namespace testsupport {
@@ -17,6 +19,14 @@ contentkit::ScenarioTableEntry ScenarioEntry(const char* id, int kind, int place
     e.kind = kind;
     e.orderKey = 10 + place;
     return e;
+}
+
+void SetCurrentStageSpace(bool space) {
+    contentkit::ScenarioTableEntry entry = ScenarioEntry("001a", 0, 1);
+    entry.flagWord = space ? 0x8u : 0u;
+    SetScenarioTable({entry});
+    std::memset(GetGameProgress().currentScenario, 0, 8);
+    std::memcpy(GetGameProgress().currentScenario, "001a", 4);
 }
 
 }  // namespace testsupport

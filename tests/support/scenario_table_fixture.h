@@ -12,4 +12,8 @@ void SetScenarioTable(std::initializer_list<contentkit::ScenarioTableEntry> entr
 // A record of `kind` whose order key places it at `place` (1 the first) in group 1.
 contentkit::ScenarioTableEntry ScenarioEntry(const char* id, int kind, int place);
 
+// A one-record table whose record "001a" is the current scenario: a space stage (flag-word bit 3 = record byte 10)
+// or not.
+void SetCurrentStageSpace(bool space);
+
 }  // namespace testsupport

@@ -11,3 +11,13 @@ uint8_t GetMapGridOption() { return GetOptionByte(OptionByte::GridOff) != 0 ? 0 
 uint8_t GetMapActionOption(bool onUnit) {
     return GetOptionByte(onUnit ? OptionByte::QuickCommandUnit : OptionByte::QuickCommandMap);
 }
+
+namespace {
+
+// No settings window item writes it: it starts on and only the map-weapon animation turns it off for its length.
+uint8_t g_mapOverlay = 1;
+
+}  // namespace
+
+uint8_t GetMapOverlayOption() { return g_mapOverlay; }
+void SetMapOverlayOption(uint8_t value) { g_mapOverlay = value; }

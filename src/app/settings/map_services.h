@@ -13,8 +13,8 @@ uint8_t GetCursorMoveOption();
 uint8_t GetPieceDisplayOption();
 // The map settings' grid option: 1 draws the cell grid over the map.
 uint8_t GetMapGridOption();
-// The map-overlay option byte: set by the map system window, read by the map's draw frame (the map-weapon sequence
-// turns it off while its animation plays).
+// The map-overlay option byte: on (1) from the start; while it is 0 the map's draw frame leaves out the status icons
+// over the squads. The map-weapon sequence turns it off while its animation plays and puts it back after.
 uint8_t GetMapOverlayOption();
 void SetMapOverlayOption(uint8_t value);
 // The quick-action options of the map ("Map_Action"), as the quick-command settings keep them: one for a cursor on a

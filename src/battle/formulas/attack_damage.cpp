@@ -8,7 +8,6 @@
 #include "data/coordinator.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
-#include "rules/command_availability.h"
 #include "rules/effects/effect_params.h"
 #include "rules/robots/robot_values.h"
 #include "rules/spirits/spirit_kinds.h"
@@ -36,7 +35,7 @@ constexpr uint32_t kGroupBarrierBlind = 0x40000;
 int32_t TerrainIndexAgainst(const AttackUnit& defender) {
     if (GetTagCellTerrainValue(defender.tag) == 2) return 3;
     switch (defender.tag != nullptr ? defender.tag->State().layer : 0) {
-        case 0: return IsCurrentSideFlag10Set() ? 3 : 0;
+        case 0: return IsSpaceStage() ? 3 : 0;
         case 1: return 1;
         case 2: return 2;
         default: return -1;

@@ -206,6 +206,9 @@ int32_t MapCameraCtrl::Request(int32_t kind, int32_t immediate, const MapCameraA
 }
 
 int32_t MapCameraCtrl::SetFramePreset(int32_t preset) { return Request(kCameraFramePreset, 1, MapCameraArgs::Word(preset)); }
+int32_t MapCameraCtrl::SetSpeed(int32_t preset) {
+    return preset >= 0 && preset < kMapFramePresetCount ? SetFramePreset(preset) : 0;
+}
 int32_t MapCameraCtrl::SetCursorVisible(bool on) {
     return Request(kCameraCursorShown, 1, MapCameraArgs::Word(on ? 1 : 0));
 }
@@ -486,7 +489,7 @@ bool MapCameraCtrl::CanAcceptInput() const {
 }
 
 bool MapCameraCtrl::IsSettled() const {
-    return QueuedCount() == 0 && serving == 0 && cursorCountdown <= 0 && userRotation == 0 && paused == 0;
+    return QueuedCount() == 0 && serving == 0 && cursorCountdown <= 0 && userRotation == 0;
 }
 
 void MapCameraCtrl::SetCameraYaw(float yaw) {

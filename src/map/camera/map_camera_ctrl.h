@@ -77,7 +77,7 @@ enum MapCameraRequestKind : int32_t {
     kCameraFollowCursor = 5,
     kCameraFollowUnit = 6,    // TagMapState pointer
     kCameraFollowMark = 7,
-    kCameraFollowObject = 8,  // MapFollowedObject pointer
+    kCameraFollowObject = 8,  // MapFollowedObject pointer (served; nothing in the game posts it)
     kCameraFollowNothing = 9,
     kCameraCursorCell = 10,   // x, y
     kCameraCentre = 11,       // x, y, exact centre, step mode (0 eight frames, else one)
@@ -151,8 +151,10 @@ public:
     void SetRotation(int32_t index, int32_t speedKind, int32_t direction, int32_t force);
     // Cursor cell, look-at and zoom at once, then five updates and the cursor marker snapped to its height.
     void SetViewImmediate(float lookAtX, float lookAtY, int32_t zoomValue, int16_t cellX, int16_t cellY);
-    // The speed preset (0..4) of a table no caller fills yet: recorded only.
-    void SetSpeed(int32_t preset) { speedPreset = preset; }
+    // The camera speed preset of the event scripts' speed index: the frame preset (0..4) that the following, the
+    // centring and the glides frame their point with, so a faster preset keeps the point nearer the centre. Posted as
+    // the frame-preset request (kind 2); any other value changes nothing.
+    int32_t SetSpeed(int32_t preset);
 
     // ---- queries --------------------------------------------------------------------------------------------------
     // Bit 0 of the animation flags (the zoom tween) clear.
@@ -161,7 +163,7 @@ public:
     bool IsRotationIdle() const { return (moveFlags & 2u) == 0; }
     // Cursor countdown run out, no user rotation, fewer than 4 queued.
     bool CanAcceptInput() const;
-    // Nothing queued or served, cursor countdown run out, no user rotation, the pause byte clear.
+    // Nothing queued or served, cursor countdown run out, no user rotation.
     bool IsSettled() const;
     int32_t QueuedCount() const;
 
@@ -223,9 +225,6 @@ public:
     int32_t requestedRotationTarget = 0;
     // Set by kind 4, read by nothing.
     int32_t reservedFlag = 0;
-    // Recorded by SetSpeed; the pause byte the idle test reads (nothing sets it yet).
-    int32_t speedPreset = 0;
-    uint8_t paused = 0;
 
 private:
     // The cursor's or the mark's cell, pixel and stepper.

@@ -294,6 +294,7 @@ void DrawUnitSprites() {
 }
 
 void DrawSquadStatusIcons() {
+    if (GetMapOverlayOption() == 0) return;
     int32_t count = 0;
     for (const MapSpriteRecord& record : GetUnitSpriteList()) {
         StatusIconSprite& sprite = g_iconSprites[static_cast<size_t>(count++)];

@@ -398,9 +398,6 @@ int FinishTacticalCommand(KZT_UITask*, void* targetWindow) {
     auto* window = static_cast<KZT_UIT_SelectMapTarget*>(targetWindow);
     if (window == nullptr) return kTaskCloseAll;
     const auto* params = static_cast<const TacticsAreaParams*>(window->parameters);
-    if (window->squadList != nullptr && window->squadList->Count() > 0) {
-        ApplyTacticalCommand(*window->squadList, params != nullptr ? params->commandKind : 0);
-    }
     SetMapSequenceState(kUnitActionEndState, kMapSeqKeepContinue);
     if (params != nullptr && params->openerSelectedRow != nullptr) {
         const Coordinator* acting = GetTagSetUnit(&window->link);

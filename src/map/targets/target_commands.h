@@ -41,15 +41,13 @@ int ConfirmPersuasion(KZT_UIT_SelectMapTarget* window, void* parameters, int32_t
 // attack mark is the area's in-area flag, the placement mark its chosen flag.
 struct TacticsAreaParams {
     const MapTargetDefinition* definition = nullptr;  // TacticsAreaDefinition()
-    int32_t commandKind = 0;                          // 0..2, applied to the candidates' crews at the end
+    int32_t commandKind = 0;                          // 0..2: attack, defence, kamikaze (what the list chose)
     const CoordinatorListMng* openerUnits = nullptr;  // the opener's unit list
     int32_t* openerSelectedRow = nullptr;             // set to the acting unit's position in that list
 };
 const MapTargetDefinition& TacticsAreaDefinition();
 int ConfirmTacticsArea(KZT_UIT_SelectMapTarget* window, void* parameters, int32_t x, int32_t y, int32_t attackCheck);
 int CancelTacticsArea(KZT_UIT_SelectMapTarget* window, void* parameters, int32_t x, int32_t y, int32_t attackCheck);
-// The tactical command's animation end: the command applied to the candidates' crews, the unit's action ended; 2.
+// The tactical command's animation end: the unit's action ended and the opener's row set to the acting unit; 2. The
+// tactic leaves no state on the candidates' crews: no record keeps one and nothing would read it.
 int FinishTacticalCommand(KZT_UITask* wait, void* targetWindow);
-
-// The unit rules' tactical command on the listed squads' crews (kind 0..2).
-void ApplyTacticalCommand(TagListMng& squads, int32_t kind);

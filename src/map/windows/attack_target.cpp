@@ -14,6 +14,7 @@
 #include "map/unit_selectable_flags.h"
 #include "map/windows/map_window_input.h"
 #include "rules/ranges/map_weapon_targeting.h"
+#include "script/positions/map_positions.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
 
@@ -77,7 +78,7 @@ int ConfirmAttackTarget(KZT_UIT_SelectMapTarget* window, void* parameters, int32
     SetAttackerGlobal(request.attacker, request.valueA, request.valueB);
     SelectWeaponGlobal(request.weaponSlot);
     SetDefenderGlobal(request.target);
-    RunPreBattleHook(GetTagSlotUnit(request.attacker, 0), GetTagSlotUnit(request.target, 0));
+    RecordEventUnits(GetTagSlotUnit(request.attacker, 0), GetTagSlotUnit(request.target, 0));
     KZT_UITask* prepare = OpenUITask(MapWindowManager(window), kBattlePrepareTask, &request, &window->link);
     if (prepare != nullptr) {
         prepare->parent = window;

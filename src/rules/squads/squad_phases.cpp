@@ -34,7 +34,6 @@ using vela::mt::Coordinator;
 
 namespace {
 
-constexpr uint32_t kCommand18Used = 1u << 29;  // in the game-state flag word
 constexpr int32_t kCommand18Ability = 47;
 constexpr uint64_t kSupplierFlag = uint64_t{1} << 0;
 constexpr uint64_t kSupplyTakerFlag = uint64_t{1} << 1;
@@ -239,8 +238,10 @@ void ApplyCommand18(TagDun* tag) {
     GetDataModelState().gameStateFlags |= kCommand18Used;
 }
 
+bool IsCommand18Used() { return (GetDataModelState().gameStateFlags & kCommand18Used) != 0; }
+
 bool CanUseCommand18(const Coordinator* unit) {
-    if ((GetDataModelState().gameStateFlags & kCommand18Used) != 0) return false;
+    if (IsCommand18Used()) return false;
     return unit != nullptr && unit->robot != nullptr && unit->robot->data != nullptr &&
            unit->robot->data->abilityBits.Test(kCommand18Ability);
 }

@@ -55,6 +55,10 @@ bool CollectSupplyUnits(int32_t kind, int32_t side, SupplyUnitList& result);
 // With a side-0 supplier on the map, every side-0 unit that takes supply gets full EN.
 void SupplyEnAtPlayerPhaseStart();
 
-// Special command 18: spirit effects 31 and 24 on every hostile squad that does not hold both yet, once a game.
+// Special command 18, the system command of the unit menu (row 18): spirit effects 31 and 24 on every hostile squad
+// that does not hold both yet, once a game: it sets the command-18-used bit of the game-state flag word, which the
+// menus' availability record reports as the system command used.
+inline constexpr uint32_t kCommand18Used = 1u << 29;
 void ApplyCommand18(rask::mt::TagDun* tag);
+bool IsCommand18Used();
 bool CanUseCommand18(const vela::mt::Coordinator* unit);

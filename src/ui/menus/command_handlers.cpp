@@ -9,6 +9,7 @@
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "rules/command_availability.h"
+#include "rules/squads/squad_phases.h"
 #include "map/command_targets.h"
 #include "map/spirit_window.h"
 #include "map/map_loop.h"
@@ -124,7 +125,7 @@ int OnSpecialCommandAnimEnd(KZT_UITask* window) {
 }
 
 int OnSystemCommandAnimEnd(KZT_UITask* window) {
-    ApplySystemCommand(window->link.tag);
+    ApplyCommand18(window->link.tag);
     return FinishCommandAnimation(window);
 }
 
@@ -139,8 +140,9 @@ void OpenAnimEndWait(KZT_CommandMenuMng* menu, int32_t animation, int (*onEnd)(K
     OpenChild(menu, kAnimEndWaitTask, &params, kTaskSuspended);
 }
 
+// A special command changes no unit state of its own: what it does is the events its animation's end arms and the
+// special unit motions they lead to.
 void StartSpecialCommand(KZT_CommandMenuMng* menu, int32_t command) {
-    ApplySpecialCommand(menu->link.tag, command);
     OpenAnimEndWait(menu, kSpecialCommandAnimation, OnSpecialCommandAnimEnd, command);
 }
 

@@ -11,6 +11,7 @@
 #include "map/map_camera.h"
 #include "map/map_loop.h"
 #include "map/map_window_services.h"
+#include "rules/squad_queries.h"
 #include "script/command_events.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/skin_geometry.h"
@@ -298,7 +299,7 @@ int32_t KZT_CommandMenuMng::GetCursorItem(const KZT_CommandMenuMng* menu) {
 const char* KZT_CommandMenuMng::GetItemText(const KZT_CommandMenuMng* menu, int32_t item) {
     const CommandMenuKind& kind = menu->Kind();
     if (item < 0 || item >= kind.itemCount) return "";
-    if (kind.items == UnitCommandItems().data() && item == kSkyLayerItem && IsCurrentSideFlag10Set()) {
+    if (kind.items == UnitCommandItems().data() && item == kSkyLayerItem && IsSpaceStage()) {
         return GetSysText("BTKW_COMMANDITEMSTRINGEXCHANGE_SPACE", 0);
     }
     const char* key = kind.items[item].textKey;

@@ -60,6 +60,14 @@ TEST_F(AttackDamageTest, RawDamage) {
         {"armour above the base: 10", [](Fighter&, Fighter& d) { d.Robot().armour = 3000; }, 0, 10},
         {"weapon rank 0 on the air layer: 110 percent",
          [](Fighter& a, Fighter& d) { a.weapon->terrainRanks[0] = 0; d.tag->State().layer = 0; }, 0, 1100},
+        {"on a space stage the air layer takes the space rank: rank 2, 80 percent",
+         [](Fighter& a, Fighter& d) {
+             a.weapon->terrainRanks[0] = 0;
+             a.weapon->terrainRanks[3] = 2;
+             d.tag->State().layer = 0;
+             SetSpaceStage(true);
+         },
+         0, 800},
         {"rank 2 on the ground layer: 80 percent",
          [](Fighter& a, Fighter& d) { a.weapon->terrainRanks[1] = 2; d.tag->State().layer = 1; }, 0, 800},
         {"smaller attacker: class 0 against 3 gives 70 percent",

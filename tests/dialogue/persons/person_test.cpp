@@ -538,7 +538,7 @@ TEST_F(PersonTest, MapEventPersonFocusesTheSpeakerAndAPlacelessPersonIsAbandoned
     }
     EXPECT_LT(frames, 100);
     EXPECT_GT(hiddenFrames, 1) << "the action waits, the cursor hidden, while the camera scrolls";
-    EXPECT_EQ(camera.speedPreset, 3);
+    EXPECT_EQ(camera.framePreset, 3);
     EXPECT_EQ(camera.cursorShown, 1) << "the cursor the focus hid is shown again";
     mapview::ReleaseMapView();
     mapview::GetMapViewObjects().hidden = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/progress/option_settings.h"
+#include "battle/battle_prep.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"
@@ -17,10 +18,13 @@
 #include "map/camera/map_camera_matrices.h"
 #include "map/effects/map_effect_state.h"
 #include "map/map_pieces.h"
+#include "data/records/master_rows.h"
+#include "map/map_weapon_attack.h"
 #include "map/movement/movement_world.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/pieces/map_icon_draw.h"
 #include "map/pieces/unit_sprites.h"
+#include "map/sequence/map_effect_layer.h"
 #include "rules/squads/squad_tension.h"
 #include "script/enemy_pieces.h"
 #include "support/master_data_fixture.h"
@@ -300,6 +304,58 @@ TEST_F(UnitSpritesTest, TheStatusIconsAreDrawnFromTheListsWords) {
     const std::vector<testsupport::RecordedDraw2D> draws = Drawn();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_FLOAT_EQ(draws[0].vertices[0].v, 2 * 160);  // row 2 of the count image
+}
+
+// The map-weapon animation's effect plays until the test ends it.
+bool g_weaponEffectPlaying = false;
+int StartWeaponEffect(int, float, float, float, bool) {
+    g_weaponEffectPlaying = true;
+    return 0;
+}
+int WeaponEffectInUse(int) { return g_weaponEffectPlaying ? 1 : 0; }
+void WeaponEffectStep(int, int) {}
+int WeaponEffectState(int) { return g_weaponEffectPlaying ? 1 : 0; }
+int CountWeaponEffect(int) { return g_weaponEffectPlaying ? 1 : 0; }
+void WeaponEffectMute(int) {}
+int WeaponEffectFrame(int) { return 0; }
+constexpr MapEffectLayer kWeaponEffectLayer = {StartWeaponEffect, WeaponEffectInUse, WeaponEffectStep,
+                                               WeaponEffectState, CountWeaponEffect, WeaponEffectMute,
+                                               WeaponEffectFrame};
+
+TEST_F(UnitSpritesTest, TheStatusIconsAreLeftOutWhileAMapWeaponsAnimationPlays) {
+    rask::mt::TagDun* attacker = Piece(0, 3, 3);
+    AddTagTension(attacker, 2);  // a battle-count icon
+    BuildUnitSpriteList();
+    const auto iconsDrawn = [this] {
+        Drawn();
+        DrawSquadStatusIcons();
+        return Drawn().size();
+    };
+    ASSERT_EQ(iconsDrawn(), 1u);
+    // A map weapon fired around the attacker, without a camera (nothing to wait for) and with a silent voice; the
+    // battle BGM it asks for reads the preparation, which holds no units of an earlier world.
+    GetBattlePrepState().Reset(kBattlePrepAllParts);
+    WeaponRecord weapon{};
+    weapon.mapWeaponKind = 1;
+    MapWeaponAttack& attack = GetMapWeaponAttack();
+    attack = MapWeaponAttack{};
+    attack.kind = 1;
+    attack.attackerTag = attacker;
+    attack.attackerUnit = attacker->Unit();
+    attack.attackerState = &attacker->State();
+    attack.weapon = &weapon;
+    SetMapEffectLayer(&kWeaponEffectLayer);
+    ASSERT_TRUE(ArmMapWeaponAttack());
+    for (int i = 0; i < 20 && !g_weaponEffectPlaying; ++i) MapWeaponSequence();
+    ASSERT_TRUE(g_weaponEffectPlaying) << "the animation's first effect started";
+    EXPECT_EQ(iconsDrawn(), 0u);
+    // Its end puts the icons back.
+    g_weaponEffectPlaying = false;
+    for (int i = 0; i < 20 && MapWeaponSequence() != 0; ++i) {
+    }
+    EXPECT_EQ(iconsDrawn(), 1u);
+    SetMapEffectLayer(nullptr);
+    attack = MapWeaponAttack{};
 }
 
 }  // namespace

@@ -446,36 +446,43 @@ TEST_F(MapSequenceTest, TheBattleHandOverWritesMainSequenceStateSixtyNine) {
     EXPECT_EQ(GetMapSequenceState(), 52);
 }
 
-TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpCellOrEndsAtOnce) {
+TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpSquadOrEndsAtOnce) {
     // The applied battle's result summary lists a dropped skill program.
     BattleResultSummary summary;
     ClearResultSummary(summary);
     ListDroppedSkillProgram(summary, 3);
     GetBattleCalc().SetResultSummary(&summary);
-    standin::MapEvents().focusX = 5;
-    standin::MapEvents().focusY = 6;
-    SetMapCursorCell(1, 2);
+    // The squad the lookup names: its unit has robot 0xC8F0031A; another squad stands elsewhere.
+    Squad(0, 2, 9);
+    rask::mt::TagDun* named = Squad(0, 5, 6);
+    named->Unit()->robot->definition->robotId = static_cast<int32_t>(0xC8F0031Au);
     // The camera of a hidden view: the scrolls are queued and nothing is waited for.
     const MapCameraCtrl& camera = maptest::MakeMapCamera();
     SetMapCursorCell(1, 2);
     SetMapSequenceState(19, 64);
     Walk(21);
-    EXPECT_EQ(standin::MapEvents().calls, (std::vector<std::string>{"FindScriptUnitCell 2"}));
     EXPECT_EQ(CountStarted(43), 1) << "the focus effect at the looked-up cell";
-    // The two centring requests, with the camera following the cursor (the second follow request queues behind the
-    // first move).
-    std::vector<std::pair<int16_t, int16_t>> centred;
-    for (const MapCameraRequest& request : maptest::QueuedCameraRequests(camera)) {
-        if (request.kind == kCameraCentre) centred.emplace_back(request.args.X(), request.args.Y());
-    }
-    EXPECT_EQ(centred, (std::vector<std::pair<int16_t, int16_t>>{{5, 6}, {1, 2}}));
+    // The two centring requests, to the squad's cell and back to the cursor, with the camera following the cursor
+    // (the second follow request queues behind the first move).
+    const auto centred = [&camera] {
+        std::vector<std::pair<int16_t, int16_t>> cells;
+        for (const MapCameraRequest& request : maptest::QueuedCameraRequests(camera)) {
+            if (request.kind == kCameraCentre) cells.emplace_back(request.args.X(), request.args.Y());
+        }
+        return cells;
+    };
+    EXPECT_EQ(centred(), (std::vector<std::pair<int16_t, int16_t>>{{5, 6}, {1, 2}}));
     EXPECT_EQ(camera.followMode, kFollowCursor);
-    // A lookup that finds nothing: no scroll, the focus ends at once.
-    standin::ResetMapEvents();
-    standin::MapEvents().focusFound = 0;
+    // With no squad of that robot in play the lookup finds nothing: no scroll, the focus ends at once.
+    maptest::ReleaseCameraObjects();
+    const MapCameraCtrl& second = maptest::MakeMapCamera();
+    named->State().onMap = 0;
+    named->Unit()->robot->definition->robotId = 1;
+    g_effects.started.clear();
     SetMapSequenceState(19, 64);
     EXPECT_EQ(Walk(21), (std::vector<int32_t>{19, 20, 21}));
-    EXPECT_EQ(standin::MapEvents().calls, (std::vector<std::string>{"FindScriptUnitCell 2"}));
+    EXPECT_EQ(CountStarted(43), 0);
+    EXPECT_TRUE(maptest::QueuedCameraRequests(second).empty());
     GetBattleCalc().SetResultSummary(nullptr);
 }
 

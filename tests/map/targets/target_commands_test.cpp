@@ -520,7 +520,7 @@ TEST_F(TargetCommandTest, CancellingAChosenTacticsAreaReturnsToTheAreaChoice) {
     EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueRefuse});
 }
 
-TEST_F(TargetCommandTest, AChosenCellRunsTheTacticalCommandOnTheCandidates) {
+TEST_F(TargetCommandTest, AChosenCellPlaysTheTacticalCommandOnTheCandidatesAndEndsTheAction) {
     TagDun* acting = Mover(0, 5, 5);
     TagDun* ally = Mover(0, 7, 5);
     GetMapGrid().At(7, 5)->attackMark = 1;
@@ -540,7 +540,6 @@ TEST_F(TargetCommandTest, AChosenCellRunsTheTacticalCommandOnTheCandidates) {
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->effectId, 13);
     RunPlates();
-    EXPECT_EQ(g_targetNoted, std::vector<std::string>{"ApplyTacticalCommand"});
     EXPECT_EQ(row, 1);
     EXPECT_EQ(GetMapSequenceState(), 21);
     openerUnits.Clear();

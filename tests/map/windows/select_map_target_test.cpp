@@ -23,6 +23,7 @@
 #include "map/windows/map_window_world.h"
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
+#include "script/positions/map_positions.h"
 #include "ui/task_manager.h"
 
 namespace {
@@ -453,7 +454,7 @@ TEST_F(AttackTargetTest, TheForecastFollowsTheCandidateUnderTheCursor) {
     EXPECT_EQ(window->stateFlags, 0);
 }
 
-TEST_F(AttackTargetTest, OkOnATargetPreparesTheBattleAndRunsThePreBattleHook) {
+TEST_F(AttackTargetTest, OkOnATargetPreparesTheBattleAndRecordsThePairForTheEventLayer) {
     Arm(attacker_->Unit(), 0, {.minRange = 1, .maxRange = 2});
     TagDun* enemy = Mover(4, 6, 6);
     KZT_UIT_SelectMapTarget* window = OpenAttack(0);
@@ -464,7 +465,7 @@ TEST_F(AttackTargetTest, OkOnATargetPreparesTheBattleAndRunsThePreBattleHook) {
     EXPECT_EQ(d.attacker.tag, attacker_);
     EXPECT_EQ(d.defender.tag, enemy);
     EXPECT_EQ(d.attacker.weaponIndex[0], 0);
-    EXPECT_EQ(g_noted, (std::vector<std::string>{"RunPreBattleHook"}));
+    EXPECT_EQ(GetEventUnit(), attacker_->Unit()) << "the first of the pair the battle events read";
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kFreeCursorTask), Root());
     (void)window;
 }

@@ -6,10 +6,11 @@
 #include <iterator>
 
 #include "data/lists/unit_list_mng.h"
+#include "data/records/data_model_state.h"
 #include "rules/command_availability.h"
-#include "rules/command_availability_standin.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/squads/squad_fixture.h"
+#include "rules/squads/squad_phases.h"
 #include "support/motion_ready.h"
 
 namespace {
@@ -23,11 +24,11 @@ class CommandAvailabilityTest : public ruletest::SquadWorld {
 protected:
     void SetUp() override {
         SquadWorld::SetUp();
-        standin::ResetCommandAvailability();
+        GetDataModelState().gameStateFlags &= ~kCommand18Used;
     }
     void TearDown() override {
         ResetMapCommandStates();
-        standin::ResetCommandAvailability();
+        GetDataModelState().gameStateFlags &= ~kCommand18Used;
         SquadWorld::TearDown();
     }
 
@@ -140,7 +141,7 @@ TEST_F(CommandAvailabilityTest, ItemValuesAreTheSecondaryStatesAndTheSystemComma
     EXPECT_EQ(answer.words[kAvailabilityItems + kCommandSpecial16], -1);
 
     // Once the system command was used, every later answer says so.
-    ApplySystemCommand(tag);
+    ApplyCommand18(tag);
     for (int32_t row : {1, 7}) EXPECT_EQ(Query(tag, row).words[kSystemCommandUsedWord], 1) << row;
 }
 

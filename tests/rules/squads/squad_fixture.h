@@ -60,14 +60,8 @@ protected:
         cell->terrainRow = kind.row;
     }
 
-    // A current scenario that is a space stage (flag-word bit 3 = record byte 10) or not.
-    static void SetSpaceStage(bool space) {
-        contentkit::ScenarioTableEntry entry = testsupport::ScenarioEntry("001a", 0, 1);
-        entry.flagWord = space ? 0x8u : 0u;
-        testsupport::SetScenarioTable({entry});
-        std::memset(GetGameProgress().currentScenario, 0, 8);
-        std::memcpy(GetGameProgress().currentScenario, "001a", 4);
-    }
+    // A current scenario that is a space stage or not.
+    static void SetSpaceStage(bool space) { testsupport::SetCurrentStageSpace(space); }
 
     WeaponRecord& Arm(vela::mt::Coordinator* unit, int slot, const WeaponShape& shape, int shots = -1) {
         WeaponRecord& weapon = weapons_.emplace_back();

@@ -24,7 +24,6 @@
 #include "script/effects/script_effects.h"
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
-#include "script/map_event_services_standin.h"
 #include "script/mapview/script_runner.h"
 #include "script/tagops/script_effects.h"
 #include "support/effect_data.h"
@@ -41,7 +40,6 @@ void ResetEffectWorld() {
     GetScriptEffectState() = ScriptEffectState{};
     GetMapShakeOffset() = {};
     ResetScreenTransition();
-    standin::ResetMapEvents();
     plat::os::GameRandom().Seed(1);
 }
 
@@ -438,13 +436,10 @@ TEST_F(ScriptEffectPlayerTest, EffectsThroughTheJobCameraWaitVoiceAndSixteenCell
 
     // Under the skip flag the job commands return at once and start nothing.
     StartEventSkip();
-    standin::ResetMapEvents();
     EXPECT_EQ(Run("SC_ANIME_MAPEFF_B(7, " + Pos(3, 3) + ") SC_ANIME_2DEFF_B(7, " + Pos(3, 3) + ")"), 0);
-    EXPECT_TRUE(standin::MapEvents().calls.empty());
     EXPECT_EQ(CountEffectsPlaying(7), 0);
     Run("h = SC_ANIME_MAPEFF_N(7, " + Pos(3, 3) + ")");
     EXPECT_EQ(Global("h"), -1);
-    EXPECT_TRUE(standin::MapEvents().calls.empty());
 }
 
 TEST_F(ScriptEffectPlayerTest, ATargetedEffectWithoutCameraLaysSeventeenInstancesAlongTheLine) {
@@ -457,7 +452,6 @@ TEST_F(ScriptEffectPlayerTest, ATargetedEffectWithoutCameraLaysSeventeenInstance
         xs.push_back(slot.x);
     }
     EXPECT_TRUE(xs.empty()) << "the command waits until every instance has ended";
-    EXPECT_EQ(standin::MapEvents().calls, std::vector<std::string>{});
 
     // The background form: placed one a frame by the update while the script goes on.
     Run("SC_ANIME_TARGET_EFF_N(" + Pos(0, 0) + ", " + Pos(16, 32) + ", 0)");

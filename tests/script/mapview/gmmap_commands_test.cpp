@@ -2,6 +2,7 @@
 // lens), frame by frame: the camera is updated and the screen fade drawn after each poll, as the map loop does.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,7 +193,7 @@ TEST_F(GmmapCommandsTest, ScrollsAndGlidesWaitForTheCameraUnlessTheyJump) {
     const int frames = Run("SC_GMMAP_SCROLL_B(" + Pos(12, 8) + ")");
     EXPECT_GE(frames, 8);
     EXPECT_FALSE(IsCameraBusy());
-    EXPECT_EQ(camera.speedPreset, 3);
+    EXPECT_EQ(camera.framePreset, 3);
     EXPECT_EQ(camera.followMode, kFollowCursor);
     // Wait 0 starts the same scroll and goes on; speed index 0 leaves the camera free.
     EXPECT_EQ(Run("SC_GMMAP_SCROLL_B(" + Pos(2, 2) + ", 0, 0, 0)"), 0);
@@ -211,6 +212,34 @@ TEST_F(GmmapCommandsTest, ScrollsAndGlidesWaitForTheCameraUnlessTheyJump) {
     ClearEventSkip();
     HideMapView();
     EXPECT_EQ(Run("SC_GMMAP_SCROLL_B(" + Pos(9, 9) + ") SC_GMMAP_WAIT_B()"), 2);
+}
+
+TEST_F(GmmapCommandsTest, TheSpeedIndexChoosesHowFarTheCameraMovesToFrameTheCell) {
+    MapCameraCtrl& camera = ShowView();
+    EndFrame();  // the view and the lens take the camera's look-at, as the map's set-up leaves them
+    const auto offset = [this](int x, int y) {
+        Run("dx = SC_SCREEN_X(" + std::to_string(x) + ", " + std::to_string(y) + ") dy = SC_SCREEN_Y(" +
+            std::to_string(x) + ", " + std::to_string(y) + ")");
+        return std::make_pair(Global("dx"), Global("dy"));
+    };
+    // Index 1 is the centre preset (2): the scrolled-to cell ends in the middle of the screen.
+    Run("SC_GMMAP_SCROLL_B(" + Pos(13, 9) + ", 1)");
+    EXPECT_EQ(camera.framePreset, 2);
+    EXPECT_NEAR(offset(13, 9).first, 0.0, 1.0);
+    EXPECT_NEAR(offset(13, 9).second, 0.0, 1.0);
+    // Index 2 is the wide frame (preset 0): the next cell, inside it, is shown where it is; the camera stays.
+    const float lookAtX = camera.lookAtX;
+    const float lookAtY = camera.lookAtY;
+    Run("SC_GMMAP_SCROLL_B(" + Pos(14, 9) + ", 2)");
+    EXPECT_EQ(camera.framePreset, 0);
+    EXPECT_FLOAT_EQ(camera.lookAtX, lookAtX);
+    EXPECT_FLOAT_EQ(camera.lookAtY, lookAtY);
+    const auto [dx, dy] = offset(14, 9);
+    EXPECT_GT(std::abs(dx) + std::abs(dy), 20.0) << "the cell stays off the centre";
+    // Index 1 again: the same cell is brought to the middle.
+    Run("SC_GMMAP_SCROLL_B(" + Pos(14, 9) + ", 1)");
+    EXPECT_NEAR(offset(14, 9).first, 0.0, 1.0);
+    EXPECT_NEAR(offset(14, 9).second, 0.0, 1.0);
 }
 
 TEST_F(GmmapCommandsTest, FadeInShowsTheMapAtTheCellAndWaitsForTheFade) {
@@ -395,7 +424,7 @@ TEST_F(AreaRevealTest, ModeZeroOrTheSkipFlagShowsTheAreaAtOnceAndClearRemovesIt)
 }
 
 TEST_F(AreaRevealTest, TheRevealWaitsForTheStartAndBetweenSteps) {
-    ShowView();
+    // No camera: the camera's own moves (which the speed index's frame decides) add nothing to the waits counted.
     SetLocalWork(0, AreaWork(0, 0, 0, 1));
     // Two rows. A start wait of 30 adds its 30 polls; a step wait of 5 holds the one step between the rows four
     // polls longer than a wait of 0 does (its fifth poll goes on).

@@ -427,18 +427,18 @@ TEST_F(EnemyPiecesTest, SpeedZeroAndTheSkipFlagPutThePieceThereAtOnce) {
 TEST_F(EnemyPiecesTest, TheCameraFollowsAMoveOnlyWithASpeedIndex) {
     MapCameraCtrl& camera = ShowCamera();
     EnemyPiece* piece = Piece(kCarrier, 7, 2, 2);
-    const int32_t preset = camera.speedPreset;
+    const int32_t preset = camera.framePreset;
     Run("SC_EPIECE_MOVE_N(1, 7, " + Pos(2, 12) + ", 0, 1) SC_EPIECE_WAIT_B()");
     EXPECT_EQ(piece->y, 12);
     EXPECT_EQ(camera.followMode, kFollowCursor);
-    EXPECT_EQ(camera.speedPreset, preset);
+    EXPECT_EQ(camera.framePreset, preset);
     EXPECT_EQ(camera.QueuedCount(), 0);
 
     // Index 4 is speed preset 1; the camera follows the point that glides with the piece and ends on its cell.
     Run("SC_EPIECE_MOVE_N(1, 7, " + Pos(8, 12) + ", 4, 1) SC_EPIECE_WAIT_B()");
     for (int i = 0; i < 10; ++i) UpdateMapCamera();
     EXPECT_EQ(piece->x, 8);
-    EXPECT_EQ(camera.speedPreset, 1);
+    EXPECT_EQ(camera.framePreset, 1);
     EXPECT_EQ(camera.followMode, kFollowMark);
     EXPECT_EQ(camera.markCellX, 8);
     EXPECT_EQ(camera.markCellY, 12);

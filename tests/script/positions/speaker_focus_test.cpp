@@ -86,7 +86,7 @@ TEST_F(SpeakerFocusTest, TheCameraScrollsToTheSquadWithTheCursorShownAndTheFocus
     EXPECT_GT(frames, 1);
     EXPECT_LT(frames, 100);
     EXPECT_FALSE(hiddenWhileBusy_) << "the lookup keeps the cursor of a squad on the map shown";
-    EXPECT_EQ(camera_->speedPreset, 3);
+    EXPECT_EQ(camera_->framePreset, 3);
     EXPECT_EQ(camera_->followMode, kFollowCursor);
     EXPECT_EQ(camera_->cursorCellX, 12) << "the scroll ends on the squad's cell";
     EXPECT_EQ(camera_->cursorCellY, 10);

@@ -191,7 +191,7 @@ TEST_F(ShotDownSequenceTest, ASurvivingUnitComesBackWithTenHpAndEveryoneShowsThe
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
     EXPECT_EQ(GetShotDownState(), -1);
     // The end leaves the camera at speed index 2 (preset 0) and the cursor shown.
-    EXPECT_EQ(camera.speedPreset, 0);
+    EXPECT_EQ(camera.framePreset, 0);
     EXPECT_EQ(camera.cursorShown, 1);
 }
 

@@ -7,7 +7,10 @@
 #include "data/squads/tag_dun.h"
 #include "map/command_targets.h"
 #include "map/map_phase_context.h"
+#include "data/scenario/scenario_table.h"
+#include "map/windows/map_anim_waits.h"
 #include "rules/commands/map_command_states.h"
+#include "rules/squads/squad_phases.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "data/lists/unit_fixture.h"
 #include "ui/dialogs/dialog_input.h"
@@ -16,6 +19,7 @@
 #include "ui/exec_tasks.h"
 #include "ui/menus/menu_fixture.h"
 #include "unitdev/lists/list_window.h"
+#include "support/scenario_table_fixture.h"
 #include "support/scene_texts.h"
 #include "ui/sys_text.h"
 
@@ -30,13 +34,18 @@ using testing::ElementsAre;
 using namespace dialoginput;
 
 // Kinds whose windows belong to later components: scripted windows stand for them here.
-constexpr int kScriptedKinds[] = {6, 7, 13, 23, 29};
+constexpr int kScriptedKinds[] = {6, 7, 13, 23};
+
+// The animation end-waits play no effect: each ends on its first update and runs its end callback.
+const AnimWaitEffectLayer kNoAnimations = {[](int, int, float, float, float) { return -1; }, [](int) { return 0; },
+                                           [] { return false; }};
 
 class CommandHandlersTest : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
         for (const int kind : kScriptedKinds) RegisterUITaskClass<uitasktest::ScriptedTask>(kind);
+        SetAnimWaitEffectLayer(&kNoAnimations);
         menu = OpenMenu(kUnitMenuRow);
         ASSERT_NE(menu, nullptr);
         menu->link.tag = &tag;
@@ -45,6 +54,7 @@ protected:
         CloseAllUITasks();
         manager.CloseAll();
         for (const int kind : kScriptedKinds) ResetUITaskKind(kind);
+        SetAnimWaitEffectLayer(nullptr);
         GetMainSysTextDictionary().Clear(true);
         MenuFixture::TearDown();
     }
@@ -102,28 +112,28 @@ TEST_F(CommandHandlersTest, ThePhaseEndAsksWithTheNumberOfSquadsThatCanStillAct)
 TEST_F(CommandHandlersTest, ASpecialCommandWithoutConfirmationLinesStartsAtOnce) {
     EXPECT_EQ(SpecialCommandLineCount(2), 0);
     EXPECT_EQ(ConfirmSpecialCommand(menu, 2, nullptr), 0);
-    EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, 2);
     EXPECT_EQ(Confirm(), nullptr);
     const auto waits = TasksOfKind(29);
     ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(GetAnimEndWaitCommand(waits[0]), 2) << "the animation's end runs command 2's events";
     EXPECT_EQ(waits[0]->parent, menu);
     EXPECT_TRUE(MenuSuspended());
     // One with lines asks first, on "no"; yes closes the question and starts it.
-    standin::CommandAvailability().appliedSpecialCommand = -1;
     EXPECT_EQ(ConfirmSpecialCommand(menu, 4, nullptr), 0);
     KZT_UIT_ConfirmDialog* dialog = Confirm();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->text.lineCount, 3);
     EXPECT_EQ(dialog->text.choice, 1);
-    EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, -1);
+    EXPECT_EQ(TasksOfKind(29).size(), 1u) << "nothing starts before the answer";
     Press(kRight);
     dialog->Update(0);
     ClearInput();
     Press(kOk);
     dialog->Update(0);
     EXPECT_NE(dialog->stateFlags & kTaskCloseRequest, 0);
-    EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, 4);
-    EXPECT_EQ(TasksOfKind(29).size(), 2u);
+    const auto started = TasksOfKind(29);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(GetAnimEndWaitCommand(started[1]), 4);
 }
 
 TEST_F(CommandHandlersTest, TheSpecialCommandListOffersTheFirstUnitAndConfirmsItsGroup) {
@@ -163,7 +173,9 @@ TEST_F(CommandHandlersTest, TheSpecialCommandListOffersTheFirstUnitAndConfirmsIt
     Press(kOk);
     EXPECT_EQ(list->Update(0), 0);
     ClearInput();
-    EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, 2);
+    const auto waits = TasksOfKind(29);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(GetAnimEndWaitCommand(waits[0]), 2);
     EXPECT_TRUE(list->IsSuspended());
     EXPECT_EQ(list->decided, 1);
     EXPECT_THAT(Cues(), ElementsAre(18));
@@ -262,6 +274,42 @@ TEST_F(CommandHandlersTest, AUsedSystemCommandOnlyReportsWhileAFreshOneAsks) {
     EXPECT_EQ(Confirm()->text.lineCount, 3);
     EXPECT_EQ(Confirm()->text.choice, 1);
     EXPECT_TRUE(MenuSuspended());
+}
+
+TEST_F(CommandHandlersTest, TheSkyItemReadsSpaceOnASpaceStage) {
+    UseTexts({{"BTKW_COMMANDMENU_UNIT_ML_SKY", {"Sky"}, {}}, {"BTKW_COMMANDITEMSTRINGEXCHANGE_SPACE", {"Space"}, {}}});
+    testsupport::SetCurrentStageSpace(false);
+    EXPECT_STREQ(KZT_CommandMenuMng::GetItemText(menu, kSkyLayerItem), "Sky");
+    testsupport::SetCurrentStageSpace(true);
+    EXPECT_STREQ(KZT_CommandMenuMng::GetItemText(menu, kSkyLayerItem), "Space");
+    ResetScenarioTable();
+}
+
+TEST_F(CommandHandlersTest, TheSystemCommandIsUsedOnceItsAnimationHasPlayed) {
+    ASSERT_EQ(menu->availability[kSystemCommandUsedWord], 0);
+    OpenSystemCommand(menu, 0, nullptr);
+    KZT_UIT_ConfirmDialog* dialog = Confirm();
+    ASSERT_NE(dialog, nullptr);
+    Press(kLeft);  // from "no" to "yes"
+    dialog->Update(0);
+    ClearInput();
+    Press(kOk);
+    dialog->Update(0);
+    ClearInput();
+    const auto waits = TasksOfKind(kAnimEndWaitTask);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_FALSE(IsCommand18Used()) << "nothing is used before the animation has played";
+    waits[0]->Update(0);
+    EXPECT_TRUE(IsCommand18Used());
+    // The availability a menu asks for next reports it, and the command only tells the player so.
+    QueryCommandAvailability(&tag, kUnitMenuRow, menu->availability, nullptr);
+    EXPECT_EQ(menu->availability[kSystemCommandUsedWord], 1);
+    const size_t questions = TasksOfKind(kConfirmDialogTask).size();
+    Cues();
+    OpenSystemCommand(menu, 0, nullptr);
+    EXPECT_THAT(Cues(), ElementsAre(kCueRefuse));
+    EXPECT_EQ(TasksOfKind(kConfirmDialogTask).size(), questions) << "no second question";
+    EXPECT_EQ(TasksOfKind(kReportDialogTask).size(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The command menus' fixture: the dialogs' fixture (scripted input, sound cues, task managers) with the menus'
 // stand-ins reset, a menu opened in the fixture's manager and a small kind table of scripted items.
 #pragma once
+#include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "intermission/topmenu/top_scene.h"
 #include "map/map_phase_context.h"
-#include "rules/command_availability_standin.h"
+#include "rules/squads/squad_phases.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/menus/command_menu.h"
 
@@ -77,7 +78,7 @@ protected:
         // The squad lists in play are built on the unit-list node pool: a fresh pool for every test.
         rask::mt::ResetGlobalTagListsKeepingNodes();
         InitUnitListNodePool();
-        standin::ResetCommandAvailability();
+        GetDataModelState().gameStateFlags &= ~kCommand18Used;
         ResetMapPhaseContext();
         ResetImTopScene();
         HandlerCalls().clear();

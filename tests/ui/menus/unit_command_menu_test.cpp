@@ -6,9 +6,10 @@
 #include <iterator>
 
 #include "data/lists/unit_list_mng.h"
-#include "rules/command_availability_standin.h"
+#include "data/records/data_model_state.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/squads/squad_fixture.h"
+#include "rules/squads/squad_phases.h"
 #include "script/work/unit_work.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
@@ -26,7 +27,7 @@ class UnitCommandMenuTest : public ruletest::SquadWorld {
 protected:
     void SetUp() override {
         SquadWorld::SetUp();
-        standin::ResetCommandAvailability();
+        GetDataModelState().gameStateFlags &= ~kCommand18Used;
         ResetMap();
     }
     void TearDown() override {

@@ -265,7 +265,7 @@ TEST_F(LaunchListTest, ASquadWithoutActionsIsRefusedAndAUnitNotAboardDoesNothing
 
 TEST_F(LaunchListTest, NothingLaunchesWhileTheMapCameraIsBusy) {
     MapCameraCtrl& camera = CreateMapCamera(CreateMapViewState());
-    camera.paused = 1;
+    camera.cursorCountdown = 5;  // a cursor step still running
     EXPECT_FALSE(camera.IsSettled());
     EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
     EXPECT_TRUE(rask::mt::IsUnitAboard(aboard[1]));
