@@ -55,8 +55,10 @@ protected:
                                     },
                                     [] { return g_encyclopediaEnded; }, [] {}});
         ClearInput();
+        StartPlayTimeClock();  // the play time runs through the intermission
     }
     void TearDown() override {
+        ResetPlayTimeClock();
         GetAuxTaskMng().CloseAll();
         GetAuxTaskMng().Reset();
         SetStatusEncyclopediaCalls(saved_);
