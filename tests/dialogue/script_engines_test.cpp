@@ -15,7 +15,6 @@
 #include "dialogue/broadcaster.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/pseudo_timer.h"
-#include "dialogue/engine/scene_services_standin.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/keywords/message_keyword_exec.h"
 #include "dialogue/message_adapters.h"
@@ -53,7 +52,7 @@ protected:
     }
     void TearDown() override { Clear(); }
     // What the tests rely on: no scene, no message layer and nobody subscribed to the broadcaster (other scenes'
-    // tests leave their handlers there), a fresh game, no records of the stand-ins, the talk frame's marks clear.
+    // tests leave their handlers there), a fresh game, the talk frame's marks clear.
     static void Clear() {
         rask::mt::DestroyScenarioExecutor();
         ShutDownMessageLayer();
@@ -61,7 +60,6 @@ protected:
         vela::mt::DataSetupByLuaCsFile::DestroyInstance();
         DestroyStagePackages();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-        standin::ResetSceneCalls();
         MtA::ClearTalkFrameMarkA();
         MtA::ClearTalkFrameMarkB();
         CloseSoundGate();
