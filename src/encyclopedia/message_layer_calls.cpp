@@ -6,6 +6,7 @@
 #include "data/scenario/keyword_data.h"
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/character_name_runtime_info.h"
+#include "encyclopedia/dictionary_tables.h"
 #include "encyclopedia/encyclopedia_screen.h"
 #include "encyclopedia/encyclopedia_services.h"
 #include "encyclopedia/encyclopedic_executors.h"
@@ -44,6 +45,8 @@ const char* ResolveAfterClearCommentary(const vela::mt::KeywordRecord& keyword) 
     SubstituteSpoilerText(true, record, keyword);
     return record.description;
 }
+
+bool LoadKeywordDefinitions() { return EnsureKeywordDefinitions(); }
 
 void ReleaseFadeState() { rask::mt::ReleaseFadeState(); }
 void CountDownFadeState() { rask::mt::FadeState::Instance()->CountDown(); }
