@@ -1,6 +1,7 @@
 #include "encyclopedia/dictionary_tables.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "data/game_manager.h"
 #include "data/master/chunk_file.h"
@@ -279,15 +280,26 @@ bool EnsureKeywordDefinitions() {
     const int32_t count = GetKeywordCount();
     const vela::mt::KeywordData* data = builder->GetKeywordData();
     if (data != nullptr && data->IsComplete()) return true;
+    if (count <= 0) return false;  // no keyword to build
     for (int32_t i = 0; i < count; ++i) {
         if (!builder->AddWantedId(i)) return false;
     }
     int32_t language = 10;
     const char* path = nullptr;
-    if (GetEncyclopediaLanguageType(language)) path = MakeLanguagePackPath(language, "CommonData\\MtData\\", kKeywordDefinitionFile);
+    if (GetEncyclopediaLanguageType(language)) {
+        path = MakeLanguagePackPath(language, "CommonData\\MtData\\", kKeywordDefinitionFile);
+    }
     if (path == nullptr) path = kCommonKeywordDefinitionPath;
     const uint8_t* bytes = nullptr;
     uint64_t length = 0;
-    if (!rask::mt::FetchMtDataFile(path, bytes, length)) return false;
-    return builder->Build(bytes, static_cast<std::size_t>(length)) == 1;
+    if (!rask::mt::FetchMtDataFile(path, bytes, length)) {
+        std::fprintf(stderr, "keyword definitions: the package %s cannot be read; keywords have no texts\n", path);
+        return false;
+    }
+    if (const int built = builder->Build(bytes, static_cast<std::size_t>(length)); built != 1) {
+        std::fprintf(stderr, "keyword definitions: the package %s is refused (result %d); keywords have no texts\n",
+                     path, built);
+        return false;
+    }
+    return true;
 }

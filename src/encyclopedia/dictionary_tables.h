@@ -76,5 +76,6 @@ bool ReadConstDataArray(uint32_t first[4], uint32_t second[4]);
 
 // The keyword definitions of every keyword: true when the keyword data already holds them all, else registers every
 // keyword with the builder and builds the data from "MtA_all_keyword_def.cpk" of the language folder (the common
-// folder's when the language has none).
+// folder's when the language has none). A package that cannot be read or that the builder refuses is named on
+// standard error; without keywords in the master data nothing is built (false).
 bool EnsureKeywordDefinitions();

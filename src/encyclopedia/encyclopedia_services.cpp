@@ -129,9 +129,9 @@ void DrawKeywordTextStyled(const char* text, const KeywordTextStyle* style) {
     DrawKeywordText(text);
 }
 
-void DrawKeywordTextAt(const char* text, int32_t x, int32_t y) {
+void DrawKeywordTextAt(const char* text, float x, float y) {
     if (text == nullptr) return;
-    MtSetTextPosition(static_cast<float>(x), static_cast<float>(y));
+    MtSetTextPosition(x, y);
     DrawKeywordText(text);
 }
 

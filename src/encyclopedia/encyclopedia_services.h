@@ -46,14 +46,16 @@ bool FindRuntimeNameKey(const char* text, RuntimeNameKey* key);
 void BeginEncyclopediaTextState();
 void EndEncyclopediaTextState();
 
-// The keyword text drawing of the message layer.
+// The keyword text drawing of the message layer: a placement stored for the styled draw (its value is the
+// alignment of every draw, as it stood at the first draw of the process), a styled draw at the placement with the
+// style's palette index and base colour, and a draw at a position. Nothing for a null text.
 void SetKeywordTextPlacement(int32_t x, int32_t y, int32_t value);
 struct KeywordTextStyle {
     int16_t colourIndex = 0;
     uint32_t colour = 0;
 };
 void DrawKeywordTextStyled(const char* text, const KeywordTextStyle* style);
-void DrawKeywordTextAt(const char* text, int32_t x, int32_t y);
+void DrawKeywordTextAt(const char* text, float x, float y);
 
 // The entry files of the message layer's packed file: a character's or robot's entry by id, a work's by index.
 bool RequestCharacterZukanEntry(int32_t id);

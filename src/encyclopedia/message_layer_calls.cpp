@@ -1,10 +1,14 @@
-// The encyclopedia's side of what the message layer asks of it (dialogue/encyclopedia_calls.h).
+// The encyclopedia's side of what the message layer asks of it (dialogue/encyclopedia_calls.h and the message
+// text draws of dialogue/text/styled_text_draw.h).
 #include "dialogue/encyclopedia_calls.h"
+#include "dialogue/text/styled_text_draw.h"
 
 #include "data/scenario/keyword_data.h"
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/character_name_runtime_info.h"
+#include "encyclopedia/dictionary_tables.h"
 #include "encyclopedia/encyclopedia_screen.h"
+#include "encyclopedia/encyclopedia_services.h"
 #include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/fade_state.h"
 #include "encyclopedia/indices_list.h"
@@ -41,6 +45,8 @@ const char* ResolveAfterClearCommentary(const vela::mt::KeywordRecord& keyword) 
     SubstituteSpoilerText(true, record, keyword);
     return record.description;
 }
+
+bool LoadKeywordDefinitions() { return EnsureKeywordDefinitions(); }
 
 void ReleaseFadeState() { rask::mt::ReleaseFadeState(); }
 void CountDownFadeState() { rask::mt::FadeState::Instance()->CountDown(); }
@@ -82,3 +88,14 @@ void PilotFirstRequest() { PilotEncyclopedicExe::OnEvent12(); }
 void PilotSecondRequest() { PilotEncyclopedicExe::OnEvent13(); }
 
 }  // namespace ency_calls
+
+void MtStoreTextPosition(float x, float y, int32_t extra) {
+    SetKeywordTextPlacement(static_cast<int32_t>(x), static_cast<int32_t>(y), extra);
+}
+
+void MtDrawStyledText(const char* text, const MessageTextStyle& style) {
+    const KeywordTextStyle keyword{style.paletteIndex, style.colour};
+    DrawKeywordTextStyled(text, &keyword);
+}
+
+void MtDrawTextAt(const char* text, float x, float y) { DrawKeywordTextAt(text, x, y); }

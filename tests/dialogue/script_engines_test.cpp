@@ -8,6 +8,13 @@
 #include <string>
 
 #include "app/progress/game_progress.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/demo.h"
+#include "contentkit/demo_master_data.h"
+#include "contentkit/scenario_content.h"
+#include "data/master/data_from_file.h"
+#include "data/scenario/keyword_data.h"
+#include "data/scenario/keyword_data_builder.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
 #include "data/scenario/sdemo_window_position.h"
@@ -15,7 +22,6 @@
 #include "dialogue/broadcaster.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/pseudo_timer.h"
-#include "dialogue/engine/scene_services_standin.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/keywords/message_keyword_exec.h"
 #include "dialogue/message_adapters.h"
@@ -29,6 +35,7 @@
 #include "encyclopedia/encyclopedic_executors.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
+#include "support/master_data_fixture.h"
 #include "support/stage_archive_fixture.h"
 
 namespace {
@@ -53,7 +60,7 @@ protected:
     }
     void TearDown() override { Clear(); }
     // What the tests rely on: no scene, no message layer and nobody subscribed to the broadcaster (other scenes'
-    // tests leave their handlers there), a fresh game, no records of the stand-ins, the talk frame's marks clear.
+    // tests leave their handlers there), a fresh game, the talk frame's marks clear.
     static void Clear() {
         rask::mt::DestroyScenarioExecutor();
         ShutDownMessageLayer();
@@ -61,7 +68,6 @@ protected:
         vela::mt::DataSetupByLuaCsFile::DestroyInstance();
         DestroyStagePackages();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-        standin::ResetSceneCalls();
         MtA::ClearTalkFrameMarkA();
         MtA::ClearTalkFrameMarkB();
         CloseSoundGate();
@@ -303,6 +309,60 @@ TEST_F(MessageFacadeTest, RecordLookUpsFindTheFirstNamedLineAndTheComingMessage)
     ASSERT_TRUE(executor->Step({"scn", 0, 1, 1}));
     ASSERT_NE(GetCurrentMessageRecord(), nullptr);
     EXPECT_STREQ(GetCurrentMessageRecord()->text, "unnamed");
+}
+
+// A scene start loads the keyword definitions the message windows' keywords read, from the language's package; a
+// package that holds no keyword file is named on standard error and the scene starts all the same. (A missing
+// package ends the game through the file layer, which names the file.)
+class SceneKeywordDefinitionsTest : public MessageFacadeTest {
+protected:
+    void SetUp() override {
+        MessageFacadeTest::SetUp();
+        options_.outputDir = folder_.Path();
+        std::string error;
+        ASSERT_TRUE(contentkit::WriteDemoKeywordPackages(options_, error)) << error;
+        testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
+        GetSystemProgress().language = 0;  // the stage package's language, whose keyword folder is JPN
+        vela::mt::KeywordDataBuilder::DestroyInstance();
+    }
+    void TearDown() override {
+        vela::mt::KeywordDataBuilder::DestroyInstance();
+        rask::mt::DataFromFile::Destroy();
+        testsupport::ResetMasterData();
+        GetSystemProgress() = SystemProgress{};
+        MessageFacadeTest::TearDown();
+    }
+    static const char* KeywordName(int32_t id) {
+        const vela::mt::KeywordData* data = vela::mt::KeywordDataBuilder::Instance()->GetKeywordData();
+        const vela::mt::KeywordRecord* keyword = data != nullptr ? data->FindById(id) : nullptr;
+        return keyword != nullptr ? keyword->texts[vela::mt::kKeywordName] : nullptr;
+    }
+
+    contentkit::DemoOptions options_;
+};
+
+TEST_F(SceneKeywordDefinitionsTest, AMapDialogueStartLoadsEveryKeywordOfTheLanguage) {
+    EXPECT_EQ(KeywordName(0), nullptr) << "nothing loaded before the scene";
+    LoadScenes(1);
+    ASSERT_TRUE(StartDlgEvScriptChecked(0, 0));
+    EXPECT_STREQ(KeywordName(0), "JPN keyword 0");
+    EXPECT_STREQ(KeywordName(contentkit::kDemoKeywordCount - 1), "JPN keyword 5");
+    EXPECT_TRUE(vela::mt::KeywordDataBuilder::Instance()->GetKeywordData()->IsComplete());
+}
+
+TEST_F(SceneKeywordDefinitionsTest, APackageWithoutKeywordFileIsNamedAndTheSceneStillStarts) {
+    contentkit::ArchiveWriter junk;
+    junk.Add("MtA_all_keyword_def.bin", std::vector<uint8_t>(64, 0x5A));
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoArchive(options_, "CommonData/MtData/JPN/MtA_all_keyword_def.cpk", junk, error))
+        << error;
+    testsupport::DataFolder::RestartFileLayer();
+    testing::internal::CaptureStderr();
+    LoadScenes(1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("CommonData\\MtData\\JPN\\MtA_all_keyword_def.cpk is refused"), std::string::npos) << said;
+    EXPECT_TRUE(StartDlgEvScriptChecked(0, 0));
+    EXPECT_EQ(KeywordName(0), nullptr);
 }
 
 TEST(MessageAdaptersTest, StatusImageRectanglesOfTheFourChannelKeys) {

@@ -25,7 +25,7 @@ protected:
         contentkit::DemoOptions options;
         options.outputDir = folder.Dir().Path();
         std::string error;
-        ASSERT_TRUE(contentkit::WriteDemoScenarioContent(options, error)) << error;
+        ASSERT_TRUE(contentkit::WriteDemoKeywordPackages(options, error)) << error;
         testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
     }
     void TearDown() override { Reset(); }

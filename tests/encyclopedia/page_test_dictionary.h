@@ -96,7 +96,7 @@ inline bool UseEnglishDemoContent(const testsupport::DataFolder& folder, std::st
     GetSystemProgress().language = 1;
     contentkit::DemoOptions options;
     options.outputDir = folder.Dir().Path();
-    if (!contentkit::WriteDemoEncyclopediaPacks(options, error) || !contentkit::WriteDemoScenarioContent(options, error)) {
+    if (!contentkit::WriteDemoEncyclopediaPacks(options, error) || !contentkit::WriteDemoKeywordPackages(options, error)) {
         return false;
     }
     testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));

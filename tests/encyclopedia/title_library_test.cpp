@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(contentkit::WriteDemoStartUpContent(options, error) &&
                     contentkit::WriteDemoBattleArchives(options, error) &&
                     contentkit::WriteDemoEncyclopediaPacks(options, error) &&
-                    contentkit::WriteDemoScenarioContent(options, error) &&
+                    contentkit::WriteDemoKeywordPackages(options, error) &&
                     contentkit::FoldCaseVariantFolders(folder_.Dir().Path(), error))
             << error;
         testsupport::ResetMainSequenceWorld();

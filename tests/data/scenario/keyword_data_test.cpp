@@ -22,7 +22,11 @@ using Bytes = std::vector<uint8_t>;
 
 class KeywordDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetKeywordCount(3); }
+    // A fresh builder (a scene start of an earlier test keeps the one it loaded the definitions with).
+    void SetUp() override {
+        KeywordDataBuilder::DestroyInstance();
+        SetKeywordCount(3);
+    }
     void TearDown() override {
         KeywordDataBuilder::DestroyInstance();
         rask::mt::DataOfRuntimeBuild::Destroy();

@@ -19,7 +19,6 @@
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/scene_services.h"
-#include "dialogue/engine/scene_services_standin.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/engine/scene_engine_fixture.h"

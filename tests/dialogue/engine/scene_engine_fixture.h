@@ -14,7 +14,6 @@
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
 #include "dialogue/engine/pseudo_timer.h"
-#include "dialogue/engine/scene_services_standin.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/scripted_input.h"
@@ -41,7 +40,6 @@ inline void ResetSceneEngineState() {
     std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
     const std::span<uint8_t> seen = seen_bits::CharacterBits();
     std::fill(seen.begin(), seen.end(), uint8_t{0});
-    standin::ResetSceneCalls();
     testsupport::ResetWorldMapScreen();
     StopScreenFade();
     ResetEventSkipState();

@@ -14,7 +14,6 @@
 #include "app/progress/game_progress.h"
 #include "data/master/id_cache.h"
 #include "dialogue/engine/scene_engine_fixture.h"
-#include "dialogue/engine/scene_services_standin.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/speaker_scene_reset.h"

@@ -25,7 +25,6 @@
 #include "dialogue/engine/keyword_event_backup.h"
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/scene_services.h"
-#include "dialogue/engine/scene_services_standin.h"
 #include "dialogue/persons/bust_pool.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/state/global_stuff.h"
@@ -94,7 +93,6 @@ protected:
     static void Clear() {
         ShutDownMessageLayer();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-        standin::ResetSceneCalls();
         StopScreenFade();
         g_events.clear();
     }

@@ -1,5 +1,5 @@
 // The tension bonus of single-unit player squads and the route-branch panel, run as an event's script over squads of
-// the demo world.
+// the demo world: the panel lists the force's squads, who joined it and who left it at the branch.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,9 +11,10 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/squads/squad_tension.h"
-#include "script/branch_panel_standin.h"
+#include "script/branch_panel.h"
 #include "script/commands/branch_commands.h"
 #include "script/commands/value_commands.h"
 #include "script/event_stage_record.h"
@@ -46,7 +47,6 @@ protected:
     static void Clear() {
         GetGameProgress() = GameProgress{};
         ResetEventStageRecord();
-        standin::ResetBranchPanel();
         g_holdOk = false;
         testsupport::ResetSaveBox();
     }
@@ -63,7 +63,17 @@ protected:
         std::memset(GetGameProgress().currentScenario, 0, sizeof GameProgress::currentScenario);
         std::memcpy(GetGameProgress().currentScenario, id, std::strlen(id));
     }
-    static const std::vector<std::string>& PanelCalls() { return standin::GetBranchPanelLog().calls; }
+    // "name/squad" of each row of a list of the open panel (entries organise, join, leave).
+    static std::vector<std::string> Rows(int32_t entry) {
+        const KZT_UIT_BranchPanel& panel = GetBranchPanel();
+        std::vector<std::string> rows;
+        for (int32_t i = 0; panel.rows[entry] != nullptr && i < panel.counts[entry]; ++i) {
+            const BranchPanelRow& row = panel.rows[entry][i];
+            EXPECT_EQ(row.face, row.pilotId) << "the pilot's face";
+            rows.push_back(std::string(row.name != nullptr ? row.name : "-") + "/" + std::to_string(row.packedFirst));
+        }
+        return rows;
+    }
 
     testsupport::World world_;
     mapviewtest::ScriptRunner runner_{NoBranchFrameEnd};
@@ -101,32 +111,44 @@ TEST_F(BranchTensionCommandsTest, RouteBranchTableGivesThePanelKind) {
 
 TEST_F(BranchTensionCommandsTest, BranchPlateOutsideTheTableReturnsAtOnce) {
     SetStage("002a");
+    GetBranchPanel().currentEntry = -1;  // no list shown since the last opening
     EXPECT_EQ(runner_.Run("SC_BRANCH_INIT() SC_BRANCH_PLATE_B()"), 0);
-    EXPECT_TRUE(PanelCalls().empty());
+    EXPECT_EQ(GetBranchPanel().currentEntry, -1) << "not opened";
 }
 
-TEST_F(BranchTensionCommandsTest, BranchPlateShowsThePanelOverTheSnapshotThenWaits29Frames) {
-    Squad(contentkit::kDemoFirstPilotId, 1, 0, 0);
-    vela::mt::Coordinator* unit = world_.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoPairPilotId);
-    ASSERT_NE(unit, nullptr);
-    GetMainUnitList().Append(unit);
+TEST_F(BranchTensionCommandsTest, BranchPlateListsTheSquadsWhoJoinedAndWhoLeftThenWaits29Frames) {
+    using contentkit::kDemoFirstPilotId, contentkit::kDemoRaiderPilotId, contentkit::kDemoFixedPilotId;
+    // The force at the stage's repeat point: Ren in roster squad 1, Kai in squad 3.
+    rask::mt::BuildPlayerTags();
+    vela::mt::Coordinator* ren = world_.RegisterRosterUnit(contentkit::kDemoFirstRobotId, kDemoFirstPilotId, 0);
+    vela::mt::Coordinator* kai = world_.RegisterRosterUnit(contentkit::kDemoRaiderRobotId, kDemoRaiderPilotId, 0);
+    ASSERT_NE(ren, nullptr);
+    ASSERT_NE(kai, nullptr);
+    world_.PutInSquad(ren, 1, 0);
+    world_.PutInSquad(kai, 1, 2);
     SetStage("064b");
-    // Four pages: organise 21 rows, join 1, leave 20 (given as organise, leave, join).
-    BranchPanelRow rows[21];
-    BranchPanelOpening opening;
-    opening.lists[0] = {rows, 21};
-    opening.lists[1] = {rows, 20};
-    opening.lists[2] = {rows, 1};
-    standin::SetBranchPanelOpening(opening);
+    EXPECT_EQ(runner_.Run("SC_PROCESS_SET_REPEAT_POINT_IRREGULAR() SC_BRANCH_INIT()"), 0);
+    // The branch: Kai leaves the force, Mira's unit joins it.
+    GetMainUnitList().Remove(kai);
+    ASSERT_NE(world_.RegisterRosterUnit(contentkit::kDemoFixedRobotId, kDemoFixedPilotId, 0), nullptr);
+
+    runner_.Define("SC_BRANCH_PLATE_B()");
+    runner_.host.StartThread("ev", nullptr);
+    ASSERT_EQ(runner_.host.Resume(), kResumeRunning) << "the panel is open";
+    EXPECT_EQ(Rows(kBranchEntryOrganise), (std::vector<std::string>{"Ren Aoba/1"})) << "Kai's squad stays empty";
+    EXPECT_EQ(Rows(kBranchEntryJoin), (std::vector<std::string>{"Mira Holt/0"}));
+    EXPECT_EQ(Rows(kBranchEntryLeave), (std::vector<std::string>{"Kai Voss/0"}));
+    EXPECT_EQ(GetBranchPanel().currentEntry, kBranchEntryOrganise);
+
+    // Three Ok presses read the three lists, then 29 frames pass before the panel lets go of its rows.
     InputManager& input = GetInputManager();
     input.enabled = 1;
-    input.triggered = 1;  // Ok held down for every frame
+    input.triggered = 1;
     g_holdOk = true;
-    // Four Ok presses read the panel (the first in the command's first poll), then 29 frames, then the release.
-    EXPECT_EQ(runner_.Run("SC_BRANCH_INIT() SC_BRANCH_PLATE_B()"), 1 + 4 + 29);
-    input.triggered = 0;
-    EXPECT_EQ(PanelCalls(), (std::vector<std::string>{"Build(2,1,0)", "Release"}));
-    EXPECT_EQ(GetBranchPanel().currentEntry, kBranchEntryLeave);  // the last page stays
+    int frames = 0;
+    while (runner_.host.Resume() == kResumeRunning && frames < 100) ++frames, NoBranchFrameEnd();
+    EXPECT_EQ(frames, 3 + 29);
+    EXPECT_EQ(GetBranchPanel().currentEntry, kBranchEntryLeave) << "the last page stays";
 }
 
 }  // namespace

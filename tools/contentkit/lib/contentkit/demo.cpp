@@ -57,7 +57,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoStatusPictures(options, error)) return false;
     if (!WriteDemoNameEntryPictures(options, error)) return false;
-    if (!WriteDemoScenarioContent(options, error)) return false;
+    if (!WriteDemoStoryBackgrounds(options, error)) return false;
     if (!WriteDemoEncyclopediaPacks(options, error)) return false;
     if (!WriteDemoStageDataPacks(options, error)) return false;
     if (!WriteDemoConsentPages(options, error)) return false;

@@ -1,5 +1,6 @@
 #include "contentkit/demo_master_data.h"
 #include "contentkit/demo_cast.h"
+#include "contentkit/scenario_content.h"
 #include "contentkit/status_image_content.h"
 
 #include "music/bgm_table.h"
@@ -657,7 +658,9 @@ bool WriteDemoMasterData(const DemoOptions& options, std::string& error) {
     }
     ArchiveWriter data;
     data.Add("rpw_data.bin", BuildDemoMasterData(kDemoLanguageFolders[0]).DataFile());
-    return WriteDemoArchive(options, "CommonData/MtData/rpw_data.cpk", data, error);
+    if (!WriteDemoArchive(options, "CommonData/MtData/rpw_data.cpk", data, error)) return false;
+    // The keywords the master data counts.
+    return WriteDemoKeywordPackages(options, error);
 }
 
 }  // namespace contentkit

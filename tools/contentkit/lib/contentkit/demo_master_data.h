@@ -173,6 +173,8 @@ inline constexpr const char* kDemoLoaderJapaneseName = "イネス・コール";
 // test sees which text file was loaded.
 MasterDataSet BuildDemoMasterData(std::string_view languageFolder);
 
+// The master data files of every language folder and the common data file, with the keyword definition packages
+// of the keywords they count (scenario_content.h).
 bool WriteDemoMasterData(const DemoOptions& options, std::string& error);
 
 // The pilots who speak the battle scenes' quote sets 0 to 3 (the DNAC5 entries).

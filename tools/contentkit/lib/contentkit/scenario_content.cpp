@@ -29,7 +29,7 @@ std::vector<uint8_t> BuildDemoKeywordFile(std::string_view languageFolder) {
     return BuildKeywordDefinitionFile(keywords);
 }
 
-bool WriteDemoScenarioContent(const DemoOptions& options, std::string& error) {
+bool WriteDemoKeywordPackages(const DemoOptions& options, std::string& error) {
     for (std::string_view folder : kDemoLanguageFolders) {
         ArchiveWriter keywords;
         keywords.Add("MtA_all_keyword_def.bin", BuildDemoKeywordFile(folder));
@@ -39,8 +39,7 @@ bool WriteDemoScenarioContent(const DemoOptions& options, std::string& error) {
     // The common folder's, for a language without a folder of its own.
     ArchiveWriter common;
     common.Add("MtA_all_keyword_def.bin", BuildDemoKeywordFile("COMMON"));
-    if (!WriteDemoArchive(options, "CommonData/MtData/MtA_all_keyword_def.cpk", common, error)) return false;
-    return WriteDemoStoryBackgrounds(options, error);
+    return WriteDemoArchive(options, "CommonData/MtData/MtA_all_keyword_def.cpk", common, error);
 }
 
 bool WriteDemoStoryBackgrounds(const DemoOptions& options, std::string& error) {

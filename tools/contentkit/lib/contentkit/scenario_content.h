@@ -1,7 +1,7 @@
 // The demo scenario content: per language folder and in the common folder, the keyword definition file
 // ("CommonData/MtData/[<folder>/]MtA_all_keyword_def.cpk", entry 0) with one keyword per id of the encyclopedia
-// constants; the stage-data pack holding the scenario table (scenario_table_writer.h); and the story demos'
-// background pictures.
+// constants (written with the master data, whose keyword count the message layer loads them for at every scene
+// start); and the story demos' background pictures.
 #pragma once
 #include "contentkit/demo.h"
 
@@ -24,7 +24,8 @@ inline constexpr int kDemoKeywordLockFlag = 60;
 // kDemoKeywordCount - 1, whose first text is "<folder> keyword <id>".
 std::vector<uint8_t> BuildDemoKeywordFile(std::string_view languageFolder);
 
-bool WriteDemoScenarioContent(const DemoOptions& options, std::string& error);
+// The keyword definition files of every language folder and of the common folder.
+bool WriteDemoKeywordPackages(const DemoOptions& options, std::string& error);
 
 // The backgrounds the demo stage's story demos show (content/demo/stages/002a/sdemo.lua, command 16), each
 // "ID%05d.DDS" at 1920x1080 in the image package the file fetcher reads ("Data\MtData\bgdata.cpk").
