@@ -33,7 +33,6 @@ protected:
         standin::ResetEventViewServices();
         ResetEventState(0);
         record_ = std::make_unique<EventViewRecord>();
-        std::memset(record_.get(), 0, sizeof(EventViewRecord));
         record_->camera.zoom = kEventViewZoom;
         ClearEnemyPieceSaves(record_->savedPieces);
     }
