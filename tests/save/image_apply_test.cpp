@@ -180,13 +180,13 @@ TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
 }
 
 TEST_F(ImageApplyTest, AMapSaveWhoseContinueToCannotBeCarriedOverGoesOnAtTwo) {
-    SetMapSequenceState(7, 0);
+    SetMapSequenceState(17, 0);
     GetMapSequenceContext().continueTo = 70;
     ASSERT_TRUE(testsupport::PrepareSaveSlot(3, kSaveKindMap));
     SetMapSequenceState(0, 0);
     ASSERT_EQ(LoadCurrentSlot(), 1);
     EXPECT_GT(RunApplyFrames(), 0);
-    EXPECT_EQ(GetMapSequenceContext().state, 7);
+    EXPECT_EQ(GetMapSequenceContext().state, 17);
     EXPECT_EQ(GetMapSequenceContext().continueTo, 2);
     int32_t recorded = 0;
     std::memcpy(&recorded, GetMapStateRecord().data() + kMapStateContinueTo, sizeof recorded);
