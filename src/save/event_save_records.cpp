@@ -1,10 +1,16 @@
 #include "save/event_save_records.h"
 
+#include "base/byte_reader.h"
+#include "data/coordinator.h"
+#include "data/squads/tag_dun.h"
+#include "rules/effects/effect_conditions.h"
+#include "rules/roster/unit_finders.h"
 #include "script/addons/first_benefits.h"
 #include "script/event_view_record.h"
 #include "script/playthrough_records.h"
 #include "script/view/event_view_state.h"
 #include "script/view/view_restore.h"
+#include "ui/task_manager.h"
 
 #include <cstddef>
 
@@ -13,6 +19,7 @@ static_assert(offsetof(EventViewRecord, sortieFunction) == kMapStateSortieRegist
 static_assert(offsetof(EventViewRecord, sortieFunction.name) == kMapStateSortieName);
 static_assert(kSortieFunctionNameSize == kMapStateSortieNameSize);
 static_assert(offsetof(EventViewRecord, sortiePreparing) == kMapStateSortiePreparing);
+static_assert(offsetof(EventViewRecord, centreUnit) == kMapStateCentreUnit);
 // The playthrough table is the kill carry-over table, record for record (224 records of 8 bytes).
 static_assert(kKillCarryRecordCount * sizeof(KillCarryRecord) == kPlaythroughTableSize);
 
@@ -23,8 +30,29 @@ std::span<uint8_t, kPlaythroughTableSize> GetPlaythroughTable() {
                                                      kPlaythroughTableSize);
 }
 
-void StoreMapStateForSave() { SnapshotEventViewForSave(GetEventViewRecord()); }
+namespace {
+
+// The 16-bit number of the pilot of the player's squad the map cursor was last on; 0 when there is none on the map.
+uint16_t CentreUnitNumber() {
+    const rask::mt::TagDun* squad = GetMapTaskMng().lastAlly;
+    if (squad == nullptr || squad->State().onMap == 0) return 0;
+    const int32_t number = IdFamily(vela::mt::Coordinator::GetPilotId(squad->Unit()));
+    return number > 0 ? static_cast<uint16_t>(number) : 0;
+}
+
+}  // namespace
+
+void StoreMapStateForSave() {
+    EventViewRecord& record = GetEventViewRecord();
+    SnapshotEventViewForSave(record);
+    record.centreUnit = CentreUnitNumber();
+}
 
 void RestoreMapState() { RestoreEventViewFromSnapshot(GetEventViewRecord()); }
 
 void CacheGameFlag0() { LoadBenefitFlagFromGameFlag(); }
+
+vela::mt::Coordinator* FindMapStateCentreUnit() {
+    const uint16_t number = LoadLe16(GetMapStateRecord().data() + kMapStateCentreUnit);
+    return number != 0 ? FindUnitOnMapByPilotNumber(number) : nullptr;
+}

@@ -1,7 +1,9 @@
-// The event layer's stage record: what the event layer keeps for the stage being played and saves with it. Of it,
-// the special unit motions' states, the map's marker list lives here (up to eight cells the player marked, filled
-// entries at the front, x = 255 an empty entry), the stage flags word, the DN point state word, the operation number
-// and the bases of the remaining-turn and remaining-shoot-down texts.
+// The event layer's stage record: what the event layer keeps for the stage being played. It is part of the event
+// view record (script/event_view_record.h), so a map save carries it and a game over's retry brings it back. Of it,
+// the special unit motions' states, the map's marker list (up to eight cells the player marked, filled entries at
+// the front, x = 255 an empty entry), the stage flags word and the DN point state word after it, the entry-set mask,
+// the per-event deployment bits, the operation number and the bases of the remaining-turn and remaining-shoot-down
+// texts.
 #pragma once
 #include <cstdint>
 
@@ -37,14 +39,15 @@ struct EventStageRecord {
     MotionStateEntry motions[kMotionStateCount];
     MapMarker markers[kMapMarkerCount];
     uint32_t stageFlags = 0;
+    int32_t dnPointState = 0;   // bit 1: the stage's DN point is obtained
     uint32_t entrySetMask = 0;  // bit n: entry set n has run
     int32_t deploymentBits = 0;  // 1 player squads placed, 2 enemies placed, 4 sortie preparation, 8 carrier sortie
-    int32_t dnPointState = 0;
     int16_t operationNumber = -1;  // -1 before the stage's first operation
     CountDownBase remainingTurns;
     CountDownBase remainingShootDowns;
 };
+static_assert(sizeof(EventStageRecord) == 180);
 
 EventStageRecord& GetEventStageRecord();
-// Every marker empty, no flags, no operation (a new stage).
+// Every motion state and marker empty, no flags, no entry set run, no operation (a new stage).
 void ResetEventStageRecord();

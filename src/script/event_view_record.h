@@ -6,14 +6,18 @@
 //   0    the view state's saved values: second stage flag word, per-phase value, saved zoom, saved facing, keep-facing
 //        byte, saved options A0 and A1, the action-end mark of the stage, a per-event value and the per-stage values
 //        a stage reset clears or sets to -1 (bytes 0..95)
+//   96   the event layer's stage record (script/event_stage_record.h, 180 bytes): the special motions' states, the
+//        marker list, the stage flags word and the DN point state word, the entry-set mask, the deployment bits, the
+//        operation number and the count-down bases
+//   276  the stage music record (script/script_music.h, 12 bytes)
+//   288  the side relation table (script/side_relations.h, 16 masks of 16 bits)
+//   320  the unit the map centres on after a load: the 16-bit number of its pilot (0 for none)
 //   336  the stage's local block: 960 local flags, then 64 local work values (376 bytes)
 //   1024 the sortie preparation's saved state: the assignment (388 bytes), the stage's registered sortie function
 //        (33 bytes) and a byte set while the preparation runs
 //   1448 the map part (20 bytes): the current map number, the flags word, the tint and the shown script areas, so
 //        that a load sets the saved map up again
-// Bytes not named here are kept as they come. The stage flags word, the stage's marker list and the operation number
-// live in the event layer's stage record (script/event_stage_record.h); the music fields and the side relation table
-// in their own records (script/script_music.h, script/side_relations.h).
+// Bytes not named here are kept as they come.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -21,9 +25,14 @@
 #include <span>
 
 #include "script/enemy_pieces.h"
+#include "script/event_stage_record.h"
 #include "script/script_map_view.h"
+#include "script/script_music.h"
+#include "script/side_relations.h"
 
 inline constexpr std::size_t kEventViewRecordSize = 4540;
+inline constexpr std::size_t kStageRecordOffset = 96;
+inline constexpr std::size_t kCentreUnitOffset = 320;
 inline constexpr std::size_t kLocalFlagsOffset = 336;
 inline constexpr int32_t kLocalFlagCount = 960;
 inline constexpr int32_t kLocalWorkCount = 64;
@@ -101,7 +110,11 @@ static_assert(sizeof(MapCameraSnapshot) == 24);
 
 struct EventViewRecord {
     EventViewSaved saved;
-    uint8_t head[kLocalFlagsOffset - sizeof(EventViewSaved)];
+    EventStageRecord stage;
+    ScriptMusicState music;
+    std::array<uint16_t, kSideCount> sideRelations = kDefaultSideRelations;
+    uint16_t centreUnit;
+    uint8_t head[kLocalFlagsOffset - kCentreUnitOffset - sizeof(uint16_t)];
     // Local flag n is bit n % 8 of byte n / 8; flags 0 to 15 (the first 16-bit word) are the stage's side mask.
     std::array<uint8_t, kLocalFlagCount / 8> localFlags;
     std::array<int32_t, kLocalWorkCount> localWork;
@@ -129,6 +142,10 @@ struct EventViewRecord {
     int32_t continueTo;
     uint8_t after[kEventViewRecordSize - kSnapshotCheckKindOffset - 2 * sizeof(int32_t)];
 };
+static_assert(offsetof(EventViewRecord, stage) == kStageRecordOffset);
+static_assert(offsetof(EventViewRecord, music) == 276);
+static_assert(offsetof(EventViewRecord, sideRelations) == 288);
+static_assert(offsetof(EventViewRecord, centreUnit) == kCentreUnitOffset);
 static_assert(offsetof(EventViewRecord, localFlags) == kLocalFlagsOffset);
 static_assert(offsetof(EventViewRecord, localWork) == kLocalWorkOffset);
 static_assert(kLocalWorkOffset + kLocalWorkCount * sizeof(int32_t) - kLocalFlagsOffset == 376);

@@ -8,6 +8,7 @@
 #include "platform/os/random.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
+#include "script/event_view_record.h"
 #include "script/script_bgm.h"
 #include "script/user_music_slots.h"
 
@@ -19,14 +20,16 @@ constexpr int32_t kFallbackBgmCount = 10;
 constexpr int32_t kScriptVoicePlayer = 0;
 constexpr std::array<int32_t, 4> kMapSeCues{18, 7, 6, 5};
 
-ScriptMusicState g_music;
+// The stage music record is part of the event view record, which a map save carries; the deferred music is not.
+ScriptMusicState& Music() { return GetEventViewRecord().music; }
+int32_t g_deferredMusicId = -1;
 
 int32_t ResolveTrack(int32_t track) {
     switch (track) {
-        case kTrackStageMapBgm: return g_music.stageMapBgm;
+        case kTrackStageMapBgm: return Music().stageMapBgm;
         case kTrackFixedA: return kFixedBgmA;
         case kTrackFixedB: return kFixedBgmB;
-        case kTrackCurrentMusic: return g_music.currentMusicId >= 0 ? g_music.currentMusicId : g_music.stageMapBgm;
+        case kTrackCurrentMusic: return Music().currentMusicId >= 0 ? Music().currentMusicId : Music().stageMapBgm;
         default: return track;
     }
 }
@@ -41,22 +44,26 @@ const ScriptContinuation kBgmRequestWait{PollBgmRequest};
 const ScriptContinuation kScriptVoiceWait{PollScriptVoice};
 const ScriptContinuation kScriptVoicePendingWait{PollScriptVoicePending};
 
-ScriptMusicState& GetScriptMusicState() { return g_music; }
-void ResetScriptMusicState() { g_music = {}; }
+ScriptMusicState& GetScriptMusicState() { return Music(); }
+int32_t& DeferredMusicId() { return g_deferredMusicId; }
+void ResetScriptMusicState() {
+    Music() = {};
+    g_deferredMusicId = -1;
+}
 
 int32_t RecordStageMusic(int32_t id, int32_t group) {
-    g_music.currentMusicGroup = group;
-    if (id != -1) g_music.currentMusicId = static_cast<int16_t>(id);
+    Music().currentMusicGroup = group;
+    if (id != -1) Music().currentMusicId = static_cast<int16_t>(id);
     return group;
 }
 
-void SetStageMapBgm(int32_t id) { g_music.stageMapBgm = static_cast<int16_t>(id); }
+void SetStageMapBgm(int32_t id) { Music().stageMapBgm = static_cast<int16_t>(id); }
 
 int IsMusicBusyOrSkipping() { return IsEventSkipping() ? 1 : GetSoundManager().IsBgmPlaying(); }
 
 int PlayScriptBgmById(int32_t id, int32_t hold) {
     if (IsEventSkipping()) {
-        g_music.deferredMusicId = id;
+        g_deferredMusicId = id;
         return 0;
     }
     RecordStageMusic(id, -1);
@@ -71,10 +78,10 @@ int StopScriptBgm(int32_t fadeIndex) { return IsEventSkipping() ? 0 : GetSoundMa
 
 int RequestScriptBgm(int32_t track, int32_t group, int32_t mode) {
     const int32_t id = ResolveTrack(track);
-    if (group == kGroupCurrent) group = g_music.currentMusicGroup;
+    if (group == kGroupCurrent) group = Music().currentMusicGroup;
     if (mode == kBgmModeRecordOnly) {
         RecordStageMusic(id, group);
-        g_music.deferredMusicId = id;
+        g_deferredMusicId = id;
         return 0;
     }
     if (group >= 0) {
@@ -85,7 +92,7 @@ int RequestScriptBgm(int32_t track, int32_t group, int32_t mode) {
         }
     }
     if (IsEventSkipping()) {
-        g_music.deferredMusicId = id;
+        g_deferredMusicId = id;
         return 0;
     }
     const int32_t hold = mode == kBgmModeHold ? 1 : 0;

@@ -6,16 +6,20 @@
 
 struct ScriptContinuation;
 
+// The stage's music record, kept in the event view record (script/event_view_record.h) so that a map save carries
+// it: a load plays the same music at the next phase.
 struct ScriptMusicState {
     int16_t stageMapBgm = -1;
     int16_t currentMusicId = -1;
     int32_t currentMusicGroup = -1;  // index of the user's custom music assignments, -1 for none
     int32_t highPriorityBattleBgm = -1;
-    int32_t deferredMusicId = -1;
 };
+static_assert(sizeof(ScriptMusicState) == 12);
 
 ScriptMusicState& GetScriptMusicState();
-// The stage reset: every field -1.
+// The music a request made during the event skip left to play when the skip ends; -1 for none. Not saved.
+int32_t& DeferredMusicId();
+// The stage reset: every field of the record and the deferred music -1.
 void ResetScriptMusicState();
 
 // Track constants of the music requests.

@@ -192,7 +192,7 @@ TEST_F(MessageMusicTest, RequestsAreCheckedAndDeferredDuringTheSkip) {
 
     StartEventSkip();
     EXPECT_TRUE(RequestBgmChecked(30, 0)) << "during the skip the id is only remembered";
-    EXPECT_EQ(GetScriptMusicState().deferredMusicId, 30);
+    EXPECT_EQ(DeferredMusicId(), 30);
     EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "nothing played";
     ClearEventSkip();
     EXPECT_TRUE(RequestBgmChecked(3, 0));

@@ -18,6 +18,11 @@
 #include "save/stage_backup.h"
 #include "save/stage_state.h"
 #include "script/event_manager.h"
+#include "script/event_stage_record.h"
+#include "script/event_view.h"
+#include "script/side_relations.h"
+#include "script/stage_rules.h"
+#include "script/view/view_restore.h"
 #include "script/addons/first_benefits.h"
 #include "script/events/event_mng.h"
 #include "script/playthrough_records.h"
@@ -175,13 +180,13 @@ TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
 }
 
 TEST_F(ImageApplyTest, AMapSaveWhoseContinueToCannotBeCarriedOverGoesOnAtTwo) {
-    SetMapSequenceState(7, 0);
+    SetMapSequenceState(17, 0);
     GetMapSequenceContext().continueTo = 70;
     ASSERT_TRUE(testsupport::PrepareSaveSlot(3, kSaveKindMap));
     SetMapSequenceState(0, 0);
     ASSERT_EQ(LoadCurrentSlot(), 1);
     EXPECT_GT(RunApplyFrames(), 0);
-    EXPECT_EQ(GetMapSequenceContext().state, 7);
+    EXPECT_EQ(GetMapSequenceContext().state, 17);
     EXPECT_EQ(GetMapSequenceContext().continueTo, 2);
     int32_t recorded = 0;
     std::memcpy(&recorded, GetMapStateRecord().data() + kMapStateContinueTo, sizeof recorded);
@@ -284,6 +289,54 @@ TEST_F(ImageApplyTest, ASavedChineseVariantSwitchesTheLanguageBeforeTheReset) {
 }
 
 // The event a map save interrupted starts again, once, when its stored name may be started.
+// A map save carries the event layer's stage record, the stage's music record and the side relation table in the map
+// state record: a fresh stage that loads it has them back, and the load plays the saved music.
+TEST_F(ImageApplyTest, AMapSaveCarriesTheStageRecordTheStageMusicAndTheSideRelations) {
+    ResetEventState(0);
+    EventStageRecord& stage = GetEventStageRecord();
+    stage.markers[0] = MapMarker{4, 7};
+    stage.motions[5].forbidden = 1;
+    stage.dnPointState = kDnPointObtainedBit;
+    stage.entrySetMask = 0b101;
+    stage.operationNumber = 3;
+    SetStageRule(kStageRuleNoBattleRewards, true);
+    SetStageMapBgm(2);
+    RecordStageMusic(12, -1);  // beyond the ten BGMs a refused request falls back on
+    EditSideRelation(4, 1, 0x0007);  // side 4 no longer attacks sides 0 to 2
+    const EventStageRecord saved = stage;
+    const ScriptMusicState music = GetScriptMusicState();
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, kSaveKindMap));
+
+    ResetEventState(0);  // a fresh stage
+    ASSERT_EQ(GetEventStageRecord().operationNumber, -1);
+    ASSERT_EQ(SideRelationBits(4), 0x7707);
+    ASSERT_EQ(LoadCurrentSlot(), 1);
+    testsupport::WriteBgmSoundData(world->DataPath(), 131);
+    testsupport::StartSoundWithoutDevice();
+    testsupport::UseDemoBgmTable();
+    ASSERT_GT(RunApplyFrames(), 0);
+    ClearBgmTable();
+    ShutdownSound();
+
+    const EventStageRecord& loaded = GetEventStageRecord();
+    EXPECT_EQ(loaded.markers[0].x, 4);
+    EXPECT_EQ(loaded.markers[0].y, 7);
+    EXPECT_EQ(loaded.markers[1].x, kEmptyMapMarker);
+    EXPECT_EQ(loaded.motions[5].forbidden, 1);
+    EXPECT_TRUE(IsStageDnPointObtained());
+    EXPECT_EQ(loaded.entrySetMask, 0b101u);
+    EXPECT_EQ(loaded.stageFlags, saved.stageFlags);
+    EXPECT_TRUE(IsStageRuleOn(kStageRuleNoBattleRewards));
+    EXPECT_EQ(loaded.operationNumber, 3);
+    EXPECT_EQ(GetScriptMusicState().stageMapBgm, 2);
+    EXPECT_EQ(GetScriptMusicState().currentMusicId, 12) << "the load played the saved music";
+    EXPECT_EQ(GetScriptMusicState().highPriorityBattleBgm, music.highPriorityBattleBgm);
+    EXPECT_EQ(SideRelationBits(4), 0x7700);
+    EXPECT_EQ(SideRelationBits(5), 0x0707) << "the other sides as the stage reset wrote them";
+    EXPECT_EQ(FindMapStateCentreUnit(), nullptr) << "no squad was under the cursor";
+    ResetEventState(0);
+}
+
 TEST_F(ImageApplyTest, AnInterruptedEventRestartsOnceUnlessItsNameIsMalformed) {
     const struct {
         const char* label;

@@ -17,6 +17,7 @@ struct TagMapState;
 enum : int32_t {
     kMapSeqStageStart = 0,
     kMapSeqPlayerPhaseStart = 3,
+    kMapSeqPlayerControlEntry = 6,  // the map windows reset, the cursor shown, then player control
     kMapSeqPlayerControl = 7,
     kMapSeqResume = 11,
     kMapSeqBattleHandOver = 12,

@@ -66,11 +66,8 @@ constexpr int32_t kLastClearedImFlag = 204;
 constexpr int kResetFrameCount = 4;
 
 // The copy of the event view state a game over keeps over the soft reset.
-struct GameOverCopy {
-    EventViewRecord view;
-    EventStageRecord stage;
-};
-GameOverCopy g_gameOverCopy;
+// The whole event view record (its stage record, music and side relations included), kept by a game over.
+EventViewRecord g_gameOverCopy;
 int32_t g_stageEndKind = -1;
 
 const ProgressionServices& Services() { return GetProgressionServices(); }
@@ -199,7 +196,7 @@ int ScProcessGameOver(lua_State* state) {
     ResetPlayerTagNames();
     BackUpFlaggedUnits();
     PostReason(kReasonRetry);
-    g_gameOverCopy = GameOverCopy{GetEventViewRecord(), GetEventStageRecord()};
+    g_gameOverCopy = GetEventViewRecord();
     return 0;
 }
 
@@ -237,8 +234,7 @@ int ScProcessStageClear(lua_State* state) {
 }
 
 void ResumeAfterRetry() {
-    GetEventViewRecord() = g_gameOverCopy.view;
-    GetEventStageRecord() = g_gameOverCopy.stage;
+    GetEventViewRecord() = g_gameOverCopy;
     RestoreRepeatPoint();
     RestoreFlaggedUnits();
     // The units the stage changed (a pilot or robot exchanged) go back to the repeat point's.

@@ -4,12 +4,12 @@
 #include "script/script_music.h"
 
 bool RestoreDeferredMusic() {
-    ScriptMusicState& music = GetScriptMusicState();
-    const int32_t id = music.deferredMusicId;
+    int32_t& deferred = DeferredMusicId();
+    const int32_t id = deferred;
     if (id == -1) return false;
     if (IsEventSkipping()) return true;  // still deferred
-    music.deferredMusicId = -1;
+    deferred = -1;
     return PlayScriptBgmById(id, 0) == 0;  // recorded as the stage's music, then played
 }
 
-void ClearDeferredMusic() { GetScriptMusicState().deferredMusicId = -1; }
+void ClearDeferredMusic() { DeferredMusicId() = -1; }

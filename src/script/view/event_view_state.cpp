@@ -180,6 +180,7 @@ void ResetEventState(int resetMode) {
     ResetEventStageRecord();  // the stage block and the stage flags word
     ResetStageOperation();
     ResetScriptMusicState();
+    GetEventViewRecord().centreUnit = 0;
     ResetScriptMapViewState();
     SetMapRotationLocked(false);
     EventViewSaved& saved = Saved();

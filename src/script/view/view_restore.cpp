@@ -2,6 +2,7 @@
 
 #include "map/map_loop.h"
 #include "map/map_markers.h"
+#include "map/sequence/map_sequence.h"
 #include "script/area_display.h"
 #include "script/enemy_pieces.h"
 #include "script/event_manager.h"
@@ -14,7 +15,11 @@
 
 void RestoreEventViewFromSnapshot(EventViewRecord& record) {
     if (record.continueTo >= kSnapshotContinueKeep) record.continueTo = kSnapshotContinueFallback;
-    SetMapSequenceState(record.mapSequence, record.continueTo);
+    // A save made under the player's control goes on from the entry into it: the reset before the load closed
+    // every map window, and that entry opens their root, the free cursor, again.
+    const int32_t state =
+        record.mapSequence == kMapSeqPlayerControl ? kMapSeqPlayerControlEntry : record.mapSequence;
+    SetMapSequenceState(state, record.continueTo);
     RebuildOperation();
     ReadPersuadeTable(GetEventLuaState());
     SetMapDisplay((GetScriptMapViewState().flags & kEventViewMapShown) != 0);

@@ -11,7 +11,8 @@ inline constexpr int kSnapshotContinueKeep = 64;
 inline constexpr int kSnapshotContinueFallback = 2;
 
 // The ten steps of the restore, in order, from the record the loader filled. A continue-to state of 64 or more
-// becomes 2, also in the record; the check kind is armed with force only when it names a check (1 to 10).
+// becomes 2, also in the record; a map sequence saved under the player's control (7) goes on from the entry into it
+// (6), which opens the free cursor again; the check kind is armed with force only when it names a check (1 to 10).
 void RestoreEventViewFromSnapshot(EventViewRecord& record);
 
 // Bit 1 of the stage's DN point state word: whether the stage's DN point has been obtained.

@@ -231,18 +231,18 @@ TEST_F(SkipInputTest, OutsideAnEventTheModeReadsOnlyDuringTheMapsDefeatSequence)
 TEST_F(SkipInputTest, TheSkipFlagDrivesTheCoverAndTheMusicFadeAtItsEnd) {
     testsupport::BgmOnCues sound(5);  // BGM 0 to 4 play
     ScriptMusicState& music = GetScriptMusicState();
-    music.deferredMusicId = 4;  // left over from an earlier skip
+    DeferredMusicId() = 4;  // left over from an earlier skip
     StartEventSkip();
     EXPECT_TRUE(IsEventSkipping());
     EXPECT_TRUE(IsSkipCoverOn());
-    EXPECT_EQ(music.deferredMusicId, -1) << "forgotten at the skip's start";
+    EXPECT_EQ(DeferredMusicId(), -1) << "forgotten at the skip's start";
 
     // Music requested during the skip plays nothing; the last request is kept.
     PlayScriptBgmById(1, 0);
     PlayScriptBgmById(2, 0);
     EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty());
     EXPECT_TRUE(RestoreDeferredMusic()) << "still skipping: still deferred";
-    EXPECT_EQ(music.deferredMusicId, 2);
+    EXPECT_EQ(DeferredMusicId(), 2);
 
     // The scene ends behind a held black fade and its music starts: the picture fades in over 15 frames.
     StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
@@ -253,7 +253,7 @@ TEST_F(SkipInputTest, TheSkipFlagDrivesTheCoverAndTheMusicFadeAtItsEnd) {
     EXPECT_FALSE(IsSkipCoverOn());
     EXPECT_EQ(testsupport::BgmOnCues::QueuedCues(), std::vector<int32_t>{2});
     EXPECT_EQ(music.currentMusicId, 2);
-    EXPECT_EQ(music.deferredMusicId, -1);
+    EXPECT_EQ(DeferredMusicId(), -1);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeRunning);
     EndEventSkip();  // without the flag: nothing
     EXPECT_FALSE(RestoreDeferredMusic()) << "nothing deferred";
@@ -271,7 +271,7 @@ TEST_F(SkipInputTest, TheSkipFlagDrivesTheCoverAndTheMusicFadeAtItsEnd) {
     PlayScriptBgmById(3, 0);
     ClearEventSkip();
     EXPECT_FALSE(IsEventSkipping());
-    EXPECT_EQ(music.deferredMusicId, -1);
+    EXPECT_EQ(DeferredMusicId(), -1);
 }
 
 }  // namespace

@@ -89,13 +89,13 @@ TEST_F(PresentationCommandsTest, DuringTheSkipMusicIsOnlyRecordedAndDeferred) {
     EXPECT_EQ(Run("SC_SOUND_BGM_REQ(-2)"), 0) << "no wait under the skip";
     EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "nothing played";
     EXPECT_EQ(music.currentMusicId, 121);
-    EXPECT_EQ(music.deferredMusicId, 121);
+    EXPECT_EQ(DeferredMusicId(), 121);
 
     ResetScriptMusicState();
     EXPECT_EQ(Run("SC_SOUND_MAPBGM_SET(33)"), 0);
     EXPECT_EQ(music.stageMapBgm, 33);
     EXPECT_EQ(music.currentMusicId, -1) << "the map BGM set under the skip records nothing";
-    EXPECT_EQ(music.deferredMusicId, -1);
+    EXPECT_EQ(DeferredMusicId(), -1);
     EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty());
 }
 
@@ -112,7 +112,7 @@ TEST_F(PresentationCommandsTest, TracksResolveToTheirBgmIds) {
                          Case{9, -1, 9}}) {
         music.currentMusicId = static_cast<int16_t>(c.currentBefore);
         RequestScriptBgm(c.track, -1, kBgmModeRecordOnly);
-        EXPECT_EQ(music.deferredMusicId, c.id) << c.track << " " << c.currentBefore;
+        EXPECT_EQ(DeferredMusicId(), c.id) << c.track << " " << c.currentBefore;
         EXPECT_EQ(music.currentMusicId, c.id) << c.track;
         EXPECT_EQ(music.currentMusicGroup, -1);
     }

@@ -77,7 +77,7 @@ TEST(DemoStage, RunsOnTheHost) {
         ++resumes;
     }
     EXPECT_LT(resumes, 100) << "the opening's dialogue ended";
-    EXPECT_EQ(GetScriptMusicState().deferredMusicId, 1) << "BGM_001 is left to play when the skip ends";
+    EXPECT_EQ(DeferredMusicId(), 1) << "BGM_001 is left to play when the skip ends";
     // The game-over animation suspends while its effect plays (here its package never loads: no effect archive);
     // once the effect is gone the event goes on (the skip it ended is set again for the rest).
     host.StartThread("COMMON_EVENT_GAME_OVER", nullptr);

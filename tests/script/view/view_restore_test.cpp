@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "contentkit/demo_master_data.h"
@@ -33,7 +34,6 @@ protected:
         standin::ResetEventViewServices();
         ResetEventState(0);
         record_ = std::make_unique<EventViewRecord>();
-        std::memset(record_.get(), 0, sizeof(EventViewRecord));
         record_->camera.zoom = kEventViewZoom;
         ClearEnemyPieceSaves(record_->savedPieces);
     }
@@ -66,12 +66,24 @@ TEST_F(ViewRestoreTest, AContinueToStateThatKeepsTheLiveOneBecomesTwoInTheMapAnd
     };
     for (const Case c : {Case{64, 2}, Case{90, 2}, Case{63, 63}, Case{5, 5}}) {
         GetMapSequenceContext().continueTo = 40;
-        record_->mapSequence = 7;
+        record_->mapSequence = 12;
         record_->continueTo = c.saved;
         RestoreEventViewFromSnapshot(*record_);
-        EXPECT_EQ(GetMapSequenceContext().state, 7) << c.saved;
+        EXPECT_EQ(GetMapSequenceContext().state, 12) << c.saved;
         EXPECT_EQ(GetMapSequenceContext().continueTo, c.restored) << c.saved;
         EXPECT_EQ(record_->continueTo, c.restored) << c.saved;
+    }
+}
+
+// The load's soft reset closed every map window: a map saved under the player's control goes on from the entry into
+// it, which opens the free cursor again; any other state goes on as saved.
+TEST_F(ViewRestoreTest, AMapSavedUnderThePlayersControlGoesOnFromTheEntryIntoIt) {
+    for (const auto& [saved, restored] : {std::pair{7, 6}, std::pair{6, 6}, std::pair{3, 3}, std::pair{17, 17}}) {
+        record_->mapSequence = saved;
+        record_->continueTo = 0;
+        RestoreEventViewFromSnapshot(*record_);
+        EXPECT_EQ(GetMapSequenceContext().state, restored) << saved;
+        EXPECT_EQ(record_->mapSequence, saved) << "the record keeps what was saved";
     }
 }
 

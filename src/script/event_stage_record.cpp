@@ -1,0 +1,7 @@
+#include "script/event_stage_record.h"
+
+#include "script/event_view_record.h"
+
+EventStageRecord& GetEventStageRecord() { return GetEventViewRecord().stage; }
+
+void ResetEventStageRecord() { GetEventViewRecord().stage = EventStageRecord{}; }
