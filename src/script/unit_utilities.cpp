@@ -29,7 +29,6 @@ bool PrepareUnitForPlacement(vela::mt::Coordinator* unit, int32_t mode) {
             record->flagsWord &= ~kGroupFlagPreparedForSortie;
         }
     }
-    if (mode == 0) RefreshCrewState(unit, 0);
     return true;
 }
 

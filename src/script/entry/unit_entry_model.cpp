@@ -23,6 +23,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
 #include "rules/roster/pilot_resets.h"
+#include "rules/roster/stage_changes.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
@@ -133,7 +134,6 @@ public:
         ::TestUnitRelation(unit, robotId, kind);
     }
     void RebuildTagsAndUnits(uint32_t flags) override { rask::mt::RebuildTagsAndUnits(flags); }
-    void RefreshVersionUpWeapons() override { ::RefreshVersionUpWeapons(); }
 
     void ResetPilotForNewGame(int32_t pilotId) override {
         ::ResetPilotForNewGame(FindPilotSlot(pilotId), kPilotNewGameResetFlags);
@@ -147,8 +147,8 @@ public:
     Coordinator* GroupedUnitOfRobot(int32_t robotId) override {
         return robotId == -1 ? nullptr : FindGroupedUnitByRobotId(robotId);
     }
-    void RecordRobotChange(int32_t fromId, int32_t toId) override { RecordEntryRobotChange(fromId, toId); }
-    void RecordPilotChange(int32_t fromId, int32_t toId) override { RecordEntryPilotChange(fromId, toId); }
+    void RecordRobotChange(int32_t fromId, int32_t toId) override { NoteRobotChange(fromId, toId); }
+    void RecordPilotChange(int32_t fromId, int32_t toId) override { NotePilotChange(fromId, toId); }
     Coordinator* RiddenUnit(int32_t robotId, int32_t pilotId) override {
         Coordinator* unit = MainListUnit(robotId, pilotId);
         if (unit == nullptr || unit->GetGroupRecord() != nullptr || unit->robot == nullptr ||
@@ -163,12 +163,9 @@ public:
     Coordinator* SecondListUnit(int32_t robotId, int32_t pilotId) override {
         return CoordinatorFinder(&GetSecondUnitList()).FindByRobotAndPilotId(robotId, pilotId);
     }
-    void ClearRecordMarks(uint32_t flags) override { ClearEntryRecordMarks(flags); }
+    void ClearRecordMarks(uint32_t flags) override { ClearUnitMarks(flags); }
     void CollectLinkedRobotUnits(Coordinator* unit, EntryUnitList& out) override {
         ::CollectLinkedRobotUnits(unit, out);
-    }
-    bool IsLinkPairExcluded(Coordinator* unit, Coordinator* other) override {
-        return ::IsLinkPairExcluded(unit, other);
     }
     bool HasGroupRecord(Coordinator* unit) override { return unit != nullptr && unit->GetGroupRecord() != nullptr; }
     void ApplyToLinkedUnits(Coordinator* unit, bool noGroupRecord) override {
@@ -179,10 +176,6 @@ public:
         list.Append(with);
         vela::mt::ShareGroupRecordWithList(unit, list);
     }
-    bool HasSubUnitByte(Coordinator* unit) override {
-        return HasRobotSubUnitByte(unit);
-    }
-    void UpdateCombinationState(Coordinator* unit) override { ::UpdateCombinationState(unit); }
     void MarkLinkedUnitsHandled(Coordinator* unit) override { ::MarkLinkedUnitsHandled(unit); }
 
     bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate) override {
@@ -196,7 +189,7 @@ public:
         CollectContainerUnits(units);
         PutPartsInSlots(CoordinatorFinder(&units).FindByRobotAndPilotId(entry.robotId, entry.pilotId), parts);
     }
-    void ApplySpecialEntryPairing() override { ::ApplySpecialEntryPairing(); }
+    void ApplySpecialEntryPairing() override { ExchangeSpecialPair(); }
     bool HasMotionExecution() override { return ::HasMotionExecution(); }
     void TriggerMotionsForUnits(const EntryUnitList& units) override { ::TriggerMotionsForUnits(units); }
     void ShareRiddenGroupRecord(Coordinator* unit) override {
@@ -247,7 +240,7 @@ public:
             ::TestUnitRelation(nullptr, entry.robotId, unit->GetGroupRecord() != nullptr ? 4 : 0);
         }
         if ((entry.options & 1u) != 0) tag->State().stateFlags |= kTagEntryOptionBit;
-        if ((entry.options & 2u) != 0) SetTagEntryMark(tag, kTagEntryMarkAll);
+        if ((entry.options & 2u) != 0) tag->State().stageFlagByte = kTagEntryMarkAll;
         if (setNoNoticeBit) tag->State().modeWord |= kTagNoNoticeBit;
         return true;
     }
