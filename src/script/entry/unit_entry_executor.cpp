@@ -164,7 +164,7 @@ void LinkNewEntries(UnitEntryModel& model, const UnitEntryRecord& record) {
     model.ClearRecordMarks(kClearRecordMarkFlags);
     EntryUnitList linked;
     model.CollectLinkedRobotUnits(unit, linked);
-    // The first linked unit that is not a new linked unit itself.
+    // The first linked unit other than the new one.
     Coordinator* partner = nullptr;
     for (int i = 0; i < linked.count && partner == nullptr; ++i) {
         if (linked.units[i] != unit) partner = linked.units[i];

@@ -68,6 +68,13 @@ void ResetPilotBattleState(Coordinator* unit) {
     data->will = kBattleStartWill;
 }
 
+// The unit takes the group record that the holder holds.
+void TakeGroupRecordOf(Coordinator* unit, Coordinator* holder) {
+    CoordinatorListMng list;
+    list.Append(unit);
+    vela::mt::ShareGroupRecordWithList(holder, list);
+}
+
 Coordinator* MainListUnit(int32_t robotId, int32_t pilotId) {
     return CoordinatorFinder(&GetMainUnitList()).FindByRobotAndPilotId(robotId, pilotId);
 }
@@ -171,11 +178,7 @@ public:
     void ApplyToLinkedUnits(Coordinator* unit, bool noGroupRecord) override {
         ::ApplyToLinkedUnits(unit, noGroupRecord ? 1 : 0, 2);
     }
-    void ShareGroupRecord(Coordinator* unit, Coordinator* with) override {
-        CoordinatorListMng list;
-        list.Append(with);
-        vela::mt::ShareGroupRecordWithList(unit, list);
-    }
+    void ShareGroupRecord(Coordinator* unit, Coordinator* with) override { TakeGroupRecordOf(unit, with); }
     void MarkLinkedUnitsHandled(Coordinator* unit) override { ::MarkLinkedUnitsHandled(unit); }
 
     bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate) override {
@@ -196,10 +199,7 @@ public:
         if (unit == nullptr || !unit->HasRobotAndPilot() || unit->GetGroupRecord() != nullptr) return;
         CoordinatorListMng& onMap = GameManager::Instance().GetUnitListOnMap();
         Coordinator* onMapUnit = CoordinatorFinder(&onMap).FindByRobotId(Coordinator::GetRobotId(unit));
-        if (onMapUnit == nullptr) return;
-        CoordinatorListMng list;
-        list.Append(unit);
-        vela::mt::ShareGroupRecordWithList(onMapUnit, list);
+        if (onMapUnit != nullptr) TakeGroupRecordOf(unit, onMapUnit);
     }
 
     bool Exchange(int32_t robotId) override {

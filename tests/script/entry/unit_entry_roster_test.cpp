@@ -3,7 +3,9 @@
 // of a placed squad.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
@@ -198,6 +200,27 @@ TEST_F(UnitEntryRosterTest, AVersionUpOnTheMapStartsTheSquadsLayerChange) {
         GetMainUnitList().Remove(unit);
         GetSecondUnitList().Remove(unit);
     }
+}
+
+// A new entry of the demo triple's first form, held in the second list without a group record, while its second
+// form is on the map with a group record and upgrades: the new unit joins the form's group and takes its upgrades.
+TEST_F(UnitEntryRosterTest, ANewEntryOfALinkedRobotJoinsItsFormOnTheMap) {
+    std::vector<Coordinator*> forms;
+    for (const contentkit::DemoRosterUnit& member : std::span(contentkit::kDemoRoster).first(3)) {
+        forms.push_back(world_.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags));
+        ASSERT_NE(forms.back(), nullptr);
+    }
+    Coordinator* entered = forms[0];
+    entered->ReleaseGroupRecord();
+    GetSecondUnitList().Append(entered);
+    vela::mt::RobotRecordOf(forms[1])->weaponUpgradeLevel = 4;
+    vela::mt::RobotRecordOf(entered)->weaponUpgradeLevel = 0;
+    runner_.Run("SC_PLAYER_ENTRY(" +
+                Table("NEW_ENTRY", RobotName(contentkit::kDemoRoster[0].robotId) + ", " +
+                                       PilotName(contentkit::kDemoRoster[0].pilotId) + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0") +
+                ")");
+    EXPECT_EQ(entered->GetGroupRecord(), forms[1]->GetGroupRecord());
+    EXPECT_EQ(vela::mt::RobotRecordOf(entered)->weaponUpgradeLevel, 4);
 }
 
 // RESET_TRAINING gives the second-list unit's pilot the chips its training cost back and clears the training; a
