@@ -26,5 +26,3 @@ void ResetEventState(int resetMode);
 void MarkActionEndInStage();
 // Clears the per-phase value of the event view state.
 void ClearPhaseViewValue();
-// Rebuilds the player side's tag and unit state and clears the robots' per-stage values.
-void RebuildPlayerSideForStage();

@@ -152,10 +152,20 @@ bool StartSubtitlePlate() {
     return true;
 }
 
-bool StartDateDisplay() {
+namespace {
+
+// The current scenario's date text; empty when the record is not valid or has none.
+const char* CurrentDateText() {
     const ScenarioRecord* record = FindScenarioRecord("_now_");
-    if (!IsScenarioRecordValid(record) || record->rule == nullptr || record->rule[0] == '\0') return false;
-    std::snprintf(g_presentation.dateText.data(), g_presentation.dateText.size(), "%s", record->rule);
+    return IsScenarioRecordValid(record) && record->rule != nullptr ? record->rule : "";
+}
+
+}  // namespace
+
+bool StartDateDisplay() {
+    const char* text = CurrentDateText();
+    if (text[0] == '\0') return false;
+    std::snprintf(g_presentation.dateText.data(), g_presentation.dateText.size(), "%s", text);
     g_presentation.dateStep = kDateFadeIn;
     return true;
 }
@@ -208,6 +218,12 @@ bool StepDateDisplay() {
 
 DateDisplayView GetDateDisplayView() {
     return {g_presentation.dateStep, g_presentation.dateCountdown, g_presentation.dateText.data()};
+}
+
+void ResetDateDisplay() {
+    std::snprintf(g_presentation.dateText.data(), g_presentation.dateText.size(), "%s", CurrentDateText());
+    g_presentation.dateStep = kDateDone;
+    g_presentation.dateCountdown = 0;
 }
 
 bool OpenMatomePlate(int32_t page) {

@@ -39,6 +39,8 @@ struct DateDisplayView {
     const char* text;
 };
 DateDisplayView GetDateDisplayView();
+// The caption closed (no step left, no countdown) with the current scenario's date text, empty when it has none.
+void ResetDateDisplay();
 
 // The lecture plate window of page 0 to 9; other pages open nothing and give false.
 inline constexpr int32_t kMatomePageCount = 10;

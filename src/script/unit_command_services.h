@@ -1,7 +1,6 @@
 // Services of other layers that the unit commands use: the removal program of the map-action job, the watch on a
 // squad's layer-change animation, the placement of a squad a unit left into, a unit's form change, the squads'
-// runtime flags, the refund value of a robot's upgrades, the growth values kept on a pilot and a robot, and the
-// linked units and crew state of a unit made ready to be placed.
+// runtime flags, the refund value of a robot's upgrades and the growth values kept on a pilot and a robot.
 #pragma once
 #include <cstdint>
 
@@ -21,11 +20,8 @@ int32_t TestTagRuntimeFlag(rask::mt::TagDun* tag, int32_t kind);
 // The money spent on the robot's stat and weapon upgrade levels; with keepLevels 0 the levels go back to 0.
 int32_t RefundRobotUpgrades(RobotObject* robot, int32_t keepLevels);
 // The target pilot takes the source pilot's growth value, its per-stage byte and (unless fixed) its SP-related
-// value are cleared; a flag byte of the target robot's runtime data is cleared.
+// value are cleared; the target robot's event flag byte is cleared. Nothing without both pilot records.
 void CopyPilotGrowth(vela::mt::Coordinator* from, vela::mt::Coordinator* to);
 // Bit 5 of the event flag byte of the unit's pilot runtime data, bit 7 of that of its robot.
 void SetPilotEventFlag(vela::mt::Coordinator* unit, bool on);
 void SetRobotEventFlag(vela::mt::Coordinator* unit, bool on);
-// The unit's linked units attached with the refresh flags; the crew state bit set or cleared.
-void AttachLinkedUnits(vela::mt::Coordinator* unit, uint32_t flags);
-void RefreshCrewState(vela::mt::Coordinator* unit, int32_t on);

@@ -21,7 +21,6 @@ constexpr uint32_t kTagBit29 = 1u << 29;
 bool PrepareUnitForPlacement(vela::mt::Coordinator* unit, int32_t mode) {
     if (unit == nullptr) return false;
     RefreshPilotAndRobot(unit, kPlacementRefresh);
-    AttachLinkedUnits(unit, kPlacementRefresh);
     if (RobotGroupRecord* record = unit->GetGroupRecord(); record != nullptr) {
         if (mode == 1) {
             record->flagsWord |= kGroupFlagPreparedForSortie;
@@ -29,7 +28,6 @@ bool PrepareUnitForPlacement(vela::mt::Coordinator* unit, int32_t mode) {
             record->flagsWord &= ~kGroupFlagPreparedForSortie;
         }
     }
-    if (mode == 0) RefreshCrewState(unit, 0);
     return true;
 }
 

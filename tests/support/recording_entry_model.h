@@ -57,7 +57,6 @@ public:
         relations.push_back(id * 10 + kind);
     }
     void RebuildTagsAndUnits(uint32_t flags) override { Note("rebuild", static_cast<int32_t>(flags)); }
-    void RefreshVersionUpWeapons() override { Note("weapons"); }
     void ResetPilotForNewGame(int32_t id) override { Note("reset pilot", id); }
     bool IsFixedPilotRobotPair(int32_t, int32_t) override { return false; }
     void SetRobotEquipFlag(int32_t id) override { Note("equip", id); }
@@ -69,12 +68,9 @@ public:
     vela::mt::Coordinator* SecondListUnit(int32_t, int32_t) override { return nullptr; }
     void ClearRecordMarks(uint32_t) override {}
     void CollectLinkedRobotUnits(vela::mt::Coordinator*, EntryUnitList&) override {}
-    bool IsLinkPairExcluded(vela::mt::Coordinator*, vela::mt::Coordinator*) override { return true; }
     bool HasGroupRecord(vela::mt::Coordinator*) override { return false; }
     void ApplyToLinkedUnits(vela::mt::Coordinator*, bool) override {}
     void ShareGroupRecord(vela::mt::Coordinator*, vela::mt::Coordinator*) override {}
-    bool HasSubUnitByte(vela::mt::Coordinator*) override { return false; }
-    void UpdateCombinationState(vela::mt::Coordinator*) override {}
     void MarkLinkedUnitsHandled(vela::mt::Coordinator*) override {}
     bool UpdateAddedUnitLayers(const EntryUnitList&, bool) override { Note("layers"); return false; }
     void ApplyEntryValues(const UnitEntryRecord& entry) override { Note("values", entry.robotId); }

@@ -25,8 +25,7 @@
 #include "intermission/nameentry/protagonist_entry.h"
 #include "map/map_phase_context.h"
 #include "script/event_manager.h"
-#include "script/event_view_services_standin.h"
-#include "script/event_view_standin.h"
+#include "support/map_display_options.h"
 #include "script/stage_package.h"
 #include "app/files/file_loader.h"
 #include "ui/dialogs/general_dialog.h"
@@ -193,8 +192,7 @@ void ResetMainSequenceWorld() {
     g_scripted.gameModeAnswer = 99;
     DestroyEventManager();
     DestroyStagePackages();
-    standin::ResetEventViewStandIn();
-    standin::ResetEventViewServices();
+    testsupport::ClearMapDisplayOptions();
     ResetGeneralDialogs();
     GetInputManager().triggered = 0;
     GetInputManager().repeated = 0;

@@ -76,12 +76,16 @@ struct PilotData {
     uint8_t spiritDisplayStates[6];     // low nibble state, high nibble windows
     uint8_t variant;                    // the byte beside the carried block
     uint8_t subOrder;                   // bits 0-2 the sub-order kind, 6 rewarded, 7 the sortie mark
-    uint8_t reserved438[2];
+    uint16_t growthValue;               // carried over by the growth copy
     uint8_t carried[16];                // moved as a whole
     uint8_t reserved456[4];
     uint32_t lockFlags;                 // bit 5 Will lock, 8, 12-17 lock timers, 18, 23 hidden, 24 after battle
     uint8_t status;                     // bit 0 joined, bits 3-6 owner side, bit 7 excluded
-    uint8_t reserved465[7];
+    uint8_t eventFlags;                 // bit 0 the version-up mark of the unit entries, bit 5 the scripts' event flag
+    uint8_t stageByte;                  // cleared by the growth copy
+    uint8_t reserved467;
+    int16_t spValue;                    // cleared by the growth copy unless the pilot is fixed
+    uint8_t reserved470[2];
 };
 
 static_assert(sizeof(PilotData) == 472);
@@ -125,9 +129,13 @@ static_assert(offsetof(PilotData, effectiveSkills) == 310);
 static_assert(offsetof(PilotData, spiritDisplayStates) == 430);
 static_assert(offsetof(PilotData, variant) == 436);
 static_assert(offsetof(PilotData, subOrder) == 437);
+static_assert(offsetof(PilotData, growthValue) == 438);
 static_assert(offsetof(PilotData, carried) == 440);
 static_assert(offsetof(PilotData, lockFlags) == 460);
 static_assert(offsetof(PilotData, status) == 464);
+static_assert(offsetof(PilotData, eventFlags) == 465);
+static_assert(offsetof(PilotData, stageByte) == 466);
+static_assert(offsetof(PilotData, spValue) == 468);
 
 // The stored form of a pilot record: the record's bytes with 0 in place of the name-record pointer.
 void SavePilotData(const PilotData& record, std::span<uint8_t, sizeof(PilotData)> out);

@@ -37,7 +37,8 @@ struct RobotData {
     uint8_t listMarkRefreshPass;
     uint8_t listMarkSide;
     uint8_t listMarkPairing;
-    uint8_t reserved10[2];
+    uint8_t eventFlags;            // bit 0 the version-up mark of the unit entries, bit 7 the scripts' event flag
+    uint8_t reserved11;
     int32_t scriptWork;            // the event scripts' unit work value
     int32_t eventWord;             // an enemy placement's robot word, for the unit rules that read it
     int32_t eventValues[2];        // an enemy placement's robot event values 1 and 2
@@ -78,6 +79,7 @@ static_assert(offsetof(RobotData, refreshMark) == 4);
 static_assert(offsetof(RobotData, scriptWork) == 12);
 static_assert(offsetof(RobotData, listMarkSpare) == 5);
 static_assert(offsetof(RobotData, listMarkPairing) == 9);
+static_assert(offsetof(RobotData, eventFlags) == 10);
 static_assert(offsetof(RobotData, eventWord) == 16);
 static_assert(offsetof(RobotData, eventValues) == 20);
 static_assert(offsetof(RobotData, eventShorts) == 28);

@@ -1,5 +1,6 @@
-// Roster operations that the unit entry needs from the data model and the unit rules and that they do not offer
-// yet (entry_roster_ops_standin.cpp).
+// The roster operations of the unit entry that are the entry's own, over the data model's records and the unit rules:
+// the version-up marks of the runtime records, the form variants, the fixed crew pairs, the linked units of a new
+// entry, the layer pass over the added units and the training reset.
 #pragma once
 #include <cstdint>
 
@@ -8,27 +9,27 @@
 namespace vela::mt {
 class Coordinator;
 }
-namespace rask::mt {
-class TagDun;
-}
 
-// The version-up marks of the robot and pilot records.
+// The version-up mark: bit 0 of the event flag byte of the robot's (robot true) or the pilot's runtime record.
+// Nothing for an id without a record; a robot or pilot without one is never marked.
 void SetEntryVersionUpMark(bool robot, int32_t id, bool on);
 bool IsEntryVersionUpMarkSet(bool robot, int32_t id);
+// When the player has no unit of the robot but one of another form of it (a robot of the same robot number), the
+// robot id becomes that form and the second robot id the second robot's form of the same form number, when it has
+// one. The ids stay otherwise.
 void ResolveEntryFormVariant(int32_t& robotId, int32_t& secondRobotId);
-void RefreshVersionUpWeapons();
+// Whether the robot or the pilot sits in a crew of the pilot relation table.
 bool IsFixedEntryPilotRobotPair(int32_t robotId, int32_t pilotId);
-void RecordEntryRobotChange(int32_t fromId, int32_t toId);
-void RecordEntryPilotChange(int32_t fromId, int32_t toId);
+// Whether a second-list unit of the robot has linked units (other forms, combination partners).
 bool IsLinkedEntryRobotId(int32_t robotId);
+// The unit's linked units in both of the director's lists, without the unit itself.
 void CollectLinkedRobotUnits(vela::mt::Coordinator* unit, EntryUnitList& out);
-bool IsLinkPairExcluded(vela::mt::Coordinator* unit, vela::mt::Coordinator* other);
-void UpdateCombinationState(vela::mt::Coordinator* unit);
-void ClearEntryRecordMarks(uint32_t flags);
+// Every unit linked to the unit gets the refresh-pass mark of its robot record.
 void MarkLinkedUnitsHandled(vela::mt::Coordinator* unit);
+// For each added unit in a squad: when its robot is on the map and the squad's cell asks for another layer, the
+// layer changes at once (animate false, a squad aboard a carrier, no animation for the change) or the squad's
+// animation byte takes the layer change. True when an animation was started.
 bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate);
-void ApplySpecialEntryPairing();
+// The second-list unit of the pilot: its skill programs refunded and cleared, its values refreshed; false when there
+// is no such unit.
 bool ResetPilotTraining(int32_t pilotId);
-// Whether the unit's robot definition has its sub-unit byte set.
-bool HasRobotSubUnitByte(vela::mt::Coordinator* unit);
-void SetTagEntryMark(rask::mt::TagDun* tag, uint8_t mark);

@@ -130,8 +130,6 @@ void RefreshPlacedUnit(Coordinator* unit, int16_t x, int16_t y) {
         group->cellY = static_cast<uint16_t>(y);
         group->flagsWord &= ~kGroupFlagPreparedForSortie;
     }
-    AttachLinkedUnits(unit, kPlacementFlags);
-    RefreshCrewState(unit, 0);
 }
 
 void MarkPlaced(TagDun* tag, bool disabled) {

@@ -164,19 +164,16 @@ void LinkNewEntries(UnitEntryModel& model, const UnitEntryRecord& record) {
     model.ClearRecordMarks(kClearRecordMarkFlags);
     EntryUnitList linked;
     model.CollectLinkedRobotUnits(unit, linked);
+    // The first linked unit other than the new one.
     Coordinator* partner = nullptr;
     for (int i = 0; i < linked.count && partner == nullptr; ++i) {
-        Coordinator* other = linked.units[i];
-        if (other != unit && !model.IsLinkPairExcluded(unit, other)) partner = other;
+        if (linked.units[i] != unit) partner = linked.units[i];
     }
     if (partner == nullptr) {
         model.ApplyToLinkedUnits(unit, !model.HasGroupRecord(unit));
     } else {
         if (!model.HasGroupRecord(unit) && model.HasGroupRecord(partner)) model.ShareGroupRecord(unit, partner);
-        if (!model.HasSubUnitByte(unit)) {
-            model.ApplyToLinkedUnits(partner, !model.HasGroupRecord(partner));
-            model.UpdateCombinationState(unit);
-        }
+        model.ApplyToLinkedUnits(partner, !model.HasGroupRecord(partner));
     }
     model.MarkLinkedUnitsHandled(unit);
 }
@@ -231,7 +228,6 @@ bool ExecuteUnitEntries(const UnitEntryRecord* records, int count, int32_t entry
 
     EntryUnitList added;
     EntryUnitList ridden;
-    bool versionUpRan = false;
     for (int i = 0; i < count; ++i) {
         const UnitEntryRecord& record = records[i];
         if (!ConditionsHold(record)) continue;
@@ -243,7 +239,6 @@ bool ExecuteUnitEntries(const UnitEntryRecord* records, int count, int32_t entry
         UnitEntryRecord entry = record;  // the current entry
         ResolvePartnerIds(model, entry);
         PrepareEntry(model, entry, repeat);
-        if (IsKind(entry, kEntryVersionUp) && entry.robotId != -1) versionUpRan = true;
         const bool performed = entry.operationCode >= kEntryOpScriptFirst ? ExecuteScriptEntry(model, entry)
                                                                           : model.ExecuteEntryOperation(entry);
         if (performed && (IsKind(entry, kEntryParametaCopy) || IsKind(entry, kEntryVersionUp)) &&
@@ -258,7 +253,6 @@ bool ExecuteUnitEntries(const UnitEntryRecord* records, int count, int32_t entry
     RunRelationPass(model);
     const bool result = FinishUnitEntries(model, records, count, added, ridden, true, triggerMotions);
     model.RebuildTagsAndUnits(kRebuildAfterEntries);
-    if (versionUpRan) model.RefreshVersionUpWeapons();
     model.MarkUnitListsDirty();
     g_entry.running = false;
     return result;

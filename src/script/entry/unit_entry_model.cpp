@@ -23,6 +23,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
 #include "rules/roster/pilot_resets.h"
+#include "rules/roster/stage_changes.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
@@ -65,6 +66,13 @@ void ResetPilotBattleState(Coordinator* unit) {
     SetPilotSpToStartValue(unit->pilot);
     data->killCount2 = 0;
     data->will = kBattleStartWill;
+}
+
+// The unit takes the group record that the holder holds.
+void TakeGroupRecordOf(Coordinator* unit, Coordinator* holder) {
+    CoordinatorListMng list;
+    list.Append(unit);
+    vela::mt::ShareGroupRecordWithList(holder, list);
 }
 
 Coordinator* MainListUnit(int32_t robotId, int32_t pilotId) {
@@ -133,7 +141,6 @@ public:
         ::TestUnitRelation(unit, robotId, kind);
     }
     void RebuildTagsAndUnits(uint32_t flags) override { rask::mt::RebuildTagsAndUnits(flags); }
-    void RefreshVersionUpWeapons() override { ::RefreshVersionUpWeapons(); }
 
     void ResetPilotForNewGame(int32_t pilotId) override {
         ::ResetPilotForNewGame(FindPilotSlot(pilotId), kPilotNewGameResetFlags);
@@ -147,8 +154,8 @@ public:
     Coordinator* GroupedUnitOfRobot(int32_t robotId) override {
         return robotId == -1 ? nullptr : FindGroupedUnitByRobotId(robotId);
     }
-    void RecordRobotChange(int32_t fromId, int32_t toId) override { RecordEntryRobotChange(fromId, toId); }
-    void RecordPilotChange(int32_t fromId, int32_t toId) override { RecordEntryPilotChange(fromId, toId); }
+    void RecordRobotChange(int32_t fromId, int32_t toId) override { NoteRobotChange(fromId, toId); }
+    void RecordPilotChange(int32_t fromId, int32_t toId) override { NotePilotChange(fromId, toId); }
     Coordinator* RiddenUnit(int32_t robotId, int32_t pilotId) override {
         Coordinator* unit = MainListUnit(robotId, pilotId);
         if (unit == nullptr || unit->GetGroupRecord() != nullptr || unit->robot == nullptr ||
@@ -163,26 +170,15 @@ public:
     Coordinator* SecondListUnit(int32_t robotId, int32_t pilotId) override {
         return CoordinatorFinder(&GetSecondUnitList()).FindByRobotAndPilotId(robotId, pilotId);
     }
-    void ClearRecordMarks(uint32_t flags) override { ClearEntryRecordMarks(flags); }
+    void ClearRecordMarks(uint32_t flags) override { ClearUnitMarks(flags); }
     void CollectLinkedRobotUnits(Coordinator* unit, EntryUnitList& out) override {
         ::CollectLinkedRobotUnits(unit, out);
-    }
-    bool IsLinkPairExcluded(Coordinator* unit, Coordinator* other) override {
-        return ::IsLinkPairExcluded(unit, other);
     }
     bool HasGroupRecord(Coordinator* unit) override { return unit != nullptr && unit->GetGroupRecord() != nullptr; }
     void ApplyToLinkedUnits(Coordinator* unit, bool noGroupRecord) override {
         ::ApplyToLinkedUnits(unit, noGroupRecord ? 1 : 0, 2);
     }
-    void ShareGroupRecord(Coordinator* unit, Coordinator* with) override {
-        CoordinatorListMng list;
-        list.Append(with);
-        vela::mt::ShareGroupRecordWithList(unit, list);
-    }
-    bool HasSubUnitByte(Coordinator* unit) override {
-        return HasRobotSubUnitByte(unit);
-    }
-    void UpdateCombinationState(Coordinator* unit) override { ::UpdateCombinationState(unit); }
+    void ShareGroupRecord(Coordinator* unit, Coordinator* with) override { TakeGroupRecordOf(unit, with); }
     void MarkLinkedUnitsHandled(Coordinator* unit) override { ::MarkLinkedUnitsHandled(unit); }
 
     bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate) override {
@@ -196,17 +192,14 @@ public:
         CollectContainerUnits(units);
         PutPartsInSlots(CoordinatorFinder(&units).FindByRobotAndPilotId(entry.robotId, entry.pilotId), parts);
     }
-    void ApplySpecialEntryPairing() override { ::ApplySpecialEntryPairing(); }
+    void ApplySpecialEntryPairing() override { ExchangeSpecialPair(); }
     bool HasMotionExecution() override { return ::HasMotionExecution(); }
     void TriggerMotionsForUnits(const EntryUnitList& units) override { ::TriggerMotionsForUnits(units); }
     void ShareRiddenGroupRecord(Coordinator* unit) override {
         if (unit == nullptr || !unit->HasRobotAndPilot() || unit->GetGroupRecord() != nullptr) return;
         CoordinatorListMng& onMap = GameManager::Instance().GetUnitListOnMap();
         Coordinator* onMapUnit = CoordinatorFinder(&onMap).FindByRobotId(Coordinator::GetRobotId(unit));
-        if (onMapUnit == nullptr) return;
-        CoordinatorListMng list;
-        list.Append(unit);
-        vela::mt::ShareGroupRecordWithList(onMapUnit, list);
+        if (onMapUnit != nullptr) TakeGroupRecordOf(unit, onMapUnit);
     }
 
     bool Exchange(int32_t robotId) override {
@@ -247,7 +240,7 @@ public:
             ::TestUnitRelation(nullptr, entry.robotId, unit->GetGroupRecord() != nullptr ? 4 : 0);
         }
         if ((entry.options & 1u) != 0) tag->State().stateFlags |= kTagEntryOptionBit;
-        if ((entry.options & 2u) != 0) SetTagEntryMark(tag, kTagEntryMarkAll);
+        if ((entry.options & 2u) != 0) tag->State().stageFlagByte = kTagEntryMarkAll;
         if (setNoNoticeBit) tag->State().modeWord |= kTagNoNoticeBit;
         return true;
     }

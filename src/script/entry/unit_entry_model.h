@@ -62,7 +62,6 @@ public:
     virtual bool IsFirstOfRobotIdPairSet1(int32_t robotId) = 0;
     virtual void TestUnitRelation(vela::mt::Coordinator* unit, int32_t robotId, int32_t kind) = 0;
     virtual void RebuildTagsAndUnits(uint32_t flags) = 0;
-    virtual void RefreshVersionUpWeapons() = 0;
 
     // After an entry.
     virtual void ResetPilotForNewGame(int32_t pilotId) = 0;
@@ -79,15 +78,13 @@ public:
     // New linked units.
     virtual bool IsLinkedRobotId(int32_t robotId) = 0;
     virtual vela::mt::Coordinator* SecondListUnit(int32_t robotId, int32_t pilotId) = 0;
+    // The marks of the robot and pilot records that the flags choose are cleared.
     virtual void ClearRecordMarks(uint32_t flags) = 0;
     // The units that the link table joins to the unit, into `out`.
     virtual void CollectLinkedRobotUnits(vela::mt::Coordinator* unit, EntryUnitList& out) = 0;
-    virtual bool IsLinkPairExcluded(vela::mt::Coordinator* unit, vela::mt::Coordinator* other) = 0;
     virtual bool HasGroupRecord(vela::mt::Coordinator* unit) = 0;
     virtual void ApplyToLinkedUnits(vela::mt::Coordinator* unit, bool noGroupRecord) = 0;
     virtual void ShareGroupRecord(vela::mt::Coordinator* unit, vela::mt::Coordinator* with) = 0;
-    virtual bool HasSubUnitByte(vela::mt::Coordinator* unit) = 0;
-    virtual void UpdateCombinationState(vela::mt::Coordinator* unit) = 0;
     // Every unit linked to the unit gets the handled mark of its robot record.
     virtual void MarkLinkedUnitsHandled(vela::mt::Coordinator* unit) = 0;
 

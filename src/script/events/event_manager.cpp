@@ -8,6 +8,7 @@
 #include "data/records/robot_data.h"
 #include "data/records/unit_objects.h"
 #include "data/resources/resource_tables.h"
+#include "data/squads/tag_membership.h"
 #include "draw2d/effect/effect_slots.h"
 #include "data/ai/ai_data.h"
 #include "draw2d/text/text_style_presets.h"
@@ -45,6 +46,9 @@ const char* const EventCheckNames[kEventCheckKindCount] = {
 };
 
 namespace {
+
+// The squads of the player's event sorties (the 15 squads of kind 2).
+constexpr int32_t kEventSquadKind = 2;
 
 std::unique_ptr<TQEventMng> g_eventManager;
 int32_t g_viewRestoreCountdown = 0;
@@ -328,7 +332,8 @@ bool CallEventFunction3(const char* name, int32_t a, int32_t b, int32_t c) {
 
 void ResetEventStageState(int resetMode) {
     if (resetMode < 1 || resetMode > 3) return;
-    RebuildPlayerSideForStage();
+    // The player's event squads put their units back into the current forms (two pilots keep theirs).
+    rask::mt::ExcludeTwoPilotsAndRebuild(kEventSquadKind);
     // The event values 1 and 2 a placement gave a robot hold for one stage.
     RobotObject* begin = nullptr;
     RobotObject* end = nullptr;

@@ -28,7 +28,6 @@
 #include "data/hints/hint_texts.h"
 #include "intermission/screens/hints_texts_file.h"
 #include "rules/robots/robot_ability_texts.h"
-#include "script/event_view_standin.h"
 #include "support/reset_mode_probe.h"
 #include "script/events/event_mng.h"
 #include "support/stage_archive_fixture.h"
@@ -346,13 +345,11 @@ TEST_F(GameFlowTest, AScenarioThatCannotLoadOffersARetry) {
     EXPECT_EQ(PollScenarioStartSettled(44), 0);
     EXPECT_TRUE(IsRetryScreenShowing());
     EXPECT_EQ(PollScenarioStart(44), 0);  // no input: still asking
-    EXPECT_EQ(standin::PlayerSideRebuilds(), 1);  // one stage reset
 
     GameFlagSet(67);  // set meanwhile: the retry starts the other first scenario
     testsupport::Trigger(kActionBitOk);
     EXPECT_EQ(PollScenarioStart(44), 0);
     EXPECT_FALSE(IsRetryScreenShowing());
-    EXPECT_EQ(standin::PlayerSideRebuilds(), 2);
     EXPECT_STREQ(GetEventManager()->stageId(), "001a");
     EXPECT_EQ(PollScenarioStartSettled(44), 1);
     EXPECT_TRUE(IsPlayTimeClockRunning());

@@ -57,7 +57,7 @@ TEST_F(UnitEntryExecutorTest, PassesRunInOrderMarksFromTheLastRecordAndTheFinish
                                 "mark robot 11", "mark pilot 21", "unmark robot 10", "unmark pilot 20",
                                 "perform 10", "dirty",
                                 "perform 11", "level 22", "robot change 11", "pilot change 21", "dirty",
-                                "relation 12", "layers", "values 10", "motions", "rebuild 47", "weapons", "dirty"}));
+                                "relation 12", "layers", "values 10", "motions", "rebuild 47", "dirty"}));
     EXPECT_EQ(model_.relations, (std::vector<int32_t>{125})) << "kind 4 + 1 for pair set 1";
     EXPECT_FALSE(AreEntriesRunning());
 }

@@ -19,8 +19,7 @@
 #include "script/event_view.h"
 #include "script/event_view_record.h"
 #include "script/event_view_services.h"
-#include "script/event_view_services_standin.h"
-#include "script/event_view_standin.h"
+#include "support/map_display_options.h"
 #include "script/script_camera.h"
 #include "script/events/event_mng.h"
 #include "script/lua/lua_host.h"
@@ -85,8 +84,7 @@ int TestHold(lua_State* state) {
 class EventManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        standin::ResetEventViewStandIn();
-        standin::ResetEventViewServices();
+        testsupport::ClearMapDisplayOptions();
         ResetEventState(0);
         g_traces.clear();
         SetDebugTraceObserver(&RecordTrace);
@@ -99,8 +97,7 @@ protected:
         DestroyEventManager();
         DestroyStagePackages();
         SetDebugTraceObserver(nullptr);
-        standin::ResetEventViewStandIn();
-        standin::ResetEventViewServices();
+        testsupport::ClearMapDisplayOptions();
         ResetEventState(0);
     }
 
@@ -151,7 +148,6 @@ TEST_F(EventManagerTest, TheStageLoadsThroughTheSetUpAndItsPoll) {
     InitEventManager("evt", 2);
     EXPECT_EQ(StageFlags(), 0u);
     EXPECT_EQ(GetEventViewRecord().saved.secondStageFlags, 1);
-    EXPECT_EQ(standin::PlayerSideRebuilds(), 1);
     uint8_t ready = 9;
     int polls = 0;
     while (PollStageScriptLoad(&ready) && polls < 2000) {
@@ -164,7 +160,6 @@ TEST_F(EventManagerTest, TheStageLoadsThroughTheSetUpAndItsPoll) {
     StageFlags() = 0x1234;
     InitEventManager("evbad", 0);  // a stage whose chunk fails; mode 0 resets nothing
     EXPECT_EQ(StageFlags(), 0x1234u);
-    EXPECT_EQ(standin::PlayerSideRebuilds(), 1);
     EXPECT_TRUE(testsupport::PumpStagePackages());
     EXPECT_FALSE(PollStageScriptLoad(&ready));
     EXPECT_EQ(ready, 0);

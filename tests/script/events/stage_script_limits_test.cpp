@@ -5,8 +5,7 @@
 #include "contentkit/lua_chunk_pack_writer.h"
 #include "script/event_manager.h"
 #include "script/event_view.h"
-#include "script/event_view_services_standin.h"
-#include "script/event_view_standin.h"
+#include "support/map_display_options.h"
 #include "script/commands/script_tables.h"
 #include "script/events/event_mng.h"
 #include "script/lua/lua_host.h"
@@ -98,8 +97,7 @@ end
 class StageScriptLimitsTest : public testing::Test {
 protected:
     void SetUp() override {
-        standin::ResetEventViewStandIn();
-        standin::ResetEventViewServices();
+        testsupport::ClearMapDisplayOptions();
         ResetEventState(0);
         ResetDataFileNotices();
     }
@@ -107,8 +105,7 @@ protected:
         DestroyEventManager();
         DestroyStagePackages();
         ReleasePreloadedChunks();
-        standin::ResetEventViewStandIn();
-        standin::ResetEventViewServices();
+        testsupport::ClearMapDisplayOptions();
         ResetEventState(0);
     }
 

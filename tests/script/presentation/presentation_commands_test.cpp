@@ -22,6 +22,7 @@
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
 #include "save/save_message_box.h"
+#include "script/event_view.h"
 #include "script/script_bgm.h"
 #include "script/script_fades.h"
 #include "script/script_music.h"
@@ -370,6 +371,23 @@ TEST_F(PresentationScenesTest, OkShortensTheHoldAndCancelEndsTheCaptionAtOnce) {
     EXPECT_FALSE(StepDateDisplay()) << "Cancel ends it";
     EXPECT_EQ(GetDateDisplayView().step, 6);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff) << "without the closing fade";
+}
+
+// The stage reset of the event view state closes a caption that an event cut short left running and takes the new
+// scenario's date text.
+TEST_F(PresentationScenesTest, AStageResetClosesTheDateCaption) {
+    ASSERT_TRUE(StartDateDisplay());
+    for (int i = 0; i < 3; ++i) StepDateDisplay();
+    ASSERT_NE(GetDateDisplayView().step, 6) << "fading in";
+    contentkit::ScenarioTableEntry next = testsupport::ScenarioEntry("0042", 4, 1);
+    next.rule = "UC0079 10.4";
+    testsupport::SetScenarioTable({next});
+    ResetEventState(0);
+    EXPECT_EQ(GetDateDisplayView().step, 6);
+    EXPECT_EQ(GetDateDisplayView().countdown, 0);
+    EXPECT_STREQ(GetDateDisplayView().text, "UC0079 10.4");
+    EXPECT_FALSE(StepDateDisplay()) << "nothing left to show";
+    StopScriptFade();
 }
 
 TEST_F(PresentationScenesTest, AnEmptyDateTextOrTheSkipShowsNoCaption) {

@@ -32,7 +32,6 @@
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
 #include "script/mapview/script_runner.h"
-#include "script/unit_command_services_standin.h"
 #include "script/unit_effects.h"
 #include "script/unit_parameters.h"
 #include "script/tagops/tag_map_ops.h"
@@ -98,7 +97,6 @@ protected:
         ClearEventSkip();
         SetPlateEffectLayer(&kUnitPlateLayer);
         ResetMapCellGrid(20, 20);
-        standin::ResetUnitCommandServices();
         g_unitPlateEffects.clear();
         g_seenEffect = SeenEffect{};
         g_played.clear();
@@ -335,8 +333,30 @@ TEST_F(UnitCommandsTest, FlagSetDrivesOneBitPerMaskBit) {
     record->stateWord = 0;
     record->flagsWord = 0;
     runner_.Run("SC_UNIT_FLAG_SET(" + Key(kPilotA) + ", 0x20)");
-    EXPECT_EQ(standin::CountUnitServiceCalls("SetPilotEventFlag"), 1);
     EXPECT_EQ(record->stateWord, 0u);
+    EXPECT_EQ(record->flagsWord, 0u);
+}
+
+// Mask bits 0x20 and 0x40 reach the event flag bytes of the unit's pilot record and of the robot record of the unit
+// that the key finds in the second unit list; the other bits of those bytes stay.
+TEST_F(UnitCommandsTest, FlagSetDrivesThePilotAndRobotEventFlags) {
+    TagDun* squad = Squad(kPilotA, 1);
+    ASSERT_NE(squad, nullptr);
+    Coordinator* unit = squad->Unit();
+    PilotData* pilot = vela::mt::PilotRecordOf(unit);
+    RobotData* robot = vela::mt::RobotRecordOf(unit);
+    pilot->eventFlags = 0x01;
+    robot->eventFlags = 0x01;
+    runner_.Run("SC_UNIT_FLAG_SET(" + Key(kPilotA) + ", 0x60)");
+    EXPECT_EQ(pilot->eventFlags, 0x21);
+    EXPECT_EQ(robot->eventFlags, 0x01) << "the unit is not in the second unit list";
+    GetSecondUnitList().Append(unit);
+    runner_.Run("SC_UNIT_FLAG_SET(" + Key(kPilotA) + ", 0x40)");
+    EXPECT_EQ(robot->eventFlags, 0x81);
+    runner_.Run("SC_UNIT_FLAG_SET(" + Key(kPilotA) + ", 0x60, 0)");
+    GetSecondUnitList().Remove(unit);
+    EXPECT_EQ(pilot->eventFlags, 0x01);
+    EXPECT_EQ(robot->eventFlags, 0x01);
 }
 
 TEST_F(UnitCommandsTest, SquadMovesKeepEveryUnitInASquad) {
@@ -489,7 +509,37 @@ TEST_F(UnitCommandsTest, GrowthCopyGivesTheTargetTheSourcesExperienceAndUpgrades
     EXPECT_EQ(targetRobot->upgrades[1], 0x21);
     EXPECT_EQ(targetRobot->upgrades[3], 0x02) << "the custom bonus is not a level";
     EXPECT_EQ(GetHp(to->Unit()), GetMaxHp(to->Unit()));
-    EXPECT_EQ(standin::CountUnitServiceCalls("CopyPilotGrowth"), 1);
+}
+
+// The growth value goes over; the target's per-stage byte, its SP-related value (a fixed pilot keeps it) and its
+// robot's event flag byte are cleared; the source keeps everything.
+TEST_F(UnitCommandsTest, GrowthCopyCarriesTheGrowthValueAndClearsTheTargetsStageValues) {
+    TagDun* from = Squad(kPilotA, 1);
+    TagDun* to = Squad(kPilotB, 2);
+    ASSERT_TRUE(from != nullptr && to != nullptr);
+    PilotData* source = vela::mt::PilotRecordOf(from->Unit());
+    PilotData* target = vela::mt::PilotRecordOf(to->Unit());
+    RobotData* targetRobot = vela::mt::RobotRecordOf(to->Unit());
+    uint64_t& targetFlags = to->Unit()->pilot->definition->flags;
+    const uint64_t flagsBefore = targetFlags;
+    for (const bool fixed : {false, true}) {
+        targetFlags = fixed ? flagsBefore | kPilotFixed : flagsBefore & ~kPilotFixed;
+        source->growthValue = 1234;
+        source->stageByte = 5;
+        source->spValue = 40;
+        target->growthValue = 7;
+        target->stageByte = 3;
+        target->spValue = 25;
+        targetRobot->eventFlags = 0x81;
+        runner_.Run("SC_UNIT_GROWTH_COPY(" + Key(kPilotA) + ", " + Key(kPilotB) + ")");
+        EXPECT_EQ(target->growthValue, 1234) << "fixed " << fixed;
+        EXPECT_EQ(target->stageByte, 0) << "fixed " << fixed;
+        EXPECT_EQ(target->spValue, fixed ? 25 : 0) << "fixed " << fixed;
+        EXPECT_EQ(targetRobot->eventFlags, 0) << "fixed " << fixed;
+        EXPECT_EQ(source->stageByte, 5);
+        EXPECT_EQ(source->spValue, 40);
+    }
+    targetFlags = flagsBefore;
 }
 
 TEST_F(UnitCommandsTest, CarrierChangeMovesEverySquadOfTheFirstCarrierToTheSecond) {
@@ -581,13 +631,11 @@ TEST_F(UnitCommandsTest, UnitUtilitiesReadAndSetTheirFlagBits) {
     EXPECT_EQ(GetUnitStatusBit20(unit), 0);
     EXPECT_TRUE(PrepareUnitForPlacement(unit, 1));
     EXPECT_EQ(GetUnitStatusBit20(unit), 1);
-    EXPECT_EQ(standin::CountUnitServiceCalls("RefreshCrewState"), 0);
     record->stateWord |= 1u << 25;
     EXPECT_EQ(GetUnitStatusBit20(unit), -1) << "a removed unit";
     record->stateWord &= ~(1u << 25);
     EXPECT_TRUE(PrepareUnitForPlacement(unit, 0));
     EXPECT_EQ(GetUnitStatusBit20(unit), 0);
-    EXPECT_EQ(standin::CountUnitServiceCalls("RefreshCrewState"), 1);
     EXPECT_FALSE(PrepareUnitForPlacement(nullptr, 1));
     EXPECT_TRUE(ReattachGroupSharers(unit));
     EXPECT_FALSE(ReattachGroupSharers(nullptr));

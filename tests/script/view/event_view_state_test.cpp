@@ -17,7 +17,7 @@
 #include "script/event_view.h"
 #include "script/event_view_record.h"
 #include "script/event_view_services.h"
-#include "script/event_view_services_standin.h"
+#include "support/map_display_options.h"
 #include "script/frame/event_covers.h"
 #include "script/lua/event_skip.h"
 #include "script/side_relations.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         InitUnitListNodePool();
         rask::mt::ResetGlobalTagListsKeepingNodes();
-        standin::ResetEventViewServices();
+        testsupport::ClearMapDisplayOptions();
         ResetEventState(0);
     }
     void TearDown() override {
@@ -42,7 +42,7 @@ protected:
         rask::mt::InPlayTagList().Clear();
         rask::mt::AllTagList().Clear();
         ResetEventState(0);
-        standin::ResetEventViewServices();
+        testsupport::ClearMapDisplayOptions();
         ClearEventSkip();
     }
 
@@ -162,8 +162,6 @@ TEST_F(EventViewStateTest, TheEndShowsMainUnitsRecomputesMarksAndRefreshesListMa
     EXPECT_EQ(player.State().selectedSlot, 0);
     EXPECT_EQ(GetTagSelectableMark(&player), 1);  // the player's phase: the player's squad with actions left
     EXPECT_EQ(GetTagSelectableMark(&enemy), 0);
-    EXPECT_EQ(standin::GetEventViewServiceCalls().refreshedLists, 1);
-    EXPECT_EQ(standin::GetEventViewServiceCalls().refreshedTags, 1);
     // A full start clears the list mark of every squad.
     BeginEventView(1);
     EXPECT_EQ(player.State().stateFlags & 0x400, 0u);

@@ -20,7 +20,7 @@
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
 #include "script/event_view_record.h"
-#include "script/event_view_services_standin.h"
+#include "support/map_display_options.h"
 #include "script/script_map_view.h"
 #include "script/view/event_view_state.h"
 #include "script/view/view_restore.h"
@@ -31,7 +31,7 @@ namespace {
 class ViewRestoreTest : public testing::Test {
 protected:
     void SetUp() override {
-        standin::ResetEventViewServices();
+        testsupport::ClearMapDisplayOptions();
         ResetEventState(0);
         record_ = std::make_unique<EventViewRecord>();
         record_->camera.zoom = kEventViewZoom;
@@ -45,7 +45,7 @@ protected:
         mapview::GetMapViewObjects().hidden = true;
         ResetScriptMapViewState();
         ResetEventState(0);
-        standin::ResetEventViewServices();
+        testsupport::ClearMapDisplayOptions();
     }
     // The checks that run on the frame after the restore.
     std::vector<int32_t> ChecksRunAfterRestore() {
