@@ -33,7 +33,7 @@ bool GetAiDestinationCell(int32_t& x, int32_t& y);
 // The map size in cells.
 int32_t GetMapWidth();
 int32_t GetMapHeight();
-// The AI's own check of a unit's weapon before it counts its power.
+// The AI's own check of a unit's weapon before it counts its power: every weapon passes.
 bool IsAiWeaponAllowed(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 
 // The attack context of the AI: a unit with its robot and a target (with the target's robot when the caller chose

@@ -127,6 +127,9 @@ int32_t AiGetUnitMovement(Coordinator* unit) { return vela::mt::RobotServicer(un
 
 int32_t GetMapWidth() { return GetMapGrid().width; }
 int32_t GetMapHeight() { return GetMapGrid().height; }
+// No rule of the AI refuses a weapon here: the weapon list counts the power of every weapon it was handed, which
+// its own fills have already tested for use (docs/unspecified.md).
+bool IsAiWeaponAllowed(Coordinator*, const WeaponRecord*) { return true; }
 bool IsOnMap(int32_t x, int32_t y) { return GetMapGrid().Contains(x, y); }
 
 int32_t GetCellState(int32_t x, int32_t y) {

@@ -97,3 +97,7 @@ int32_t EvaluateWeaponOnTarget(TagDun* tag, int32_t weaponSlot, TagDun* target, 
     }
     return filled;
 }
+
+int32_t ComputeMapWeaponTargetRows(TagDun*, TagDun*, int32_t, std::span<Coordinator*, kMapWeaponTargetRows>) {
+    return 0;
+}

@@ -23,7 +23,8 @@ int32_t EvaluateUnitAttack(vela::mt::Coordinator* unit, RobotObject* robot, cons
                            vela::mt::Coordinator* target, RobotObject* targetRobot, int32_t mode);
 
 // The target rows of a map-weapon attack of the squad on the target squad: one to four rows, each the unit hit
-// there (null for a row without one); the number of rows, 0 when there is no such attack.
+// there (null for a row without one); the number of rows, 0 when there is no such attack. The calculation has no
+// map-weapon evaluation of its own: no rows (docs/unspecified.md).
 inline constexpr int32_t kMapWeaponTargetRows = 4;
 int32_t ComputeMapWeaponTargetRows(rask::mt::TagDun* tag, rask::mt::TagDun* target, int32_t value,
                                    std::span<vela::mt::Coordinator*, kMapWeaponTargetRows> rows);

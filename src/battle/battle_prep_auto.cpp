@@ -13,6 +13,8 @@
 #include "rules/squads/squad_phases.h"
 #include "rules/weapons/weapon_values.h"
 
+bool IsAutoSupportDefenceOn() { return false; }
+
 bool IsSameSideKind2Attack(const BattlePrepData& d) {
     return GetWeaponKind(d.attacker.units[0], d.attacker.weapons[0]) == 2 &&
            AreTagsSameSide(d.attacker.tag, d.defender.tag);

@@ -9,7 +9,6 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "base/memory.h"
-#include "base/standin_calls.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_demo.h"
 #include "battleanim/battle_pool_services.h"
@@ -144,8 +143,6 @@ void ResetBattleAnimationBase() {
 }
 
 void ReleaseBattleAnimation() {
-    // Noted so the soft reset's teardown order stays visible to its tests.
-    NoteStandInCall("ReleaseBattleAnimation");
     if (g_world != nullptr) {
         // Loads still with the file layer write into the loaders and the banks: they finish before either goes, and
         // the world's parts then free what their loaders hold.

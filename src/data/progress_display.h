@@ -11,7 +11,7 @@ int32_t GetTurnNumberCapped();    // at most 999
 int32_t GetTacP();
 // The combo count, as a signed byte.
 int8_t GetGameStateFlagByte();
-// The scenario's progress byte (100 or more: the stage is won).
+// The scenario's progress byte (100 or more: the stage is won); 0, as no record keeps one.
 int32_t GetScenarioProgressByte();
 // The cursor-memory option: list screens restore their stored cursor positions.
 bool IsCursorMemoryEnabled();

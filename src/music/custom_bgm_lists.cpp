@@ -1,6 +1,5 @@
 #include "music/custom_bgm_lists.h"
 
-#include "base/standin_calls.h"
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
 #include "data/runtime_tables.h"
@@ -314,7 +313,6 @@ bool HasCustomBgmList() { return g_lists != nullptr && g_lists->recordCount > 0 
 bool IsCustomBgmListBusy() { return GetUserMusicReloadState() == kUserMusicReloadRunning; }
 
 void DestroyCustomMusicList() {
-    NoteStandInCall("DestroyCustomMusicList");
     if (g_lists == nullptr) return;
     g_lists->Clear();
     delete g_lists;
@@ -337,7 +335,6 @@ WorkTagList& GetWorkTagList() {
 }
 
 void DestroyMusicSelectionList() {
-    NoteStandInCall("DestroyMusicSelectionList");
     delete g_workTags;
     g_workTags = nullptr;
 }

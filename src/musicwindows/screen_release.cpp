@@ -2,7 +2,6 @@
 #include "music/mode_selection.h"
 #include "music/sound_select.h"
 
-#include "base/standin_calls.h"
 #include "battle/easy_battle.h"
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/protagonist_entry.h"
@@ -10,7 +9,6 @@
 #include "map/plates/map_plates.h"
 
 void ReleaseSoundSelectObjects() {
-    NoteStandInCall("ReleaseSoundSelectObjects");
     ReleaseNameEntryScenes();
     ReleaseEasyBattle();
     ReleaseMapPlatesOnReset();

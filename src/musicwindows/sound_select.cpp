@@ -15,7 +15,6 @@
 #include "draw2d/screen_fade.h"
 #include "music/bgm_requests.h"
 #include "music/extra_text_dictionary.h"
-#include "base/standin_calls.h"
 
 #include <memory>
 #include <span>
@@ -250,7 +249,6 @@ void SetSoundSelectServices(SoundSelectServices* services) {
 void PrepareSoundSelectDefaults() { LoadExtraTextDictionary(); }
 
 void ReloadSoundSelectDefaults() {
-    NoteStandInCall("ReloadSoundSelectDefaults");
     LoadExtraTextDictionary();
 }
 

@@ -15,6 +15,7 @@
 #include "intermission/topmenu/im_resources.h"
 #include "music/bgm_title_draw.h"
 #include "rules/weapons/combo_weapons.h"
+#include "rules/weapons/weapon_usability.h"
 #include "rules/weapons/weapon_values.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "music/bgm_display.h"
@@ -152,6 +153,15 @@ int KZT_UIT_RobotBGMSelect::Open(void* parameters, const KZT_TagCoordSet* openLi
     if (openLink != nullptr && params != nullptr) SetUnit(params->unit);
     cursor.Init(0, rowCount, kUnitThemeRowsPerPage, 0, 0);
     return 0;
+}
+
+bool IsWeaponListedForUnit(const vela::mt::Coordinator* unit, int32_t weaponNumber) {
+    if (unit == nullptr || weaponNumber < 0 || weaponNumber >= kWeaponSlotCount) return false;
+    auto* user = const_cast<vela::mt::Coordinator*>(unit);
+    uint32_t reasons = 0;
+    if (CanUseWeapon(user->owner, user, weaponNumber, 0, kUseOwnAttack, -1, &reasons) == -1) return false;
+    // Whether the combination could be fired from where the members stand is the map's question, not this list's.
+    return (reasons & ~kWeaponComboNotReady) == 0 && IsComboWeaponReady(user, weaponNumber);
 }
 
 void KZT_UIT_RobotBGMSelect::SetUnit(vela::mt::Coordinator* shown) {

@@ -21,7 +21,9 @@ struct UnitThemeRow {
     const uint16_t* runtime = nullptr;
 };
 
-// Whether a unit's weapon (number 0..20) gets a row of the unit theme window.
+// Whether a unit's weapon (number 0..20) gets a row of the unit theme window: the weapon is usable now for an
+// attack of the unit's own (ammunition, EN, Will, pilot skill, reserved pilot, not stunned) and, for a combination
+// weapon, every member robot has a unit and this robot may start it.
 bool IsWeaponListedForUnit(const vela::mt::Coordinator* unit, int32_t weaponNumber);
 
 class KZT_UIT_RobotBGMSelect : public KZT_UITask_Wnd {

@@ -137,7 +137,9 @@ TEST_F(AiResultsTest, ResponseModesDecideTheCounterAttack) {
     EXPECT_EQ(response->DecideAction(attacker, 2, defender, defender->robot), 128);
 }
 
-TEST_F(AiResultsTest, ChooseDefenderWalksTheDefendersWithARisingBar) {
+// The attack may be directed at the defender alone: without spread it is taken unweighed, with spread only when the
+// attack would not destroy it.
+TEST_F(AiResultsTest, ChooseDefenderTakesTheDefenderUnlessASpreadAttackWouldDestroyIt) {
     Coordinator* attacker = units_.Unit(1, 1, aitest::kTargetSide);
     WeaponRecord* weapon = units_.Weapon(attacker, 0, 3);
     aitest::AiUnits::SetForecast(weapon, 1000);
@@ -149,20 +151,12 @@ TEST_F(AiResultsTest, ChooseDefenderWalksTheDefendersWithARisingBar) {
     response->Init(1, 0);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), first);
 
-    // A second unit the attack may be directed at, whom it (200) would destroy; the first takes 100.
-    Coordinator* weak = units_.Unit(3, 1, aitest::kAiSide, 50);
-    standin::SetCollectedDefenders({first, weak});
-    // Each defender's armour takes its share off the weapon's 1000.
+    // With spread: its armour takes 900 off the weapon's 1000, so the 100 left does not destroy it.
     aitest::AiUnits::SetForecastReduction(first, 900);
-    aitest::AiUnits::SetForecastReduction(weak, 800);
-    // Without spread the bar only rises: the weak member, hit harder, is the last one taken.
-    EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), weak);
-    // With spread a member the attack would destroy is passed over.
     response->Init(1, 1);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), first);
-    // Destroyed first and the bar raised by it: the one after, hit for less, is passed over too.
+    // The whole 1000 destroys its 1000 HP: passed over, and no one is left.
     aitest::AiUnits::SetForecastReduction(first, 0);
-    aitest::AiUnits::SetForecastReduction(weak, 980);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), nullptr);
 
     EXPECT_EQ(response->ChooseDefender(attacker, 21, first, first->robot), nullptr);

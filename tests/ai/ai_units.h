@@ -6,7 +6,6 @@
 #include "ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/path_finding.h"
-#include "data/ai/collect_defenders_standin.h"
 #include "data/coordinator.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/master_rows.h"
@@ -40,7 +39,6 @@ public:
     ~AiUnits() {
         AiShutdown();
         ResetAiWork();
-        standin::SetCollectedDefenders({});
         ResetPathSearchOrdering();
         GetPendingPathSearch() = PendingPathSearch{};
         ResetAiMapCells();

@@ -11,7 +11,6 @@
 #include "data/ai/ai_unit_list.h"
 #include "data/ai/coordinator_for_ai.h"
 #include "data/roster/unit_servicer.h"
-#include "data/squads/squad_join_standin.h"
 #include "platform/os/random.h"
 
 #include "ai_path_map.h"
@@ -41,7 +40,6 @@ protected:
         record_.bytes[rask::mt::AiThinkData::kClassRule] = 125;
         CAiSrcDataManager::Instance()->SelectRecord(&record_);
     }
-    ~PlanRoutinesTest() override { standin::ClearSquadJoin(); }
 
     // A move order: the kind (or the target cell's x), the y, and the area.
     void Order(int32_t kind, int32_t y, int32_t x1 = -1, int32_t y1 = -1, int32_t x2 = -1, int32_t y2 = -1) {
@@ -58,39 +56,19 @@ protected:
     CListUnit candidates_;
 };
 
-TEST_F(PlanRoutinesTest, APartnerJoinableWhereTheUnitStandsIsJoinedBySpecialAction) {
+// No squad can be joined in the game: a record that seeks a partner among squads of its side finds none, joins
+// none and goes on with its plan.
+TEST_F(PlanRoutinesTest, APartnerSearchFindsNoSquadToJoin) {
     std::vector<std::string> picture = Open(8, 8);
     picture[2][2] = 'U';
     picture[2][3] = '+';
     Coordinator* unit = map_.Draw(picture);
-    Coordinator* weak = map_.units.Unit(5, 5, aitest::kAiSide, 300, 1000);
-    Coordinator* other = map_.units.Unit(6, 6, aitest::kAiSide, 300, 900);
-    Coordinator* strong = map_.units.Unit(7, 7, aitest::kAiSide, 500, 1000);
+    map_.units.Unit(5, 5, aitest::kAiSide, 300, 1000);
+    map_.units.Unit(2, 3, aitest::kAiSide, 300, 900);
     mt::CoordinatorForAi view(unit);
     GetAiWork().squadView = &view;
     record_.first = kThinkSeekPartner;
-    standin::SetPartnerCapable(true);
-    rask::mt::TagDun* listed[] = {unit->owner, strong->owner, weak->owner, other->owner};
-    standin::SetJoinCandidates(listed);
-    standin::SetJoinMode(rask::mt::kJoinWhereItStands);
 
-    // The lowest HP (300) twice; of those the maximum HP of the first (1000): the weak squad.
-    EXPECT_EQ(PlanSeekPartnerSquad(&candidates_), kRoutineDone);
-    ASSERT_NE(GetAiWork().partnerView, nullptr);
-    EXPECT_EQ(GetAiWork().partnerView->GetSquad(), weak->owner);
-    EXPECT_EQ(PlanJoinPartnerSquad(&candidates_), kRoutineSpecialAction);
-    EXPECT_EQ(PlanEndIfPartnerChosen(&candidates_), kRoutineFinish);
-
-    // Joining after a move: the unit heads for the first cell beside the partner.
-    const rask::mt::JoinCell beside[] = {{5, 4}, {4, 5}};
-    standin::SetJoinCells(beside);
-    standin::SetJoinMode(2);
-    EXPECT_EQ(PlanSeekPartnerSquad(&candidates_), kRoutineMoveNow);
-    EXPECT_EQ(GetAiWork().stepX, 5);
-    EXPECT_EQ(GetAiWork().stepY, 4);
-
-    // A robot that cannot join, or no partner: nothing chosen.
-    standin::SetPartnerCapable(false);
     EXPECT_EQ(PlanSeekPartnerSquad(&candidates_), kRoutineDone);
     EXPECT_EQ(GetAiWork().partnerView, nullptr);
     EXPECT_EQ(PlanJoinPartnerSquad(&candidates_), kRoutineDone);

@@ -306,37 +306,32 @@ TEST_F(ThinkRoutinesTest, TheTargetRobotFollowsTheRecordsRobotChoice) {
     Coordinator* unit = Thinking(2, 2);
     WeaponRecord* weapon = units_.Weapon(unit, 0, 3);
     Coordinator* target = units_.Unit(3, 2, kTargetSide, 800);
-    Coordinator* weak = units_.Unit(9, 9, kTargetSide, 100);
-    Coordinator* strong = units_.Unit(9, 8, kTargetSide, 900);
+    units_.Unit(3, 3, kTargetSide, 100);  // a weaker unit beside it, of another squad
     vela::mt::ListEntry entry;
     entry.element = target;
 
+    // The attack may be directed at the target alone: the one member and the weakest member are the target.
     struct Case {
         const char* what;
         uint8_t choice;
-        std::vector<Coordinator*> choosable;
         bool chosen;
         RobotObject* robot;
     };
     const std::vector<Case> cases = {
-        {"own robot", 0, {weak}, true, target->robot},
-        {"the one choosable member", 1, {weak}, true, weak->robot},
-        {"several choosable members", 1, {weak, strong}, true, target->robot},
-        {"the weakest member", 2, {strong, weak}, true, weak->robot},
-        {"members of equal HP", 2, {strong, strong}, true, target->robot},
-        {"an unknown choice", 3, {weak}, false, nullptr},
+        {"own robot", 0, true, target->robot},
+        {"the one choosable member", 1, true, target->robot},
+        {"the weakest member", 2, true, target->robot},
+        {"an unknown choice", 3, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         record_.bytes[AiThinkData::kRobotChoice] = c.choice;
-        standin::SetCollectedDefenders(c.choosable);
         entry.second = nullptr;
         EXPECT_EQ(ChooseTargetRobot(&entry, weapon), c.chosen);
         EXPECT_EQ(entry.second, c.robot);
     }
     // A special weapon always takes the unit's own robot.
     record_.bytes[AiThinkData::kRobotChoice] = 1;
-    standin::SetCollectedDefenders({weak});
     weapon->attributes = 0x2;
     EXPECT_TRUE(ChooseTargetRobot(&entry, weapon));
     EXPECT_EQ(entry.second, target->robot);

@@ -9,6 +9,7 @@
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "data/records/unit_objects.h"
+#include "rules/roster/unit_lists.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,7 @@ protected:
     }
     void TearDown() override {
         list.ownUnits.Clear();
+        GetMainUnitList().Clear();
         bgmselecttest::TearDownWorld();
         InitSkinManager();
         GetSkinManager()->Unload();
@@ -165,6 +168,20 @@ protected:
         KZT_TagCoordSet link;
         window.Open(&themeParams, &link);
     }
+    // The player's roster: the test unit and a unit of each of the other robots (the members of a combination
+    // weapon, which the theme window lists only while every member robot has a unit).
+    void Roster(const std::vector<int32_t>& others) {
+        GetMainUnitList().Clear();
+        ASSERT_TRUE(GetMainUnitList().Append(&unit));
+        for (int32_t robotId : others) {
+            RobotDefinition& memberDefinition = memberDefinitions_.emplace_back();
+            memberDefinition.robotId = robotId;
+            RobotObject& memberRobot = memberRobots_.emplace_back(RobotObject{&memberDefinition, &data, nullptr});
+            vela::mt::Coordinator& member = members_.emplace_back();
+            member.robot = &memberRobot;
+            ASSERT_TRUE(GetMainUnitList().Append(&member));
+        }
+    }
     SkinCallbacks Callbacks() {
         KZT_UIT_BGMTargetList opened;
         opened.Open(nullptr, nullptr);
@@ -183,6 +200,9 @@ protected:
     WeaponTable weaponTable{};
     uint16_t weaponGauge = 0;
     UnitThemeOpenParams themeParams;
+    std::deque<RobotDefinition> memberDefinitions_;
+    std::deque<RobotObject> memberRobots_;
+    std::deque<vela::mt::Coordinator> members_;
 };
 ck::MasterDataSet* BgmTargetRowsTest::set_ = nullptr;
 
@@ -214,6 +234,7 @@ TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLab
     ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetWeaponOneTable(sets, setsEnd));
     ASSERT_TRUE(sets != setsEnd && sets->count > 0);
     WeaponRecord weapon{};
+    weapon.basePower = 1000;  // a weapon the unit can fire: the window lists no other
     weapon.displayName = sets->entries[0].record.displayName;
     const char* name = MasterText(weapon.displayName);
     ASSERT_NE(name, nullptr);
@@ -447,16 +468,21 @@ TEST_F(BgmTargetRowsTest, AWeaponRowMarksMapWeaponsAndShowsACombinationsPartners
         {0x0830010E, 5, 0x10, 0, {{0, false}, {3, true}}, {0x0820060E}},              // a combination of two robots
         {0x0CB00011, 4, 0x10, 0, {{0, false}, {3, true}}, {0x19900011, 0x0CC00011}},  // of three: the two others
         {0x0CC00011, 4, 0x10, 0, {{0, false}, {3, true}}, {0x19900011, 0x0CB00011}},
-        {0x0CC00011, 3, 0x10, 0, {{0, false}}, {}},  // the same robot's weapon that no combination lists
+        {0x0CC00011, 3, 0x10, 0, {}, {}},  // the same robot's weapon that no combination lists: no row at all
         {0x0CC00011, 3, 0x00, 2, {{1, false}}, {}},  // a map weapon
         {0x0CC00011, 3, 0x00, 0, {{0, false}}, {}},
     };
     // The marks and partner robots drawn for the weapon row of `weapon`, the test unit's only weapon.
-    const auto drawWeaponRow = [&](WeaponRecord& weapon, std::vector<Mark>& marks, std::vector<int32_t>& partners) {
+    const auto drawWeaponRow = [&](WeaponRecord& weapon, const std::vector<int32_t>& others, std::vector<Mark>& marks,
+                                   std::vector<int32_t>& partners) {
+        Roster(others);
         KZT_UIT_RobotBGMSelect window;
         OpenThemeOnOneWeapon(window, weapon);
-        ASSERT_EQ(window.rowCount, 2);
         WeaponMarkDraws().clear();
+        if (window.rowCount != 2) {  // the weapon is not listed: nothing of it is drawn
+            robot.weapons = nullptr;
+            return;
+        }
         DrawTheme(window);
         for (const WeaponMarkDraw& draw : WeaponMarkDraws()) {
             if (draw.element >= 10) marks.push_back({draw.element - 10, draw.pulsed});
@@ -477,7 +503,7 @@ TEST_F(BgmTargetRowsTest, AWeaponRowMarksMapWeaponsAndShowsACombinationsPartners
         weapon.mapWeaponKind = c.mapWeaponKind;
         std::vector<Mark> marks;
         std::vector<int32_t> partners;
-        drawWeaponRow(weapon, marks, partners);
+        drawWeaponRow(weapon, c.partners, marks, partners);
         EXPECT_EQ(marks, c.marks);
         EXPECT_EQ(partners, c.partners);
     }
@@ -500,14 +526,15 @@ TEST_F(BgmTargetRowsTest, AWeaponRowMarksMapWeaponsAndShowsACombinationsPartners
         }
         ASSERT_NE(demoWeapon, nullptr);
         WeaponRecord weapon = *demoWeapon;
-        std::vector<Mark> marks;
-        std::vector<int32_t> partners;
-        drawWeaponRow(weapon, marks, partners);
-        EXPECT_EQ(marks, (std::vector<Mark>{{0, false}, {3, true}}));
+        data.maxEn = data.en = 150;  // enough for the combination's EN cost
         std::vector<int32_t> others;
         for (int other = 0; other < 3; ++other) {
             if (other != member) others.push_back(ck::kDemoComboTrio[other].robotId);
         }
+        std::vector<Mark> marks;
+        std::vector<int32_t> partners;
+        drawWeaponRow(weapon, others, marks, partners);
+        EXPECT_EQ(marks, (std::vector<Mark>{{0, false}, {3, true}}));
         EXPECT_EQ(partners, others);
     }
     RegisterSkinProgram(36, saved);

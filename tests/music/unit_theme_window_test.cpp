@@ -105,6 +105,41 @@ TEST_F(UnitThemeWindowTest, RowsAreTheMainThemeThenEachWeaponPresent) {
     EXPECT_EQ(window->WeaponRowAt(present + 1), nullptr);
 }
 
+// The rows are the weapons the unit could fire now: a weapon whose EN cost is above the robot's EN, one that needs
+// more Will than the pilot has, or a combination weapon without its combination row gets none.
+TEST_F(UnitThemeWindowTest, AWeaponTheUnitCannotUseNowGetsNoRow) {
+    std::vector<WeaponRecord*> present;
+    for (WeaponRecord* weapon : unit->robot->weapons->weapons) {
+        if (weapon != nullptr) present.push_back(weapon);
+    }
+    ASSERT_GE(present.size(), 2u) << "the fixed demo robot has two weapons or more";
+    struct Case {
+        const char* what;
+        void (*arrange)(WeaponRecord& weapon, RobotData& robot);
+    };
+    const Case cases[] = {
+        {"EN cost above the EN", [](WeaponRecord& w, RobotData& r) { w.baseEnCost = 255; r.en = 254; }},
+        {"Will needed above the pilot's", [](WeaponRecord& w, RobotData&) { w.requiredWill = 250; }},
+        {"a combination weapon no row lists", [](WeaponRecord& w, RobotData&) { w.attributes |= 0x10; }},
+    };
+    const WeaponRecord savedWeapon = *present[0];
+    const RobotData savedRobot = *unit->robot->data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange(*present[0], *unit->robot->data);
+        KZT_UIT_RobotBGMSelect* window = OpenWindow();
+        EXPECT_NE(window, nullptr);
+        if (window != nullptr) {
+            std::vector<const WeaponRecord*> listed;
+            for (int32_t row = 1; row < window->rowCount; ++row) listed.push_back(window->WeaponRowAt(row)->weapon);
+            EXPECT_EQ(listed, std::vector<const WeaponRecord*>(present.begin() + 1, present.end()));
+        }
+        manager.CloseAll();
+        *present[0] = savedWeapon;
+        *unit->robot->data = savedRobot;
+    }
+}
+
 TEST_F(UnitThemeWindowTest, LeavingSendsOp12OnlyAfterChangesAndAlwaysOp33WithTheUnit) {
     KZT_UIT_RobotBGMSelect* window = OpenWindow();
     ASSERT_NE(window, nullptr);

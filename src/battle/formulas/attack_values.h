@@ -1,7 +1,8 @@
 // Unit-rule values the attack formulas read: link and related-squad hit terms, the debuff level, the critical boost
 // and its multiplier, the power modes, the barrier cost percent and bonus, and the parts' skill term, and the parts'
-// ailment immunity and pilot-ailment resistance. attack_values.cpp computes the debuff level and the power modes;
-// attack_values_standin.cpp answers the values no rule computes yet, all but the multiplier.
+// ailment immunity and pilot-ailment resistance. The link count, the related-squad term, the critical boost, the
+// barrier bonus and the parts' skill term, immunity and resistance are neutral (0 or false): no rule of the game
+// raises them (docs/unspecified.md).
 #pragma once
 #include <cstdint>
 
@@ -25,7 +26,7 @@ int32_t GetRobotPowerModePercent(const vela::mt::Coordinator* unit, int32_t mode
 // Critical damage percent of the attacker squad: 125, or 140 with the TAC option while charged (provided by the TAC
 // customisation, unitdev/rules/tac_customise.cpp).
 int32_t GetCriticalMultiplier(rask::mt::TagDun* tag);
-// 50 or 100: the percent of a barrier's EN cost the unit pays.
+// 50 or 100: the percent of a barrier's EN cost the unit pays (50 with custom bonus kind 7).
 int32_t GetBarrierCostPercent(const vela::mt::Coordinator* unit);
 // The effect engine's bonus amount for one barrier row of the unit.
 int32_t GetBarrierBonus(const vela::mt::Coordinator* unit, int32_t row);

@@ -49,3 +49,7 @@ bool HasAnyDrop(const RobotDrops& drops) {
     }
     return drops.money > 0;
 }
+
+// The carried block is full with the drops above, and no other field of the robot record holds chips: a robot
+// carries none besides its definition's chip value (docs/unspecified.md).
+int32_t GetRobotCarriedChips(const RobotObject*) { return 0; }

@@ -36,6 +36,9 @@ int32_t GetProgressBlockByte() { return GetGameProgress().stageBytes[kProgressBl
 int32_t GetTurnNumberCapped() { return std::min<int32_t>(GetGameProgress().stageTurn, kShownTurnMax); }
 int32_t GetTotalTurnsCapped() { return std::min<int32_t>(GetGameProgress().totalTurn, kShownTurnMax); }
 int32_t GetTacP() { return GetChips(); }
+// No record of the game keeps a scenario progress byte: the map side panel's image follows the DN point status
+// (docs/unspecified.md).
+int32_t GetScenarioProgressByte() { return 0; }
 int8_t GetGameStateFlagByte() { return static_cast<int8_t>(GetComboCount()); }
 bool IsGameFlag207Set() { return GameFlagGet(207) != 0; }
 bool IsGameFlag648Set() { return GameFlagGet(648) != 0; }

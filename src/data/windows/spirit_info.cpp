@@ -1,5 +1,4 @@
 #include "base/memory.h"
-#include "base/standin_calls.h"
 #include "data/master/runtime_build.h"
 #include "data/spirit_info_helper.h"
 
@@ -39,8 +38,6 @@ KZT_SpiritInfoHelper* KZT_SpiritInfoHelper::Instance() {
 
 void KZT_SpiritInfoHelper::DestroyInstance() {
     if (g_spiritInfo == nullptr) return;
-    // The UI layer's reset order is checked through this note.
-    NoteStandInCall("DestroySpiritInfoHelper");
     UnregisterAllocation(g_spiritInfo);
     delete g_spiritInfo;
     g_spiritInfo = nullptr;

@@ -1,7 +1,6 @@
 // The hooks of the intermission resources and the full-screen fades.
 #include "intermission/topmenu/im_resources.h"
 
-#include "base/standin_calls.h"
 #include "draw2d/screen_fade.h"
 #include "intermission/pictures/status_pictures.h"
 #include "intermission/scenekit/im_flags.h"
@@ -29,9 +28,7 @@ void ImFrameServices() {
     EffectBackdrop::Pump();
 }
 
-// The order of the teardown is checked by the soft reset's tests, which read the noted call.
 void ImSoftResetHook() {
-    NoteStandInCall("ImSoftResetHook");
     ResetOpeningEvents();
     ImTopScene::Init();
     TearDownStatusPictures();
@@ -39,7 +36,6 @@ void ImSoftResetHook() {
 }
 
 void ImSoftResetReload() {
-    NoteStandInCall("ImSoftResetReload");
     LoadFixedImages();
 }
 

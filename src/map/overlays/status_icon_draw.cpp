@@ -1,7 +1,6 @@
 #include "map/overlays/status_icon_draw.h"
 
 #include "app/flow/boot_logo.h"
-#include "base/standin_calls.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/texture_group.h"
@@ -58,7 +57,6 @@ void LoadLanguageImages() { LoadSheets(); }
 
 void ReloadLanguageImages() {
     // Noted so the language switch's steps stay visible to its tests.
-    NoteStandInCall("ReloadLanguageImages");
     ReleaseTextureGroup(&g_sheetA);
     ReleaseTextureGroup(&g_sheetB);
     // The marks follow the language the next time the map asks for them.

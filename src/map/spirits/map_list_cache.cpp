@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "base/standin_calls.h"
 #include "data/crews/pilot_relation.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/records/data_model_state.h"
@@ -205,7 +204,6 @@ void ClearMapUnitListCache() { DestroyCache(std::exchange(g_cache, nullptr)); }
 
 // The soft reset releases every registered block at the end of its teardown, the cache's among them.
 void ClearMapUnitListCacheAlt() {
-    NoteStandInCall("ClearMapUnitListCacheAlt");
     g_cache = nullptr;
 }
 

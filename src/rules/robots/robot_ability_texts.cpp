@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/files/file_loader.h"
-#include "base/standin_calls.h"
 #include "base/byte_reader.h"
 #include "rules/tables/ability_texts.h"
 #include "save/stage_data_path.h"
@@ -56,7 +55,6 @@ int32_t ParseRobotAbilityTexts(std::span<const uint8_t> data, RobotAbilityTextTa
 }
 
 void LoadRobotAbilityTexts(const char*) {
-    NoteStandInCall("LoadAbilityTables");
     ClearTables(g_tables);
     g_textBuffer.clear();
     g_textBuffer.shrink_to_fit();

@@ -569,7 +569,8 @@ int32_t PickFollowUpAttack(std::span<const FollowUpRecord> records) {
 }
 
 bool CheckComboFormation(int32_t row, TagDun* user, Coordinator* userUnit) {
-    if (!IsOutsideFixedIds(user)) return false;
+    // A unit outside a squad (the intermission's) stands in no formation.
+    if (user == nullptr || !IsOutsideFixedIds(user)) return false;
     ComboMemberRecord members[kComboMembersMax]{};
     const int32_t count = ListComboMembersOnMap(row, members);
     if (count <= 0) return false;

@@ -9,7 +9,6 @@
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "base/memory.h"
-#include "base/standin_calls.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin.h"
 #include "intermission/scenekit/pane_draw_context.h"
@@ -401,8 +400,6 @@ int32_t StepSkillRouteWindow(int32_t& program) {
 }
 
 void CloseSkillRouteWindow() {
-    // The UI layer's reset order is checked through this note.
-    NoteStandInCall("CloseSkillRouteWindow");
     KZT_SkillRouteWindowMng* window = sr::g_window;
     if (window == nullptr) return;
     window->Close(0);

@@ -6,7 +6,6 @@
 #include "app/progress/play_time.h"
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
-#include "base/standin_calls.h"
 #include "data/scenario/scenario_table.h"
 #include "support/scenario_table_fixture.h"
 #include "platform/os/clock.h"
@@ -62,8 +61,6 @@ int64_t g_flowTicks = 0;
 int64_t FlowTicks() { return g_flowTicks; }
 constexpr int64_t kSecond = plat::os::kTicksPerSecond;
 
-std::vector<std::string> g_flowCalls;
-void RecordFlowCall(const char* name) { g_flowCalls.emplace_back(name); }
 
 class GameFlowTest : public testing::Test {
 protected:
@@ -71,7 +68,6 @@ protected:
         testsupport::ResetMainSequenceWorld();
         g_flowTicks = 1000 * kSecond;
         SetPlayTimeCounter(&FlowTicks);
-        g_flowCalls.clear();
     }
     void TearDown() override { testsupport::ResetMainSequenceWorld(); }
 };
@@ -190,7 +186,6 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     ASSERT_TRUE(texturePack.WriteFile(data.Dir().Path() + "/data/quenby/CN/QPACKWIN_CN.CPK", error)) << error;
     GetSystemProgress().language = 3;
     StoreAppliedLanguage(3);
-    SetStandInCallObserver(&RecordFlowCall);
     SetMainSequence(kSeqTitleLanguageStart);
     std::vector<MainSeq> walk{kSeqTitleLanguageStart};
     // The slot descriptions are read on worker threads: the frames they take vary.
@@ -220,10 +215,6 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     ReloadSystemTexts(-1);
     LoadHintTexts();
     EXPECT_STREQ(GetHintRecord(5)->title, kHintTitlePlaceholder) << "no pack: the placeholder again";
-    for (const char* call : {"LoadAbilityTables", "ReloadSoundSelectDefaults",
-                             "ReloadLanguageImages"}) {
-        EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
-    }
     EXPECT_TRUE(IsContentRescanPending());  // the new language's add-on content is looked for again
     EXPECT_EQ(GetSharedEffectTextures()->count, effectImages);
     EXPECT_NE(GetSharedEffectTextures()->textures, nullptr);

@@ -3,7 +3,6 @@
 #include "base/memory.h"
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
-#include "base/standin_calls.h"
 #include "battle/easy_battle.h"
 #include "data/spirit_info_helper.h"
 #include "data/lists/unit_list_mng.h"
@@ -21,6 +20,8 @@
 #include "map/overlays/branch_plate.h"
 #include "map/overlays/operation_counter.h"
 #include "map/plates/map_plates.h"
+#include "map/spirits/map_list_cache.h"
+#include "music/custom_bgm_lists.h"
 #include "draw2d/texture_group.h"
 #include "save/save_operations.h"
 #include "script/event_stage_record.h"
@@ -40,6 +41,7 @@
 #include "support/world_fixture.h"
 #include "data/scenario/scenario_table.h"
 #include "script/event_manager.h"
+#include "script/events/event_layer_state.h"
 #include "script/events/event_mng.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
@@ -62,6 +64,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,26 +74,8 @@ using testsupport::RunFrame;
 using testsupport::Scripted;
 
 
+// The calls the test's services see: the platform's sound reset and mouse release, and the progression's restores.
 std::vector<std::string> g_resetCalls;
-// The text-style extra flag when the teardown's last step runs (the saved extras are restored before it).
-std::vector<int> g_extraFlagAtTeardownEnd;
-void RecordResetCall(const char* name) {
-    g_resetCalls.emplace_back(name);
-    if (g_resetCalls.back() == "ResetMapOverlays") g_extraFlagAtTeardownEnd.push_back(GetTextStyleState().extraFlag);
-}
-
-// The teardown, in its order (the event layer's part comes from the game-flow reset); the effects' screen flag is
-// reset before it and the prologue closed in it (both checked by their effect). The event manager's destruction,
-// between the script pools and the event start state, ends the stage-clear view: checked by its reset of the event
-// state.
-const std::vector<std::string> kTeardown = {
-    "DestroyCustomMusicList", "CloseSkillRouteWindow",
-    "DestroyMusicSelectionList", "ReleaseScriptObjectPools",
-    "ResetEventStartState",    "ClearEventQueryPointer", "ResetGameControlContinuations",
-    "ClearMapUnitListCacheAlt",
-    "ReleaseEventLayerObject", "ResetSound",                "ReleaseBattleAnimation",
-    "ReleaseSoundSelectObjects", "ImSoftResetHook",           "ResetMapOverlays",
-};
 
 class SoftResetTest : public testing::Test {
 protected:
@@ -98,7 +83,6 @@ protected:
         testsupport::ResetMainSequenceWorld();
         g_resetCalls.clear();
         Scripted().callLog = &g_resetCalls;
-        SetStandInCallObserver(&RecordResetCall);
         SetMainSequence(kSeqMapLoop);
     }
     void TearDown() override {
@@ -149,24 +133,24 @@ struct ReasonCase {
     MainSeq reentry;                          // state after the re-entry frame
     int32_t money;                            // after the progress reset
     bool flagKept;                            // game flag 100
-    std::vector<std::string> reentryCalls;    // after the teardown
+    std::vector<std::string> reentryCalls;    // after the teardown's sound reset
     bool profileApplied = false;              // the protagonist's names (and profile) applied again
 };
 
 TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
     const std::vector<ReasonCase> cases = {
-        {1, kSeqSlotListRead, 0, false, {"ReleaseMouse", "ImSoftResetReload"}},
-        {2, kSeqSameScenarioStart, 500, true, {"RestoreProgressSnapshot", "RestoreFlaggedUnits", "ImSoftResetReload"}},
-        {4, kSeqNextPlaythroughPrepare, 700, false, {"ImSoftResetReload"}},
-        {5, kSeqNextScenarioStart, 500, true, {"RestoreProgressSnapshot", "RestoreFlaggedUnits", "ImSoftResetReload"}, true},
-        {7, kSeqNextScenarioLoad, 0, false, {"ImSoftResetReload"}},
-        {8, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ImSoftResetReload"}, true},
-        {9, kSeqNextScenarioLoad, 0, false, {"ImSoftResetReload"}},
-        {10, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ImSoftResetReload"}, true},
-        {11, kSeqImageApply, 0, false, {"ImSoftResetReload"}},
+        {1, kSeqSlotListRead, 0, false, {"ReleaseMouse"}},
+        {2, kSeqSameScenarioStart, 500, true, {"RestoreProgressSnapshot", "RestoreFlaggedUnits"}},
+        {4, kSeqNextPlaythroughPrepare, 700, false, {}},
+        {5, kSeqNextScenarioStart, 500, true, {"RestoreProgressSnapshot", "RestoreFlaggedUnits"}, true},
+        {7, kSeqNextScenarioLoad, 0, false, {}},
+        {8, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup"}, true},
+        {9, kSeqNextScenarioLoad, 0, false, {}},
+        {10, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup"}, true},
+        {11, kSeqImageApply, 0, false, {}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
-        {3, kSeqSlotListRead, 0, false, {"ImSoftResetReload"}},
-        {6, kSeqSlotListRead, 0, false, {"ImSoftResetReload"}},
+        {3, kSeqSlotListRead, 0, false, {}},
+        {6, kSeqSlotListRead, 0, false, {}},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE("reason " + std::to_string(c.reason));
@@ -174,11 +158,11 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         FillProgress();
         // The stage backup's restore reloads the stage from the data folder, which this test has not written.
         ProgressionServices progression = GetProgressionServices();
-        progression.restoreStageBackup = [] { NoteStandInCall("RestoreStageBackup"); };
-        progression.restoreStageBackupInto = [](void*, std::size_t) { NoteStandInCall("RestoreStageBackup"); };
+        progression.restoreStageBackup = [] { g_resetCalls.emplace_back("RestoreStageBackup"); };
+        progression.restoreStageBackupInto = [](void*, std::size_t) { g_resetCalls.emplace_back("RestoreStageBackup"); };
         // No repeat point was taken: the re-entries after a game over and a stage end are seen by their calls.
-        progression.restoreProgressSnapshot = [] { NoteStandInCall("RestoreProgressSnapshot"); };
-        progression.restoreFlaggedUnits = [] { NoteStandInCall("RestoreFlaggedUnits"); };
+        progression.restoreProgressSnapshot = [] { g_resetCalls.emplace_back("RestoreProgressSnapshot"); };
+        progression.restoreFlaggedUnits = [] { g_resetCalls.emplace_back("RestoreFlaggedUnits"); };
         SetProgressionServices(progression);
         // The squad lists without a roster and with a squad left in play: the teardown empties the lists and the
         // re-entry builds the roster.
@@ -197,7 +181,15 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         SetTextShadow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
         SaveTextStyleExtras();
         ClearTextShadow();
-        g_extraFlagAtTeardownEnd.clear();
+        // The event layer's objects and marks, the music lists and the map's list cache of a game in progress.
+        EventLayerState& layer = GetEventLayerState();
+        layer.objectTables[3][7] = std::make_unique<ScriptObject>();
+        layer.eventStarted = 1;
+        layer.queryPointer = &layer;
+        layer.gameControl[2].value = 5;
+        layer.presentationObject = std::make_unique<ScriptObject>();
+        GetCustomBgmLists();
+        ASSERT_NE(MapListCache::Instance(), nullptr);
         ForceEffectScreenFlagOff();
         // Map plates left running (a squad without records keeps no registered block of its own).
         TagMapAnimation plateSquad;
@@ -211,6 +203,10 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         // A fade held during the drain frames is taken down by the teardown.
         StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
         GetEventStageRecord().stageFlags = 0x1000;
+        // After the teardown's frame the saved text-style extras are written back (the re-entry sets the style anew).
+        for (int i = 0; i < 20 && GetSoftResetSubState() != 3; ++i) RunFrame();
+        ASSERT_EQ(GetSoftResetSubState(), 3);
+        EXPECT_EQ(GetTextStyleState().extraFlag, 1) << "the saved text-style extras written back";
         ASSERT_GT(RunReset(), 0);
         EXPECT_EQ(GetEventStageRecord().stageFlags, 0u);  // the stage-clear view ended
         EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
@@ -218,9 +214,16 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         EXPECT_EQ(GetPrologueManager(), nullptr);
         EXPECT_EQ(GetMapPlateState(), nullptr);
 
-        std::vector<std::string> expected = kTeardown;
+        std::vector<std::string> expected = {"ResetSound"};
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
         EXPECT_EQ(g_resetCalls, expected);
+        EXPECT_EQ(layer.objectTables[3][7], nullptr);
+        EXPECT_EQ(layer.eventStarted, 0);
+        EXPECT_EQ(layer.queryPointer, nullptr);
+        EXPECT_EQ(layer.gameControl[2].value, 0);
+        EXPECT_EQ(layer.presentationObject, nullptr);
+        EXPECT_EQ(ExistingCustomBgmLists(), nullptr);
+        EXPECT_EQ(MapListCache::Existing(), nullptr);
         const std::vector<int> kinds =
             c.profileApplied ? std::vector<int>{1, 2, 3, 4, 5, 6} : std::vector<int>{0, 0, 0, 0, 0, 0};
         EXPECT_EQ(testsupport::NamedPilotSpiritKinds(), kinds);
@@ -236,7 +239,6 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         EXPECT_EQ(GetGameProgress().stageTurn, 1);
         EXPECT_EQ(GetSoftResetLock(), 0);
         EXPECT_EQ(GetSoftResetReason(), 0u);
-        EXPECT_EQ(g_extraFlagAtTeardownEnd, (std::vector<int>{1}));
         // The teardown released every registered texture group.
         EXPECT_EQ(group.slot, -1);
         EXPECT_EQ(group.textures, nullptr);
@@ -319,11 +321,6 @@ public:
     static inline int deletes = 0;
 };
 
-int g_registeredAtTeardownEnd = -1;
-void RecordRegistryAtTeardownEnd(const char* name) {
-    if (std::string(name) == "ResetMapOverlays") g_registeredAtTeardownEnd = CountRegisteredAllocations();
-}
-
 TEST_F(SoftResetTest, TheUILayerResetDeletesEveryTaskBeforeTheRelease) {
     // Tasks are entered in the allocation registry: one still listed at the release would be freed behind its
     // manager's back, never closed, and left in the list.
@@ -336,13 +333,9 @@ TEST_F(SoftResetTest, TheUILayerResetDeletesEveryTaskBeforeTheRelease) {
     }
     ASSERT_NE(KZT_SpiritInfoHelper::Instance(), nullptr);
     EXPECT_EQ(CountRegisteredAllocations(), 4);
-    g_registeredAtTeardownEnd = -1;
-    SetStandInCallObserver(&RecordRegistryAtTeardownEnd);
     PostSoftResetReason(kResetToTitle);
     EXPECT_GT(RunReset(), 0);
-    SetStandInCallObserver(nullptr);
     ResetUITaskKind(kProbeKind);
-    EXPECT_EQ(g_registeredAtTeardownEnd, 0);
     EXPECT_EQ(ResetProbeTask::closes, 3);
     EXPECT_EQ(ResetProbeTask::deletes, 3);
     EXPECT_EQ(GetMapTaskMng().GetTaskCount() + GetAuxTaskMng().GetTaskCount() + GetBattleTaskMng().GetTaskCount(), 0);

@@ -302,8 +302,9 @@ TEST_F(BattleCalcTest, ACombinationPartnerThatCannotFireKeepsTheActorFromAttacki
 }
 
 TEST_F(BattleCalcTest, TheSupportDefenderOnlyTakesAHitTheMainAttackWouldHaveLanded) {
-    // A hit term of 380 x 10 / 100 = 38 brings the chance to 50, 45 on the player's defender: 41 hits, 67 misses.
-    standin::SetRelatedSquadHitBonus(attacker_, 380);
+    // A weapon hit of 380 more, x 10 / 100 = 38, brings the chance to 50, 45 on the player's defender: 41 hits, 67
+    // misses.
+    Weapon(attacker_).baseHit += 380;
     Prepare(kActionNone);
     Resolve();
     EXPECT_EQ(WordOf(0) & (kResultHit | kResultMissed), kResultHit);
@@ -402,7 +403,6 @@ TEST_F(BattleCalcTest, StatusAilmentsReachResistOrAreNullified) {
     const Case cases[] = {
         {"received", 5, [](TagDun*) {}, 5, 0},
         {"robot immune (byte 104 bit 4)", 2, [](TagDun* d) { Robot(d).abilityBits.Set(36, true); }, 0, 0x1000},
-        {"parts immune", 5, [](TagDun* d) { standin::SetPartAilmentImmunity(d->Unit(), true); }, 0, 0x1000},
         {"pilot-side, byte 104 bit 3", 5, [](TagDun* d) { Robot(d).abilityBits.Set(35, true); }, 0, 0x800},
         {"robot-side passes the pilot guard", 2, [](TagDun* d) { Robot(d).abilityBits.Set(35, true); }, 2, 0},
         {"a barrier that nullifies cancels it", 5, [](TagDun* d) { Robot(d).kindSummary = 5; }, 0, 0x10},

@@ -175,8 +175,6 @@ TEST_F(AttackDamageTest, DamageOfOneHit) {
              a.side.kind = 2;
          },
          kQuiet, false, {500, 0, -1, 0, 0}},
-        {"critical boost: 110 percent", [](Fighter& a, Fighter&) { standin::SetCriticalBoost(a.unit, true); },
-         kQuiet, false, {1100, 0, -1, 0, 0}},
         {"byte 105 bit 6: a tenth", [](Fighter&, Fighter& d) { d.GiveTenthDamage(); }, kQuiet, false,
          {100, 0, -1, 0, 0}},
         {"defending: 60 percent", [](Fighter&, Fighter& d) { d.side.action = 1; }, kQuiet, false,

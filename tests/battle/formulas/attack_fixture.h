@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_side.h"
-#include "battle/formulas/attack_values_standin.h"
 #include "platform/os/random.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"
@@ -47,7 +46,6 @@ protected:
     void SetUp() override {
         SquadWorld::SetUp();
         SetBlankParts();
-        standin::ResetAttackValues();
         savedRandom_ = plat::os::GameRandom().State();
         fighters_ = 0;
         attacker_ = MakeFighter(0, 5, 5, 0);
@@ -56,7 +54,6 @@ protected:
     }
     void TearDown() override {
         plat::os::GameRandom().Seed(savedRandom_);
-        standin::ResetAttackValues();
         SquadWorld::TearDown();
     }
 

@@ -69,16 +69,6 @@ TEST_F(AttackHitTest, HitChancePair) {
              Equip(d.unit, 1, 5);
          },
          {12, 12}},
-        {"links: +10 each for the attacker, -10 each for the defender", [](Fighter& a, Fighter& d) {
-             standin::SetAdjacencyLinkCount(a.tag, 3);
-             standin::SetAdjacencyLinkCount(d.tag, 1);
-         },
-         {32, 32}},
-        {"related squads add to the accuracy (class 2: 100 percent)", [](Fighter& a, Fighter& d) {
-             standin::SetRelatedSquadHitBonus(a.tag, 7);
-             d.unit->robot->definition->sizeClass = 2;
-         },
-         {19, 19}},
         {"the defender's forest cell: -10 evasion", [](Fighter&, Fighter&) { SetTerrain(6, 5, ruletest::kTerrainForest); }, {2, 2}},
         {"doubled with skill 20", [](Fighter&, Fighter& d) { SetTerrain(6, 5, ruletest::kTerrainForest); d.GiveSkill(0, 20); }, {0, -8}},
         {"not on the air layer", [](Fighter&, Fighter& d) { SetTerrain(6, 5, ruletest::kTerrainForest); d.tag->State().layer = 0; },

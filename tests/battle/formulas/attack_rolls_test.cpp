@@ -51,22 +51,6 @@ TEST_F(AttackRollsTest, Critical) {
              d.SetStat(4, 28);
          },
          true},
-        {"critical boost +30", [](Fighter& a, Fighter&, auto&) {
-             a.weapon->baseCritical = 12;
-             standin::SetCriticalBoost(a.unit, true);
-         },
-         true},
-        {"the parts' skill terms, each only when positive", [](Fighter& a, Fighter& d, auto&) {
-             a.weapon->baseCritical = 40;
-             standin::SetPartSkillTerm(a.unit, 5);
-             standin::SetPartSkillTerm(d.unit, -30);
-         },
-         true},
-        {"and the defender's taken away", [](Fighter& a, Fighter& d, auto&) {
-             a.weapon->baseCritical = 45;
-             standin::SetPartSkillTerm(d.unit, 4);
-         },
-         false},
         {"a computer squad's chance is quartered: 168 / 4", [](Fighter& a, Fighter&, auto&) {
              MakeComputer(a);
              a.weapon->baseCritical = 168;
@@ -173,12 +157,6 @@ TEST_F(AttackRollsTest, Shield) {
              a.side.kind = 2;
          },
          true},
-        {"the parts' skill terms", [&](Fighter& a, Fighter& d, auto&) {
-             bearer(d, 158);
-             standin::SetPartSkillTerm(a.unit, 4);
-             standin::SetPartSkillTerm(d.unit, 3);
-         },
-         false},
     };
     RunRolls(cases, [this](const AttackStep& step, int32_t hit) {
         return RollShieldDefence(step, attacker_.side, 0, defender_.side, 0, hit, nullptr, nullptr);
@@ -201,12 +179,6 @@ TEST_F(AttackRollsTest, DefensiveSkill) {
              d.tag->State().side = 4;
          },
          false},
-        {"the parts' skill terms", [&](Fighter& a, Fighter& d, auto&) {
-             kind(d, 1, 150);
-             standin::SetPartSkillTerm(d.unit, 12);
-             standin::SetPartSkillTerm(a.unit, -5);
-         },
-         true},
         {"a forced hit of 400", [&](Fighter&, Fighter& d, auto&) { kind(d, 7, 130); }, false, 400},
         {"word 3 = 2 makes it 100", [&](Fighter&, Fighter& d, BattleScriptOverride& row) {
              kind(d, 2, 100);  // kind 2's chance is 0
@@ -273,10 +245,10 @@ TEST_F(AttackRollsTest, BarrierQualification) {
          {.defenderEnUsed = 91}, {0, 0, 1000, 0}},
         {"EN 100 less 90", [&](Fighter&, Fighter& d) { own(d, 1); d.Pilot().will = 130; },
          {.defenderEnUsed = 90}, {1, 10, 0, kBarrierBitNullified}},
-        {"half the cost", [&](Fighter&, Fighter& d) {
+        {"half the cost with custom bonus kind 7", [&](Fighter&, Fighter& d) {
              own(d, 1);
              d.Pilot().will = 130;
-             standin::SetBarrierCostPercent(d.unit, 50);
+             d.Robot().upgrades[3] = 0x07;
          },
          {.defenderEnUsed = 95}, {1, 5, 0, kBarrierBitNullified}},
         {"no cost in a scripted battle", [&](Fighter&, Fighter& d) { own(d, 29); d.Robot().en = 0; },
@@ -289,11 +261,6 @@ TEST_F(AttackRollsTest, BarrierQualification) {
          {29, 5, 990, kBarrierBitReduced}},
         {"the weapon condition: row 6 only without flag 0x40",
          [&](Fighter& a, Fighter& d) { own(d, 6); a.weapon->attributes |= 0x40; }, {}, {0, 0, 1000, 0}},
-        {"the effect engine's bonus", [&](Fighter&, Fighter& d) {
-             own(d, 29);
-             standin::SetBarrierBonus(d.unit, 29, 500);
-         },
-         {}, {29, 5, 490, kBarrierBitReduced}},
         {"an unrestricted weapon pierces", [&](Fighter& a, Fighter& d) { own(d, 5); a.weapon->attributes |= 0x80; },
          {}, {5, 5, 1000, kBarrierBitReduced}},
         {"row 63 is no barrier", [&](Fighter&, Fighter& d) { own(d, 63); }, {}, {0, 0, 1000, 0}},

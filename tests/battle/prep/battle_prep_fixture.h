@@ -6,8 +6,6 @@
 
 #include "battle/battle_calc.h"
 #include "battle/battle_prep.h"
-#include "battle/battle_prep_options_standin.h"
-#include "battle/formulas/attack_values_standin.h"
 #include "data/squads/tag_dun.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/squads/squad_fixture.h"
@@ -34,8 +32,6 @@ protected:
         // at the units of the squad world that goes with the test.
         CreateBattleObjects();
         GetBattlePrepWindowState() = BattlePrepWindowState{};
-        standin::SetAutoSupportDefence(false);
-        standin::ResetAttackValues();
     }
 
     static BattlePrepState& Prep() { return GetBattlePrepState(); }

@@ -30,11 +30,10 @@ TEST_F(BattlePrepWindowTest, TheDefenderNeedsAnArmedAttacker) {
 
 TEST_F(BattlePrepWindowTest, APlayerDefenderWithoutWeaponEvadesOrDefendsByForecastAndHp) {
     // The attacker's forecast against the evading defender at distance 1: (surplus x 10 / 100 for robot class 0,
-    // plus (5 - 1) x 3) / 2, the surplus being the related-squad hit bonus: 470 gives (47 + 12) / 2 = 29, 480 gives
-    // 30. The forecast damage while defending is 1000 x 60 / 100 = 600.
+    // plus (5 - 1) x 3) / 2, the surplus being the weapon's hit: 470 gives (47 + 12) / 2 = 29, 480 gives 30. The forecast damage while defending is 1000 x 60 / 100 = 600.
     struct Case {
         const char* name;
-        int32_t hitBonus, hp, action;
+        int32_t weaponHit, hp, action;
     };
     const Case cases[] = {
         {"forecast 29", 470, 5000, kActionEvade},
@@ -46,7 +45,7 @@ TEST_F(BattlePrepWindowTest, APlayerDefenderWithoutWeaponEvadesOrDefendsByForeca
         TagDun* attacker = Fighter(4, 5, y);
         TagDun* defender = Fighter(0, 6, y, false);
         y = static_cast<int16_t>(y + 3);
-        standin::SetRelatedSquadHitBonus(attacker, c.hitBonus);
+        attacker->Unit()->robot->weapons->weapons[0]->baseHit = static_cast<uint16_t>(c.weaponHit);
         defender->Unit()->robot->data->maxHp = 5000;
         defender->Unit()->robot->data->hp = c.hp;
         StartAttack(attacker);
@@ -155,24 +154,21 @@ TEST_F(BattlePrepWindowTest, SupportDefendersAreTriedAndSelectedForTheComputerOr
     // The trials ran on the simulation state and left it empty.
     EXPECT_EQ(GetSimulationBattlePrepState().Data().defender.tag, nullptr);
 
-    // A player's defender: a guard whose defensive skill always negates (kind 7 at Will 130, parts' skill term
-    // 100) is the rules' choice, selected only with the automatic support-defence option.
+    // A player's defender: a guard whose defensive skill negates (kind 7 at Will 130, chance 50, and draws below 50)
+    // is the rules' choice, but the player selects it: the automatic support defence is off.
     TagDun* enemy = Fighter(4, 15, 15);
     TagDun* mine = Fighter(0, 16, 15);
     TagDun* shield = Guard(0, 17, 15);
     shield->Unit()->robot->data->subKindSummary = 7 << 3;
     shield->Unit()->pilot->data->will = 130;
-    standin::SetPartSkillTerm(shield->Unit(), 100);
-    for (const bool option : {false, true}) {
-        standin::SetAutoSupportDefence(option);
-        StartAttack(enemy);
-        ASSERT_EQ(SetDefenderGlobal(mine), 0);
-        ASSERT_EQ(GetSupportDefenderCandidateCount(), 1) << option;
-        EXPECT_EQ(GetSupportDefenderCandidate(0).outcome, 0) << option;
-        EXPECT_EQ(GetSelectedSupportDefender(), option ? 0 : -1) << option;
-        EXPECT_EQ(SelectSupportDefenderGlobal(0), 0);
-        EXPECT_EQ(GetSelectedSupportDefender(), 0);
-    }
+    plat::os::GameRandom().Seed(ruletest::kDrawsBelow50);
+    StartAttack(enemy);
+    ASSERT_EQ(SetDefenderGlobal(mine), 0);
+    ASSERT_EQ(GetSupportDefenderCandidateCount(), 1);
+    EXPECT_EQ(GetSupportDefenderCandidate(0).outcome, 0);
+    EXPECT_EQ(GetSelectedSupportDefender(), -1);
+    EXPECT_EQ(SelectSupportDefenderGlobal(0), 0);
+    EXPECT_EQ(GetSelectedSupportDefender(), 0);
 }
 
 TEST_F(BattlePrepWindowTest, MemberRowsWithoutRecommendationClearTheMembersWeapon) {

@@ -246,10 +246,11 @@ TEST_F(PrepareDrawTest, TheFormationCursorMovesDownOneRowPitchPerChoiceAndTheFra
 }
 
 TEST_F(PrepareDrawTest, TheSupportDefendersPaneShowsWhileOneIsSelected) {
-    standin::SetAutoSupportDefence(true);
     const auto [enemy, mine, shield] = MakeDefenceScene();
     KZT_UIT_BattlePrepare* window = OpenComputerAttack(enemy, mine);
     ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(Has(DrawnBy(GetBattleTaskMng()), 810)) << "none selected yet";
+    PickTheGuardInTheList();
     ASSERT_EQ(GetSelectedSupportDefender(), 0);
     std::vector<int32_t> drawn = DrawnBy(GetBattleTaskMng());
     EXPECT_FALSE(Has(drawn, 800)) << "no support attacker";
@@ -261,7 +262,6 @@ TEST_F(PrepareDrawTest, TheSupportDefendersPaneShowsWhileOneIsSelected) {
 }
 
 TEST_F(PrepareDrawTest, TheDefendersSupportListDimsEveryRowButTheChosenOne) {
-    standin::SetAutoSupportDefence(false);
     const auto [enemy, mine, shield] = MakeDefenceScene();
     KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
     ASSERT_NE(owner, nullptr);

@@ -65,10 +65,10 @@ TEST_F(PrepareWindowTest, AComputerAttackOnAComputerSquadOffersOnlyStartAndTheSc
 }
 
 TEST_F(PrepareWindowTest, SupportOffAndOnRestoresTheSameSupportDefender) {
-    standin::SetAutoSupportDefence(true);
     const auto [enemy, mine, shield] = MakeDefenceScene();
     KZT_UIT_BattlePrepare* window = OpenComputerAttack(enemy, mine);
     ASSERT_NE(window, nullptr);
+    PickTheGuardInTheList();
     ASSERT_EQ(GetSelectedSupportDefender(), 0);
     EXPECT_EQ(window->supportCount, 1);
     EXPECT_TRUE(window->IsButtonEnabled(3));

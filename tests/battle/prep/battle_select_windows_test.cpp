@@ -258,7 +258,6 @@ TEST_F(SelectWindowsTest, SupportRowsSixForTheAttackerFiveForTheDefender) {
 }
 
 TEST_F(SelectWindowsTest, TheDefendersSupportIsChosenInTheList) {
-    standin::SetAutoSupportDefence(false);
     const auto [enemy, mine, shield] = MakeDefenceScene();
     KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
     ASSERT_NE(owner, nullptr);

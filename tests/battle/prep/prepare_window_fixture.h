@@ -10,8 +10,6 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "battle/battle_prep.h"
-#include "battle/battle_prep_options_standin.h"
-#include "battle/formulas/attack_values_standin.h"
 #include "battle/battle_prepare_window.h"
 #include "battle/battle_select_windows.h"
 #include "battle/weapon_list.h"
@@ -161,7 +159,7 @@ protected:
         return enabled == expected;
     }
     // A computer squad at (15, 15) attacking the player's squad at (16, 15), with a guard at (17, 15) that can defend
-    // for it (a robot of the needed kind, Will 130, the part skill term in reach).
+    // for it (a robot of the needed kind, Will 130, and draws that let its defensive skill negate the attack).
     struct DefenceScene {
         rask::mt::TagDun* enemy;
         rask::mt::TagDun* mine;
@@ -171,8 +169,17 @@ protected:
         DefenceScene scene{Computer(Fighter(4, 15, 15)), Fighter(0, 16, 15), Guard(0, 17, 15)};
         scene.shield->Unit()->robot->data->subKindSummary = 7 << 3;
         scene.shield->Unit()->pilot->data->will = 130;
-        standin::SetPartSkillTerm(scene.shield->Unit(), 100);
+        plat::os::GameRandom().Seed(ruletest::kDrawsBelow50);
         return scene;
+    }
+    // The player picks the defence scene's guard: the prepare window's support button (the cursor's fourth stop),
+    // then the guard's row of the list it opens.
+    static void PickTheGuardInTheList() {
+        for (int i = 0; i < 3; ++i) Frame(GetBattleTaskMng(), Pressed(kActionDown));
+        Frame(GetBattleTaskMng(), Pressed(kActionOk));
+        Frame(GetBattleTaskMng());
+        Frame(GetBattleTaskMng(), Pressed(kActionDown));
+        Frame(GetBattleTaskMng(), Pressed(kActionOk));
     }
     // The formation selection over an attack with weapon slot 0, opened directly on the map manager.
     static KZT_UIT_BattleFormationSelect* OpenFormationSelect(rask::mt::TagDun* attacker, rask::mt::TagDun* target) {

@@ -11,7 +11,6 @@
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
 #include "data/ai/ai_weapon_list.h"
-#include "data/ai/weapon_reach_standin.h"
 #include "data/coordinator.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/data_model_state.h"
@@ -56,7 +55,6 @@ protected:
         CBattleRes::DestroyInstance();
         ReleaseCPathFinding();
         ReleaseCAiMoveMapManager();
-        standin::SetReachingWeaponSlots(0);
         GetAiFlagWord() = 0;
         ResetAiWork();
         ResetMapPhaseContext();
@@ -291,8 +289,7 @@ TEST_F(AiWeaponListTest, DropFirstAndTheYesNoKeep) {
     WeaponRecord* second = Weapon(unit, 1, 0x1);
     WeaponRecord* third = Weapon(unit, 2);
     CListWeapon* list = CListWeapon::Instance();
-    standin::SetReachingWeaponSlots(0x7);
-    ASSERT_TRUE(list->FillAttackWeapons(unit, false));
+    ASSERT_TRUE(list->FillUsableNormalWeapons(unit, false));
     ASSERT_EQ(list->GetCount(), 3);
     EXPECT_FALSE(list->DropFirst(1, 1));
     EXPECT_FALSE(list->DropFirst(0, 4));
@@ -303,7 +300,7 @@ TEST_F(AiWeaponListTest, DropFirstAndTheYesNoKeep) {
 
     EXPECT_EQ(list->EvaluateSortKeep(vela::mt::kEvaluateFlagBit0, false, unit), 1);
     EXPECT_EQ(list->GetWeapon(0), second);
-    ASSERT_TRUE(list->FillAttackWeapons(unit, false));
+    ASSERT_TRUE(list->FillUsableNormalWeapons(unit, false));
     list->DropFirst(0, 2);
     EXPECT_EQ(list->GetWeapon(0), third);
     EXPECT_EQ(list->EvaluateSortKeep(vela::mt::kEvaluateFlagBit0, false, unit), 0);
@@ -335,17 +332,18 @@ TEST_F(AiWeaponListTest, FillsFromTheUsableMarksReachAndTargetRecord) {
     EXPECT_EQ(list->GetWeapon(0), mapWeapon);
     EXPECT_FALSE(list->FillUsable(nullptr, false, false));
 
-    standin::SetReachingWeaponSlots(0b1010);
     CAiTargetRecord record;
     record.unit = unit;
     record.robot = unit->robot;
-    EXPECT_FALSE(list->FillForTarget(&record, true, false));  // no target
-    // A hostile squad three cells away: slot 1 (range 2) reaches it no more, slot 3 (range 4) does.
-    record.target = Thinker(3, 0);
-    ownTag_.State().x = 3;
-    ASSERT_TRUE(list->FillForTarget(&record, true, false));
-    EXPECT_EQ(list->GetCount(), 1);  // slot 0 is not in the attack list, slot 1 does not reach
-    EXPECT_EQ(list->GetWeapon(0)->slotNumber, 3);
+    EXPECT_FALSE(list->FillForTarget(&record, false, false));  // no target
+    // A hostile squad two cells away: of the usable weapons slot 1 (range 2) reaches it, slot 0 (range 1) does not.
+    record.target = Thinker(2, 0);
+    ownTag_.State().x = 2;
+    ASSERT_TRUE(list->FillForTarget(&record, false, false));
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetWeapon(0)->slotNumber, 1);
+    // The attack list of the map-attack evaluation has no weapon that reaches.
+    EXPECT_FALSE(list->FillForTarget(&record, true, false));
 }
 
 TEST_F(AiWeaponListTest, KeepAffordableAfterMoveWeighsTheEnLeftAtTheDestination) {
@@ -375,8 +373,7 @@ TEST_F(AiWeaponListTest, KeepAffordableAfterMoveWeighsTheEnLeftAtTheDestination)
 
     CListWeapon* list = CListWeapon::Instance();
     auto fill = [&] {
-        standin::SetReachingWeaponSlots(0x7);
-        list->FillAttackWeapons(unit, false);
+        list->FillUsableNormalWeapons(unit, false);
         ASSERT_EQ(list->GetCount(), 3);
     };
     fill();
@@ -394,10 +391,9 @@ TEST_F(AiWeaponListTest, KeepAffordableAfterMoveWeighsTheEnLeftAtTheDestination)
     EXPECT_EQ(list->KeepAffordableAfterMove(), 3);
     cell = {0, 0};
 
-    // With the destination decided, the attack list keeps the after-move weapons it can pay for.
+    // The usable weapons after a move keep the ones it can pay for at the destination.
     cell = {1, 20};
-    GetAiFlagWord() = 0x4;
-    ASSERT_TRUE(list->FillAttackWeapons(unit, false));
+    ASSERT_TRUE(list->FillUsableNormalWeapons(unit, true));
     EXPECT_EQ(list->GetCount(), 2);
     cell = {0, 0};
 }
@@ -406,9 +402,8 @@ TEST_F(AiWeaponListTest, EvaluatorsSortKeysAndCopies) {
     Coordinator* unit = Unit(0, 0);
     WeaponRecord* weapons[4] = {};
     for (int slot = 0; slot < 4; ++slot) weapons[slot] = Weapon(unit, slot, slot == 2 ? 0x2 : 0);
-    standin::SetReachingWeaponSlots(0xF);
     CListWeapon* list = CListWeapon::Instance();
-    ASSERT_TRUE(list->FillAttackWeapons(unit, false));
+    ASSERT_TRUE(list->FillUsableNormalWeapons(unit, false));
     EXPECT_FALSE(list->Evaluate(8, unit));
     EXPECT_FALSE(list->EvaluateAndSort(7, false, unit, -1));
     EXPECT_EQ(list->EvaluateSortCount(7, false, unit, -1), -1);

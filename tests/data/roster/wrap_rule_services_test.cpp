@@ -5,7 +5,6 @@
 
 #include "ai/ai_flag_word.h"
 #include "battle/battle_evaluation.h"
-#include "battle/battle_evaluation_standin.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/roster/wrap_rule_services.h"
 #include "rules/squads/squad_fixture.h"
@@ -19,11 +18,9 @@ class WrapRuleServicesTest : public ruletest::SquadWorld {
 protected:
     void SetUp() override {
         SquadWorld::SetUp();
-        standin::ResetBattleEvaluation();
         GetAiFlagWord() = 0;
     }
     void TearDown() override {
-        standin::ResetBattleEvaluation();
         GetAiFlagWord() = 0;
         SquadWorld::TearDown();
     }
@@ -140,27 +137,20 @@ TEST_F(WrapRuleServicesTest, AttackEvaluationNeedsFullUnitsAndIsNeverNegative) {
     EXPECT_EQ(vela::mt::EvaluateAttack(unit, nullptr, &weapon), 0);
 }
 
-TEST_F(WrapRuleServicesTest, MapWeaponTargetsReplaceTheList) {
+// The battle calculation gives no map-weapon target rows: the list is emptied and nothing is collected, with or
+// without squads on both sides.
+TEST_F(WrapRuleServicesTest, MapWeaponTargetsEmptyTheList) {
     Coordinator* unit = Make();
     Coordinator* target = Make();
     Place(unit, 0, 5, 5);
     Place(target, 4, 6, 5);
-    Coordinator* a = Make();
-    Coordinator* b = Make();
+    Coordinator* loose = Make();
     CoordinatorListMng list;
     ASSERT_TRUE(list.Append(unit));
-    standin::SetMapWeaponTargetRows({a, nullptr, b});
-    EXPECT_TRUE(vela::mt::CollectMapWeaponTargets(unit, target, 1, list));
-    ASSERT_EQ(list.Count(), 2);
-    list.SetCursor(-1);
-    EXPECT_EQ(list.Next(), a);
-    EXPECT_EQ(list.Next(), b);
-    // Without a squad on either side there are no rows; the list is emptied all the same.
-    EXPECT_FALSE(vela::mt::CollectMapWeaponTargets(unit, a, 1, list));
+    EXPECT_FALSE(vela::mt::CollectMapWeaponTargets(unit, target, 1, list));
     EXPECT_EQ(list.Count(), 0);
     ASSERT_TRUE(list.Append(unit));
-    standin::SetMapWeaponTargetRows({});
-    EXPECT_FALSE(vela::mt::CollectMapWeaponTargets(unit, target, 1, list));
+    EXPECT_FALSE(vela::mt::CollectMapWeaponTargets(unit, loose, 1, list));
     EXPECT_EQ(list.Count(), 0);
 }
 

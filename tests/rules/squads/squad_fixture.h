@@ -6,6 +6,7 @@
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
 #include "map/map_grid.h"
+#include "platform/os/random.h"
 #include "rules/values/values_fixture.h"
 #include "script/stage_rules.h"
 #include "support/scenario_table_fixture.h"
@@ -25,6 +26,10 @@ inline constexpr TerrainKind kTerrainShallows = {10, 6};
 inline constexpr TerrainKind kTerrainSpace = {12, 8};
 inline constexpr TerrainKind kTerrainStorm = {16, 12};  // land, EN -10 percent
 inline constexpr TerrainKind kTerrainCliff = {27, 23};  // special land row
+
+// A seed of the game's generator whose first 24 percent draws are all below 50 (9, 4, 42, 13, ...): a roll of
+// chance 50, such as defensive-skill kind 7's, succeeds every time it is drawn soon after.
+inline constexpr uint32_t kDrawsBelow50 = 7341570;
 
 // A weapon for a test; ammunition weapons start full unless the shots are given.
 struct WeaponShape {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "battle/battle_prep.h"
-#include "battle/formulas/attack_values_standin.h"
 #include "data/squads/tag_dun.h"
 #include "rules/ranges/range_cells.h"
 #include "rules/squads/squad_fixture.h"
@@ -24,11 +23,6 @@ protected:
     void SetUp() override {
         SquadWorld::SetUp();
         SetBlankParts();
-        standin::ResetAttackValues();
-    }
-    void TearDown() override {
-        standin::ResetAttackValues();
-        SquadWorld::TearDown();
     }
 
     // Forecasts from a pilot with stat 1 at 100 and Will 100 against a defender in the open without armour: a
@@ -384,14 +378,14 @@ TEST_F(WeaponUsabilityTest, SupportDefenderChoiceOverTwoForecasts) {
     std::array<SupportDefenderOutcome, kSupportDefenders> forecasts{};
     int32_t choice = 0;
 
-    // Untouched beats hit: the second helper's defensive skill (kind 7 at Will 130) always negates with its
-    // parts' skill term of 100. The third helper is not adjacent.
+    // Untouched beats hit: the second helper's defensive skill (kind 7 at Will 130, chance 50) negates both trials,
+    // whose draws all come out below 50. The third helper is not adjacent.
     hp(0, 5000);
     hp(1, 5000);
     Coordinator* skilled = helpers[1]->Unit();
     skilled->robot->data->subKindSummary = 7 << 3;
     skilled->pilot->data->will = 130;
-    standin::SetPartSkillTerm(skilled, 100);
+    plat::os::GameRandom().Seed(ruletest::kDrawsBelow50);
     EXPECT_EQ(ChooseSupportDefender(attacker, 0, 0, 0, defended, 0, candidates, forecasts, choice), 2);
     EXPECT_EQ(choice, 1);
     EXPECT_EQ(forecasts[0].outcome, 1);

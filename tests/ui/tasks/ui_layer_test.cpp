@@ -1,6 +1,5 @@
 // The UI layer's lifecycle: the order of its start-up and reset, the language switch and the frame step.
 #include "base/main_sequence_state.h"
-#include "base/standin_calls.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/skin_writer.h"
@@ -9,6 +8,7 @@
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
 #include "map/spirit_masks.h"
+#include "music/custom_bgm_lists.h"
 #include "support/data_folder.h"
 #include "base/pulse_timers.h"
 #include "ui/key_help.h"
@@ -27,52 +27,34 @@ namespace uitasktest {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
-// What the layer had done when a stand-in of its providers was called.
+// What the layer had done when a window of the probe kind was closed.
 struct Snapshot {
-    std::string call;
-    bool skinActive = false;
-    bool textsLoaded = false;
-    int mapTasks = 0;
-    int battleTasks = 0;
-    int probeCloses = 0;
     bool helpCleared = false;
     bool styleReset = false;
+    bool musicListGone = false;
+    bool spiritHelperKept = false;
 };
-std::vector<Snapshot> g_snapshots;
 
-// A window that counts its closes.
+// A window that counts its closes and sees what the reset had done by then.
 class ProbeTask : public KZT_UITask_Wnd {
 public:
     int Open(void*, const KZT_TagCoordSet*) override { return 0; }  // keeps the manager OpenUITask set
     void Close(int) override {
         ++closes;
         closedIn.push_back(owner);
+        Snapshot s;
+        s.helpCleared = GetHelpMessageRequest().textKey == nullptr;
+        s.styleReset = GetTextStyle().atlasIndex == 0 && GetTextStyle().proportional == 0;
+        s.musicListGone = ExistingCustomBgmLists() == nullptr;
+        s.spiritHelperKept = KZT_SpiritInfoHelper::Existing() != nullptr;
+        atClose.push_back(s);
     }
     static inline int closes = 0;
     static inline std::vector<const KZT_UI_TaskMng*> closedIn;
+    static inline std::vector<Snapshot> atClose;
 };
 constexpr int kProbeKind = 59;
-
-void TakeSnapshot(const char* call) {
-    Snapshot s;
-    s.call = call;
-    s.skinActive = GetSkinManager() != nullptr;
-    s.textsLoaded = GetSysText("HELLO", 0) != nullptr;
-    s.mapTasks = GetMapTaskMng().GetTaskCount();
-    s.battleTasks = GetBattleTaskMng().GetTaskCount();
-    s.probeCloses = ProbeTask::closes;
-    s.helpCleared = GetHelpMessageRequest().textKey == nullptr;
-    s.styleReset = GetTextStyle().atlasIndex == 0 && GetTextStyle().proportional == 0;
-    g_snapshots.push_back(s);
-}
-
-std::vector<std::string> Calls() {
-    std::vector<std::string> calls;
-    for (const Snapshot& s : g_snapshots) calls.push_back(s.call);
-    return calls;
-}
 
 class UiLayerTest : public TaskFixture {
 protected:
@@ -85,11 +67,9 @@ protected:
         RegisterUITaskClass<ProbeTask>(kProbeKind);
         ProbeTask::closes = 0;
         ProbeTask::closedIn.clear();
-        g_snapshots.clear();
-        SetStandInCallObserver(&TakeSnapshot);
+        ProbeTask::atClose.clear();
     }
     void TearDown() override {
-        SetStandInCallObserver(nullptr);
         ResetUITaskKind(kProbeKind);
         ResetUILayer();
         InitSkinManager();
@@ -127,7 +107,6 @@ protected:
 
 TEST_F(UiLayerTest, StartUpLoadsSkinAndTextsBeforeTheTaskSystemAndTheSpiritTables) {
     InitUILayer();
-    EXPECT_THAT(Calls(), IsEmpty());
     // The unit search's key lists are refilled: ability 18 stands in its place of the grid.
     EXPECT_EQ(FindSearchItemIndex(kSearchAbilities, 18), 22);
     // The spirit tables are built, which created the spirit information.
@@ -152,22 +131,26 @@ TEST_F(UiLayerTest, ResetClosesTheBattleManagerBeforeTheOthersAndEndsWithTheMusi
     const int32_t fresh = GetPulseTimer(1).value;
     for (int i = 0; i < 5; ++i) StepPulseTimers();
     ASSERT_NE(GetPulseTimer(1).value, fresh);
-    g_snapshots.clear();
+    GetCustomBgmLists();
     OpenPrologue(0);
     ResetUILayer();
-    EXPECT_THAT(Calls(), ElementsAre("DestroyCustomMusicList", "DestroySpiritInfoHelper", "CloseSkillRouteWindow",
-                                     "DestroyMusicSelectionList"));
     EXPECT_EQ(GetPrologueManager(), nullptr);  // the prologue is closed
-    // The help pop-up goes first; the tasks are still there when the custom music list goes.
-    EXPECT_TRUE(g_snapshots[0].helpCleared);
-    EXPECT_EQ(g_snapshots[0].probeCloses, 0);
-    EXPECT_FALSE(g_snapshots[0].styleReset);
-    // By the spirit helper's release, after the prologue's close, every task is closed and the text style reset.
-    EXPECT_EQ(g_snapshots[1].probeCloses, 2);
-    EXPECT_EQ(g_snapshots[1].mapTasks + g_snapshots[1].battleTasks, 0);
+    // The help pop-up and the custom music list go first; the tasks close with the text style not yet reset and the
+    // spirit helper still there.
+    ASSERT_EQ(ProbeTask::atClose.size(), 2u);
+    for (const Snapshot& s : ProbeTask::atClose) {
+        EXPECT_TRUE(s.helpCleared);
+        EXPECT_TRUE(s.musicListGone);
+        EXPECT_FALSE(s.styleReset);
+        EXPECT_TRUE(s.spiritHelperKept);
+    }
+    // Then the text style is reset and the spirit helper released.
+    EXPECT_EQ(GetMapTaskMng().GetTaskCount() + GetBattleTaskMng().GetTaskCount(), 0);
     EXPECT_THAT(ProbeTask::closedIn, ElementsAre(&GetBattleTaskMng(), &GetMapTaskMng()));
-    EXPECT_TRUE(g_snapshots[1].styleReset);
+    EXPECT_EQ(GetTextStyle().atlasIndex, 0);
+    EXPECT_EQ(GetTextStyle().proportional, 0);
     EXPECT_EQ(KZT_SpiritInfoHelper::Existing(), nullptr);
+    EXPECT_EQ(ExistingCustomBgmLists(), nullptr);
     EXPECT_EQ(GetPulseTimer(1).value, fresh);
 }
 

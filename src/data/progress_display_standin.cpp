@@ -1,4 +1,0 @@
-// Stand-in: no scenario progress.
-#include "data/progress_display.h"
-
-int32_t GetScenarioProgressByte() { return 0; }
