@@ -13,7 +13,6 @@
 #include "app/progress/play_time.h"
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
-#include "base/standin_calls.h"
 #include "app/flow/title_screen.h"
 #include "app/input/input_manager.h"
 #include "app/store/trophy_manager.h"
@@ -159,7 +158,6 @@ void ResetMainSequenceWorld() {
     UseEmptyPictureFiles();
     InstallScriptedServices();
     SetDebugTraceObserver(nullptr);
-    SetStandInCallObserver(nullptr);
     ResetMainSequence();
     ResetTitleScreen();
     // The manager registers store callbacks; it must not outlive the store at exit.

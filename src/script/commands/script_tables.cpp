@@ -28,7 +28,7 @@
 
 #include <cstring>
 
-// Commands family by family. A family not built yet answers with the stand-in command.
+// Commands family by family.
 const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // print
     {"print", ScPrint},

@@ -5,7 +5,6 @@
 
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"
-#include "base/standin_calls.h"
 #include "app/sound/sound_manager.h"
 #include "contentkit/effect_source.h"
 #include "contentkit/pack_entry_table_writer.h"

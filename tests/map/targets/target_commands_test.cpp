@@ -10,7 +10,6 @@
 #include "app/flow/main_sequence_wiring.h"
 #include "app/progress/game_progress.h"
 #include "battle/support_command.h"
-#include "base/standin_calls.h"
 #include "data/squads/carriers.h"
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
@@ -50,8 +49,6 @@ using mapwindowtest::Bit;
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-std::vector<std::string> g_targetNoted;
-void NoteTargetCall(const char* name) { g_targetNoted.emplace_back(name); }
 
 // The collect window as the collect target sees it: its chosen squads and a check that a test sets.
 class FakeCollectWindow : public KZT_UITask, public CollectTargetOwner {
@@ -72,13 +69,10 @@ protected:
         camera_ = &maptest::MakeMapCamera();
         camera_->cursorCountdown = 0;
         SetMapCursorCell(1, 1);
-        g_targetNoted.clear();
-        SetStandInCallObserver(NoteTargetCall);
         GetMapSequenceContext().state = 2;
         Frame();
     }
     void TearDown() override {
-        SetStandInCallObserver(nullptr);
         SetMainSequenceServices(DefaultMainSequenceServices());
         MapWindowWorld::TearDown();
     }

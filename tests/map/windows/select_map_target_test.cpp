@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/flow/main_sequence_wiring.h"
-#include "base/standin_calls.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
 #include "data/squads/carriers.h"
@@ -32,8 +31,6 @@ using mapwindowtest::Bit;
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-std::vector<std::string> g_noted;
-void NoteCall(const char* name) { g_noted.emplace_back(name); }
 
 // What a test command's callbacks saw.
 struct CallbackLog {
@@ -76,12 +73,9 @@ protected:
         camera_->cursorCountdown = 0;
         SetMapCursorCell(1, 1);
         g_log = CallbackLog{};
-        g_noted.clear();
-        SetStandInCallObserver(NoteCall);
         Frame();
     }
     void TearDown() override {
-        SetStandInCallObserver(nullptr);
         ResetMapWeaponTargeting();
         GetMapWeaponAttack() = MapWeaponAttack{};
         MapWindowWorld::TearDown();
@@ -340,14 +334,12 @@ TEST_F(SupplyTargetTest, TheRobotListsMessagesTakeTheChosenUnit) {
     chosen.tag = b;
     window->OnMessage(0, 30, &chosen);
     EXPECT_EQ(window->selection.tag, b);
-    EXPECT_TRUE(g_noted.empty());
     chosen.tag = a;
     window->OnMessage(0, 31, &chosen);
     EXPECT_EQ(window->selection.tag, a);
     // The supply confirmation plays its plate on the chosen squad and waits for it.
     EXPECT_EQ(window->state, kMapTargetCommandRunningEnd17);
     EXPECT_NE(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
-    EXPECT_TRUE(g_noted.empty());
 
     // A list dialog going on with a unit runs the command's Ok on it.
     g_log.result = kTaskFinished;
@@ -385,7 +377,6 @@ TEST_F(SelectMapTargetTest, TheTacticsAreaDisablesNextAndPreviousOnTheSquadWindo
     chosen.tag = b;
     window->OnMessage(0, 32, &chosen);
     EXPECT_EQ(window->selection.tag, b);
-    EXPECT_TRUE(g_noted.empty());
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(44), nullptr);
 }
 

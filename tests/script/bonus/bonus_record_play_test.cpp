@@ -5,7 +5,6 @@
 
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
-#include "base/standin_calls.h"
 #include "contentkit/bonus_record_writer.h"
 #include "rules/parts/parts_stock.h"
 #include "script/bonus/bonus_records.h"
@@ -49,7 +48,6 @@ protected:
             Log("restore backup");
         };
         SetProgressionServices(services);
-        SetStandInCallObserver([](const char* name) { Log(name); });
         InitBonusSlots();
         contentkit::BonusRecordEntry side;
         side.id = "300";
@@ -64,7 +62,6 @@ protected:
         ASSERT_TRUE(SetBonusScenarioRecordsFromFile(contentkit::BuildBonusRecordFile(records)));
     }
     void TearDown() override {
-        SetStandInCallObserver(nullptr);
         SetProgressionServices(ProgressionServices{});
         g_log = nullptr;
         ResetBonusScenarioRecords();

@@ -13,7 +13,6 @@
 #include "draw2d/screen_fade.h"
 #include "map/map_phase_context.h"
 #include "map/sequence/map_sequence.h"
-#include "base/standin_calls.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"

@@ -18,7 +18,6 @@
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "base/main_sequence_state.h"
-#include "base/standin_calls.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "rules/roster/unit_masks.h"
@@ -67,11 +66,9 @@ protected:
         fake.restoreUnitsAfterGameOver = [] { NoteStageEnd("undo the stage's unit changes"); };
         fake.clearIntermissionFlag = [](int32_t flag) { NoteStageEnd("clear im " + std::to_string(flag)); };
         SetProgressionServices(fake);
-        SetStandInCallObserver([](const char* name) { NoteStageEnd(name); });
         ASSERT_TRUE(runner_.Open());
     }
     void TearDown() override {
-        SetStandInCallObserver(nullptr);
         g_stageEndCalls = nullptr;
         SetProgressionServices(services_);
         GetEventViewRecord() = view_;

@@ -9,7 +9,6 @@
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "support/fresh_progress.h"
-#include "base/standin_calls.h"
 #include "draw2d/screen_fade.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -181,10 +180,6 @@ TEST_F(LapChangeTest, AKeyBeyondTheTwoHundredTwentyFourthIsNotRecorded) {
 }
 
 TEST_F(LapChangeTest, TheNoticeWaitsForOkThenRunsTheCarryOverScene) {
-    std::vector<std::string> calls;
-    static std::vector<std::string>* g_calls = nullptr;
-    g_calls = &calls;
-    SetStandInCallObserver([](const char* name) { g_calls->emplace_back(name); });
     static std::vector<int>* g_cues = nullptr;
     std::vector<int> cues;
     g_cues = &cues;
@@ -229,8 +224,6 @@ TEST_F(LapChangeTest, TheNoticeWaitsForOkThenRunsTheCarryOverScene) {
     EXPECT_EQ(GetRoundBonusNoticeState(), 4);
     EXPECT_GT(frames, 40);
     EXPECT_FALSE(frame(0));
-    EXPECT_TRUE(calls.empty());
-    SetStandInCallObserver(nullptr);
     SetMainSequenceServices(DefaultMainSequenceServices());
     input.triggered = 0;
 }

@@ -11,7 +11,6 @@
 #include "app/progress/game_progress.h"
 #include "support/fresh_progress.h"
 #include "base/main_sequence_state.h"
-#include "base/standin_calls.h"
 #include "script/addons/content_scan.h"
 #include "script/addons/first_benefits.h"
 #include "script/event_manager.h"
@@ -65,14 +64,12 @@ protected:
                                        ScenarioEntry("067b", 0, 5), ScenarioEntry("068d", 0, 6)});
         g_log = &log_;
         SetProgressionServices(RecordingServices());
-        SetStandInCallObserver([](const char* name) { Log(name); });
         SetBenefitFlag(0);
         ResetStoryBonusState();
         ResetTransitionRules();
         ClearEventSkip();
     }
     void TearDown() override {
-        SetStandInCallObserver(nullptr);
         SetProgressionServices(ProgressionServices{});
         g_log = nullptr;
         SetBenefitFlag(0);
