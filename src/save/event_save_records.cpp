@@ -12,7 +12,9 @@
 #include "script/view/view_restore.h"
 #include "ui/task_manager.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 static_assert(kEventViewRecordSize == kMapStateRecordSize);
 static_assert(offsetof(EventViewRecord, sortieFunction) == kMapStateSortieRegistered);
@@ -34,8 +36,13 @@ namespace {
 
 // The 16-bit number of the pilot of the player's squad the map cursor was last on; 0 when there is none on the map.
 uint16_t CentreUnitNumber() {
-    const rask::mt::TagDun* squad = GetMapTaskMng().lastAlly;
-    if (squad == nullptr || squad->State().onMap == 0) return 0;
+    rask::mt::TagDun* squad = GetMapTaskMng().lastAlly;
+    // The map's task manager remembers the squad past the map's end (a save in the intermission comes after the
+    // squads are gone): only a squad the squad manager still holds is read.
+    if (squad == nullptr || !rask::mt::TagManagerDun::Exists()) return 0;
+    std::vector<rask::mt::TagDun*> live;
+    rask::mt::TagManagerDun::Instance()->CollectNonEmpty(live);
+    if (std::ranges::find(live, squad) == live.end() || squad->State().onMap == 0) return 0;
     const int32_t number = IdFamily(vela::mt::Coordinator::GetPilotId(squad->Unit()));
     return number > 0 ? static_cast<uint16_t>(number) : 0;
 }

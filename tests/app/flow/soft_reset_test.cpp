@@ -574,6 +574,9 @@ TEST_F(SoftResetTest, TheDemosSideStoryPlaysFromItsAddOnStageAndPaysItsRewardsOn
     EXPECT_EQ(GetPartStockCount(2), 1);
     ASSERT_NE(FindBonusSlot("300"), nullptr);
     EXPECT_NE(FindBonusSlot("300")->flags & kBonusSlotCleared, 0);
+    // The way back loaded the main story's stage package: it goes before the world's data folder frees its memory.
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
     DestroyAddonManager();
     ResetBonusScenarioRecords();
 }
