@@ -9,6 +9,12 @@ inline constexpr int32_t kDesignHeight = 1080;
 inline constexpr float kDesignHalfWidth = kDesignWidth / 2;    // 960
 inline constexpr float kDesignHalfHeight = kDesignHeight / 2;  // 540
 
+// One axis of the design screen in skin space: from the left or top edge (0 to 2), or about the centre (-1 to 1).
+constexpr float DesignXToSkin(float x) { return x / kDesignHalfWidth; }
+constexpr float DesignYToSkin(float y) { return y / kDesignHalfHeight; }
+constexpr float DesignXToSkinCentred(float x) { return DesignXToSkin(x) - 1.0f; }
+constexpr float DesignYToSkinCentred(float y) { return DesignYToSkin(y) - 1.0f; }
+
 // A point of skin space.
 struct SkinSpacePoint {
     float x = 0;
@@ -16,7 +22,7 @@ struct SkinSpacePoint {
 };
 
 // A point of the design screen in skin space from its top left corner: 0 to 2 on each axis.
-constexpr SkinSpacePoint DesignToSkin(float x, float y) { return {x / kDesignHalfWidth, y / kDesignHalfHeight}; }
+constexpr SkinSpacePoint DesignToSkin(float x, float y) { return {DesignXToSkin(x), DesignYToSkin(y)}; }
 
 // The same about the screen's centre: -1 to 1 on each axis.
 constexpr SkinSpacePoint DesignToSkinCentred(float x, float y) {

@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "battle/battle_prepare_window.h"
 
 #include "app/input/input_actions.h"
@@ -218,8 +219,8 @@ int KZT_UIT_BattlePrepare::OnMessage(int message, int operation, void* value) {
 // ---- commands ------------------------------------------------------------------------------------------------------
 
 int32_t KZT_UIT_BattlePrepare::ButtonAt(float px, float py) const {
-    const float x = px / 960.0f - 1.0f;
-    const float y = py / 540.0f - 1.0f;
+    const float x = DesignXToSkinCentred(px);
+    const float y = DesignYToSkinCentred(py);
     if (x < buttonLeft || x > buttonLeft + buttonWidth) return -1;
     for (int32_t i = 0; i < kPrepButtonCount; ++i) {
         const float top = buttonTops[static_cast<size_t>(i)];

@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "battle/battle_select_windows.h"
 
 #include "app/input/input_actions.h"
@@ -106,8 +107,8 @@ bool KZT_UIT_BP_ActionMenu::IsItemEnabled(int32_t item) const {
 }
 
 int32_t KZT_UIT_BP_ActionMenu::ItemAt(float px, float py) const {
-    const float x = px / 960.0f;
-    const float y = py / 540.0f - 1.0f;
+    const float x = DesignXToSkin(px);
+    const float y = DesignYToSkinCentred(py);
     if (x < kMenuLeft || x > kMenuRight || record.definition == nullptr) return -1;
     for (int32_t i = 0; i < record.definition->itemCount; ++i) {
         const float top = kMenuTop + kMenuRowHeight * static_cast<float>(i);
@@ -357,8 +358,8 @@ void KZT_UIT_AssistSelect::Close(int) {
 }
 
 int32_t KZT_UIT_AssistSelect::RowAt(float px, float py) const {
-    const float x = px / 960.0f - 1.0f;
-    const float y = py / 540.0f - 1.0f;
+    const float x = DesignXToSkinCentred(px);
+    const float y = DesignYToSkinCentred(py);
     if (!(x > kAssistListLeft && x < kAssistListLeft + kAssistListWidth)) return -1;
     for (int32_t i = 0; i < rowCount; ++i) {
         const float top = RowTop(attackerList, i);

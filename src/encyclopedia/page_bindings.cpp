@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "encyclopedia/page_bindings.h"
 
 #include <array>
@@ -36,8 +37,8 @@ constexpr ScrollArea kDownAreaB{1.78f, 1.84f, 1.61f, 1.73f};
 bool PressingInside(const ScrollArea& area) {
     if (!PointerPressing()) return false;
     const MouseState& mouse = GetMouseState();
-    const float x = static_cast<float>(mouse.posX) / 960.0f;
-    const float y = static_cast<float>(mouse.posY) / 540.0f;
+    const float x = DesignXToSkin(static_cast<float>(mouse.posX));
+    const float y = DesignYToSkin(static_cast<float>(mouse.posY));
     return area.left < x && x < area.right && area.top < y && y < area.bottom;
 }
 

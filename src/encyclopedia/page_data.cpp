@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "encyclopedia/page_data.h"
 
 #include "app/input/mouse_state.h"
@@ -24,8 +25,8 @@ constexpr int kCharacterListLayout = 1;
 // The pointer in units of half the reference screen, from its centre.
 void PointerPosition(float& x, float& y) {
     const MouseState& mouse = GetMouseState();
-    x = static_cast<float>(mouse.posX) / 960.0f - 1.0f;
-    y = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+    x = DesignXToSkinCentred(static_cast<float>(mouse.posX));
+    y = DesignYToSkinCentred(static_cast<float>(mouse.posY));
 }
 
 }  // namespace

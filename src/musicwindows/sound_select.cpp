@@ -1,5 +1,6 @@
 // The sound select screen: its objects, its states from set-up to tear-down, and its input. Drawing is
 // sound_select_draw.cpp.
+#include "base/design_screen.h"
 #include "music/sound_select.h"
 
 #include "musicwindows/sound_select_internal.h"
@@ -134,8 +135,8 @@ void Leave(Manager& manager, Work& work) {
 void HandleMouse(Manager& manager, Work& work) {
     const MouseState& mouse = GetMouseState();
     if (mouse.enabled == 0) return;
-    const float x = static_cast<float>(mouse.posX) / 960.0f - 1.0f;
-    const float y = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+    const float x = DesignXToSkinCentred(static_cast<float>(mouse.posX));
+    const float y = DesignYToSkinCentred(static_cast<float>(mouse.posY));
     int32_t rowUnderMouse = -1;
     for (int32_t k = 0; k < kSoundSelectRowsPerPage; ++k) {
         const float top = kRowAreaTop + kRowHeight * static_cast<float>(k);

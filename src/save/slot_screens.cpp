@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "save/slot_screens.h"
 
 #include "app/input/input_manager.h"
@@ -98,8 +99,8 @@ int ListInput() {
         return kSlotChoiceNone;
     }
     const Pointer pointer = ReadPointer();
-    const float x = pointer.x / 960.0f - 1.0f;
-    const float y = pointer.y / 540.0f - 1.0f;
+    const float x = DesignXToSkinCentred(pointer.x);
+    const float y = DesignYToSkinCentred(pointer.y);
     if (pointer.click) {
         if (const int32_t row = RowAt(x, y); row >= 0) {
             g_list.cursor = Page() * kSlotRowsPerPage + row;
@@ -155,8 +156,8 @@ int SelectorInput() {
         return kSlotChoiceNone;
     }
     const Pointer pointer = ReadPointer();
-    const float x = pointer.x / 960.0f;
-    const float y = pointer.y / 540.0f - 1.0f;
+    const float x = DesignXToSkin(pointer.x);
+    const float y = DesignYToSkinCentred(pointer.y);
     int32_t over = -1;
     if (Inside(x, kChoiceLeft, kChoiceRight)) {
         for (int32_t i = 0; i < kSelectorChoices; ++i) {

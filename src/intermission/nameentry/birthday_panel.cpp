@@ -1,5 +1,6 @@
 // The birthday panel of the name menu: a month header and a calendar of day positions, moved by pad, keyboard,
 // mouse and wheel; Ok takes the edited date, Cancel keeps the committed one.
+#include "base/design_screen.h"
 #include "intermission/nameentry/protagonist_entry.h"
 
 #include "app/input/input_actions.h"
@@ -166,8 +167,8 @@ int32_t ProtagonistName::BirthdayInput() {
     }
     const MouseState& mouse = GetMouseState();
     if (mouse.enabled != 0) {
-        const float mx = static_cast<float>(mouse.posX) / 960.0f - 1.0f;
-        const float my = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+        const float mx = DesignXToSkinCentred(static_cast<float>(mouse.posX));
+        const float my = DesignYToSkinCentred(static_cast<float>(mouse.posY));
         if (LeftClicked(mouse)) {
             const int32_t arrow = MonthArrowAt(mx, my);
             const int32_t cell = DayCellAt(mx, my, DaysInMonth(month));

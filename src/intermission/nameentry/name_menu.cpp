@@ -1,5 +1,6 @@
 // The name menu of the protagonist entry: six items (family name, given name, nickname, birthday, blood type,
 // "GAME START!") over the text input, with keyboard, pad and mouse.
+#include "base/design_screen.h"
 #include "intermission/nameentry/protagonist_entry.h"
 
 #include "app/input/input_actions.h"
@@ -151,7 +152,7 @@ void ProtagonistName::DrawPicture() {
 void ProtagonistName::DrawMenu() {
     DrawSkinPart("KZFK_HERO_SetUp_WAKU_TOP");
     const MenuItemRow& row = kMenuItemRows[static_cast<std::size_t>(Wrap(cursor.y, 6))];
-    DrawSkinPart("KZIK_HERO_Set_TAG_A", row.x / 960.0f - 1.0f, row.y / 540.0f - 1.0f);
+    DrawSkinPart("KZIK_HERO_Set_TAG_A", DesignXToSkinCentred(row.x), DesignYToSkinCentred(row.y));
     DrawSkinPart("KZFK_HERO_SetUp_WAKU_TOP_cov", 0.0f, 0.0f, false, HeroSetUpTopParts());  // the Start key glyph
     if (cursor.y == kItemBloodType) {
         DrawSkinPart("KZIK_HERO_Set_Cursor_page", 0.0f, 0.0f, true);
@@ -251,8 +252,8 @@ void ProtagonistName::ActivateMenuItem() {
 
 int32_t ProtagonistName::NameMenuInput() {
     const MouseState& mouse = GetMouseState();
-    const float mx = static_cast<float>(mouse.posX) / 960.0f;
-    const float my = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+    const float mx = DesignXToSkin(static_cast<float>(mouse.posX));
+    const float my = DesignYToSkinCentred(static_cast<float>(mouse.posY));
     ProtagonistSlot& slot = Selected();
     if (Triggered(kActionCancel)) {
         Cue(kCueBack);

@@ -1,5 +1,6 @@
 // The protagonist entry's flow: the entry object and its stages, the selection screen, the commit into the progress
 // record and the release at the soft reset. The name menu is name_menu.cpp, the birthday panel birthday_panel.cpp.
+#include "base/design_screen.h"
 #include "intermission/nameentry/protagonist_entry.h"
 
 #include "app/input/input_actions.h"
@@ -193,7 +194,7 @@ int32_t ProtagonistSelect::SelectDraw() {
 
 int32_t ProtagonistSelect::SelectInput() {
     const MouseState& mouse = GetMouseState();
-    const float mx = static_cast<float>(mouse.posX) / 960.0f;
+    const float mx = DesignXToSkin(static_cast<float>(mouse.posX));
     const bool click = LeftClicked(mouse);
     if (click) {
         cursor.x = mx < 1.0f ? 1 : 0;

@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "intermission/screens/hints_screen.h"
 
 #include "app/input/mouse_state.h"
@@ -129,8 +130,8 @@ void HintsInput(HintsScreen& screen) {
     const Pointer pointer = ReadPointer();
     const MouseState& mouse = GetMouseState();
     const int32_t wheel = mouse.enabled != 0 ? mouse.wheel : 0;
-    const float x = pointer.x / 960.0f - 1.0f;
-    const float y = pointer.y / 540.0f - 1.0f;
+    const float x = DesignXToSkinCentred(pointer.x);
+    const float y = DesignYToSkinCentred(pointer.y);
     const int32_t first = HintsPage(screen) * kHintsRowsPerPage;
     if (!pointer.click) {
         if (wheel != 0) {

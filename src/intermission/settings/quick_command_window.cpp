@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "intermission/settings/quick_command_window.h"
 
 #include "app/progress/option_settings.h"
@@ -58,8 +59,8 @@ void QuickCursorMoved() {
 void QuickPointer(KZT_UIT_SystemWindow_Quick& window) {
     const Pointer pointer = ReadPointer();
     if (!pointer.click && !pointer.moved) return;
-    const float x = pointer.x / 960.0f - 1.0f;
-    const float y = pointer.y / 540.0f - 1.0f;
+    const float x = DesignXToSkinCentred(pointer.x);
+    const float y = DesignYToSkinCentred(pointer.y);
     for (int32_t list = 0; list < 2; ++list) {
         const int32_t choice = QuickChoiceAt(list, x, y);
         if (choice < 0) continue;

@@ -1,4 +1,5 @@
 // The settings window's input: page selection, then the items of the entered page.
+#include "base/design_screen.h"
 #include "intermission/settings/settings_window.h"
 
 #include "app/input/mouse_state.h"
@@ -62,8 +63,8 @@ SettingsPointer ReadSettingsPointer() {
     const Pointer pointer = ReadPointer();
     SettingsPointer state;
     state.pixelX = pointer.x;
-    state.x = pointer.x / 960.0f - 1.0f;
-    state.y = pointer.y / 540.0f - 1.0f;
+    state.x = DesignXToSkinCentred(pointer.x);
+    state.y = DesignYToSkinCentred(pointer.y);
     state.moved = pointer.moved;
     state.click = pointer.click;
     const MouseState& mouse = GetMouseState();
@@ -299,7 +300,7 @@ void ChooseSettingItem(KZT_UIT_SystemWindow_Map& window, int32_t row, const Sett
     }
     case kSettingVideo: {
         if (!click) return;
-        const float px = pointer.pixelX / 960.0f;
+        const float px = DesignXToSkin(pointer.pixelX);
         if (px > kSettingsArrowBackX0 && px < kSettingsArrowBackX1) StepSettingVideo(window, row, -1);
         else if (px > kSettingsArrowOnX0 && px < kSettingsArrowOnX1) StepSettingVideo(window, row, 1);
         window.ApplySettings();

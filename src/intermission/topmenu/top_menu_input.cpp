@@ -1,4 +1,5 @@
 // The top scene's menu (phase 18), its window callbacks and the two ways out of the intermission.
+#include "base/design_screen.h"
 #include "intermission/topmenu/top_scene.h"
 #include "intermission/topmenu/opening_events.h"
 
@@ -61,8 +62,8 @@ bool AnyDirectionHeld() {
 // The menu cell under the pointer inside the cursor maxima; false when none.
 bool MenuCellAt(int32_t& column, int32_t& row) {
     const MouseState& mouse = GetMouseState();
-    const float nx = static_cast<float>(mouse.posX) / 960.0f - 1.0f;
-    const float ny = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+    const float nx = DesignXToSkinCentred(static_cast<float>(mouse.posX));
+    const float ny = DesignYToSkinCentred(static_cast<float>(mouse.posY));
     for (int32_t i = 0; i <= 5; ++i) {
         if (!(i * kRowStep + kRowOrigin < ny && ny < (i + 1) * kRowStep + kRowOrigin)) continue;
         for (int32_t j = 0; j <= 2; ++j) {
@@ -80,8 +81,8 @@ bool MenuCellAt(int32_t& column, int32_t& row) {
 
 int32_t SubEntryAt(float left, float right, float top) {
     const MouseState& mouse = GetMouseState();
-    const float nx = static_cast<float>(mouse.posX) / 960.0f;
-    const float ny = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+    const float nx = DesignXToSkin(static_cast<float>(mouse.posX));
+    const float ny = DesignYToSkinCentred(static_cast<float>(mouse.posY));
     if (!(left < nx && nx < right)) return -1;
     for (int32_t i = 0; i < kSubEntries; ++i) {
         if (top + i * kSubRowStep < ny && ny < top + (i + 1) * kSubRowStep) return i;

@@ -5,6 +5,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
+#include "base/design_screen.h"
 #include "data/squads/tag_dun.h"
 #include "data/windows/unit_states.h"
 #include "draw2d/skin/draw_param.h"
@@ -124,8 +125,8 @@ void MoveCommandRow(KZT_UIT_Com_Spirit* window, int32_t delta) {
 
 // Mode 0's pointer: the focus area by the pointer's column, then the row under it.
 void PointerSingle(KZT_UIT_Com_Spirit* window, const SpiritPointer& pointer) {
-    const float u = pointer.x / 960.0f;
-    const float v = pointer.y / 540.0f - 1.0f;
+    const float u = DesignXToSkin(pointer.x);
+    const float v = DesignYToSkinCentred(pointer.y);
     const bool others = KZT_UIT_Com_Spirit::OthersAvailable();
     const auto pickArea = [&] {
         if (v <= -0.82f || v >= 0.5f) return;
@@ -163,8 +164,8 @@ void PointerSingle(KZT_UIT_Com_Spirit* window, const SpiritPointer& pointer) {
 
 // Mode 1's pointer: the crew cells of the grid, the command rows of the focused cell, the others list.
 void PointerCrewGrid(KZT_UIT_Com_Spirit* window, const SpiritPointer& pointer) {
-    const float u = pointer.x / 960.0f - 1.0f;
-    const float v = pointer.y / 540.0f - 1.0f;
+    const float u = DesignXToSkinCentred(pointer.x);
+    const float v = DesignYToSkinCentred(pointer.y);
     const float w = window->smallCell[0];
     const float h = window->smallCell[1];
     const int32_t crew = GetCrewCount(window->unitIndex);
@@ -321,8 +322,8 @@ int KZT_UIT_Com_Spirit::InputOthersCaster(KZT_UIT_Com_Spirit* window) {
     bool ok = Triggered(kActionOk);
     if (!ok) {
         const SpiritPointer pointer = ReadSpiritPointer();
-        const float u = pointer.x / 960.0f;
-        const float v = pointer.y / 540.0f - 1.0f;
+        const float u = DesignXToSkin(pointer.x);
+        const float v = DesignYToSkinCentred(pointer.y);
         const float top = 0.093f * static_cast<float>(window->row) - 0.21f;
         ok = pointer.click && u > 0.95f && u < 1.32f && v > top && v < top + 0.093f;
     }

@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "map/targets/ex_action_list.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ bool AnyExActionSelected() {
 }
 
 int32_t RowUnderExPointer(const KZT_UIT_MultiLineSelectDlg* window, const Pointer& pointer) {
-    const float x = pointer.x / 960.0f - 1.0f;
-    const float y = pointer.y / 540.0f - 1.0f;
+    const float x = DesignXToSkinCentred(pointer.x);
+    const float y = DesignYToSkinCentred(pointer.y);
     if (!(x > window->areaLeft && x < window->areaLeft + window->areaWidth)) return -1;
     for (int32_t i = 0; i < window->itemCount; ++i) {
         const float top = window->areaTop + static_cast<float>(i) * window->areaRowHeight;

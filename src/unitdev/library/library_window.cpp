@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "unitdev/library/library_window.h"
 
 #include "app/input/mouse_state.h"
@@ -264,8 +265,8 @@ bool Navigate(KZT_UIT_SystemWindow_IM& window) {
         }
         const Pointer pointer = ReadPointer();
         if (pointer.moved) {
-            const float x = pointer.x / 960.0f - 1.0f;
-            const float y = pointer.y / 540.0f - 1.0f;
+            const float x = DesignXToSkinCentred(pointer.x);
+            const float y = DesignYToSkinCentred(pointer.y);
             for (int32_t item = 0; item < kLibraryEntries; ++item) {
                 if (item == row || !InsideLibraryArea(item, x, y)) continue;
                 row = item;
@@ -376,8 +377,8 @@ int HandleLibraryWindowInput(KZT_UIT_SystemWindow_IM& window) {
     }
     const Pointer pointer = ReadPointer();
     if (Triggered(kOk) || pointer.click) {
-        ChooseLibraryItem(window, row, pointer.click && !Triggered(kOk), pointer.x / 960.0f - 1.0f,
-                          pointer.y / 540.0f - 1.0f);
+        ChooseLibraryItem(window, row, pointer.click && !Triggered(kOk), DesignXToSkinCentred(pointer.x),
+                          DesignYToSkinCentred(pointer.y));
         return 0;
     }
     if (Triggered(kLibraryHelp)) {

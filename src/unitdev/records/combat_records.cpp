@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "unitdev/records/combat_records.h"
 
 #include <string>
@@ -178,8 +179,8 @@ bool KZT_UIT_CombatRecordTop::CombatRecordInput() {
     bool choose = Triggered(kOk);
     const Pointer pointer = ReadPointer();
     if (pointer.click || pointer.moved) {
-        const float x = pointer.x / 960.0f - 1.0f;
-        const float y = pointer.y / 540.0f - 1.0f;
+        const float x = DesignXToSkinCentred(pointer.x);
+        const float y = DesignYToSkinCentred(pointer.y);
         if (y > kEmblemBandY0 && y < kEmblemBandY1) {
             const int32_t at = BandAt(x, kEmblemBandWidth, kEmblemBandLeft, rowCounts[0]);
             if (at >= 0) {

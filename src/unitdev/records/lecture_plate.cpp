@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "unitdev/records/lecture_plate.h"
 
 #include <algorithm>
@@ -129,8 +130,8 @@ int LecturePagedInput(KZT_UIT_MultiLineSelectDlg* dialog) {
     }
     bool clicked = false;
     const Pointer pointer = ReadPointer();
-    const float px = pointer.x / 960.0f;
-    const float py = pointer.y / 540.0f - 1.0f;
+    const float px = DesignXToSkin(pointer.x);
+    const float py = DesignYToSkinCentred(pointer.y);
     if ((pointer.moved || pointer.click) && px > kRowBandX0 && px < kRowBandX1) {
         for (int32_t i = 0; i < kLectureRowsPerPage; ++i) {
             const float top = static_cast<float>(i) * kRowBandHeight + kRowBandTop;
@@ -362,8 +363,8 @@ bool KZT_UIT_LecturePlate::LecturePageInput() {
     if (okButton != nullptr && okButton->secondClicked != 0) return true;
     const Pointer pointer = ReadPointer();
     if (pointer.click) {
-        const float px = pointer.x / 960.0f;
-        const float py = pointer.y / 540.0f;
+        const float px = DesignXToSkin(pointer.x);
+        const float py = DesignYToSkin(pointer.y);
         if (px > kArrowX0 && px < kArrowX1) {
             if (py > kArrowUpY0 && py < kArrowUpY1) ScrollTo(*this, firstLine - 1);
             if (py > kArrowDownY0 && py < kArrowDownY1 && firstLine + kLecturePageLines < lineCount) ++firstLine;

@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "unitdev/scenes/equipment_change_scene.h"
 
 #include <algorithm>
@@ -217,7 +218,7 @@ int32_t StepEquipChangeInput(CoordinatorListMng* callerList) {
         PlaySe(kImSeConfirm);
         return kEquipStatusScreen;
     }
-    const float x = static_cast<float>(GetMouseState().posX) / 960.0f;
+    const float x = DesignXToSkin(static_cast<float>(GetMouseState().posX));
     const float y = PointerY();
     for (int32_t i = 0; i < g_equip.variants.count && x >= 1.32f && x < 1.92f; ++i) {
         if (!(y >= 0.09f * static_cast<float>(i) + 0.46f && y < 0.09f * static_cast<float>(i + 1) + 0.46f)) continue;

@@ -4,6 +4,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
+#include "base/design_screen.h"
 
 namespace unitdev_scene {
 
@@ -12,7 +13,7 @@ inline bool Repeat(int bit) { return GetInputManager().IsRepeated(bit); }
 inline bool Clicked() { return (GetMouseState().buttonsClicked & 1u) != 0; }
 inline bool Moved() { return GetMouseState().moved != 0; }
 inline int32_t Wheel() { return GetMouseState().wheel; }
-inline float PointerX() { return static_cast<float>(GetMouseState().posX) / 960.0f - 1.0f; }
-inline float PointerY() { return static_cast<float>(GetMouseState().posY) / 540.0f - 1.0f; }
+inline float PointerX() { return DesignXToSkinCentred(static_cast<float>(GetMouseState().posX)); }
+inline float PointerY() { return DesignYToSkinCentred(static_cast<float>(GetMouseState().posY)); }
 
 }  // namespace unitdev_scene

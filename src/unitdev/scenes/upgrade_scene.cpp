@@ -1,3 +1,4 @@
+#include "base/design_screen.h"
 #include "unitdev/scenes/upgrade_scene.h"
 
 #include <algorithm>
@@ -514,8 +515,8 @@ int32_t WeaponPageInput() {
         return 0;
     }
     if (Clicked()) {
-        const float x = static_cast<float>(GetMouseState().posX) / 960.0f;
-        const float y = static_cast<float>(GetMouseState().posY) / 540.0f;
+        const float x = DesignXToSkin(static_cast<float>(GetMouseState().posX));
+        const float y = DesignYToSkin(static_cast<float>(GetMouseState().posY));
         if (y >= 0.96f && y <= 1.08f) {
             int32_t page = g_upgrade.weaponPage;
             if (x >= 0.945f && x <= 0.995f) page = std::max(page - 1, 0);

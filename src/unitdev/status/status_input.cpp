@@ -2,6 +2,7 @@
 // from a page, and the help overlay's way in and out.
 #include "app/input/input_actions.h"
 #include "app/input/mouse_state.h"
+#include "base/design_screen.h"
 #include "data/coordinator.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/renderer2d.h"
@@ -74,7 +75,7 @@ const StatusEncyclopediaCalls& GetStatusEncyclopediaCalls() { return g_encyclope
 
 StatusPointer ReadStatusPointer() {
     const dialoginput::Pointer pointer = dialoginput::ReadPointer();
-    return {pointer.x / 960.0f - 1.0f, pointer.y / 540.0f - 1.0f, pointer.click, pointer.moved};
+    return {DesignXToSkinCentred(pointer.x), DesignYToSkinCentred(pointer.y), pointer.click, pointer.moved};
 }
 
 int32_t HandleStatusUnitPaging() {

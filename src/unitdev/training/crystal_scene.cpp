@@ -1,4 +1,5 @@
 // The crystal customisation scene's states and input; see crystal_scene.h. Panes in crystal_panes.cpp.
+#include "base/design_screen.h"
 #include "unitdev/training/crystal_scene.h"
 
 #include <array>
@@ -45,8 +46,8 @@ int32_t& CrystalCursor() { return g_crystal.cursor.Position(); }
 bool CrystalPointerOn() { return GetMouseState().enabled != 0; }
 bool CrystalClicked() { return CrystalPointerOn() && (GetMouseState().buttonsClicked & kCrystalClickBit) != 0; }
 bool CrystalMoved() { return CrystalPointerOn() && GetMouseState().moved != 0; }
-float CrystalPointerX() { return static_cast<float>(GetMouseState().posX) / 960.0f; }
-float CrystalPointerY() { return static_cast<float>(GetMouseState().posY) / 540.0f; }
+float CrystalPointerX() { return DesignXToSkin(static_cast<float>(GetMouseState().posX)); }
+float CrystalPointerY() { return DesignYToSkin(static_cast<float>(GetMouseState().posY)); }
 bool CrystalInputIgnored() { return !EffectBackdrop::IsSteady() || g_crystal.inputLock > 0; }
 
 // Up and Down move the cursor over the twelve positions with wrap-around.

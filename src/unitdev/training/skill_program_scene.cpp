@@ -1,4 +1,5 @@
 // The skill-program scene's states and input; see skill_program_scene.h. The panes are in skill_program_panes.cpp.
+#include "base/design_screen.h"
 #include "unitdev/training/skill_program_scene.h"
 
 #include <algorithm>
@@ -96,8 +97,8 @@ bool Clicked() { return PointerOn() && (GetMouseState().buttonsClicked & kLeftCl
 bool Moved() { return PointerOn() && GetMouseState().moved != 0; }
 bool Inside(const Box& box) {
     if (!PointerOn()) return false;
-    const float x = static_cast<float>(GetMouseState().posX) / 960.0f;
-    const float y = static_cast<float>(GetMouseState().posY) / 540.0f;
+    const float x = DesignXToSkin(static_cast<float>(GetMouseState().posX));
+    const float y = DesignYToSkin(static_cast<float>(GetMouseState().posY));
     return box.left < x && x < box.right && box.top < y && y < box.bottom;
 }
 int32_t RowUnderPointer() {

@@ -1,5 +1,6 @@
 // The weapon list as a chooser: one frame of input (help panel, caution, paging, rows, mouse) and the drawing of
 // its layouts.
+#include "base/design_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 #include "unitdev/weapons/weapon_list_panes.h"
 
@@ -89,8 +90,8 @@ int32_t Navigate(WeaponListPanel& p, bool paging, bool inputSwitchedOn) {
         p.cursorRow = static_cast<int16_t>(row);
         return Choose(p);
     } else {
-        const float x = static_cast<float>(mouse.posX) / 960.0f;
-        const float y = static_cast<float>(mouse.posY) / 540.0f;
+        const float x = DesignXToSkin(static_cast<float>(mouse.posX));
+        const float y = DesignYToSkin(static_cast<float>(mouse.posY));
         if (x >= kPrevArrowX0 && x <= kPrevArrowX1 && y >= kPrevArrowY0 && y <= kPrevArrowY1) {
             StepPage(p, paging, -1, false);
         } else if (x >= kNextArrowX0 && x <= kNextArrowX1 && y >= kNextArrowY0 && y <= kNextArrowY1) {
