@@ -176,9 +176,12 @@ bool CPathFinding::RunSearch(int32_t startX, int32_t startY, int32_t goalX, int3
     search_.cost = AiStepCost;
     search_.valid = AiCellValid;
     search_.context = nullptr;
-    search_.rowLength = GetMapWidth();
-    // Every map cell, and a start that may lie one line beyond the map (an enclosure test's probe).
-    search_.ReserveNodes(GetMapWidth() * GetMapHeight() + 1);
+    // An enclosure test's probe may lie one column past the map's right edge or one row below it. The keys' rows are
+    // one cell longer than the map's, so that such a probe's key is its own and not that of the next row's first
+    // cell. The pool covers every key of those rows (the key table is sized by it), and the probe.
+    const int32_t rowLength = GetMapWidth() + 1;
+    search_.rowLength = rowLength;
+    search_.ReserveNodes(rowLength * GetMapHeight() + 1);
     return search_.Search(startX, startY, goalX, goalY);
 }
 

@@ -35,7 +35,7 @@ public:
     CostCallback cost = nullptr;    // none: every step costs 1
     ValidCallback valid = nullptr;  // none: every candidate is valid
     void* context = nullptr;
-    int32_t rowLength = 0;          // the map width; forms the keys
+    int32_t rowLength = 0;          // forms the keys (y x rowLength + x): at least the map width
 
     // Makes room for that many nodes (the map's cells); the pool only grows.
     void ReserveNodes(int32_t count);

@@ -100,11 +100,10 @@ void DrawSheetQuad(int sheet, VirtualScreenPoint at, VirtualScreenPoint size, Vi
     DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
 }
 
-void DrawIcon(Coordinator* unit, VirtualScreenPoint at, int side, uint32_t colour) {
-    if (unit == nullptr) return;
-    // The colours in use are grey shades, white and the hidden colour, which read the same in either byte order.
-    // Scale 1: the icon at its sheet's own size.
-    DrawUnitMapIcon(Coordinator::GetRobotId(unit), at.x, at.y, 0.0f, side, 0, kMapIconNaturalHeight, 0, 0, colour);
+// Enters an icon in the frame's list; none without a unit.
+void ListIcon(EasyBattleState& s, Coordinator* unit, VirtualScreenPoint at, int side, uint32_t colour) {
+    if (unit == nullptr || s.iconCount >= static_cast<int32_t>(s.icons.size())) return;
+    s.icons[static_cast<size_t>(s.iconCount++)] = EasyBattleIcon{unit, at, side, colour};
 }
 
 void DrawSideIcons(EasyBattleState& s, int side) {
@@ -116,19 +115,19 @@ void DrawSideIcons(EasyBattleState& s, int side) {
         uint32_t colour = s.memberColours[side][k];
         if (k == 0 && r.supportAttacker != 0) colour = s.supportAttackerColours[side];
         if (otherSide || !IsHighlightedSpecial(entries[k].specialKind)) colour = kEasyIconGrey;
-        DrawIcon(s.members[side][k], s.panels[side][EasyEntrySlot(entries[k])], side, colour);
+        ListIcon(s, s.members[side][k], s.panels[side][EasyEntrySlot(entries[k])], side, colour);
     }
     Coordinator* supportDefender = s.summary.units[side][1];
     if (r.comboWeapon == 0) {
         if (supportDefender != s.members[side][0] && supportDefender != s.members[side][1]) {
-            DrawIcon(supportDefender, s.supportDefencePanels[side], side, s.supportDefenceColours[side]);
+            ListIcon(s, supportDefender, s.supportDefencePanels[side], side, s.supportDefenceColours[side]);
         }
     } else if (!otherSide) {
         for (int k = 0; k < 3; ++k) {
             Coordinator* partner = s.summary.units[side][2 + k];
             if (partner == s.members[side][0]) continue;
             if (k == 0 && s.supportDefenceColours[side] == kEasyIconHidden) continue;
-            DrawIcon(partner, s.comboPanels[side][k], side, kEasyIconWhite);
+            ListIcon(s, partner, s.comboPanels[side][k], side, kEasyIconWhite);
         }
     }
 }
@@ -260,14 +259,22 @@ void DrawEasyBattleFrame(EasyBattleState& s) {
 
 void DrawEasyBattleIcons(EasyBattleState& s) {
     const BattleActionRecord& r = *s.record;
+    s.iconCount = 0;
     if (r.mapWeapon != 0) {
         const int side = EasyRecordSide(r);
         Coordinator* first = r.squad != nullptr ? r.squad->Unit() : nullptr;
-        DrawIcon(first, s.panels[side][0], side, s.memberColours[side][0]);
-        return;
+        ListIcon(s, first, s.panels[side][0], side, s.memberColours[side][0]);
+    } else {
+        DrawSideIcons(s, 0);
+        DrawSideIcons(s, 1);
     }
-    DrawSideIcons(s, 0);
-    DrawSideIcons(s, 1);
+    for (int32_t i = 0; i < s.iconCount; ++i) {
+        const EasyBattleIcon& icon = s.icons[static_cast<size_t>(i)];
+        // The colours in use are grey shades, white and the hidden colour, which read the same in either byte
+        // order. Scale 1: the icon at its sheet's own size.
+        DrawUnitMapIcon(Coordinator::GetRobotId(icon.unit), icon.at.x, icon.at.y, 0.0f, icon.facing, 0,
+                        kMapIconNaturalHeight, 0, 0, icon.colour);
+    }
 }
 
 void DrawEasyBattleCaption(EasyBattleState& s, int32_t row) {
@@ -301,6 +308,7 @@ void DrawSpecialIndicator(EasyBattleState& s, const char* name, int32_t) {
     const BattleActionRecord& r = *s.record;
     const VirtualScreenPoint at =
         kIndicatorPositions[r.mapWeapon != 0 ? 2 : static_cast<size_t>(EasyRecordSide(r))];
+    s.indicatorDraw = EasyBattleIndicatorDraw{row, at};
     DrawSheetQuad(kIndicatorSheet, at, {kIndicatorWidth, kIndicatorHeight},
                   {0.0f, kIndicatorHeight * static_cast<float>(row)});
 }

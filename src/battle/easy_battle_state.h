@@ -77,6 +77,22 @@ struct EasyBattleSprite {
     VirtualScreenPoint left;
 };
 
+// One map icon of the frame: the unit's robot at `at` (bottom centre), facing 0 (right-hand side) or 1, in `colour`.
+struct EasyBattleIcon {
+    vela::mt::Coordinator* unit = nullptr;
+    VirtualScreenPoint at;
+    int32_t facing = 0;
+    uint32_t colour = 0;
+};
+// Both sides' two members, support defender and three combination partners.
+inline constexpr std::size_t kEasyBattleIconCapacity = 12;
+
+// The indicator a participant draws last: its row of sheet 7 (-1 none yet) and the quad's top-left corner.
+struct EasyBattleIndicatorDraw {
+    int32_t row = -1;
+    VirtualScreenPoint at;
+};
+
 // Sides: 0 the right-hand squad, 1 the left-hand squad (the record's screen side). Member slots 0 and 1.
 struct EasyBattleState {
     // The battle summary the action-record writers deposit.
@@ -129,6 +145,10 @@ struct EasyBattleState {
     DrawParam numberParams[2];
     DrawParam frameParams[2];
     EasyBattleSprite sprite;
+    EasyBattleIndicatorDraw indicatorDraw;
+    // The icons of the last frame, in drawing order.
+    std::array<EasyBattleIcon, kEasyBattleIconCapacity> icons{};
+    int32_t iconCount = 0;
     int32_t savedFramePreset = 0;
     int32_t savedScreenKind = 0;
     int16_t turboSpeed = kEasyBattleTurboSpeed;
@@ -194,6 +214,7 @@ VirtualScreenPoint EasyBattleHomePanel(const EasyBattleState& state, int32_t sid
 const char* EasyBattleBackgroundName(uint8_t leftCode, uint8_t rightCode);
 // The dark cover, the plate and background, and the icons.
 void DrawEasyBattleFrame(EasyBattleState& state);
+// Lists the frame's icons in the state, then draws them.
 void DrawEasyBattleIcons(EasyBattleState& state);
 // Caption row 0..9 from sheet 6 at the record's position.
 void DrawEasyBattleCaption(EasyBattleState& state, int32_t row);

@@ -205,6 +205,19 @@ TEST_F(PathFindingTest, AnAreaWithHalfPerimeter61EnclosesItsCellAnd60DoesNot) {
     }
 }
 
+TEST_F(PathFindingTest, AProbePastTheRightEdgeReachesAGoalWhoseOnlyWayInIsTheFarLeftColumn) {
+    // Around the goal (0, 0) no row is open and column 6, the last, is: the right side lies past the map, at 7, and
+    // the probe is (7, 0). The goal's only way in is (0, 1), a cell of the far-left column one row below the probe.
+    // The route (7, 0) -> (2, 0) -> (2, 1) -> (0, 1) -> (0, 0) exists, so the goal is not enclosed.
+    map_.Draw({".#.....", "...#...", "##...#.", "..#.#.."});
+    EXPECT_FALSE(finding_.IsEnclosed(kEnclosureGoal, 0, 0));
+    EXPECT_EQ(GetPendingPathSearch().area.right, 7);
+    EXPECT_EQ(GetPendingPathSearch().area.left, -1);
+    // Walled off at (1, 1), the goal is enclosed.
+    map_.Draw({".#.....", ".#.#...", "##...#.", "..#.#.."});
+    EXPECT_TRUE(finding_.IsEnclosed(kEnclosureGoal, 0, 0));
+}
+
 TEST_F(PathFindingTest, AnOccupiedGoalLeadsToTheMostDiagonalFreeCellOnTheUnitsSide) {
     // Around the hostile goal (6, 4), (5, 4) and (6, 3) lie seven steps from the unit; (5, 4) is the more diagonal.
     Coordinator* unit = map_.Draw({"........", ".U......", "........", "......+.", ".....+x.", "........"});

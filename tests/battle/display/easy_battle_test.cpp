@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "app/input/input_actions.h"
@@ -15,6 +16,16 @@
 #include "data/squads/tag_dun.h"
 #include "draw2d/screen_fade.h"
 #include "map/camera/queued_camera_requests.h"
+
+// Icons compare by unit, facing, colour and position to a hundredth of a pixel.
+static bool operator==(const EasyBattleIcon& a, const EasyBattleIcon& b) {
+    return a.unit == b.unit && std::fabs(a.at.x - b.at.x) < 0.01f && std::fabs(a.at.y - b.at.y) < 0.01f &&
+           a.facing == b.facing && a.colour == b.colour;
+}
+static void PrintTo(const EasyBattleIcon& icon, std::ostream* os) {
+    *os << "{" << icon.unit << " at " << icon.at.x << "," << icon.at.y << " facing " << icon.facing << " colour "
+        << std::hex << icon.colour << std::dec << "}";
+}
 
 namespace {
 
@@ -121,6 +132,7 @@ protected:
         s.summary.rightSquad = right_;
         s.summary.leftSquad = left_;
         s.summary.defenderFirst = defenderFirst;
+        std::copy(&summaryUnits_[0][0], &summaryUnits_[0][0] + 10, &s.summary.units[0][0]);
         BeginEasyBattleRecords(s, static_cast<int32_t>(records.size()));
         return s;
     }
@@ -144,9 +156,18 @@ protected:
     vela::mt::Coordinator* RightUnit() const { return right_->Unit(); }
     vela::mt::Coordinator* LeftUnit() const { return left_->Unit(); }
 
+    // The icons the last frame drew.
+    static std::vector<EasyBattleIcon> Icons(const EasyBattleState& s) {
+        return std::vector<EasyBattleIcon>(s.icons.begin(), s.icons.begin() + s.iconCount);
+    }
+
     TagDun* right_ = nullptr;
     TagDun* left_ = nullptr;
+    // The summary's units by side (support attacker, support defender, three combination partners) a display starts
+    // with, as the battle calculation deposits them.
+    vela::mt::Coordinator* summaryUnits_[2][5] = {};
 };
+
 
 // The caption phase: one count a frame up to 21, then two, 52 frames in all after the first (camera) frame; Turbo
 // adds 4 to the counter every frame from the first. The defender-first caption ends after its 21st frame.
@@ -612,6 +633,189 @@ TEST_F(EasyBattleTest, TheCaptionRowFollowsTheResultKindAndTheRecordFlags) {
         s.sprite.row = -1;
         StepEasyBattleParticipant(s, 0);
         EXPECT_EQ(s.sprite.row, c.row);
+        ReleaseEasyBattle();
+    }
+}
+
+// The icons of a record's first frame. On the record's side a participant of special kind 100, 3, 5, 7, 555, 666,
+// 777 or 888 shows in its member colour and any other kind in grey; the other side is grey. The side's support
+// defender stands at its panel (left (192, 594)) unless it is a member; with a combination weapon the record side's
+// partners stand at their three panels (left (537.6, 486 / 550 / 614)) in white instead, except the first member.
+// Facing 0 on the right, 1 on the left.
+TEST_F(EasyBattleTest, TheIconsOfARecordFollowTheGreyRuleTheSupportDefenderAndTheCombinationPartners) {
+    vela::mt::Coordinator* defender = Fighter(12, 7, 5)->Unit();
+    vela::mt::Coordinator* partner1 = Fighter(12, 8, 5)->Unit();
+    vela::mt::Coordinator* partner3 = Fighter(12, 9, 5)->Unit();
+    vela::mt::Coordinator* const rightUnit = RightUnit();
+    vela::mt::Coordinator* const leftUnit = LeftUnit();
+    const EasyBattleIcon rightWhite{rightUnit, {1305.6f, 594.0f}, 0, kEasyIconWhite};
+    const EasyBattleIcon rightGrey{rightUnit, {1305.6f, 594.0f}, 0, kEasyIconGrey};
+    const EasyBattleIcon leftWhite{leftUnit, {614.4f, 594.0f}, 1, kEasyIconWhite};
+    const EasyBattleIcon leftGrey{leftUnit, {614.4f, 594.0f}, 1, kEasyIconGrey};
+    struct Case {
+        const char* name;
+        int32_t screenSide;
+        int16_t special;
+        uint8_t comboWeapon;
+        vela::mt::Coordinator* leftUnits[5];
+        std::vector<EasyBattleIcon> icons;
+    };
+    const std::vector<Case> cases = {
+        {"a highlighted kind on the left", 1, 777, 0, {}, {rightGrey, leftWhite}},
+        {"a kind not highlighted", 1, 999, 0, {}, {rightGrey, leftGrey}},
+        {"a highlighted kind on the right", 0, 100, 0, {}, {rightWhite, leftGrey}},
+        {"the support defender", 1, 555, 0, {nullptr, defender}, {rightGrey, leftWhite, {defender, {192.0f, 594.0f}, 1, kEasyIconWhite}}},
+        {"a support defender who is a member", 1, 3, 0, {nullptr, leftUnit}, {rightGrey, leftWhite}},
+        {"combination partners but the first member",
+         1,
+         100,
+         1,
+         {nullptr, defender, partner1, leftUnit, partner3},
+         {rightGrey, leftWhite, {partner1, {537.6f, 486.0f}, 1, kEasyIconWhite}, {partner3, {537.6f, 614.0f}, 1, kEasyIconWhite}}},
+        {"the other side's combination partners", 0, 7, 1, {nullptr, defender, partner1}, {rightWhite, leftGrey}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::copy(std::begin(c.leftUnits), std::end(c.leftUnits), summaryUnits_[1]);
+        ActionParticipant e = Entry(c.screenSide == 0 ? rightUnit : leftUnit, 7, c.special);
+        BattleActionRecord r = Record(c.screenSide == 0 ? right_ : left_, 9, c.screenSide, e);
+        r.comboWeapon = c.comboWeapon;
+        EasyBattleState& s = Show({r});
+        Run(2);  // the camera frame, then the first drawn frame
+        EXPECT_EQ(Icons(s), c.icons);
+        ReleaseEasyBattle();
+    }
+}
+
+// A support attacker's record shows its first member in the side's support attacker colour: when that unit leaves
+// (special kind 888, so no leaving effect hides its slot), its icon is hidden through that colour, the member colour
+// staying white.
+TEST_F(EasyBattleTest, ALeavingSupportAttackersIconIsHiddenThroughTheSupportAttackerColour) {
+    ActionParticipant e = Entry(LeftUnit(), 7, 888);
+    e.outcomeSet = 1;
+    e.outcomeFlags = 0x1;
+    BattleActionRecord r = Record(left_, 9, 1, e);
+    r.supportAttacker = 1;
+    EasyBattleState& s = Show({r});
+    Run(1 + 1 + 46);  // camera, start, the miss's wait
+    ASSERT_EQ(s.step, kEasyStepLeaving);
+    EXPECT_EQ(s.memberColours[1][0], kEasyIconWhite);
+    Run(1);
+    EXPECT_EQ(Icons(s), (std::vector<EasyBattleIcon>{{RightUnit(), {1305.6f, 594.0f}, 0, kEasyIconGrey},
+                                                     {LeftUnit(), {614.4f, 594.0f}, 1, kEasyIconHidden}}));
+}
+
+// Motion kind 6, the hand-over of another squad's support attacker (step 5: 80 of the phase a frame): the support
+// attacker's unit shows at the support attacker panel (left (550.4, 594)) while the motion runs 26 frames and the 30
+// frames after; then the first member slot takes the record's participant and the panel stays.
+TEST_F(EasyBattleTest, ASupportAttackerHandsTheFirstMemberSlotOverAfterHalfATurnAndThirtyFrames) {
+    vela::mt::Coordinator* attacker = Fighter(12, 7, 5)->Unit();
+    summaryUnits_[1][0] = attacker;
+    EasyBattleState& s = Show({Record(left_, 9, 1, Entry(LeftUnit(), 3, 888))});
+    const ActionParticipant& e = GetEasyBattleRecords()[0].participants[0];
+    Run(2);  // the camera frame, the start
+    ASSERT_EQ(e.panelMotion >> 4, 6);
+    Run(25);
+    EXPECT_EQ(e.panelActive, 1) << "2000 of the phase after 25 frames";
+    Run(1);
+    EXPECT_EQ(e.panelActive, 0) << "half a turn at the 26th";
+    EXPECT_EQ(s.parts[0].wait, 30);
+    Run(29);
+    EXPECT_EQ(s.members[1][0], attacker);
+    Run(1);  // the wait at 0
+    EXPECT_EQ(s.members[1][0], LeftUnit());
+    EXPECT_EQ(s.members[1][1], nullptr);
+    Run(1);
+    EXPECT_EQ(Icons(s), (std::vector<EasyBattleIcon>{{RightUnit(), {1305.6f, 594.0f}, 0, kEasyIconGrey},
+                                                     {LeftUnit(), {550.4f, 594.0f}, 1, kEasyIconWhite}}));
+}
+
+// Motion kind 7, the support-defence slide of a miss (step 16: 256 of the phase a frame) of placement class 1 (the
+// support defender is no member): the left slot-0 panel slides out by 16 a frame for the first quarter (4 frames),
+// stands 128 out from the second; on its first frame the support-defence panel comes to slot 0's home. The slide
+// ends at half a turn (8 frames) and the participant is in place 30 frames later.
+TEST_F(EasyBattleTest, ASupportDefenceSlideMovesThePanelsOutThenBringsTheDefenderHome) {
+    vela::mt::Coordinator* defender = Fighter(12, 7, 5)->Unit();
+    summaryUnits_[1][1] = defender;
+    BattleActionRecord r = Record(left_, 9, 1, Entry(LeftUnit(), 7, 888));
+    r.supportDefence = 1;
+    EasyBattleState& s = Show({r});
+    const ActionParticipant& e = GetEasyBattleRecords()[0].participants[0];
+    Run(2);
+    ASSERT_EQ(GetSupportPlacement(s, 0), 1);
+    ASSERT_EQ(e.panelMotion >> 4, 7);
+    const float slide[] = {598.4f, 582.4f, 566.4f, 550.4f, 486.4f, 486.4f, 486.4f};
+    for (size_t k = 0; k < std::size(slide); ++k) {
+        Run(1);
+        EXPECT_NEAR(s.panels[1][0].x, slide[k], 0.01f) << "frame " << k + 1;
+        EXPECT_NEAR(s.supportDefencePanels[1].x, k < 4 ? 192.0f : 614.4f, 0.01f) << "frame " << k + 1;
+    }
+    EXPECT_EQ(s.slideQuarter, 1);
+    Run(1);
+    EXPECT_EQ(e.panelActive, 0);
+    EXPECT_EQ(s.slideQuarter, 0);
+    Run(1);
+    EXPECT_EQ(Icons(s), (std::vector<EasyBattleIcon>{{RightUnit(), {1305.6f, 594.0f}, 0, kEasyIconGrey},
+                                                     {LeftUnit(), {486.4f, 594.0f}, 1, kEasyIconWhite},
+                                                     {defender, {614.4f, 594.0f}, 1, kEasyIconWhite}}));
+    Run(28);
+    EXPECT_EQ(s.parts[0].inPlace, 0) << "the wait of 30 after the slide";
+    Run(1);
+    EXPECT_EQ(s.parts[0].inPlace, 1);
+}
+
+// Motion kind 8, the jitter of a defensive skill (amplitude 0, step 60): x moves by + the amplitude on odd steps and
+// - on even ones, the amplitude growing 0 to 11 and to 12 on the 12th frame, then shrinking to 0 on the 24th, where
+// the panel stands home and the motion ends.
+TEST_F(EasyBattleTest, ADefensiveSkillJittersTheParticipantsPanelUpToTwelveAndBackInTwentyFourFrames) {
+    ActionParticipant entry = Entry(LeftUnit(), 10, 888);
+    entry.defenceKind = 2;
+    EasyBattleState& s = Show({Record(left_, 9, 1, entry)});
+    const ActionParticipant& e = GetEasyBattleRecords()[0].participants[0];
+    Run(2);
+    ASSERT_EQ(e.panelMotion >> 4, 8);
+    const std::vector<std::pair<int, float>> at = {{1, 614.4f},  {2, 613.4f},  {3, 616.4f},  {12, 603.4f},
+                                                   {13, 626.4f}, {14, 603.4f}, {23, 616.4f}, {24, 614.4f}};
+    int frame = 0;
+    for (const auto& [when, x] : at) {
+        Run(when - frame);
+        frame = when;
+        EXPECT_NEAR(s.panels[1][0].x, x, 0.01f) << "frame " << when;
+        EXPECT_EQ(e.panelActive, when < 24 ? 1 : 0) << "frame " << when;
+    }
+}
+
+// The indicator of the gauge step, while its timer runs: gain kind 4 and the ailment kinds 1 to 8 have rows of sheet
+// 7 (the gains 1, 2, 3, 5, 6 and 8 name indicators without a row, and draw nothing), drawn at the record side's
+// position: left (179.2, 518.4), right (1292.8, 518.4).
+TEST_F(EasyBattleTest, TheGaugeStepsIndicatorFollowsTheGainThenTheAilmentKind) {
+    struct Case {
+        int32_t screenSide;
+        int32_t gain;
+        int32_t ailment;
+        int32_t row;  // -1 nothing drawn
+    };
+    const Case cases[] = {
+        {1, 4, 0, 2}, {1, 1, 0, -1}, {1, 2, 0, -1}, {1, 3, 0, -1}, {1, 5, 0, -1}, {1, 6, 0, -1}, {1, 7, 0, -1},
+        {1, 8, 0, -1}, {1, 0, 1, 0}, {1, 0, 2, 1}, {1, 0, 3, 2}, {1, 0, 4, 3}, {1, 0, 5, 4}, {1, 0, 6, 5},
+        {1, 0, 7, 6}, {0, 0, 8, 7}, {1, 0, 9, -1}, {1, 1, 6, 5},  // a gain without a row, then the ailment's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gain " << c.gain << " ailment " << c.ailment);
+        ActionParticipant e = Entry(c.screenSide == 0 ? RightUnit() : LeftUnit(), 6, 777, 100);
+        e.gainKind = c.gain;
+        e.ailmentKind = c.ailment;
+        EasyBattleState& s = Show({Record(c.screenSide == 0 ? right_ : left_, 9, c.screenSide, e)});
+        s.record = &GetEasyBattleRecords()[0];
+        s.record->participants[0].displayStep = kEasyPartGauges;
+        s.parts[0].inPlace = 1;
+        s.parts[0].indicator = 30;
+        StepEasyBattleParticipant(s, 0);
+        EXPECT_EQ(s.indicatorDraw.row, c.row);
+        if (c.row >= 0) {
+            EXPECT_FLOAT_EQ(s.indicatorDraw.at.x, c.screenSide == 0 ? 1292.8f : 179.2f);
+            EXPECT_FLOAT_EQ(s.indicatorDraw.at.y, 518.4f);
+        }
         ReleaseEasyBattle();
     }
 }
