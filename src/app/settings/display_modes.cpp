@@ -250,18 +250,19 @@ int32_t ApplyWindowPlacement() {
     if (!DisplaySource().CurrentMode(monitor, mode) || !DisplaySource().Bounds(monitor, bounds) ||
         QueryCurrentDisplayMode() != 0) {
         // Nothing to place the window by; it is still kept within the desktop the other monitors give.
-        CutWindowToDesktop(options, DesktopUnionRect(DisplayRect{}));
+        const DisplayRect desktop = DesktopUnionRect(DisplayRect{});
         if (options.displayType != 0) {
-            options.clientWidth = options.windowWidth;
-            options.clientHeight = options.windowHeight;
+            options.clientWidth = CutWindowSide(options.windowWidth, desktop.width);
+            options.clientHeight = CutWindowSide(options.windowHeight, desktop.height);
         }
+        CutWindowToDesktop(options, desktop);
         return -1;
     }
 
     const bool selected = options.selectedMode >= 0 && options.selectedMode < options.modeCount;
     const DisplayModeEntry entry = selected ? options.modes[static_cast<std::size_t>(options.selectedMode)]
                                             : DisplayModeEntry{};
-    bool clientIsWindow = false;
+    bool clientFromSettings = false;
     if (options.displayType == 0) {
         // A window keeps the size and position its settings give; the selected mode sizes only a window whose
         // settings give it no size.
@@ -276,24 +277,24 @@ int32_t ApplyWindowPlacement() {
             options.clientWidth = width;
             options.clientHeight = height;
         } else {
-            clientIsWindow = true;
+            clientFromSettings = true;
         }
     } else if (selected) {
         options.windowX = options.windowY = 0;
         options.windowWidth = options.clientWidth = entry.width;
         options.windowHeight = options.clientHeight = entry.height;
     } else {
-        clientIsWindow = true;
+        clientFromSettings = true;
     }
 
     const DisplayRect desktop = DesktopUnionRect(bounds);
-    CutWindowToDesktop(options, desktop);
-    // A client size taken from the window's own is the size the window has after the cut (the frame buffer made
-    // with it would otherwise be as large as a hand-edited setting).
-    if (clientIsWindow) {
-        options.clientWidth = options.windowWidth;
-        options.clientHeight = options.windowHeight;
+    // A client size taken from the window's settings is cut to the desktop as the window is (the frame buffer made
+    // with it would otherwise be as large as a hand-edited setting); one below the window's smallest stays.
+    if (clientFromSettings) {
+        options.clientWidth = CutWindowSide(options.windowWidth, desktop.width);
+        options.clientHeight = CutWindowSide(options.windowHeight, desktop.height);
     }
+    CutWindowToDesktop(options, desktop);
     options.windowX = std::clamp(options.windowX, desktop.x, desktop.x + desktop.width);
     options.windowY = std::clamp(options.windowY, desktop.y, desktop.y + desktop.height);
     if (options.windowX == 0 && options.windowY == 0) {
