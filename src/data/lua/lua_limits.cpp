@@ -110,6 +110,9 @@ int LoadTextOnly(lua_State* state) {
 // length ('*', '+', '-', a balance "%b", a back reference), the subject's length plus one, and two for every '?'.
 
 constexpr double kPatternWorkLimit = 1e8;
+// A match that is let run is charged to the instruction budget as one instruction for this many steps of its bound, so
+// a loop of matches each under the limit is stopped like any other loop.
+constexpr double kPatternStepsPerInstruction = 8.0;
 
 // Past the set that starts at pattern[i] ('['): a ']' right after "[" or "[^" is a member, escapes are skipped.
 std::size_t SkipSet(std::string_view pattern, std::size_t i) {
@@ -187,6 +190,13 @@ int MatchWithinBound(lua_State* state) {
         if (bound > kPatternWorkLimit) {
             return luaL_error(state, "string.%s: the pattern could take too long over a subject of %d bytes, refused",
                               name, static_cast<int>(length));
+        }
+        if (InstructionBudget* budget = BudgetOf(state); budget != nullptr) {
+            budget->left -= static_cast<int64_t>(bound / kPatternStepsPerInstruction);
+            if (budget->left <= 0) {
+                budget->ranPast = true;
+                StopAtBudget(state, 1);
+            }
         }
     }
     lua_pushvalue(state, lua_upvalueindex(1));

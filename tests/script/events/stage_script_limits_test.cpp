@@ -104,6 +104,7 @@ function match_() return string.match(long, '(.-)(.-)(.-)x') end
 function gmatch_() for w in long:gmatch('a-a-b') do end end
 function gsub_() return long:gsub('%b()[a]*a?a+b', '') end
 function spin_() while true do end end
+function loop_() local s = string.rep('a', 2000) while true do s:find('a*b') end end
 function usual()
   local key, value = ('key = value'):match('^(%w+)%s*=%s*(%w+)$')
   local words = {}
@@ -242,6 +243,15 @@ TEST_F(StageScriptLimitsTest, AnEndlessFunctionCalledAtOnceIsStoppedAndNamed) {
     EXPECT_NE(log.find("\"spin_\" was stopped: pat/stage:6: the script ran past its instruction budget"),
               std::string::npos)
         << log;
+    // A loop of matches, each one let run: the matches are charged to the budget.
+    testsupport::CaptureLog();
+    const auto loopStart = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CallEventFunction("loop_", nullptr, 0));
+    EXPECT_LT(std::chrono::steady_clock::now() - loopStart, std::chrono::seconds(1));
+    const std::string loopLog = testsupport::TakeCapturedErrorLog();
+    EXPECT_NE(loopLog.find("\"loop_\" was stopped: pat/stage:7: the script ran past its instruction budget"),
+              std::string::npos)
+        << loopLog;
     EXPECT_TRUE(CallEventFunction("usual", nullptr, 0));  // the state goes on
 }
 
