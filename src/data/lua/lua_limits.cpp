@@ -112,7 +112,7 @@ int LoadTextOnly(lua_State* state) {
 constexpr double kPatternWorkLimit = 1e8;
 // A match that is let run is charged to the instruction budget as one instruction for this many steps of its bound, so
 // a loop of matches each under the limit is stopped like any other loop.
-constexpr double kPatternStepsPerInstruction = 8.0;
+constexpr double kPatternStepsPerInstruction = 4.0;
 
 // Past the set that starts at pattern[i] ('['): a ']' right after "[" or "[^" is a member, escapes are skipped.
 std::size_t SkipSet(std::string_view pattern, std::size_t i) {

@@ -12,7 +12,7 @@
 // with an error like any other, which no pcall of its own can hold back: once spent, every further instruction fails
 // too. Pattern matching (string.find, match, gmatch, gsub) runs inside one C call, out of the budget's reach: in both
 // sets a match whose pattern could backtrack past 10^8 steps over its subject is refused with an error instead, and one
-// let run is charged to the budget (an instruction for every 8 steps it could take).
+// let run is charged to the budget (an instruction for every 4 steps it could take).
 #pragma once
 #include <cstdint>
 
