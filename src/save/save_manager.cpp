@@ -54,7 +54,7 @@ uint32_t CloudWriteWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     SaveFile* file = m.PendingFile();
     char path[kSavePathLimit];
-    if (file == nullptr || !m.FilePath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
+    if (file == nullptr || !m.WritePath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
     if (file->writeSize > file->capacity || file->writeSize > INT32_MAX || file->buffer == nullptr) {
         return FinishSaveWorker(m, kSaveStatusFileFailed);
     }
@@ -93,7 +93,7 @@ uint32_t CloudReadWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     SaveFile* file = m.PendingFile();
     char path[kSavePathLimit];
-    if (file == nullptr || !m.FilePath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
+    if (file == nullptr || !m.ReadPath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
     if (file->readSize > file->capacity || file->buffer == nullptr) return FinishSaveWorker(m, kSaveStatusFileFailed);
     if (!plat::store::FileExists(path)) return FinishSaveWorker(m, kSaveStatusMissing);
     const int32_t size = plat::store::GetFileSize(path);
@@ -120,19 +120,11 @@ uint32_t CloudReadWorker(void* parameter) {
     return FinishSaveWorker(m, status);
 }
 
-uint32_t LocalDeleteWorker(void* parameter) {
+// Both storages: the slot's stage leaves the files out, so the delete takes effect with the commit.
+uint32_t DeleteWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     for (const char* name : kSaveDeletedFiles) {
         if (!m.DropFromSlot(name)) return FinishSaveWorker(m, kSaveStatusFileFailed);
-    }
-    return FinishSaveWorker(m, kSaveStatusOk);
-}
-
-uint32_t CloudDeleteWorker(void* parameter) {
-    DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
-    for (const char* name : kSaveDeletedFiles) {
-        char path[kSavePathLimit];
-        if (m.FilePath(name, path) && plat::store::FileExists(path)) plat::store::FileDelete(path);
     }
     return FinishSaveWorker(m, kSaveStatusOk);
 }
@@ -149,7 +141,7 @@ uint32_t CloudExistCheckWorker(void* parameter) {
     DnSaveMng& m = *static_cast<DnSaveMng*>(parameter);
     SaveFile* file = m.PendingFile();
     char path[kSavePathLimit];
-    if (file == nullptr || !m.FilePath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
+    if (file == nullptr || !m.ReadPath(file->name, path)) return FinishSaveWorker(m, kSaveStatusFileFailed);
     return FinishSaveWorker(m, plat::store::FileExists(path) ? kSaveStatusOk : kSaveStatusMissing);
 }
 
@@ -185,6 +177,32 @@ bool FitSavePath(const std::string& path, char (&out)[kSavePathLimit]) {
 
 std::string SaveFileName(const char* name) { return std::string(name, strnlen(name, sizeof SaveFile::name)); }
 
+// A slot folder's stage and commit, in the local folder or the remote storage's (the same steps on either).
+bool OpenStage(bool cloud, const std::string& folder) {
+    return cloud ? plat::store::OpenRemoteStage(folder.c_str()) : plat::store::OpenSlotStage(folder);
+}
+bool CommitStage(bool cloud, const std::string& folder, std::span<const std::string> dropped) {
+    return cloud ? plat::store::CommitRemoteStage(folder.c_str(), dropped)
+                 : plat::store::CommitSlotStage(folder, dropped);
+}
+void DiscardStage(bool cloud, const std::string& folder) {
+    if (cloud) {
+        plat::store::DiscardRemoteStage(folder.c_str());
+    } else {
+        plat::store::DiscardSlotStage(folder);
+    }
+}
+bool StagedFileExists(bool cloud, const std::string& path) {
+    return cloud ? plat::store::FileExists(path.c_str()) : plat::store::SaveFileExists(path);
+}
+void RemoveStagedFile(bool cloud, const std::string& path) {
+    if (cloud) {
+        plat::store::FileDelete(path.c_str());
+    } else {
+        plat::store::RemoveSaveFile(path);
+    }
+}
+
 struct SaveWorkerRow {
     int32_t kind;  // code & kSaveOpClassMask
     plat::os::ThreadProc local;
@@ -196,7 +214,7 @@ struct SaveWorkerRow {
 constexpr SaveWorkerRow kSaveWorkers[] = {
     {0x100, &LocalWriteWorker, "SaveThread", &CloudWriteWorker, "SaveThreadFuncSteam"},
     {0x200, &LocalReadWorker, "LoadThread", &CloudReadWorker, "LoadThreadFuncSteam"},
-    {0x400, &LocalDeleteWorker, "DeleteThread", &CloudDeleteWorker, "DeleteThreadFuncSteam"},
+    {0x400, &DeleteWorker, "DeleteThread", &DeleteWorker, "DeleteThreadFuncSteam"},
     {0x800, &LocalExistCheckWorker, "ExistCheckThread", &CloudExistCheckWorker, "ExistCheckThreadFuncSteam"},
     {0x1000, &SizeCheckWorker, "SizeCheckThread", &SizeCheckWorker, "SizeCheckThreadFunc"},
 };
@@ -309,22 +327,25 @@ void DnSaveMng::PrepareStorage() {
     stages_.clear();
     committed_ = false;
     g_saveWorkerRunning.store(0, std::memory_order_release);
-    if (plat::store::IsCloudEnabledForApp() && plat::store::IsCloudEnabledForAccount()) {
-        cloud_ = true;
-        root_ = "Saves";
-        return;
-    }
-    cloud_ = false;
-    root_ = plat::os::UserDataDir() + "/Saves";
-    plat::os::MakeDirectories(root_);
+    cloud_ = plat::store::IsCloudEnabledForApp() && plat::store::IsCloudEnabledForAccount();
+    root_ = cloud_ ? std::string("Saves") : plat::os::UserDataDir() + "/Saves";
+    if (!cloud_) plat::os::MakeDirectories(root_);
     // A kill during an earlier save left each slot old or new: its folder is brought to the last commit.
-    plat::store::RemoveTemporaryFiles(root_);
+    if (cloud_) {
+        plat::store::RemoveRemoteTemporaryFiles(root_.c_str());
+    } else {
+        plat::store::RemoveTemporaryFiles(root_);
+    }
     for (const char* folder : kSaveSlotFolders) {
         char path[kSavePathLimit];
         const int n = std::snprintf(path, sizeof path, "%s/%s", root_.c_str(), folder);
         if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) continue;
-        plat::store::RecoverSlotFolder(path);
-        plat::store::MakeSaveFolder(path);
+        if (cloud_) {
+            plat::store::RecoverRemoteFolder(path);
+        } else {
+            plat::store::RecoverSlotFolder(path);
+            plat::store::MakeSaveFolder(path);
+        }
     }
 }
 
@@ -382,7 +403,7 @@ bool DnSaveMng::FilePath(const char* name, char (&out)[kSavePathLimit]) const {
 }
 
 std::string DnSaveMng::SlotFolder(int32_t slot) const {
-    if (cloud_ || slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return {};
+    if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return {};
     const SaveSlotLocation& location = slots_[static_cast<std::size_t>(slot)];
     if (location.kind != 2) return {};
     return root_ + "/" + std::string(location.folder, strnlen(location.folder, sizeof location.folder));
@@ -395,7 +416,7 @@ DnSaveMng::SlotStage* DnSaveMng::CurrentStage(bool open) {
         if (stage.slot == entry->slot) return &stage;
     }
     std::string folder = SlotFolder(entry->slot);
-    if (!open || folder.empty() || !plat::store::OpenSlotStage(folder)) return nullptr;
+    if (!open || folder.empty() || !OpenStage(cloud_, folder)) return nullptr;
     stages_.push_back(SlotStage{entry->slot, std::move(folder), {}});
     return &stages_.back();
 }
@@ -414,7 +435,7 @@ bool DnSaveMng::ReadPath(const char* name, char (&out)[kSavePathLimit]) const {
     for (const SlotStage& stage : stages_) {
         if (stage.slot != entry->slot) continue;
         const std::string staged = plat::store::SlotStagePath(stage.folder) + "/" + SaveFileName(name);
-        if (plat::store::SaveFileExists(staged)) return FitSavePath(staged, out);
+        if (StagedFileExists(cloud_, staged)) return FitSavePath(staged, out);
     }
     return FilePath(name, out);
 }
@@ -423,15 +444,15 @@ bool DnSaveMng::DropFromSlot(const char* name) {
     SlotStage* stage = CurrentStage(true);
     if (stage == nullptr || name == nullptr) return false;
     stage->dropped.push_back(SaveFileName(name));
-    plat::store::RemoveSaveFile(plat::store::SlotStagePath(stage->folder) + "/" + stage->dropped.back());
+    RemoveStagedFile(cloud_, plat::store::SlotStagePath(stage->folder) + "/" + stage->dropped.back());
     return true;
 }
 
 void DnSaveMng::FinishStages() {
     for (const SlotStage& stage : stages_) {
         if (writeFailed_) {
-            plat::store::DiscardSlotStage(stage.folder);
-        } else if (!plat::store::CommitSlotStage(stage.folder, stage.dropped)) {
+            DiscardStage(cloud_, stage.folder);
+        } else if (!CommitStage(cloud_, stage.folder, stage.dropped)) {
             writeFailed_ = true;
         }
     }

@@ -156,8 +156,8 @@ public:
     SaveFile* PendingFile() const;
     bool FilePath(const char* name, char (&out)[kSavePathLimit]) const;
 
-    // Local storage, worker side. The current entry's slot folder changes all at once (platform/store/slot_folder.h):
-    // writes and deletes go to the slot's stage, which the manager commits after the last job when no write failed
+    // Worker side, either storage. The current entry's slot folder changes all at once (platform/store/slot_folder.h,
+    // and its remote form in remote_storage.h): writes and deletes go to the slot's stage, which the manager commits after the last job when no write failed
     // and throws away otherwise. WritePath: where the current job writes `name` (the stage for a slot folder; the
     // stage is opened on first use). ReadPath: where it reads `name` (the stage when the operation wrote it there).
     // DropFromSlot: the commit leaves `name` out of the slot.
@@ -174,7 +174,7 @@ private:
         std::string folder;
         std::vector<std::string> dropped;
     };
-    // The local folder of a slot kept in a folder of its own, or empty.
+    // The folder of a slot kept in a folder of its own (a path, or a remote name on the remote storage), or empty.
     std::string SlotFolder(int32_t slot) const;
     // The current entry's stage, opened on first use; null when the entry's files do not lie in a slot folder or the
     // stage cannot be made.

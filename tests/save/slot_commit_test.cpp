@@ -1,11 +1,13 @@
 // A slot changes all at once: the writer is failed, or killed, at every disk step of each operation that changes a
-// slot, and after the next start the slot holds the old save or the new one, whole, with no temporary file left.
+// slot, in the local save folder and in the remote storage's, and after the next start the slot holds the old save or
+// the new one, whole, with no temporary file left.
 #include "save/save_operations.h"
 
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
 #include "data/records/data_model_state.h"
 #include "platform/store/atomic_file.h"
+#include "platform/store/remote_storage.h"
 #include "save/save_images.h"
 #include "save/save_manager.h"
 #include "support/save_slots.h"
@@ -76,6 +78,7 @@ std::vector<std::string> LeftOvers(const std::string& root) {
 struct SlotChange {
     const char* name;
     int operation;
+    bool remote;  // the remote storage's folder instead of the local one
 };
 
 class SlotCommitTest : public ::testing::TestWithParam<SlotChange> {
@@ -88,6 +91,7 @@ protected:
                 ("dun-slot-commit-" + std::to_string(::getpid()));
         fs::create_directories(base_);
         ::setenv("XDG_DATA_HOME", base_.c_str(), 1);
+        if (GetParam().remote) plat::store::ConfigureRemoteStorage((base_ / "remote").string());
         SetMainSequence(kSeqTitle);
     }
     void TearDown() override {
@@ -102,7 +106,7 @@ protected:
     }
 
     std::string SaveFolder(const char* folder) const {
-        const std::string root = (base_ / "DUNA/Saves").string();
+        const std::string root = (base_ / (GetParam().remote ? "remote/Saves" : "DUNA/Saves")).string();
         return *folder == '\0' ? root : root + "/" + folder;
     }
 
@@ -183,10 +187,14 @@ TEST_P(SlotCommitTest, AFailureOrKillAtAnyStepLeavesTheOldSlotOrTheNewOneAndNoTe
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveKinds, SlotCommitTest,
-                         ::testing::Values(SlotChange{"MapSave", kSaveOpMapSave},
-                                           SlotChange{"StageSave", kSaveOpStageSave},
-                                           SlotChange{"SettingsSave", kSaveOpSaveSettings},
-                                           SlotChange{"Delete", kSaveOpDeleteSlot}),
+                         ::testing::Values(SlotChange{"MapSave", kSaveOpMapSave, false},
+                                           SlotChange{"StageSave", kSaveOpStageSave, false},
+                                           SlotChange{"SettingsSave", kSaveOpSaveSettings, false},
+                                           SlotChange{"Delete", kSaveOpDeleteSlot, false},
+                                           SlotChange{"RemoteMapSave", kSaveOpMapSave, true},
+                                           SlotChange{"RemoteStageSave", kSaveOpStageSave, true},
+                                           SlotChange{"RemoteSettingsSave", kSaveOpSaveSettings, true},
+                                           SlotChange{"RemoteDelete", kSaveOpDeleteSlot, true}),
                          [](const ::testing::TestParamInfo<SlotChange>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -61,6 +61,21 @@ DisplayRect DesktopUnionRect(const DisplayRect& fallback) {
     return {left, top, right - left, bottom - top};
 }
 
+// A window side cut to the desktop's side (when there is one) and to the largest window there can be.
+int32_t CutWindowSide(int32_t side, int32_t desktopSide) {
+    if (desktopSide > 0) side = std::min(side, desktopSide);
+    return std::min(side, plat::window::kMaxWindowSide);
+}
+
+// The window's size from the settings, at least the smallest window and cut to the desktop.
+void CutWindowToDesktop(GameOptions& options, const DisplayRect& desktop) {
+    options.windowWidth = options.windowWidth < kMinWindowWidth ? kMinWindowWidth
+                                                                : CutWindowSide(options.windowWidth, desktop.width);
+    options.windowHeight = options.windowHeight < kMinWindowHeight
+                               ? kMinWindowHeight
+                               : CutWindowSide(options.windowHeight, desktop.height);
+}
+
 // Centres one axis: on the output monitor when the window fits its mode, else across the whole desktop.
 int32_t CentredWindowPosition(int32_t size, int32_t monitorStart, int32_t modeSize, int32_t desktopStart,
                         int32_t desktopSize) {
@@ -74,9 +89,7 @@ int32_t CentredWindowPosition(int32_t size, int32_t monitorStart, int32_t modeSi
 // window properly afterwards. The settings keep the value as read.
 int32_t StartingContextSide(int32_t side, bool horizontal) {
     const DisplayRect desktop = DesktopUnionRect(DisplayRect{});
-    const int32_t desktopSide = horizontal ? desktop.width : desktop.height;
-    if (desktopSide > 0) side = std::min(side, desktopSide);
-    return std::min(side, plat::window::kMaxWindowSide);
+    return CutWindowSide(side, horizontal ? desktop.width : desktop.height);
 }
 
 }  // namespace
@@ -234,12 +247,22 @@ int32_t ApplyWindowPlacement() {
     const int32_t monitor = DisplayOutputMonitor();
     DisplayMode mode;
     DisplayRect bounds;
-    if (!DisplaySource().CurrentMode(monitor, mode) || !DisplaySource().Bounds(monitor, bounds)) return -1;
-    if (QueryCurrentDisplayMode() != 0) return -1;
+    if (!DisplaySource().CurrentMode(monitor, mode) || !DisplaySource().Bounds(monitor, bounds) ||
+        QueryCurrentDisplayMode() != 0) {
+        // Nothing to place the window by; it is still kept within the desktop the other monitors give.
+        const DisplayRect desktop = DesktopUnionRect(DisplayRect{});
+        if (options.displayType != 0) {
+            options.clientWidth = CutWindowSide(options.windowWidth, desktop.width);
+            options.clientHeight = CutWindowSide(options.windowHeight, desktop.height);
+        }
+        CutWindowToDesktop(options, desktop);
+        return -1;
+    }
 
     const bool selected = options.selectedMode >= 0 && options.selectedMode < options.modeCount;
     const DisplayModeEntry entry = selected ? options.modes[static_cast<std::size_t>(options.selectedMode)]
                                             : DisplayModeEntry{};
+    bool clientFromSettings = false;
     if (options.displayType == 0) {
         // A window keeps the size and position its settings give; the selected mode sizes only a window whose
         // settings give it no size.
@@ -254,23 +277,24 @@ int32_t ApplyWindowPlacement() {
             options.clientWidth = width;
             options.clientHeight = height;
         } else {
-            options.clientWidth = options.windowWidth;
-            options.clientHeight = options.windowHeight;
+            clientFromSettings = true;
         }
     } else if (selected) {
         options.windowX = options.windowY = 0;
         options.windowWidth = options.clientWidth = entry.width;
         options.windowHeight = options.clientHeight = entry.height;
     } else {
-        options.clientWidth = options.windowWidth;
-        options.clientHeight = options.windowHeight;
+        clientFromSettings = true;
     }
 
     const DisplayRect desktop = DesktopUnionRect(bounds);
-    options.windowWidth = options.windowWidth < kMinWindowWidth ? kMinWindowWidth
-                                                                : std::min(options.windowWidth, desktop.width);
-    options.windowHeight = options.windowHeight < kMinWindowHeight ? kMinWindowHeight
-                                                                   : std::min(options.windowHeight, desktop.height);
+    // A client size taken from the window's settings is cut to the desktop as the window is (the frame buffer made
+    // with it would otherwise be as large as a hand-edited setting); one below the window's smallest stays.
+    if (clientFromSettings) {
+        options.clientWidth = CutWindowSide(options.windowWidth, desktop.width);
+        options.clientHeight = CutWindowSide(options.windowHeight, desktop.height);
+    }
+    CutWindowToDesktop(options, desktop);
     options.windowX = std::clamp(options.windowX, desktop.x, desktop.x + desktop.width);
     options.windowY = std::clamp(options.windowY, desktop.y, desktop.y + desktop.height);
     if (options.windowX == 0 && options.windowY == 0) {

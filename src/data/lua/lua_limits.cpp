@@ -2,8 +2,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <initializer_list>
 #include <new>
 
@@ -98,6 +100,125 @@ int LoadTextOnly(lua_State* state) {
     return lua_gettop(state);
 }
 
+// ---- pattern matching ----
+//
+// string.find, match, gmatch and gsub match a pattern inside one C call, where the instruction budget's hook never
+// runs: a pattern that backtracks over a long subject ("a*a*a*b" on 10000 'a's) would hold the game for hours. Before
+// the match, the most work it can take is worked out from the pattern and the subject's length, and a match that
+// could take more than kPatternWorkLimit steps is refused with an error, as a script that ran too long is stopped.
+// The bound: every start position (one for an anchored pattern) times, for every item that can take a varying
+// length ('*', '+', '-', a balance "%b", a back reference), the subject's length plus one, and two for every '?'.
+
+constexpr double kPatternWorkLimit = 1e8;
+// A match that is let run is charged to the instruction budget as one instruction for this many steps of its bound, so
+// a loop of matches each under the limit is stopped like any other loop.
+constexpr double kPatternStepsPerInstruction = 4.0;
+
+// Past the set that starts at pattern[i] ('['): a ']' right after "[" or "[^" is a member, escapes are skipped.
+std::size_t SkipSet(std::string_view pattern, std::size_t i) {
+    ++i;
+    if (i < pattern.size() && pattern[i] == '^') ++i;
+    do {
+        i += i < pattern.size() && pattern[i] == '%' ? 2 : 1;
+    } while (i < pattern.size() && pattern[i] != ']');
+    return i + 1;
+}
+
+// The bound above for `pattern` over a subject of `length` bytes; `anchorCounts` is false for gmatch, which takes a
+// leading '^' as a plain character.
+double PatternWorkBound(std::string_view pattern, std::size_t length, bool anchorCounts) {
+    const double span = static_cast<double>(length) + 1.0;
+    double work = span;
+    std::size_t i = 0;
+    if (anchorCounts && !pattern.empty() && pattern[0] == '^') {
+        work = 1.0;
+        i = 1;
+    }
+    auto multiply = [&](double factor) { work = std::min(work * factor, kPatternWorkLimit * 2.0); };
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        if (c == '(' || c == ')') {
+            ++i;
+            continue;
+        }
+        if (c == '%' && i + 1 < pattern.size()) {
+            const char next = pattern[i + 1];
+            if (next == 'b' || (next >= '0' && next <= '9')) {  // a balance or a back reference: any length
+                multiply(span);
+                i += next == 'b' ? 4 : 2;
+                continue;
+            }
+            if (next == 'f') {  // a frontier: its set, and no quantifier
+                i += 2;
+                if (i < pattern.size() && pattern[i] == '[') i = SkipSet(pattern, i);
+                continue;
+            }
+            i += 2;  // a class or an escaped character
+        } else if (c == '[') {
+            i = SkipSet(pattern, i);
+        } else {
+            ++i;
+        }
+        if (i >= pattern.size()) break;
+        const char quantifier = pattern[i];
+        if (quantifier == '*' || quantifier == '+' || quantifier == '-') {
+            multiply(span);
+            ++i;
+        } else if (quantifier == '?') {
+            multiply(2.0);
+            ++i;
+        }
+    }
+    return work;
+}
+
+// The string library's find, match, gmatch or gsub (upvalue 1) behind the bound's check; upvalue 2 is the function's
+// name, upvalue 3 whether a leading '^' anchors.
+int MatchWithinBound(lua_State* state) {
+    const char* name = lua_tostring(state, lua_upvalueindex(2));
+    const bool plainFind = lua_toboolean(state, 4) != 0 && std::strcmp(name, "find") == 0;
+    const int subjectType = lua_type(state, 1);
+    const int patternType = lua_type(state, 2);
+    if (!plainFind && (subjectType == LUA_TSTRING || subjectType == LUA_TNUMBER) &&
+        (patternType == LUA_TSTRING || patternType == LUA_TNUMBER)) {
+        std::size_t length = 0;
+        std::size_t patternLength = 0;
+        lua_tolstring(state, 1, &length);
+        const char* pattern = lua_tolstring(state, 2, &patternLength);
+        const double bound =
+            PatternWorkBound({pattern, patternLength}, length, lua_toboolean(state, lua_upvalueindex(3)) != 0);
+        if (bound > kPatternWorkLimit) {
+            return luaL_error(state, "string.%s: the pattern could take too long over a subject of %d bytes, refused",
+                              name, static_cast<int>(length));
+        }
+        if (InstructionBudget* budget = BudgetOf(state); budget != nullptr) {
+            budget->left -= static_cast<int64_t>(bound / kPatternStepsPerInstruction);
+            if (budget->left <= 0) {
+                budget->ranPast = true;
+                StopAtBudget(state, 1);
+            }
+        }
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// Puts the string library's matching functions behind MatchWithinBound (method calls on strings reach them too: the
+// strings' metatable indexes the library's table).
+void BoundPatternMatching(lua_State* state) {
+    lua_getglobal(state, LUA_STRLIBNAME);
+    for (const char* name : {"find", "match", "gmatch", "gsub"}) {
+        lua_getfield(state, -1, name);
+        lua_pushstring(state, name);
+        lua_pushboolean(state, std::strcmp(name, "gmatch") != 0);
+        lua_pushcclosure(state, MatchWithinBound, 3);
+        lua_setfield(state, -2, name);
+    }
+    lua_settop(state, 0);
+}
+
 void SetGlobalNil(lua_State* state, const char* name) {
     lua_pushnil(state);
     lua_setglobal(state, name);
@@ -147,6 +268,7 @@ int OpenProtected(lua_State* state) {
     lua_pushnil(state);
     lua_setfield(state, -2, "dump");
     lua_settop(state, 0);
+    BoundPatternMatching(state);
     if (stage) {
         KeepTimeAndClockOfOs(state);
         lua_getglobal(state, LUA_COLIBNAME);

@@ -10,7 +10,9 @@
 // game (CallWithinBudget, ResumeWithinBudget) starts with the state's whole budget; a call made while another runs (a
 // command of the game that calls back into Lua) spends what the outer call has left. A script that runs past it fails
 // with an error like any other, which no pcall of its own can hold back: once spent, every further instruction fails
-// too.
+// too. Pattern matching (string.find, match, gmatch, gsub) runs inside one C call, out of the budget's reach: in both
+// sets a match whose pattern could backtrack past 10^8 steps over its subject is refused with an error instead, and one
+// let run is charged to the budget (an instruction for every 4 steps it could take).
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include "platform/os/paths.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/save_storage.h"
+#include "platform/store/slot_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,6 +160,30 @@ int64_t GetFileTimestamp(const char* name) {
 bool FileDelete(const char* name) {
     const std::optional<std::string> path = RemotePath(name);
     return path && RemoveSaveFile(*path);
+}
+
+bool OpenRemoteStage(const char* folder) {
+    const std::optional<std::string> path = RemotePath(folder);
+    if (!path) return false;
+    const std::size_t slash = path->rfind('/');
+    return (slash == std::string::npos || os::MakeDirectories(path->substr(0, slash))) && OpenSlotStage(*path);
+}
+
+bool CommitRemoteStage(const char* folder, std::span<const std::string> dropped) {
+    const std::optional<std::string> path = RemotePath(folder);
+    return path && CommitSlotStage(*path, dropped);
+}
+
+void DiscardRemoteStage(const char* folder) {
+    if (const std::optional<std::string> path = RemotePath(folder)) DiscardSlotStage(*path);
+}
+
+void RecoverRemoteFolder(const char* folder) {
+    if (const std::optional<std::string> path = RemotePath(folder)) RecoverSlotFolder(*path);
+}
+
+void RemoveRemoteTemporaryFiles(const char* folder) {
+    if (const std::optional<std::string> path = RemotePath(folder)) RemoveTemporaryFiles(*path);
 }
 
 }  // namespace plat::store

@@ -50,6 +50,32 @@ bool AskedForDriver(const char* driver) {
     return asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0;
 }
 
+// A client size cut to the desktop (the union of the displays' rectangles, when SDL lists any) and to the largest
+// window there can be: a window larger than every screen only costs memory and time and is never seen whole.
+void CutToDesktop(int32_t& width, int32_t& height) {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool any = false;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int n = 0; n < count; ++n) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(n, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
+        left = any ? std::min(left, r.x) : r.x;
+        top = any ? std::min(top, r.y) : r.y;
+        right = any ? std::max(right, r.x + r.w) : r.x + r.w;
+        bottom = any ? std::max(bottom, r.y + r.h) : r.y + r.h;
+        any = true;
+    }
+    if (any) {
+        width = std::min(width, right - left);
+        height = std::min(height, bottom - top);
+    }
+    width = std::clamp(width, 1, kMaxWindowSide);
+    height = std::clamp(height, 1, kMaxWindowSide);
+}
+
 bool FailWindow(const char* what) {
     gMain.lastError = std::string(what) + ": " + SDL_GetError();
     return false;
@@ -86,9 +112,9 @@ bool CreateMainWindow(const char* title, int32_t width, int32_t height) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+    CutToDesktop(width, height);
     SDL_Window* window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, std::clamp(width, 1, kMaxWindowSide),
-                                          std::clamp(height, 1, kMaxWindowSide),
+                                          SDL_WINDOWPOS_UNDEFINED, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         FailWindow("window");
@@ -178,7 +204,8 @@ bool GetPosition(int32_t& x, int32_t& y) {
 
 void SetClientSize(int32_t width, int32_t height) {
     if (gMain.window != nullptr && width > 0 && height > 0) {
-        SDL_SetWindowSize(gMain.window, std::min(width, kMaxWindowSide), std::min(height, kMaxWindowSide));
+        CutToDesktop(width, height);
+        SDL_SetWindowSize(gMain.window, width, height);
     }
 }
 

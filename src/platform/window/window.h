@@ -15,8 +15,8 @@ struct Window;
 // The largest side a window can have; larger client sizes asked for are cut to it.
 inline constexpr int32_t kMaxWindowSide = 16384;
 
-// Creates the hidden main window titled `title` with a client area of width x height pixels (each cut to
-// kMaxWindowSide) and its GL context. Without a display, SDL's screenless drivers are taken only when
+// Creates the hidden main window titled `title` with a client area of width x height pixels (each cut to the
+// desktop, the union of the displays, and to kMaxWindowSide) and its GL context. Without a display, SDL's screenless drivers are taken only when
 // SDL_VIDEODRIVER names them; otherwise there is no usable display and no window. False when SDL's video, the window or the context cannot be made; LastError() then says why and nothing is
 // left behind. A second call while a window exists fails.
 bool CreateMainWindow(const char* title, int32_t width, int32_t height);
@@ -42,6 +42,7 @@ bool IsShown();
 void SetBordered(bool bordered);
 void SetPosition(int32_t x, int32_t y);
 bool GetPosition(int32_t& x, int32_t& y);
+// A client size larger than the desktop is cut to it, as at creation; a side of 0 or less changes nothing.
 void SetClientSize(int32_t width, int32_t height);
 int32_t GetDisplayIndex();
 bool IsFullscreen();

@@ -5,6 +5,7 @@
 #include "app/boot/debug_trace.h"
 #include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
+#include "data/lua/lua_limits.h"
 #include "data/records/robot_data.h"
 #include "data/records/unit_objects.h"
 #include "data/resources/resource_tables.h"
@@ -241,8 +242,11 @@ bool TQEventMng::CallFunctionNow(const char* name, const TaggedValue* arguments,
         }
         ++pushed;
     }
-    const bool ok = lua_pcallk(thread, pushed, 0, 0, 0, nullptr) == LUA_OK;
-    if (!ok) TraceLuaError(thread);
+    const bool ok = vela::mt::CallWithinBudget(thread, pushed, 0, kScriptInstructionBudget) == LUA_OK;
+    if (!ok) {
+        TraceLuaError(thread);
+        ReportScriptFailure(state, thread, name);
+    }
     lua_settop(state, 0);
     return ok;
 }

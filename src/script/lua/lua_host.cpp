@@ -28,15 +28,6 @@ void AnchorReadValues(lua_State* state, int count) {
     lua_rawsetp(state, LUA_REGISTRYINDEX, &kResultAnchorKey);
 }
 
-// Names a call into the stage script that failed on standard error: the function, and Lua's message (which starts
-// with the chunk and line it stopped at).
-void ReportScriptFailure(lua_State* state, lua_State* failed, const char* function) {
-    const char* message = lua_type(failed, -1) == LUA_TSTRING ? lua_tostring(failed, -1) : nullptr;
-    plat::os::LogError("Lua: the stage script's function \"%s\" %s: %s\n", function,
-                       vela::mt::RanPastBudget(state) ? "was stopped" : "failed",
-                       message != nullptr ? message : "(no message)");
-}
-
 int ReadAndEmpty(lua_State* state, TaggedValue* out, int count) {
     const int height = lua_gettop(state);
     if (out == nullptr) {
@@ -50,6 +41,13 @@ int ReadAndEmpty(lua_State* state, TaggedValue* out, int count) {
 }
 
 }  // namespace
+
+void ReportScriptFailure(lua_State* state, lua_State* failed, const char* function) {
+    const char* message = lua_type(failed, -1) == LUA_TSTRING ? lua_tostring(failed, -1) : nullptr;
+    plat::os::LogError("Lua: the stage script's function \"%s\" %s: %s\n", function != nullptr ? function : "",
+                       vela::mt::RanPastBudget(state) ? "was stopped" : "failed",
+                       message != nullptr ? message : "(no message)");
+}
 
 void PushRawGlobal(lua_State* state, const char* name) {
     lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);

@@ -59,6 +59,11 @@ inline constexpr int kCallGlobalFailed = 2;
 // may run, all its coroutines together; a script that runs past it is stopped and named on standard error.
 inline constexpr int64_t kScriptInstructionBudget = 10000000;
 
+// Names a call into the stage script that failed on standard error: the function, whether the instruction budget
+// stopped it, and Lua's message (which starts with the chunk and line it stopped at). `state` is the main state,
+// `failed` the thread whose stack holds the message.
+void ReportScriptFailure(lua_State* state, lua_State* failed, const char* function);
+
 // The state's allocator: new size 0 frees the block and returns null; otherwise realloc.
 void* LuaAllocator(void* userData, void* block, std::size_t oldSize, std::size_t newSize);
 

@@ -317,6 +317,43 @@ TEST_F(DisplayModesTest, StartUpCutsAnOversizedWindowFromTheSettingsToTheDesktop
     SetGameOptionsFolder({});
 }
 
+// Full screen with a hand-edited window of 20000 x 100000: whatever the monitor lets the set-up read, the window and
+// the frame buffer it starts with are no larger than the 1920 x 1080 desktop.
+TEST_F(DisplayModesTest, StartUpKeepsAnOversizedFullScreenWindowAndItsFrameBufferWithinTheDisplay) {
+    struct Case {
+        const char* what;
+        std::vector<DisplayMode> modes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"offered modes", {{1920, 1080, 60}, {1280, 720, 60}}, true},
+        {"no mode the game can use", {{640, 480, 60}}, true},
+        {"current mode unreadable", {{1920, 1080, 60}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGameOptions();
+        testsupport::FakeDisplayList monitors;
+        testsupport::FakeDisplayHost window{monitors};
+        SetDisplayServices(&monitors, &window);
+        testsupport::TempDir dir;
+        ASSERT_TRUE(dir.WriteFile("GameOptions.ini", "[SCREEN]\ntype=2\n[WINDOW]\nwindowW=20000\nwindowH=100000\n"
+                                                     "[DISPLAY]\noutput=DP-1\n"));
+        SetGameOptionsFolder(dir.Path());
+        monitors.Add("DP-1", {0, 0, 1920, 1080}, c.modes);
+        monitors.monitors[0].readable = c.readable;
+        StartUpDisplay();
+        EXPECT_EQ(window.contextWidth, 1920);
+        EXPECT_EQ(window.contextHeight, 1080);
+        EXPECT_EQ(window.frameWidth, 1920);
+        EXPECT_EQ(window.frameHeight, 1080);
+        EXPECT_EQ(window.bufferWidth, 1920);
+        EXPECT_EQ(window.bufferHeight, 1080);
+        SetGameOptionsFolder({});
+        SetDisplayServices(nullptr, nullptr);
+    }
+}
+
 TEST_F(DisplayModesTest, StartUpOnAnUnknownOutputFallsBackToTheWindowsMonitor) {
     testsupport::TempDir dir;
     ASSERT_TRUE(dir.WriteFile("GameOptions.ini", "[SCREEN]\ntype=2\n[DISPLAY]\noutput=gone\n"

@@ -120,6 +120,14 @@ TEST_F(MainWindowTest, PlacementChangesTheWindow) {
     plat::window::SetClientSize(0, 10);  // refused
     ASSERT_TRUE(plat::window::GetClientSize(width, height));
     EXPECT_EQ(width, 400);
+    // A size far beyond the screen (a hand-edited setting) is cut to the display.
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_GetNumVideoDisplays(), 1);
+    plat::window::SetClientSize(20000, 100000);
+    ASSERT_TRUE(plat::window::GetClientSize(width, height));
+    EXPECT_EQ(width, display.w);
+    EXPECT_EQ(height, display.h);
     EXPECT_GE(plat::window::GetDisplayIndex(), 0);
     plat::window::Hide();
     EXPECT_FALSE(plat::window::IsShown());

@@ -20,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,6 +92,28 @@ function catches()
 end
 function nested()
   while true do coroutine.wrap(function() for i = 1, 900 do end end)() end
+end
+)";
+
+// Pattern matching over a long subject: four matches that would backtrack for hours, an endless function the game
+// calls at once, and the patterns scripts use every day.
+constexpr const char* kPatternStage =
+    R"(local long = string.rep('a', 30000)
+function find_() return long:find('a*a*a*b') end
+function match_() return string.match(long, '(.-)(.-)(.-)x') end
+function gmatch_() for w in long:gmatch('a-a-b') do end end
+function gsub_() return long:gsub('%b()[a]*a?a+b', '') end
+function spin_() while true do end end
+function loop_() local s = string.rep('a', 2000) while true do s:find('a*b') end end
+function usual()
+  local key, value = ('key = value'):match('^(%w+)%s*=%s*(%w+)$')
+  local words = {}
+  for w in ('one two  three'):gmatch('%a+') do words[#words + 1] = w end
+  local trimmed = ('  x y  '):gsub('^%s+', ''):gsub('%s+$', '')
+  local at = ('abc[d]'):find('[d]', 1, true)
+  local _, dashes = ('aXbXc'):gsub('X', '-')
+  local short = ('ab'):rep(20000):gsub('b', '')
+  usual_result = key .. value .. table.concat(words, ',') .. trimmed .. at .. dashes .. #short
 end
 )";
 
@@ -182,6 +205,54 @@ TEST_F(StageScriptLimitsTest, AnEndlessStageFunctionIsStoppedAndNamedWithinASeco
         EXPECT_EQ(GetEventManager()->errorShown(), c.errorShown) << c.function;
         DestroyEventManager();
     }
+}
+
+TEST_F(StageScriptLimitsTest, APatternThatWouldBacktrackForHoursIsRefusedAndNamedWithinASecond) {
+    ASSERT_TRUE(
+        testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("pat", {{"stage", kPatternStage}})}));
+    testsupport::SetCurrentStage("pat");
+    ASSERT_TRUE(EnsureEventManager("pat"));
+    for (const char* function : {"find_", "match_", "gmatch_", "gsub_"}) {
+        testsupport::CaptureLog();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(CallEventFunction(function, nullptr, 0)) << function;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << function;
+        const std::string log = testsupport::TakeCapturedErrorLog();
+        const std::string name(function, std::strlen(function) - 1);
+        EXPECT_NE(log.find(std::string("\"") + function + "\" failed: pat/stage:"), std::string::npos) << log;
+        EXPECT_NE(log.find("string." + name + ": the pattern could take too long over a subject of 30000 bytes"),
+                  std::string::npos)
+            << log;
+    }
+    testsupport::CaptureLog();
+    EXPECT_TRUE(CallEventFunction("usual", nullptr, 0));
+    EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "");
+    EXPECT_EQ(Global("usual_result", nullptr), "keyvalueone,two,threex y4220000");
+}
+
+// A function the game calls at once (not as an event) runs under the same budget and is named when stopped.
+TEST_F(StageScriptLimitsTest, AnEndlessFunctionCalledAtOnceIsStoppedAndNamed) {
+    ASSERT_TRUE(
+        testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("pat", {{"stage", kPatternStage}})}));
+    testsupport::SetCurrentStage("pat");
+    testsupport::CaptureLog();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CallEventFunction3("spin_", 1, 2, 3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const std::string log = testsupport::TakeCapturedErrorLog();
+    EXPECT_NE(log.find("\"spin_\" was stopped: pat/stage:6: the script ran past its instruction budget"),
+              std::string::npos)
+        << log;
+    // A loop of matches, each one let run: the matches are charged to the budget.
+    testsupport::CaptureLog();
+    const auto loopStart = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CallEventFunction("loop_", nullptr, 0));
+    EXPECT_LT(std::chrono::steady_clock::now() - loopStart, std::chrono::seconds(1));
+    const std::string loopLog = testsupport::TakeCapturedErrorLog();
+    EXPECT_NE(loopLog.find("\"loop_\" was stopped: pat/stage:7: the script ran past its instruction budget"),
+              std::string::npos)
+        << loopLog;
+    EXPECT_TRUE(CallEventFunction("usual", nullptr, 0));  // the state goes on
 }
 
 TEST_F(StageScriptLimitsTest, DamagedScriptsAreNamedWithTheirCause) {
