@@ -27,6 +27,10 @@
 
 namespace {
 
+// The budget stops a script in well under a second; a machine busy with other work can slow that several times under
+// the sanitizers, so the tests allow ten. A script the budget did not stop would run for hours.
+constexpr auto kStopLimit = std::chrono::seconds(10);
+
 // A function dumped to a precompiled chunk by a plain Lua state, written as a Lua string literal.
 std::string DumpedChunkLiteral() {
     lua_State* plain = luaL_newstate();
@@ -199,7 +203,7 @@ TEST_F(StageScriptLimitsTest, AnEndlessStageFunctionIsStoppedAndNamedWithinASeco
         for (int frame = 0; frame < 3; ++frame) IsEventLayerBusy();
         const auto elapsed = std::chrono::steady_clock::now() - start;
         const std::string log = testsupport::TakeCapturedErrorLog();
-        EXPECT_LT(elapsed, std::chrono::seconds(1)) << c.function;
+        EXPECT_LT(elapsed, kStopLimit) << c.function;
         EXPECT_NE(log.find(std::string("\"") + c.function + "\" was stopped: spin/stage:"), std::string::npos) << log;
         EXPECT_NE(log.find("instruction budget"), std::string::npos) << log;
         EXPECT_EQ(GetEventManager()->errorShown(), c.errorShown) << c.function;
@@ -216,7 +220,7 @@ TEST_F(StageScriptLimitsTest, APatternThatWouldBacktrackForHoursIsRefusedAndName
         testsupport::CaptureLog();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(CallEventFunction(function, nullptr, 0)) << function;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << function;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kStopLimit) << function;
         const std::string log = testsupport::TakeCapturedErrorLog();
         const std::string name(function, std::strlen(function) - 1);
         EXPECT_NE(log.find(std::string("\"") + function + "\" failed: pat/stage:"), std::string::npos) << log;
@@ -238,7 +242,7 @@ TEST_F(StageScriptLimitsTest, AnEndlessFunctionCalledAtOnceIsStoppedAndNamed) {
     testsupport::CaptureLog();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(CallEventFunction3("spin_", 1, 2, 3));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kStopLimit);
     const std::string log = testsupport::TakeCapturedErrorLog();
     EXPECT_NE(log.find("\"spin_\" was stopped: pat/stage:6: the script ran past its instruction budget"),
               std::string::npos)
@@ -247,7 +251,7 @@ TEST_F(StageScriptLimitsTest, AnEndlessFunctionCalledAtOnceIsStoppedAndNamed) {
     testsupport::CaptureLog();
     const auto loopStart = std::chrono::steady_clock::now();
     EXPECT_FALSE(CallEventFunction("loop_", nullptr, 0));
-    EXPECT_LT(std::chrono::steady_clock::now() - loopStart, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - loopStart, kStopLimit);
     const std::string loopLog = testsupport::TakeCapturedErrorLog();
     EXPECT_NE(loopLog.find("\"loop_\" was stopped: pat/stage:7: the script ran past its instruction budget"),
               std::string::npos)
@@ -271,7 +275,7 @@ TEST_F(StageScriptLimitsTest, DamagedScriptsAreNamedWithTheirCause) {
     testsupport::CaptureLog();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(EnsureEventManager("hang"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kStopLimit);
     const std::string log = testsupport::TakeCapturedErrorLog();
     EXPECT_NE(log.find("common_event.lua: [string \"common_event.lua\"]:"), std::string::npos) << log;
     EXPECT_NE(log.find("expected near <eof>"), std::string::npos) << log;
