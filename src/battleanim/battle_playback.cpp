@@ -2,12 +2,14 @@
 // driver that runs the world frame by frame and counts down its last frames.
 #include "battleanim/battle_playback.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
 #include "app/boot/frame_clock.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
+#include "app/progress/game_progress.h"
 #include "base/memory.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_demo.h"
@@ -88,6 +90,13 @@ void ReadPlaybackInputs(PlaybackFlags& flags) {
     if (input.IsTriggered(kActionSkipBattle)) flags.Set(kFlagSkipAct, !flags.IsSet(kFlagSkipAct));
 }
 
+// The quotes' story flags are the game flags, 96 to a row: row r holds flags 96r to 96r + 95. The flag words are
+// stored little-endian, so flag n is bit n % 8 of byte n / 8 of the words.
+void UseGameFlagsAsStoryFlags() {
+    const auto* progress = reinterpret_cast<const uint8_t*>(&GetGameProgress());
+    SetStoryFlagTable({progress + offsetof(GameProgress, gameFlags), sizeof(GameProgress::gameFlags)});
+}
+
 }  // namespace
 
 Telmar::ObjWorld* GetBattleWorld() { return g_world; }
@@ -106,6 +115,7 @@ void BeginPlayback(uint8_t& state, BattlePlaybackInput& input) {
     BtlSystem& system = GetBtlSystem();
     ResetSystemForPlayback(system);
     GetSpriteLayer().ResetAnimResources();
+    UseGameFlagsAsStoryFlags();
     g_world->SetUp(input, system);
     SetBattleLanguageCells(static_cast<int>(input.language));
     ResolvePlaybackInput(input);

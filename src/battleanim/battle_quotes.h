@@ -135,7 +135,7 @@ const QuoteOverride& GetQuoteOverride();
 
 // The story flags the conditions of kind 2 read: 12 bytes (96 flags) per row.
 inline constexpr std::size_t kStoryFlagRowBytes = 12;
-// Replaces the story-flag table (empty: every story-flag condition fails).
+// Replaces the story-flag table (empty: every flag reads as clear). Each playback's start installs the game flags.
 void SetStoryFlagTable(std::span<const uint8_t> rows);
 
 // True when nothing was collected.

@@ -8,6 +8,7 @@
 #include "draw2d/skin/skin_programs.h"
 #include "encyclopedia/story_window_layouts.h"
 #include "ui/key_help.h"
+#include "unitdev/lists/scenario_text_callbacks.h"
 
 namespace {
 
@@ -44,22 +45,22 @@ void DesignPosition(int32_t x, int32_t y, float& outX, float& outY) {
     if (height != 0) outY = PixelsToNormalizedY(y, height);
 }
 
-// The talk windows draw through the message layer's callback tables, which it hands over with its own records; until
-// it does, their elements draw as the layout gives them.
-void DrawWithRecord(const char* part, int32_t x, int32_t y, TalkWindowRecord* record, int32_t firstValue,
-                    int32_t secondValue) {
+// The talk windows and the back log hand their record to the scenario text callbacks of their layout.
+void DrawWithRecord(const char* part, SkinCallbacks callbacks, int32_t x, int32_t y, TalkWindowRecord* record,
+                    int32_t firstValue, int32_t secondValue) {
     const StoryLayoutDraw draw;
     TalkWindowRecord fallback = DefaultTalkWindowRecord(firstValue, secondValue);
     float px = 0, py = 0;
     DesignPosition(x, y, px, py);
-    draw.Part(part, px, py, record != nullptr ? record : &fallback, nullptr);
+    draw.Part(part, px, py, record != nullptr ? record : &fallback, callbacks);
 }
 
-void DrawWithValue(const char* part, int32_t x, int32_t y, int32_t value) {
+// The monitor frames: the value's bits choose the lit monitors.
+void DrawMonitor(const char* part, int32_t x, int32_t y, int32_t value) {
     const StoryLayoutDraw draw;
     float px = 0, py = 0;
     DesignPosition(x, y, px, py);
-    draw.Part(part, px, py, skinprog::WordData(value), nullptr);
+    draw.Part(part, px, py, skinprog::WordData(value), kMonitorCallbacks);
 }
 
 }  // namespace
@@ -77,27 +78,27 @@ TalkWindowRecord DefaultTalkWindowRecord(int32_t firstValue, int32_t secondValue
 }
 
 void DrawBackLogLayout(int32_t x, int32_t y, TalkWindowRecord* record) {
-    DrawWithRecord(kBackLog, x, y, record, 0, 0);
+    DrawWithRecord(kBackLog, kBacklogCallbacks, x, y, record, 0, 0);
 }
 
 void DrawBackLogArrowsLayout(int32_t x, int32_t y, int32_t firstValue, int32_t secondValue,
                              TalkWindowRecord* record) {
-    DrawWithRecord(kBackLogArrows, x, y, record, firstValue, secondValue);
+    DrawWithRecord(kBackLogArrows, kBacklogPageCallbacks, x, y, record, firstValue, secondValue);
 }
 
 void DrawTalkWindowIntermission(int32_t x, int32_t y, int32_t value, TalkWindowRecord* record) {
-    DrawWithRecord(kTalkIntermission, x, y, record, value, 0);
+    DrawWithRecord(kTalkIntermission, kTalkWindowCallbacks, x, y, record, value, 0);
 }
 
 void DrawTalkWindowMap(int32_t x, int32_t y, int32_t value, TalkWindowRecord* record) {
-    DrawWithRecord(kTalkMap, x, y, record, value, 0);
+    DrawWithRecord(kTalkMap, kTalkWindowCallbacks, x, y, record, value, 0);
 }
 
 void DrawMonitorWindowIntermission(bool a, bool b, bool c, int32_t x, int32_t y) {
-    DrawWithValue(kMonitorIntermission, x, y, 8 * (c ? 1 : 0) + 4 * (b ? 1 : 0) + 2 * (a ? 1 : 0));
+    DrawMonitor(kMonitorIntermission, x, y, 8 * (c ? 1 : 0) + 4 * (b ? 1 : 0) + 2 * (a ? 1 : 0));
 }
 
-void DrawMonitorWindowMap(int32_t x, int32_t y) { DrawWithValue(kMonitorMap, x, y, kMapMonitorValue); }
+void DrawMonitorWindowMap(int32_t x, int32_t y) { DrawMonitor(kMonitorMap, x, y, kMapMonitorValue); }
 
 bool DrawTalkWindowKeyHelp() { return DrawHelpMessageByKey(false, kTalkWindowHelp); }
 

@@ -1,8 +1,10 @@
 // The unit commands' services that the unit rules and the data model provide: a squad's runtime (EX action) flags,
-// the refund of a robot's upgrades, and the growth values and event flags of the pilot and robot records.
+// the refund of a robot's upgrades, the growth values and event flags of the pilot and robot records, and the
+// linked units of a unit made ready to be placed.
 #include "script/unit_command_services.h"
 
 #include "data/coordinator.h"
+#include "data/records/group_record.h"
 #include "data/records/master_rows.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
@@ -45,4 +47,10 @@ void SetPilotEventFlag(Coordinator* unit, bool on) {
 
 void SetRobotEventFlag(Coordinator* unit, bool on) {
     if (RobotData* robot = vela::mt::RobotRecordOf(unit)) SetFlag(robot->eventFlags, kRobotEventFlag, on);
+}
+
+// The unit's other forms that are in the main list without a group record take one at the unit's cell and side.
+void AttachLinkedUnits(Coordinator* unit, uint32_t flags) {
+    const RobotGroupRecord* record = unit != nullptr ? unit->GetGroupRecord() : nullptr;
+    if (record != nullptr) ShareGroupRecordsInShapeChangeGroup(unit, *record, flags);
 }

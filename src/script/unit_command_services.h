@@ -1,6 +1,7 @@
 // Services of other layers that the unit commands use: the removal program of the map-action job, the watch on a
 // squad's layer-change animation, the placement of a squad a unit left into, a unit's form change, the squads'
-// runtime flags, the refund value of a robot's upgrades and the growth values kept on a pilot and a robot.
+// runtime flags, the refund value of a robot's upgrades, the growth values kept on a pilot and a robot, and the
+// linked units of a unit made ready to be placed.
 #pragma once
 #include <cstdint>
 
@@ -25,3 +26,7 @@ void CopyPilotGrowth(vela::mt::Coordinator* from, vela::mt::Coordinator* to);
 // Bit 5 of the event flag byte of the unit's pilot runtime data, bit 7 of that of its robot.
 void SetPilotEventFlag(vela::mt::Coordinator* unit, bool on);
 void SetRobotEventFlag(vela::mt::Coordinator* unit, bool on);
+// The units of the unit's shape-change group in the main list without a group record get one at the unit's cell,
+// facing and side and are refreshed with the flags (ShareGroupRecordsInShapeChangeGroup); nothing for a unit
+// without a group record.
+void AttachLinkedUnits(vela::mt::Coordinator* unit, uint32_t flags);

@@ -21,6 +21,7 @@ constexpr uint32_t kTagBit29 = 1u << 29;
 bool PrepareUnitForPlacement(vela::mt::Coordinator* unit, int32_t mode) {
     if (unit == nullptr) return false;
     RefreshPilotAndRobot(unit, kPlacementRefresh);
+    AttachLinkedUnits(unit, kPlacementRefresh);
     if (RobotGroupRecord* record = unit->GetGroupRecord(); record != nullptr) {
         if (mode == 1) {
             record->flagsWord |= kGroupFlagPreparedForSortie;

@@ -10,7 +10,7 @@ namespace rask::mt {
 class TagDun;
 }
 
-// Refreshes the unit's pilot and robot and sets bit 20 of its group record's flag word
+// Refreshes the unit's pilot and robot, attaches its linked units and sets bit 20 of its group record's flag word
 // to (mode = 1). False for no unit.
 bool PrepareUnitForPlacement(vela::mt::Coordinator* unit, int32_t mode);
 // Every unit of the main list that shares the unit's group record attaches it again; false without a group record.

@@ -216,8 +216,7 @@ TEST_F(QuoteTest, StoryFlagConditionsPassWhenTheFlagDiffersFromNegate) {
     Collect(0);
     ASSERT_EQ(List().count, 1);
     EXPECT_EQ(List().candidates[0], set_.candidates + 8);
-    // A row outside the table, or no table at all (the game installs none), reads as clear flags: the negated
-    // condition passes.
+    // A row outside the table, or no table at all, reads as clear flags: the negated condition passes.
     SetQuoteOverride(0, 2, 0);
     Collect(0);
     ASSERT_EQ(List().count, 1);

@@ -15,6 +15,7 @@
 #include "app/input/input_manager.h"
 #include "app/movie/movie_playback.h"
 #include "app/movie/movie_table.h"
+#include "app/progress/game_progress.h"
 #include "base/memory.h"
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/anim_resources.h"
@@ -387,6 +388,43 @@ std::array<int, 4> PlanQuoteKinds(Telmar::ObjWorld& world, const std::vector<uin
     }
     scene.quotes.sets = {};
     return kinds;
+}
+
+// As QuoteKindRecord, with kind 20's one candidate under a story-flag condition: bit `bit` of the story-flag row set.
+std::vector<uint8_t> StoryFlagQuoteRecord(uint8_t bit) {
+    constexpr int kKinds = 34;
+    constexpr int kLeaderKind = 20;
+    std::vector<uint8_t> out = QuoteKindRecord({});
+    out[2] = 1;  // one condition
+    const std::size_t candidates = 8 + 4 * kKinds;
+    out[candidates + 8 * kLeaderKind + 1] = 1;  // condition 0, one condition
+    const std::size_t conditions = candidates + 8 * kKinds;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(conditions), {2, 0, 0, 0, 0, 0, bit, 0});
+    return out;
+}
+
+// A battle's quotes read the game's flags as their story flags: the presentation key (the scenario group of a map
+// battle) names the row, 96 flags to a row. Key 2 reads flags 192 to 287; bit 5 of it is game flag 197.
+TEST_F(BattleWorldTest, StoryFlagQuotesReadTheGameFlagsOfTheKeysRow) {
+    struct Row {
+        std::vector<int> flags;
+        int leaderKind;  // -1: the quote's condition failed
+    };
+    const Row rows[] = {{{}, -1}, {{5}, -1}, {{196, 198}, -1}, {{197}, 20}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "flags set " << row.flags.size());
+        Reset();
+        for (int flag : row.flags) GameFlagSet(flag);
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, 500);
+        input->actions[1].actors[0].actionCode = 1;  // the leader asks for kind 20 alone
+        input->options[kOptPresentationValue20] = 2;
+        CreateBattleAnimation();
+        const std::array<int, 4> kinds = PlanQuoteKinds(*GetBattleWorld(), StoryFlagQuoteRecord(5), QuoteKindRecord({}),
+                                                        &Frame);
+        EXPECT_EQ(kinds[0], row.leaderKind);
+        for (int flag : row.flags) GameFlagClear(flag);
+    }
 }
 
 TEST_F(BattleWorldTest, ALeaderThatDoesNotAttackAsksOnlyForItsOwnQuoteKinds) {

@@ -18,6 +18,7 @@
 #include "rules/robots/unit_links.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_transfers.h"
+#include "script/unit_command_services.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ using vela::mt::Coordinator;
 using vela::mt::CoordinatorFinder;
 
 constexpr uint8_t kVersionUpMark = 1u << 0;
+constexpr uint32_t kAddedUnitRefresh = 47;
 // Mode 1 of the skill-program reset: the chips spent come back before the programs are cleared.
 constexpr int32_t kTrainingRefund = 1;
 // The form numbers a robot number can have (the definition's form byte).
@@ -123,6 +125,7 @@ bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate) {
         Coordinator* unit = added.units[i];
         TagDun* tag = rask::mt::GetUnitOwningTag(unit);
         if (tag == nullptr) continue;
+        if (unit->GetGroupRecord() == nullptr) AttachLinkedUnits(unit, kAddedUnitRefresh);
         if (!CoordinatorFinder(&vela::mt::GetUnitListOnMap()).HasRobotId(Coordinator::GetRobotId(unit))) continue;
         TagMapState& state = tag->State();
         const int32_t layer = rask::mt::CheckUnitCellAction(tag, state.layer, -1, -1);

@@ -26,9 +26,10 @@ bool IsLinkedEntryRobotId(int32_t robotId);
 void CollectLinkedRobotUnits(vela::mt::Coordinator* unit, EntryUnitList& out);
 // Every unit linked to the unit gets the refresh-pass mark of its robot record.
 void MarkLinkedUnitsHandled(vela::mt::Coordinator* unit);
-// For each added unit in a squad: when its robot is on the map and the squad's cell asks for another layer, the
-// layer changes at once (animate false, a squad aboard a carrier, no animation for the change) or the squad's
-// animation byte takes the layer change. True when an animation was started.
+// For each added unit in a squad: a unit without a group record attaches its linked units; when its robot is on the
+// map and the squad's cell asks for another layer, the layer changes at once (animate false, a squad aboard a
+// carrier, no animation for the change) or the squad's animation byte takes the layer change. True when an animation
+// was started.
 bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate);
 // The second-list unit of the pilot: its skill programs refunded and cleared, its values refreshed; false when there
 // is no such unit.

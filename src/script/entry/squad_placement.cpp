@@ -130,6 +130,7 @@ void RefreshPlacedUnit(Coordinator* unit, int16_t x, int16_t y) {
         group->cellY = static_cast<uint16_t>(y);
         group->flagsWord &= ~kGroupFlagPreparedForSortie;
     }
+    AttachLinkedUnits(unit, kPlacementFlags);
 }
 
 void MarkPlaced(TagDun* tag, bool disabled) {

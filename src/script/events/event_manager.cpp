@@ -18,6 +18,7 @@
 #include "script/commands/script_tables.h"
 #include "script/event_view.h"
 #include "script/lua/event_skip.h"
+#include "script/positions/map_positions.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_camera.h"
 #include "script/stage_package.h"
@@ -287,8 +288,10 @@ bool PollPresetScriptLoad(uint8_t* ready) { return PollChunkLoad("preset", ready
 void DestroyEventManager() {
     g_eventManager.reset();
     ClearEventSkip();
-    // The units a shot-down check named belong to the stage that ends with its events.
+    // The units a shot-down check named and the pair a battle's preparation recorded belong to the stage that ends
+    // with its events.
     SetBomBeforeUnits(nullptr, nullptr);
+    RecordEventUnits(nullptr, nullptr);
 }
 
 void DestroyEventManagerForReset() {

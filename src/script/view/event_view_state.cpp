@@ -24,6 +24,7 @@
 #include "script/map_event_services.h"
 #include "script/operation_display.h"
 #include "script/placement/placement_search.h"
+#include "script/positions/map_positions.h"
 #include "script/script_camera.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
@@ -175,6 +176,8 @@ void FinishStageClearView() {
 
 void ResetEventState(int resetMode) {
     Saved().stageValue = 0;
+    // The pair the last battle's preparation recorded belongs to the stage whose events end here.
+    RecordEventUnits(nullptr, nullptr);
     ClearEnemyPieceList();
     const int32_t secondFlags = Saved().secondStageFlags;
     ResetEventStageRecord();  // the stage block and the stage flags word

@@ -13,8 +13,8 @@ constexpr int32_t kGaugeProgram = 48;
 constexpr int32_t kFirstMarkProgram = 22;
 constexpr int32_t kSecondMarkProgram = 21;
 
-const ScenarioTextRecord* TalkRecord(const DrawParam* param) {
-    return param != nullptr ? static_cast<const ScenarioTextRecord*>(param->userData) : nullptr;
+const TalkWindowRecord* TalkRecord(const DrawParam* param) {
+    return param != nullptr ? static_cast<const TalkWindowRecord*>(param->userData) : nullptr;
 }
 
 // The image part a scenario cell refers to; null for any other cell or without a skin.
@@ -38,12 +38,12 @@ void ProgramRecord(KZT_Skin& skin, SkinRecord part, int n, int32_t program, int3
 
 void DrawTalkNames(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ScenarioCellPart(cell);
-    const ScenarioTextRecord* record = TalkRecord(param);
+    const TalkWindowRecord* record = TalkRecord(param);
     if (part == nullptr || record == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     const DrawParam saved = *param;
-    skin.DrawTextSubPart(record->texts[0] != nullptr ? record->texts[0] : "", part, 0, param, 0);
-    skin.DrawTextSubPart(record->texts[1] != nullptr ? record->texts[1] : "", part, 1, param, 0);
+    skin.DrawTextSubPart(record->text0 != nullptr ? record->text0 : "", part, 0, param, 0);
+    skin.DrawTextSubPart(record->text1 != nullptr ? record->text1 : "", part, 1, param, 0);
     *param = saved;
 }
 
@@ -51,10 +51,10 @@ void DrawTalkGauge(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ScenarioCellPart(cell);
     if (part == nullptr || param == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
-    const ScenarioTextRecord* record = TalkRecord(param);
+    const TalkWindowRecord* record = TalkRecord(param);
     const DrawParam saved = *param;
     skin.DrawImageSubPart(0, part, 0, param);
-    const int32_t value = record != nullptr ? record->gauge : 0;
+    const int32_t value = record != nullptr ? record->firstValue : 0;
     for (int j = 1; j <= kGaugeImages; ++j) {
         const bool filled = record != nullptr && j >= kGaugeImages + 1 - value;
         skin.DrawImageSubPart(filled ? 1 : 0, part, j, param);
@@ -67,21 +67,21 @@ void DrawTalkMarks(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ScenarioCellPart(cell);
     if (part == nullptr || param == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
-    const ScenarioTextRecord* record = TalkRecord(param);
+    const TalkWindowRecord* record = TalkRecord(param);
     const DrawParam saved = *param;
     skinprog::Element(skin, part, 0, param);
-    ProgramRecord(skin, part, 0, kFirstMarkProgram, record != nullptr ? record->marks[0] : 0, param);
-    ProgramRecord(skin, part, 1, kSecondMarkProgram, record != nullptr ? record->marks[1] : 0, param);
+    ProgramRecord(skin, part, 0, kFirstMarkProgram, record != nullptr ? record->promptFlagA : 0, param);
+    ProgramRecord(skin, part, 1, kSecondMarkProgram, record != nullptr ? record->promptFlagB : 0, param);
     ResetTextStyle();
     *param = saved;
 }
 
 void DrawBacklogText(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ScenarioCellPart(cell);
-    const ScenarioTextRecord* record = TalkRecord(param);
+    const TalkWindowRecord* record = TalkRecord(param);
     if (part == nullptr || record == nullptr) return;
     const DrawParam saved = *param;
-    GetSystemSkin()->DrawTextSubPart(record->texts[0] != nullptr ? record->texts[0] : "", part, 0, param, 0);
+    GetSystemSkin()->DrawTextSubPart(record->text0 != nullptr ? record->text0 : "", part, 0, param, 0);
     *param = saved;
 }
 
@@ -95,9 +95,11 @@ void BacklogStatePair(bool a, bool b, int32_t (&state)[2]) {
 void DrawBacklogState(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || cell == nullptr || param == nullptr || cell[14] != skinfmt::kTableProgramPart) return;
-    const ScenarioTextRecord* record = TalkRecord(param);
+    const TalkWindowRecord* record = TalkRecord(param);
     int32_t state[2] = {};
-    BacklogStatePair(record != nullptr && record->stateA != 0, record != nullptr && record->stateB != 0, state);
+    const bool a = record != nullptr && record->firstValue != 0;
+    const bool b = record != nullptr && record->secondValue != 0;
+    BacklogStatePair(a, b, state);
     const DrawParam saved = *param;
     param->userData = state;
     param->flags &= ~(programflag::kUnit | programflag::kTag);

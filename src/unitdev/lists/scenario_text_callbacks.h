@@ -1,20 +1,15 @@
 // The skin callbacks of the scenario-demo talk windows, their monitor frames and the back log. Each reads the record
-// that the calling window puts into the draw parameters' data pointer (a ScenarioTextRecord; the monitor frames a bit
-// set in the data word) and puts the draw parameters back.
+// that the calling window puts into the draw parameters' data pointer (the talk-window record; the monitor frames a
+// bit set in the data word) and puts the draw parameters back.
 #pragma once
 #include <cstdint>
 
+#include "dialogue/windows/talk_window_layouts.h"
 #include "draw2d/skin/skin.h"
 
-// What the callbacks read of the calling window: the two names (the back log's text is the first), the gauge value
-// (0..4) and the two marks of a talk window; the back log's state flags a and b.
-struct ScenarioTextRecord {
-    const char* texts[2] = {nullptr, nullptr};
-    int32_t gauge = 0;
-    uint8_t marks[2] = {};
-    uint8_t stateA = 0;
-    uint8_t stateB = 0;
-};
+// What the callbacks read of the talk-window record: a talk window's two names (text0, text1), its gauge value (the
+// first value, the auto-advance level 0..4) and its two marks (the prompt flags A and B); the back log's text
+// (text0); the back log page's state flags a and b (the first and second values, set when not 0).
 
 // Text 0 and 1: the record's two names.
 void DrawTalkNames(SkinRecord cell, DrawParam* param);

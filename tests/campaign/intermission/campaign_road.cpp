@@ -233,13 +233,15 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     // gives a tenth of that, a break all of it, each times the level-gap factor (80 % for the same level). The hero's
     // one attack (10 damage): 12. The gunner (level 1 until its last break) breaks four raiders, 128 each, besides the
     // mortar's 6: 518, level 2. The raider of the third turn, which the cannon no longer breaks on that turn, and the
-    // raider at the gate both attack the Shift in the third enemy phase (317 and 274: 5750 -> 5159 HP); its answers
-    // hurt without breaking: 12 against the raider of the third turn, 20 against the level-3 one (130 %). The carrier
-    // joined on the fourth turn's start and has not fought. (The battle scene's quote picks and shakes draw on the
-    // game's random numbers, so the later battles follow from what the first one played.)
+    // raider at the gate both attack the Shift in the third enemy phase (274 from the gate's raider, then the other's
+    // 317 as a critical hit, x 125 % = 396: 5750 -> 5080 HP); its answers hurt without breaking: 12 against the raider
+    // of the third turn, 20 against the level-3 one (130 %). The carrier joined on the fourth turn's start and has not
+    // fought. (The battle scene's quote picks and shakes and the critical rolls draw on the game's random numbers, so
+    // the later battles follow from what the first one played, and from the frames the map took before it: the Shift's
+    // other forms come along at its placement.)
     EXPECT_EQ(record.units, (std::vector<std::string>{"PL_FIRST 2667/3000 exp 12 level 1",
                                                         "PL_GUNNER 2914/3250 exp 518 level 2",
-                                                        "PL_SHIFT 5159/5750 exp 32 level 1",
+                                                        "PL_SHIFT 5080/5750 exp 32 level 1",
                                                         "PL_FIXED 3500/3500 exp 0 level 1"}));
     // The gunner's Bulwark is crewed by two from the map's start: the gunner heads the crew, the loader follows, and
     // both units stand under his one squad. Every pilot of the crew gets the experience of a battle worked out from

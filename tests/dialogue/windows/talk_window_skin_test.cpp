@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -153,6 +154,63 @@ TEST_F(TalkWindowSkinTest, TalkWindowsDrawTheMarksAndTheAutoAdvanceLevelAtTheWin
         EXPECT_FLOAT_EQ(Draws()[i].y, expected[i].y);
         EXPECT_EQ(Draws()[i].values[0], 2) << "the auto-advance level";
         EXPECT_EQ(Draws()[i].values[2], expected[i].prompts);
+    }
+}
+
+// A map talk window whose gauge and marks cells (callbacks 2 and 3) and a back log page whose arrows cell (callback 1)
+// run the scenario text callbacks: each hands its program rows a record of its own.
+constexpr char kCallbackSkin[] = R"(
+design 1920 1080
+program QUAD id=35 param=2
+end
+program PAIR id=35 param=1
+end
+group BLANK
+  quad -0.1 -0.1 0.1 0.1 fill=00000000
+end
+group GAUGE
+  sub 0 0 program QUAD
+end
+group MARKS
+  sub 0 0 group BLANK
+  sub 0 0 program QUAD
+  sub 0 0 program QUAD
+end
+named KZFK_SinarioDemo_Txt_MAP
+  sub 0 0 group GAUGE callback=2
+  sub 0 0 group MARKS callback=3
+end
+named KZFK_DL_Hanyo_Sinario_BackLog_p
+  sub 0 0 program PAIR callback=1
+end
+)";
+
+TEST_F(TalkWindowSkinTest, TheTalkWindowAndTheBackLogPageRunTheScenarioTextCallbacks) {
+    std::string error;
+    ASSERT_TRUE(encytest::UseSkinSource(kCallbackSkin, error)) << error;
+    Broadcast(7);  // mark B
+    MtA::DrawTalkWindowMapHook(MtA::MessageCommandView{});
+    // The gauge's program row {1, 1, 48, 1} (a record was handed); the marks' rows {1, 1, 22, A} and {1, 1, 21, B}.
+    const std::vector<ProbeDraw> talk = encytest::ProbesOf(encytest::kProbeQuad);
+    ASSERT_EQ(talk.size(), 3u);
+    EXPECT_EQ(talk[0].values, (std::array<int32_t, 4>{1, 1, 48, 1}));
+    EXPECT_EQ(talk[1].values, (std::array<int32_t, 4>{1, 1, 22, 0}));
+    EXPECT_EQ(talk[2].values, (std::array<int32_t, 4>{1, 1, 21, 1}));
+
+    // The back log page's arrows: the state pair of its two flags, {1, 1} with neither, {3, 3} with a alone, {2, 3}
+    // with both.
+    struct Case {
+        uint8_t a, b;
+        int32_t first, second;
+    };
+    for (const Case& c : {Case{0, 0, 1, 1}, Case{1, 0, 3, 3}, Case{1, 1, 2, 3}}) {
+        SCOPED_TRACE(::testing::Message() << int{c.a} << int{c.b});
+        encytest::ProbeDraws().clear();
+        MtA::DrawBackLogPageFrame(c.a, c.b);
+        const std::vector<ProbeDraw> arrows = encytest::ProbesOf(encytest::kProbePair);
+        ASSERT_EQ(arrows.size(), 1u);
+        EXPECT_EQ(arrows[0].values[0], c.first);
+        EXPECT_EQ(arrows[0].values[1], c.second);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "map/windows/map_window_world.h"
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
+#include "script/event_view.h"
 #include "script/positions/map_positions.h"
 #include "ui/task_manager.h"
 
@@ -459,6 +460,9 @@ TEST_F(AttackTargetTest, OkOnATargetPreparesTheBattleAndRecordsThePairForTheEven
     EXPECT_EQ(GetEventUnit(), attacker_->Unit()) << "the first of the pair the battle events read";
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kFreeCursorTask), Root());
     (void)window;
+    // The stage's events end with its clear: the pair, whose units may go with the stage, is forgotten.
+    FinishStageClearView();
+    EXPECT_EQ(GetEventUnit(), nullptr);
 }
 
 TEST_F(AttackTargetTest, CancelWhileAPointIsPlacedOnlyTakesThePointBack) {

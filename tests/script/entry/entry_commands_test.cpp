@@ -293,6 +293,30 @@ TEST_F(EntryCommandsTest, PlayerSquadsArePlacedAtOffsetsWithOrWithoutTheSearch) 
     EXPECT_EQ(GetEventStageRecord().deploymentBits, 1);
 }
 
+// The demo triple's first form placed from roster squad N_01 while its other forms stand in the main list without a
+// group record: they take one at the squad's cell and side, as the form that is on the map.
+TEST_F(EntryCommandsTest, APlacedUnitsOtherFormsTakeAGroupRecordAtItsCell) {
+    std::vector<Coordinator*> forms;
+    for (const contentkit::DemoRosterUnit& member : std::span(contentkit::kDemoRoster).first(3)) {
+        forms.push_back(world_.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags));
+        ASSERT_NE(forms.back(), nullptr);
+    }
+    forms[0]->ReleaseGroupRecord();
+    forms[1]->ReleaseGroupRecord();
+    forms[2]->ReleaseGroupRecord();
+    TagDun* tag = rask::mt::GetTagBySlotIndex(0);
+    ASSERT_TRUE(tag != nullptr && tag->SetSlotUnit(forms[0]));
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_01", 5, 5)}) + ", 0)");
+    ASSERT_NE(forms[0]->GetGroupRecord(), nullptr);
+    for (int i = 1; i < 3; ++i) {
+        const RobotGroupRecord* record = forms[static_cast<size_t>(i)]->GetGroupRecord();
+        ASSERT_NE(record, nullptr) << "form " << i;
+        EXPECT_EQ(record->cellX, 5) << "form " << i;
+        EXPECT_EQ(record->cellY, 5) << "form " << i;
+        EXPECT_EQ(record->side, 0) << "form " << i;
+    }
+}
+
 TEST_F(EntryCommandsTest, KeepStatusLeavesTheCrewAndWillOperationFourLocksIt) {
     TagDun* a = RosterSquad(0, kPilotA);
     TagDun* b = RosterSquad(1, kPilotB);

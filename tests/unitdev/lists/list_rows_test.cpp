@@ -453,10 +453,10 @@ TEST_F(ListRowsTest, PilotSelectRowsGiveTheDialogTheirPitch) {
 }
 
 TEST_F(ListRowsTest, TalkCallbacksHandTheirParameterRecords) {
-    ScenarioTextRecord record;
-    record.gauge = 3;
-    record.marks[0] = 7;
-    record.marks[1] = 9;
+    TalkWindowRecord record;
+    record.firstValue = 3;
+    record.promptFlagA = 7;
+    record.promptFlagB = 9;
     Draw("KZFK_TEST_TALK", kTalkWindowCallbacks, &record);
     // The gauge: program row 0 with {1, 1, 48, 1}; the marks: {1, 1, 22, A} and {1, 1, 21, B}.
     const std::vector<Probe> records = ProbesOf(14);
