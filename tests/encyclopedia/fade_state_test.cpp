@@ -23,6 +23,14 @@ TEST(FadeStateTest, IdleAndHeldFollowTheFadeAndItsKeepFlag) {
         EXPECT_EQ(fade->IsScreenFadeIdle(), c.idle) << c.keep << c.running;
         EXPECT_EQ(fade->IsScreenFadeHeld(), c.held) << c.keep << c.running;
     }
+    // A finished fade (state 2, a fade of 0 frames after its first frame): idle and held only with the keep flag.
+    for (const int keep : {0, 1}) {
+        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, keep);
+        DrawScreenFade();
+        ASSERT_EQ(GetScreenFadeState(), kScreenFadeHeld) << keep;
+        EXPECT_EQ(fade->IsScreenFadeIdle(), keep == 1) << keep;
+        EXPECT_EQ(fade->IsScreenFadeHeld(), keep == 1) << keep;
+    }
     StopScreenFade();
     fade->CountDown();
     EXPECT_EQ(fade->Counter(), 0u);

@@ -312,15 +312,16 @@ void ChooseSettingItem(KZT_UIT_SystemWindow_Map& window, int32_t row, const Sett
             return;
         }
         PlayCue(kCueDecide);
-        window.ready = 0;
         if (window.owner == nullptr) return;
         ExFuncExecParams params;
         params.step = &RunTeamNameEntry;
         params.expected = 1;
         params.done = &SettingsNameEntryDone;
         const ExFuncExecParams* record = &params;
+        // The page waits for the entry's end only when the entry runs.
         if (KZT_UITask* task = OpenUITask(*window.owner, kExFuncExecTask, &record, &window.link)) {
             task->parent = &window;
+            window.ready = 0;
         }
         return;
     }

@@ -27,6 +27,7 @@
 #include "rules/squad_queries.h"
 #include "rules/script_rules/game_mode.h"
 #include "rules/script_rules/roster_summary.h"
+#include "rules/squads/squad_phases.h"
 #include "rules/squads/squad_tension.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/enemy_unit_init.h"
@@ -334,6 +335,9 @@ bool FinishSquadPlacement(const PlacedTags& placed, int32_t appear) {
     EntryUnitList units;
     for (int i = 0; i < placed.count; ++i) {
         TagDun* tag = placed.tags[i];
+        // The squad's refresh for a new stage on the map: tension, latch and EX actions reset, the TAC start bonus,
+        // the crew's support counts and the entry effects of its parts and skills.
+        PrepareForEntry(tag);
         Coordinator* unit = tag->Unit();
         // A lead pilot of kill rank 2 raises the squad's battle counter; every crew pilot with a kill rank gets Will,
         // and the top ace more.

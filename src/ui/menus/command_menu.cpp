@@ -13,6 +13,7 @@
 #include "map/map_window_services.h"
 #include "rules/squad_queries.h"
 #include "script/command_events.h"
+#include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/skin_geometry.h"
 #include "ui/sys_text.h"
@@ -326,6 +327,11 @@ int32_t KZT_CommandMenuMng::ExecuteCursorItem(KZT_CommandMenuMng* menu, int32_t*
 int KZT_CommandMenuMng::Update(int) {
     if (openDelay > 0 && --openDelay > 0) return 0;
     if (IsSuspended()) return 0;
+    // A menu marked done (the combination step marks the carrier's menu) closes at its next update.
+    if ((stateFlags & kTaskCloseRequest) != 0) {
+        if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
+        return kTaskFinished;
+    }
     RequestMapViewHidden(false);
     int result = 0;
     bool skip = (stateFlags & kTaskInputOff) != 0;

@@ -121,12 +121,13 @@ int LibraryReportSaves(KZT_UITask* report) {
     return 1;
 }
 
-// Opens the entry or window of an item in the window's manager with the window as its parent.
-void OpenLibraryTask(KZT_UIT_SystemWindow_IM& window, const LibraryItem& item, ExecStep step, ExecStep end) {
-    if (window.owner == nullptr) return;
+// Opens the entry or window of an item in the window's manager with the window as its parent; false when it could
+// not be opened.
+bool OpenLibraryTask(KZT_UIT_SystemWindow_IM& window, const LibraryItem& item, ExecStep step, ExecStep end) {
+    if (window.owner == nullptr) return false;
     KZT_UITask* task = nullptr;
     if (item.param == kExFuncExecTask) {
-        if (step == nullptr) return;
+        if (step == nullptr) return false;
         ExFuncExecParams params;
         params.step = step;
         params.expected = 1;
@@ -139,7 +140,7 @@ void OpenLibraryTask(KZT_UIT_SystemWindow_IM& window, const LibraryItem& item, E
         int32_t parameter = 1;
         task = OpenUITask(*window.owner, item.param, &parameter, &window.link);
     }
-    if (task == nullptr) return;
+    if (task == nullptr) return false;
     task->parent = &window;
     if (window.fadeLength != 0) {
         StartScreenFade(kLibraryClear, kLibraryBlack, kLibraryFadeFrames, 0.0f, 1);
@@ -147,12 +148,23 @@ void OpenLibraryTask(KZT_UIT_SystemWindow_IM& window, const LibraryItem& item, E
     } else {
         window.AddStateFlags(kTaskSuspended);
     }
+    return true;
 }
 
 void StartEntry(KZT_UIT_SystemWindow_IM& window) {
     PlayCue(kCueDecide);
     PausePlayTimeClock();
     window.fadeLength = kLibraryFadeFrames;
+}
+
+// Starts an entry and opens its executor; an executor that cannot open undoes the start, so the play-time clock
+// runs again and the window stays as it was. False then.
+bool OpenEntry(KZT_UIT_SystemWindow_IM& window, const LibraryItem& item, ExecStep step, ExecStep end) {
+    StartEntry(window);
+    if (OpenLibraryTask(window, item, step, end)) return true;
+    window.fadeLength = 0;
+    ResumePlayTimeClock();
+    return false;
 }
 
 void ChooseLibraryItem(KZT_UIT_SystemWindow_IM& window, int32_t row, bool click, float x, float y) {
@@ -189,10 +201,9 @@ void ChooseLibraryItem(KZT_UIT_SystemWindow_IM& window, int32_t row, bool click,
             PlayCue(kCueRefuse);
             return;
         }
-        StartEntry(window);
         g_entry.kind = kEncyclopediaModes[row][0];
         g_entry.type = kEncyclopediaModes[row][1];
-        OpenLibraryTask(window, item, &EncyclopediaEntryStep, nullptr);
+        OpenEntry(window, item, &EncyclopediaEntryStep, nullptr);
         return;
     }
     case kLibrarySoundSelect:
@@ -202,17 +213,14 @@ void ChooseLibraryItem(KZT_UIT_SystemWindow_IM& window, int32_t row, bool click,
         }
         if (GetSoundManager().IsSoundIdle() == 0) return;
         GetSoundManager().StopBgm(0);
-        StartEntry(window);
-        OpenLibraryTask(window, item, &SoundSelectEntryStep, nullptr);
+        OpenEntry(window, item, &SoundSelectEntryStep, nullptr);
         return;
     case kLibraryFlowChart:
         if (outside) {
             PlayCue(kCueRefuse);
             return;
         }
-        StartEntry(window);
-        OpenLibraryTask(window, item, &FlowChartEntryStep, &FlowChartEntryEnd);
-        InitFlowChartScreen(1);
+        if (OpenEntry(window, item, &FlowChartEntryStep, &FlowChartEntryEnd)) InitFlowChartScreen(1);
         return;
     case kLibraryHints:
         if (outside) {
@@ -223,8 +231,7 @@ void ChooseLibraryItem(KZT_UIT_SystemWindow_IM& window, int32_t row, bool click,
             DestroyHintsScreen();
             return;
         }
-        StartEntry(window);
-        OpenLibraryTask(window, item, &HintsEntryStep, nullptr);
+        if (!OpenEntry(window, item, &HintsEntryStep, nullptr)) DestroyHintsScreen();
         return;
     default: return;
     }

@@ -15,6 +15,7 @@
 #include "draw2d/render_state_scope.h"
 #include "intermission/topmenu/im_resources.h"
 #include "ui/key_help.h"
+#include "ui/menus/skin_geometry.h"
 #include "ui/sys_text.h"
 #include "unitdev/training/skill_program_scene.h"
 
@@ -30,6 +31,8 @@ constexpr uint16_t kRowAlphaTop = 64;
 constexpr uint16_t kRowAlphaPage = 96;
 constexpr uint32_t kRouteClickBit = 1u;
 constexpr int32_t kTopFallbackProgram = 18;
+// The elements of a program's box that are looked at (a part holds far fewer).
+constexpr int kMaxBoxElements = 64;
 
 constexpr std::array<int32_t, 22> kTreeKinds = {18, 24, 25, 29, 10, 13, 14, 30, 12, 22, 21,
                                                 15, 16, 27, 19, 20, 23, 17, 28, 11, 26, 31};
@@ -90,6 +93,37 @@ int32_t SideTarget(int32_t row, int32_t column) {
 bool PointerOn() { return GetMouseState().enabled != 0; }
 bool RouteClicked() { return PointerOn() && (GetMouseState().buttonsClicked & kRouteClickBit) != 0; }
 bool RouteMoved() { return PointerOn() && GetMouseState().moved != 0; }
+
+// The box of program i of a page: the bounds of the elements of kinds 5..13 of image sub-part i of the part that
+// image sub-part 1 of the page layout's image sub-part 6 names, moved by the positions of those two sub-parts.
+// False when the layout has no such sub-part or its elements have no extent.
+bool ProgramBox(const KZT_Skin& skin, int32_t page, int32_t i, SkinRect& box) {
+    SkinRecord layout = skin.FindByName(2, kPages[static_cast<std::size_t>(page)].layoutKey);
+    SkinRecord pane = layout != nullptr ? skin.FindSubPart(layout, skinfmt::kTablePartGroup, 6) : nullptr;
+    SkinRecord boxes = pane != nullptr ? skin.FindSubPart(skin.GetSubPartTarget(pane), skinfmt::kTablePartGroup, 1)
+                                       : nullptr;
+    SkinRecord program = boxes != nullptr ? skin.FindSubPart(skin.GetSubPartTarget(boxes), skinfmt::kTablePartGroup, i)
+                                          : nullptr;
+    if (program == nullptr) return false;
+    SkinRecord part = skin.GetSubPartTarget(program);
+    float left = 32767.0f, top = 32767.0f, right = -32768.0f, bottom = -32768.0f;
+    int32_t kind = 0;
+    for (int n = 0; n < kMaxBoxElements; ++n) {
+        SkinRecord element = skin.GetElementTarget(part, n, &kind);
+        if (element == nullptr || kind < 5 || kind > 13) continue;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        skin.GetPartBounds(element, kind, x0, y0, x1, y1);
+        left = std::min(left, x0);
+        top = std::min(top, y0);
+        right = std::max(right, x1);
+        bottom = std::max(bottom, y1);
+    }
+    if (right < left || bottom < top) return false;
+    const float x = skinfmt::Read<float>(pane, 4) + skinfmt::Read<float>(boxes, 4);
+    const float y = skinfmt::Read<float>(pane, 8) + skinfmt::Read<float>(boxes, 8);
+    box = {left + x, top + y, right + x, bottom + y};
+    return true;
+}
 
 // ---- Panes 4 and 5 ----
 
@@ -285,14 +319,7 @@ void KZT_SkillRouteWindowMng::PageHandler() {
         return;
     }
     if (sr::Keys().IsTriggered(kActionOk)) {
-        const int32_t kind = ProgramUnderCursor();
-        if (IsSkillRouteProgramShown(kind)) {
-            OpenSkillProgramDevelop(kind);
-            developCountdown = sr::kDevelopCountdownFrames;
-            SetStateFlags(kTaskInputOff);
-        } else {
-            PlaySe(kImSeRefuse);
-        }
+        DevelopProgramUnderCursor();
         return;
     }
     if (sr::Keys().IsTriggered(kActionSpecial2)) {
@@ -326,15 +353,60 @@ void KZT_SkillRouteWindowMng::PageHandler() {
             }
             return;
         }
+    } else {
+        PagedListCursor& list = page == 1 ? parameterList : specialList;
+        const int32_t before = list.Index();
+        if (list.HandleInput(nullptr, nullptr, 0) != 0) {
+            if (list.Index() != before) {
+                at = list.Index();
+                PlaySe(kImSeMove);
+            }
+            return;
+        }
+    }
+    PointerOnPrograms();
+}
+
+// The pointer over the program boxes of the page: a click in the box of a program with a cell to point at selects
+// it and acts as Ok; a move over another program's box moves the cursor there.
+void KZT_SkillRouteWindowMng::PointerOnPrograms() {
+    const KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || !sr::PointerOn()) return;
+    const float x = static_cast<float>(GetMouseState().posX) / 960.0f - 1.0f;
+    const float y = static_cast<float>(GetMouseState().posY) / 540.0f - 1.0f;
+    const std::span<const int32_t> kinds = GetSkillRoutePageKinds(page);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SkinRect box;
+        if (!sr::ProgramBox(*skin, page, static_cast<int32_t>(i), box)) continue;
+        if (!(box.left < x && x < box.right && box.top < y && y < box.bottom)) continue;
+        // Page 0 points at the program's visible cell; the lists at its row.
+        const int32_t target = page == 0 ? sr::FirstCellOf(kinds[i]) : static_cast<int32_t>(i);
+        if (target < 0) return;
+        int32_t& at = cursor[static_cast<std::size_t>(page)];
+        const bool clicked = sr::RouteClicked();
+        if (!clicked && (target == at || !sr::RouteMoved())) return;
+        at = target;
+        if (page != 0) (page == 1 ? parameterList : specialList).SetIndex(target);
+        if (clicked) {
+            DevelopProgramUnderCursor();
+        } else {
+            PlaySe(kImSeMove);
+        }
         return;
     }
-    PagedListCursor& list = page == 1 ? parameterList : specialList;
-    const int32_t before = list.Index();
-    list.HandleInput(nullptr, nullptr, 0);
-    if (list.Index() != before) {
-        at = list.Index();
-        PlaySe(kImSeMove);
+}
+
+// Ok on a page: the develop dialog of the program under the cursor when it is shown (the input waits for it), else
+// the refusal.
+void KZT_SkillRouteWindowMng::DevelopProgramUnderCursor() {
+    const int32_t kind = ProgramUnderCursor();
+    if (!IsSkillRouteProgramShown(kind)) {
+        PlaySe(kImSeRefuse);
+        return;
     }
+    OpenSkillProgramDevelop(kind);
+    developCountdown = sr::kDevelopCountdownFrames;
+    SetStateFlags(kTaskInputOff);
 }
 
 void KZT_SkillRouteWindowMng::Draw() {

@@ -47,6 +47,8 @@ public:
 private:
     int TopHandler();
     void PageHandler();
+    void PointerOnPrograms();
+    void DevelopProgramUnderCursor();
     // The program under the cursor of a page (page 0 through the grid).
     int32_t ProgramUnderCursor() const;
     void Draw();

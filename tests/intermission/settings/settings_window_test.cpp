@@ -15,6 +15,8 @@
 #include "support/scripted_services.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/exec_tasks.h"
+#include "ui/task_factory.h"
 #include "ui/task_manager.h"
 #include "unitdev/records/records_input.h"
 
@@ -42,6 +44,7 @@ protected:
         ClearInput();
     }
     void TearDown() override {
+        ResetUITaskKind(kExFuncExecTask);
         GetAuxTaskMng().CloseAll();
         GetAuxTaskMng().Reset();
         testsupport::FinishSaveOperationForTest();
@@ -153,6 +156,21 @@ TEST_F(SettingsWindowTest, LockedItemsChangeNothingFromTheWrongOrigin) {
     Frame(kRight);
     EXPECT_EQ(intermission.values[0][8], 1);
     EXPECT_EQ(GetGameModeOption(), 2) << "beginner stores 2";
+}
+
+// The platoon name row waits for the name entry it opens; when the entry cannot be opened (its kind has no class)
+// the window goes on taking input.
+TEST_F(SettingsWindowTest, APlatoonNameEntryThatCannotOpenLeavesThePageTakingInput) {
+    GameFlagSet(648);
+    RegisterUITaskKind(kExFuncExecTask, nullptr, 0);
+    KZT_UIT_SystemWindow_Map& window = Open(kSettingsIntermissionOrigin);
+    Enter(window, 0, 2);
+    Frame(kOk);
+    EXPECT_EQ(Cues(), std::vector<int>{18});
+    EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(kExFuncExecTask), nullptr);
+    Frame(kDown);
+    EXPECT_EQ(window.rows[0], 3) << "the page still moves";
+    GameFlagClear(648);
 }
 
 TEST_F(SettingsWindowTest, APointerClickOnTheSliderSetsTheLevelByItsX) {

@@ -366,6 +366,29 @@ TEST_F(EntryCommandsTest, PlacedPlayerSquadsTakeTheSortieBonusUnlessTheirRecordR
     EXPECT_EQ(unmarked->subOrder & 0x80, 0);
 }
 
+// A squad placed on the map starts with its tension spent and its charged latch gone; with TAC option 11 obtained it
+// starts with 1 tension.
+TEST_F(EntryCommandsTest, APlacedSquadStartsWithItsTensionResetAndTheTacStartBonus) {
+    TagDun* plain = RosterSquad(0, kPilotA);
+    TagDun* bonus = RosterSquad(1, kPilotB);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(bonus, nullptr);
+    for (TagDun* tag : {plain, bonus}) {
+        tag->State().tensionGauge = 3;
+        tag->State().tensionValues[0] = 1;  // charged in an earlier stage
+    }
+    const TacState saved = GetTacState();
+    InitTacState(GetTacState());
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_01", 2, 2)}) + ", 0)");
+    GetTacState().obtained[11] = 1;
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_02", 3, 3)}) + ", 0)");
+    GetTacState() = saved;
+    EXPECT_EQ(plain->State().tensionGauge, 0);
+    EXPECT_EQ(plain->State().tensionValues[0], 0);
+    EXPECT_EQ(bonus->State().tensionGauge, 1) << "the TAC start bonus";
+    EXPECT_EQ(bonus->State().tensionValues[0], 0);
+}
+
 TEST_F(EntryCommandsTest, ASquadThatDoesNotKeepItsStatusStartsRestoredEvenWhenAlreadyRefreshed) {
     TagDun* fresh = RosterSquad(0, kPilotA);
     TagDun* kept = RosterSquad(1, kPilotB);

@@ -84,7 +84,9 @@ TEST_F(LuaHostTest, RegistersTheCatalogueAndTheConstants) {
     EXPECT_EQ(none.RegisterConstants(ScriptConstants), -1);
 }
 
-TEST_F(LuaHostTest, StandInCommandsEmptyTheStackReturnNothingAndNeverSuspend) {
+// A command that answers nothing (the debug dissolution, print) leaves no result on the stack and runs to its end
+// within the one resume.
+TEST_F(LuaHostTest, CommandsWithoutAResultLeaveNothingOnTheStackAndNeverSuspend) {
     ASSERT_EQ(host.RegisterCommands(ScriptCommands), 335);
     Run("function ev() N = select('#', SCDEB_TEAM_DISSOLUTION(30)) + select('#', print('a', 2, {})) DONE = 1 end");
     host.StartThread("ev", nullptr);

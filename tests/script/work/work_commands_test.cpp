@@ -7,8 +7,10 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/director/group_records.h"
+#include "data/records/master_rows.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
+#include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
 #include "map/sequence/map_sequence.h"
 #include "rules/robots/robot_values.h"
@@ -205,6 +207,63 @@ TEST_F(WorkCommandsTest, HpPercentageActionEndShootersAndTheActingPilot) {
     runner_.Run("at = SC_STABLE_UNIT_HPPER_CHK(" + Key(kPilotA) + ", 0, 50) enemy = SC_STABLE_GET_ACT_PID()");
     EXPECT_EQ(runner_.Global("at"), 0);
     EXPECT_EQ(Text("enemy"), "pid_Invalid");
+}
+
+// The parameters a script reads of a unit (SC_UNIT_PARAM_GET, a pilot's unit found in the second unit list) and
+// the count of the player's units whose parameter compares true (SC_STABLE_GET_CORRESPOND_PLAYER_NUM; operator 2
+// equal, 3 at least). Two squads whose every value differs: a parameter read from the wrong field counts wrong.
+TEST_F(WorkCommandsTest, UnitParametersAndThePlayerUnitsEachParameterCounts) {
+    TagDun* a = Squad(kPilotA, 1, 2, 2);
+    TagDun* b = Squad(kPilotB, 2, 3, 3, contentkit::kDemoFixedRobotId);  // robots keep one record per robot
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // Player units are those whose robot row carries a non-zero value at byte 76; the demo rows leave it 0.
+    RobotDefinition* rows[] = {a->Unit()->robot->definition, b->Unit()->robot->definition};
+    ASSERT_NE(rows[0], rows[1]);
+    for (RobotDefinition* row : rows) ASSERT_EQ(row->value76, 0);
+    for (RobotDefinition* row : rows) row->value76 = 1;
+    struct Values {
+        int32_t hp;
+        int16_t en, sp, will;
+        uint16_t kills, kills2, kills3;
+        uint8_t rank, level;
+    };
+    const Values values[] = {{1234, 56, 30, 120, 5, 7, 2, 2, 12}, {800, 40, 10, 100, 0, 1, 0, 0, 3}};
+    for (int i = 0; i < 2; ++i) {
+        TagDun* squad = i == 0 ? a : b;
+        const Values& v = values[i];
+        RobotData* robot = RobotRecordOf(squad->Unit());
+        PilotData* pilot = PilotRecordOf(squad->Unit());
+        robot->hp = v.hp;
+        robot->en = v.en;
+        pilot->sp = v.sp;
+        pilot->will = v.will;
+        pilot->killCount = v.kills;
+        pilot->killCount2 = v.kills2;
+        pilot->killCount3 = v.kills3;
+        pilot->killRank = v.rank;
+        pilot->level = v.level;
+    }
+    GetSecondUnitList().Append(a->Unit());
+    runner_.Run("p = {}\n"
+                "for _, n in ipairs({0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 15, 16, 19, 99}) do\n"
+                "  p[#p + 1] = SC_UNIT_PARAM_GET(" + Key(kPilotA) + ", n)\n"
+                "end\n"
+                "P = table.concat(p, ' ')\n"
+                "c = {}\n"
+                "for _, q in ipairs({{0, 2, 1234}, {1, 2, 56}, {3, 2, 30}, {4, 2, 5}, {5, 2, 7}, {7, 2, 2}, {8, 2, 120},"
+                " {9, 2, 1}, {10, 2, 12}, {15, 2, 30}, {16, 2, 120}, {19, 2, 1},"
+                " {0, 3, 800}, {3, 3, 10}, {5, 3, 1}, {8, 3, 100}, {10, 3, 3}, {9, 3, 0}}) do\n"
+                "  c[#c + 1] = SC_STABLE_GET_CORRESPOND_PLAYER_NUM(q[1], q[2], q[3])\n"
+                "end\n"
+                "C = table.concat(c, ' ')\n"
+                "none = SC_STABLE_GET_CORRESPOND_PLAYER_NUM(18, 3, 0)");
+    GetSecondUnitList().Remove(a->Unit());
+    for (RobotDefinition* row : rows) row->value76 = 0;
+    EXPECT_EQ(Text("P"), "1234 56 0 30 5 7 2 120 1 12 30 120 1 -1");
+    EXPECT_EQ(Text("C"), "1 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2") << "equal to the first squad's: one; at least the "
+                                                                     "second's: both";
+    EXPECT_EQ(runner_.Global("none"), 0) << "parameter 18 selects no unit";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 
 #include <gmock/gmock.h>
@@ -188,6 +189,22 @@ TEST_F(CommandMenuTest, CancelEndsTheMenuExceptInTheTargetAndSortieMenus) {
         EXPECT_EQ(Frame(menu), 1);
         EXPECT_EQ(parent->stateFlags & kTaskSuspended, 0);
     }
+}
+
+// A menu marked for closing (state flag 0x80, as the combination step marks the carrier's menu) ends at its next
+// update and wakes the window that opened it; without the mark it stays.
+TEST_F(CommandMenuTest, ACloseRequestEndsTheMenuAtItsNextUpdateAndWakesItsParent) {
+    uitasktest::ScriptedTask* parent = TaskFixture::Open("P");
+    parent->AddStateFlags(kTaskSuspended);
+    KZT_CommandMenuMng* menu = OpenTestMenu(kFreeCursorMenuRow, 0b111, 0, parent);
+    ASSERT_NE(menu, nullptr);
+    manager.Update();
+    ASSERT_TRUE(manager.IsListed(menu));
+    menu->AddStateFlags(kTaskCloseRequest);
+    manager.Update();
+    EXPECT_FALSE(manager.IsListed(menu));
+    EXPECT_EQ(parent->stateFlags & kTaskSuspended, 0);
+    EXPECT_THAT(Cues(), IsEmpty());
 }
 
 TEST_F(CommandMenuTest, TheFrameAfterOpeningAndAfterWakingIgnoresInput) {

@@ -15,9 +15,12 @@
 #include "script/flow_chart.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/effect_data.h"
+#include "support/save_slots.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/exec_tasks.h"
+#include "ui/task_factory.h"
 #include "ui/task_manager.h"
 #include "unitdev/records/records_input.h"
 #include "unitdev/status/status_encyclopedia.h"
@@ -58,6 +61,7 @@ protected:
         StartPlayTimeClock();  // the play time runs through the intermission
     }
     void TearDown() override {
+        ResetUITaskKind(kExFuncExecTask);
         ResetPlayTimeClock();
         GetAuxTaskMng().CloseAll();
         GetAuxTaskMng().Reset();
@@ -238,6 +242,41 @@ TEST_F(LibraryWindowTest, TheHintsEntryRunsTheListUntilItCloses) {
     EXPECT_EQ(window.stateFlags & 3, 0);
     EXPECT_TRUE(IsPlayTimeClockRunning());
     FinishAllEffects();
+}
+
+// An entry whose executor cannot be opened (its kind has no class) is undone: the play time runs on, the window
+// takes input at once, and the hints screen made for the entry is released.
+TEST_F(LibraryWindowTest, AnEntryWhoseExecutorCannotOpenLeavesTheClockRunningAndReleasesItsScreen) {
+    testsupport::UseDemoEffectData();
+    KZT_UIT_SystemWindow_IM& window = Open(true);
+    SetProgressBit160(3);  // a hint seen: the hints entry makes its screen
+    RegisterUITaskKind(kExFuncExecTask, nullptr, 0);
+    struct Case {
+        int32_t row;
+        const char* entry;
+    };
+    for (const Case c : {Case{1, "pilots"}, Case{5, "flow chart"}, Case{6, "hints"}}) {
+        SCOPED_TRACE(c.entry);
+        window.rows[1] = c.row;
+        Frame(kOk);
+        EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(kExFuncExecTask), nullptr);
+        EXPECT_TRUE(IsPlayTimeClockRunning());
+        EXPECT_EQ(window.stateFlags & 3, 0) << "the window takes input";
+    }
+    EXPECT_EQ(GetHintsScreenView().state, -1) << "the hints screen is released";
+    FinishAllEffects();
+}
+
+// Cancel after a music-data change saves the settings alone (the settings file of the slot, not a stage save).
+TEST_F(LibraryWindowTest, ACancelAfterAMusicDataChangeSavesTheSettingsAlone) {
+    testsupport::UseEmptySaveStorage();
+    KZT_UIT_SystemWindow_IM& window = Open(true);
+    window.musicDataChanged = 1;
+    Frame(kCancel);
+    EXPECT_EQ(testsupport::FinishSaveOperationForTest(), 1);
+    EXPECT_FALSE(testsupport::ReadSaveSlotFile("AUTOSAVE", "SYSTEM.BIN").empty()) << "the settings are saved";
+    EXPECT_TRUE(testsupport::ReadSaveSlotFile("AUTOSAVE", "STAGE.BIN").empty()) << "no stage save";
+    EXPECT_TRUE(testsupport::ReadSaveSlotFile("AUTOSAVE", "DESC.BIN").empty()) << "no description";
 }
 
 }  // namespace

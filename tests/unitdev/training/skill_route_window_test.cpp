@@ -7,12 +7,15 @@
 #include "base/memory.h"
 #include "support/fresh_progress.h"
 #include "support/se_requests.h"
+#include "support/skin_source_fixture.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/training/pointer_input.h"
 #include "unitdev/training/skill_program_scene.h"
 
 #include <gmock/gmock.h>
+
+#include <string>
 
 namespace {
 
@@ -205,6 +208,122 @@ TEST_F(SkillRouteWindowTest, TheDevelopDialogBlocksTheInputUntilItEnds) {
 
     Step(kActionDown);
     EXPECT_EQ(window->cursor[0], At(1, 0)) << "program 24";
+}
+
+// The program boxes of the pages: image sub-part 6 of every page layout names PANE, whose image sub-part 1 names
+// BOXES; program i's box is the quad of BOXES' image sub-part i, moved by the two sub-parts' positions (0.1, 0.2)
+// and (0, 0.1). So program 0's box spans x -0.4..0.6 and y -0.2..-0.1, program 1's y -0.1..0, program 2's y 0..0.1;
+// the later programs have none.
+constexpr const char* kRouteBoxSkin = R"(
+design 1920 1080
+group NONE
+  quad -1 -1 -0.99 -0.99 fill=00000000
+end
+group P0
+  quad -0.5 -0.5 0.5 -0.4 fill=00000000
+end
+group P1
+  quad -0.5 -0.4 0.5 -0.3 fill=00000000
+end
+group P2
+  quad -0.5 -0.3 0.5 -0.2 fill=00000000
+end
+group BOXES
+  sub 0 0 group P0
+  sub 0 0 group P1
+  sub 0 0 group P2
+end
+group PANE
+  sub 0 0 group NONE
+  sub 0 0.1 group BOXES
+end
+named KZFK_Jikko_YouseiB_Skill
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0.1 0.2 group PANE
+end
+named KZFK_Jikko_YouseiB_Parameter
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0.1 0.2 group PANE
+end
+named KZFK_Jikko_YouseiB_Special
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0 0 group NONE
+  sub 0.1 0.2 group PANE
+end
+)";
+
+// Pixel rows (y / 540 - 1) in the middle of the boxes of programs 0, 1 and 2, and one below them all.
+constexpr int32_t kBoxRow[] = {459, 513, 567};
+constexpr int32_t kNoBoxRow = 700;
+constexpr int32_t kBoxColumn = 1056;  // x / 960 - 1 = 0.1
+
+TEST_F(SkillRouteWindowTest, ThePointerMovesOverTheProgramBoxesOfAPageAndAClickActsAsOk) {
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kRouteBoxSkin, error)) << error;
+    GetGameProgress().chips = 1000;
+    KZT_SkillRouteWindowMng* window = GetSkillRouteWindow();
+    ASSERT_NE(window, nullptr);
+    auto pointer = [](int32_t y, bool click) {
+        trainingtest::PointAt(kBoxColumn, y, click);
+        int32_t program = -1;
+        StepSkillRouteWindow(program);
+        trainingtest::ReleasePointer();
+        return program;
+    };
+    Step(kActionRight);
+    Step(kActionOk);  // the parameter page: programs 0 3 4 6 8 1 2 5 7 9
+    ASSERT_EQ(window->page, 1);
+    ASSERT_EQ(window->top, 0);
+    Sounds();
+
+    EXPECT_EQ(pointer(kBoxRow[2], false), 4) << "over program 2's box";
+    EXPECT_EQ(window->cursor[1], 2);
+    EXPECT_EQ(window->parameterList.Index(), 2) << "the list cursor follows";
+    EXPECT_THAT(Sounds(), ElementsAre(5));
+    EXPECT_EQ(pointer(kBoxRow[2], false), 4);
+    EXPECT_TRUE(Sounds().empty()) << "the same box again";
+    EXPECT_EQ(pointer(kNoBoxRow, true), 4) << "a click outside every box";
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(window->developCountdown, 0);
+
+    // The special page: a click on a program that is not shown moves the cursor and only buzzes.
+    Step(kActionNextSpecial);
+    ASSERT_EQ(window->page, 2);
+    Sounds();
+    ASSERT_FALSE(IsSkillRouteProgramShown(36));
+    EXPECT_EQ(pointer(kBoxRow[2], true), 36);
+    EXPECT_EQ(window->cursor[2], 2);
+    EXPECT_THAT(Sounds(), ElementsAre(6));
+    EXPECT_EQ(window->developCountdown, 0);
+
+    // The skill tree: program 1 of the page is kind 24 in cell (1, 0); program 0 is kind 18 in cell (0, 0). A click
+    // on program 0's box selects it and opens its develop dialog, as Ok does.
+    Step(kActionNextSpecial);
+    ASSERT_EQ(window->page, 0);
+    Sounds();
+    EXPECT_EQ(pointer(kBoxRow[1], false), 24);
+    EXPECT_EQ(window->cursor[0], At(1, 0));
+    EXPECT_THAT(Sounds(), ElementsAre(5));
+    ASSERT_TRUE(IsSkillRouteProgramShown(18));
+    EXPECT_EQ(pointer(kBoxRow[0], true), 18);
+    EXPECT_EQ(window->cursor[0], At(0, 0));
+    EXPECT_THAT(Sounds(), ElementsAre(18)) << "the dialog opened";
+    EXPECT_EQ(window->developCountdown, 2);
+    EXPECT_NE(window->stateFlags & kTaskInputOff, 0);
 }
 
 }  // namespace
