@@ -9,6 +9,7 @@
 #include "app/progress/game_progress.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
+#include "draw2d/effect/effect_slots.h"
 #include "data/ai/ai_bridge.h"
 #include "data/records/data_model_state.h"
 #include "map/camera/queued_camera_requests.h"
@@ -57,6 +58,9 @@ protected:
         mt::SetAiTurnCalls(&kScriptedAiCalls);
         for (int32_t rule = 0; rule < kStageRuleCount; ++rule) SetStageRule(rule, false);
         maptest::ReleaseCameraObjects();
+        // No effect slot or package load left by an earlier test: a load nothing steps keeps the loader busy, and
+        // every later effect start through the player would fail.
+        ResetEffectSystem();
     }
     void TearDown() override {
         mt::SetAiTurnCalls(nullptr);
@@ -66,6 +70,7 @@ protected:
         ResetBattlePair();
         GetBattlePrepState().Reset(kBattlePrepAllParts);
         ResetMapPhaseContext();
+        ResetEffectSystem();
         ruletest::EffectWorld::TearDown();
     }
 

@@ -1,5 +1,6 @@
 #include "save/save_operations.h"
 
+#include "app/flow/main_sequence.h"
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "app/progress/play_time.h"
@@ -58,6 +59,7 @@ protected:
         GetGameProgress() = GameProgress{};
         GetInputManager().actions = kDefaultInputActions;
         ResetDataModelState();
+        ResetMainSequence();
         testsupport::UseEmptySaveStorage();
     }
 

@@ -8,6 +8,7 @@
 #include "app/input/input_manager.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
+#include "draw2d/effect/effect_slots.h"
 #include "map/camera/queued_camera_requests.h"
 #include "map/map_grid.h"
 #include "map/map_phase_context.h"
@@ -31,6 +32,9 @@ protected:
         GetDataModelState().unitListRefresh = 0;
         ClearForbiddenCells(0);
         maptest::ReleaseCameraObjects();
+        // No effect slot or package load left by an earlier test: a load nothing steps keeps the loader busy, and
+        // every later effect start through the player would fail.
+        ResetEffectSystem();
         InputManager& input = GetInputManager();
         input.enabled = 1;
         input.held = input.repeated = input.triggered = 0;
@@ -41,6 +45,7 @@ protected:
         ClearForbiddenCells(0);
         maptest::ReleaseCameraObjects();
         ResetMapPhaseContext();
+        ResetEffectSystem();
         ruletest::SquadWorld::TearDown();
     }
 

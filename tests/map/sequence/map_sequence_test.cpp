@@ -22,6 +22,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
+#include "map/plates/map_plates.h"
 #include "map/sequence/computer_turns.h"
 #include "map/sequence/map_effect_layer.h"
 #include "map/sequence/map_sequence.h"
@@ -494,14 +495,26 @@ void GiveMotionRobot(vela::mt::Coordinator* unit, uint16_t robotNumber, int feat
     unit->pilot->data->will = will;
 }
 
+// The plates that show a unit's commands play no effect: each ends after its own frames.
+int NoPlateEffect(int, int, float, float) { return -1; }
+void NoPlatePosition(int, float, float) {}
+void NoPlateSlot(int) {}
+void NoPlateStep(int, int) {}
+bool NoPlateInUse(int) { return false; }
+bool NoPlateLoad() { return false; }
+constexpr PlateEffectLayer kNoPlateEffects{NoPlateEffect, NoPlatePosition, NoPlateSlot, NoPlateStep,
+                                           NoPlateInUse,  NoPlateLoad,     NoPlateLoad};
+
 class MapSequenceMotionTest : public MapSequenceTest {
 protected:
     void SetUp() override {
         MapSequenceTest::SetUp();
         ResetEventStageRecord();
         ClearMotionExecution();
+        SetPlateEffectLayer(&kNoPlateEffects);
     }
     void TearDown() override {
+        SetPlateEffectLayer(nullptr);
         ClearMotionExecution();
         ResetEventStageRecord();
         MapSequenceTest::TearDown();

@@ -23,6 +23,7 @@
 #include "ui/exec_tasks.h"
 #include "rules/roster/unit_lists.h"
 #include "map/map_loop.h"
+#include "map/sequence/map_effect_layer.h"
 #include "map/sequence/map_sequence.h"
 #include "script/event_manager.h"
 #include "script/event_stage_record.h"
@@ -52,11 +53,20 @@ int TransformFxState(int) { return 0; }
 bool TransformFxBusy() { return false; }
 constexpr AnimWaitEffectLayer kTransformFx{TransformFxStart, TransformFxState, TransformFxBusy};
 
+// The map effects play nothing: a squad's layer change holds its first step until a test ends it.
+int NoMapEffect(int, float, float, float, bool) { return -1; }
+int NoMapEffectSlot(int) { return 0; }
+void NoMapEffectStep(int, int) {}
+int NoMapEffectFrame(int) { return -1; }
+constexpr MapEffectLayer kNoMapEffects{NoMapEffect,     NoMapEffectSlot, NoMapEffectStep, NoMapEffectSlot,
+                                       NoMapEffectSlot, [](int) {},      NoMapEffectFrame};
+
 class TransformWindowTest : public mapwindowtest::CommandWindowWorld {
 protected:
     void SetUp() override {
         CommandWindowWorld::SetUp();
         SetAnimWaitEffectLayer(&kTransformFx);
+        SetMapEffectLayer(&kNoMapEffects);
         g_transformFx.clear();
         vela::mt::ShapeChangeStateHolder::DestroyInstance();
         GetMainUnitList().Clear();
@@ -65,6 +75,7 @@ protected:
         GetMainUnitList().Clear();
         vela::mt::ShapeChangeStateHolder::DestroyInstance();
         SetAnimWaitEffectLayer(nullptr);
+        SetMapEffectLayer(nullptr);
         CommandWindowWorld::TearDown();
     }
 
