@@ -1,6 +1,6 @@
 #include "data/windows/pilot_display.h"
 
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
