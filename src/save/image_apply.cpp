@@ -26,7 +26,7 @@
 #include "script/script_bgm.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 #include <cstdio>
 #include <cstring>

@@ -28,7 +28,7 @@
 #include "script/taglist/tag_list_slots.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/unit_keys.h"
-#include "script/unit_motion_state.h"
+#include "data/unit_motion_state.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "script/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/fake_picture_files.h"
 #include "support/scripted_face_images.h"

@@ -27,7 +27,7 @@
 #include "script/events/event_mng.h"
 #include "script/playthrough_records.h"
 #include "script/script_music.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/bgm_table_fixture.h"
 #include "support/log_capture.h"

@@ -25,7 +25,7 @@
 #include "script/flow/persuasion.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/scripted_services.h"
 #include "ui/task_manager.h"
 

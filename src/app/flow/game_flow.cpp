@@ -25,7 +25,7 @@
 #include "script/bonus/bonus_records.h"
 #include "script/preloaded_scripts.h"
 #include "script/scenario_flow.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "script/taglist/tag_list_slots.h"
 #include "ui/ui_tasks.h"
 

@@ -10,7 +10,7 @@
 #include "script/flow/scenario_cleared.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 #include <algorithm>
 #include <bit>

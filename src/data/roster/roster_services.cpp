@@ -15,7 +15,7 @@
 #include "draw2d/text/text_style.h"
 #include "script/event_manager.h"
 #include "script/lua/event_skip.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "base/text_utils.h"
 
 namespace vela::mt {

@@ -28,7 +28,7 @@
 #include "rules/status/ailments.h"
 #include "script/playthrough_records.h"
 #include "app/progress/game_progress.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 using vela::mt::Coordinator;
 using vela::mt::ListCoordIterator;

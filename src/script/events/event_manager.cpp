@@ -19,7 +19,7 @@
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_camera.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/view/event_view_state.h"
 #include "script/events/virtual_text.h"

@@ -11,7 +11,7 @@
 #include "script/flow/scenario_ids.h"
 #include "script/lua/tagged_value.h"
 #include "script/script_bgm.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 namespace {
 

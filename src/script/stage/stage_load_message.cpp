@@ -1,4 +1,4 @@
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 #include "app/boot/system_message.h"
 #include "app/progress/language_index.h"

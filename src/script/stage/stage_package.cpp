@@ -1,4 +1,4 @@
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 #include "app/addons/addon_manager.h"
 #include "app/progress/language_index.h"

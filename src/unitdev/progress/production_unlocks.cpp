@@ -17,7 +17,7 @@
 #include "rules/robots/upgrade_accessors.h"
 #include "unitdev/progress/emblems.h"
 #include "unitdev/progress/unlock_tracking.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

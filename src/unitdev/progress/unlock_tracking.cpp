@@ -20,7 +20,7 @@
 #include "unitdev/progress/achievement_checks.h"
 #include "unitdev/progress/emblems.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

@@ -46,7 +46,7 @@
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
 #include "script/preloaded_scripts.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"

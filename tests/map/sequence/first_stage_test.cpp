@@ -76,7 +76,7 @@
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
 #include "script/script_presentation.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/demo_game_world.h"
 #include "support/scripted_services.h"
 #include "support/opening_input.h"

@@ -23,7 +23,7 @@
 #include "script/script_camera.h"
 #include "script/events/event_mng.h"
 #include "script/lua/lua_host.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "script/view/event_view_state.h"
 #include "support/master_data_fixture.h"
 #include "support/stage_archive_fixture.h"

@@ -18,7 +18,7 @@
 #include "rules/robots/robot_values.h"
 #include "script/event_manager.h"
 #include "script/event_view.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
 

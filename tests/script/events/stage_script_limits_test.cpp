@@ -10,7 +10,7 @@
 #include "script/events/event_mng.h"
 #include "script/lua/lua_host.h"
 #include "script/preloaded_scripts.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/log_capture.h"
 #include "support/stage_archive_fixture.h"
 

@@ -30,7 +30,7 @@
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
 #include "script/work/local_work.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/opening_input.h"
 #include "support/stage_archive_fixture.h"

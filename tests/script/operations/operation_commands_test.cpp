@@ -21,7 +21,7 @@
 #include "support/data_folder.h"
 #include "support/running_event.h"
 #include "script/preloaded_scripts.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"
 #include "support/stage_data_fixture.h"
 #include "ui/message_text.h"

@@ -12,7 +12,7 @@
 #include "script/lua/lua_host.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_music.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "script/view/event_view_state.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"

@@ -17,7 +17,7 @@
 #include "support/temp_dir.h"
 #include "unitdev/progress/emblems.h"
 #include "unitdev/progress/unlock_tracking.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace unlocktest {
 

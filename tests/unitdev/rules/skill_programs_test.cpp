@@ -10,7 +10,7 @@
 #include "data/coordinator.h"
 #include "rules/tables/skill_tables.h"
 #include "unitdev/progress/unlock_tracking.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

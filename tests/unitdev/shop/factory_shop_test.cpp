@@ -27,7 +27,7 @@
 #include "rules/parts/parts_stock.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/unit_container.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/fresh_progress.h"
 #include "support/scenario_table_fixture.h"

@@ -40,7 +40,7 @@
 #include "rules/roster/unit_lists.h"
 #include "script/event_services.h"
 #include "script/event_stage_record.h"
-#include "script/unit_motion_state.h"
+#include "data/unit_motion_state.h"
 #include "support/recording_context_2d.h"
 #include "support/world_fixture.h"
 #include "unitdev/status/status_fixture.h"

@@ -17,7 +17,7 @@
 #include "unitdev/topmenu/scene_keys.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "unitdev/progress/unlock_tracking.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/scenes/pilot_transfer_status.h"
 #include "unitdev/scenes/upgrade_scene.h"
