@@ -42,7 +42,7 @@
 #include "ui/ui_tasks.h"
 #include "unitdev/progress/emblems.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "rules/spirits/spirit_targets.h"
 #include "rules/spirits/unit_commands.h"
 #include "rules/unit_rule_values.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 using rask::mt::TagDun;
 using vela::mt::Coordinator;

@@ -15,7 +15,7 @@
 #include "rules/status/will_systems.h"
 #include "unitdev/rules/part_slots.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "rules/robots/part_bonus.h"
 #include "ui/dialogs/general_dialog.h"
 #include "unitdev/carryover/takeover_panes.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/scenes/scene_input.h"
 #include "app/progress/skill_programs.h"

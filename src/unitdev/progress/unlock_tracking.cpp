@@ -1,4 +1,4 @@
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 #include <array>
 #include <bit>

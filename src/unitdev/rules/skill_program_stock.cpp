@@ -8,7 +8,7 @@
 
 #include "app/progress/game_progress.h"
 #include "intermission/scenekit/text_table.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/skill_program_tables.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ui/dialogs/general_dialog.h"
 #include "ui/key_help.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/upgrade_levels.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/upgrade_panes.h"

@@ -25,7 +25,7 @@
 #include "rules/roster/unit_lists.h"
 #include "unitdev/records/combat_records.h"
 #include "script/stage_rules.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

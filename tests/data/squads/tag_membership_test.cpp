@@ -27,7 +27,7 @@
 #include "map/unit_map_effects.h"
 #include "script/placement/placement_search.h"
 #include "script/tagops/tag_map_ops.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "support/se_requests.h"
 #include "unitdev/topmenu/scene_keys.h"
 #include "ui/dialogs/dialog_fixture.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "app/progress/skill_programs.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/scenes/pilot_transfer_status.h"
