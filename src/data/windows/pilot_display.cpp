@@ -11,7 +11,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "ui/sys_text.h"
 #include "rules/tables/ability_texts.h"
-#include "unitdev/rules/name_join.h"
+#include "data/windows/name_join.h"
 
 #include <algorithm>
 #include <array>

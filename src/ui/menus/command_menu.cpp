@@ -17,7 +17,7 @@
 #include "ui/menus/skin_geometry.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 #include "unitdev/unit_lists.h"
 
 #include <algorithm>

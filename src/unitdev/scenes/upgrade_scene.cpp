@@ -18,7 +18,7 @@
 #include "ui/key_help.h"
 #include "unitdev/progress/production_unlocks.h"
 #include "data/unlock_tracking.h"
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/upgrade_panes.h"
 #include "unitdev/status/status_screen.h"

@@ -52,7 +52,7 @@
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/shop/factory_shop.h"
 #include "unitdev/shop/shop_entries.h"

@@ -36,7 +36,7 @@
 #include "script/mapview/script_runner.h"
 #include "support/world_fixture.h"
 #include "unitdev/sortie/sortie_flow.h"
-#include "unitdev/rules/part_equip.h"
+#include "rules/parts/part_equip.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

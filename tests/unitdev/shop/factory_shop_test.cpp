@@ -35,7 +35,7 @@
 #include "support/world_fixture.h"
 #include "ui/dialogs/general_dialog.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/rules/part_equip.h"
+#include "rules/parts/part_equip.h"
 #include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/shop_take_off_mode.h"
