@@ -30,7 +30,7 @@
 #include "rules/squad_queries.h"
 #include "rules/status/unit_checks.h"
 #include "rules/weapons/weapon_values.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 #include "unitdev/rules/tac_customise.h"
 #include "data/unit_dev_rules.h"
 

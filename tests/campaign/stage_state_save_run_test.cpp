@@ -20,7 +20,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/sequence/map_sequence.h"
 #include "rules/unit_container.h"
 #include "save/map_save_dialog.h"
@@ -30,7 +30,7 @@
 #include "script/event_stage_record.h"
 #include "script/operation_display.h"
 #include "script/script_music.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 #include "script/view/view_restore.h"
 #include "ui/task_manager.h"
 

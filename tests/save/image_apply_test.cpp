@@ -21,7 +21,7 @@
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
 #include "script/side_relations.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 #include "script/view/view_restore.h"
 #include "script/addons/first_benefits.h"
 #include "script/events/event_mng.h"

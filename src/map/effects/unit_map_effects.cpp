@@ -18,7 +18,7 @@
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_layers.h"
 #include "map/map_phase.h"
 #include "map/movement/move_range.h"

@@ -10,7 +10,7 @@
 #include "data/windows/unit_states.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_layers.h"
 #include "map/movement_layer.h"
 #include "rules/robots/part_bonus.h"

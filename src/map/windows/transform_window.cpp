@@ -21,7 +21,7 @@
 #include "rules/robots/unit_links.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/unit_container.h"
-#include "script/command_events.h"
+#include "rules/commands/command_events.h"
 #include "script/event_manager.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"

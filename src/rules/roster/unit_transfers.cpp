@@ -14,7 +14,7 @@
 #include "data/roster/change_record.h"
 #include "data/roster/unit_servicer.h"
 #include "app/progress/battle_bgm.h"
-#include "encyclopedia/robot_seen.h"
+#include "data/services/robot_seen.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"

@@ -31,7 +31,7 @@
 #include "script/placement/placement_search.h"
 #include "script/script_camera.h"
 #include "script/script_music.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 #include "script/tagops/script_effects.h"
 #include "script/unit_effects.h"
 #include "script/view/event_view_state.h"

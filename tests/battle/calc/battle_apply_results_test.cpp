@@ -24,7 +24,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "unitdev/records/combat_records.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 #include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 

@@ -21,7 +21,7 @@
 #include "data/tag_crew.h"
 #include "data/units/container_of_coordinator.h"
 #include "data/units/unit_pools.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
 #include "map/unit_map_effects.h"

@@ -9,7 +9,7 @@
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
 #include "map/camera/queued_camera_requests.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "rules/squads/squad_fixture.h"
 #include "script/placement/placement_search.h"

@@ -37,7 +37,7 @@
 #include "draw2d/state2d.h"
 #include "map/command_targets.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/overlays/colour_cycle.h"
 #include "script/flow/persuasion.h"

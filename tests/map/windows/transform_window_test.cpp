@@ -14,7 +14,7 @@
 #include "data/forms/shape_change.h"
 #include "support/world_fixture.h"
 #include "map/command_targets.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/squad_queries.h"
 #include "map/windows/command_window_world.h"
 #include "map/windows/map_anim_waits.h"

@@ -14,7 +14,7 @@
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "data/units/container_of_coordinator.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/robots/robot_values.h"
 #include "script/event_manager.h"
 #include "script/event_view.h"

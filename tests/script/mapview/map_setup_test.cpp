@@ -19,7 +19,7 @@
 #include "data/game_manager.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"

@@ -22,7 +22,7 @@
 #include "data/records/unit_objects.h"
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/battleev/battle_messages.h"
