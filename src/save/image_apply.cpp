@@ -22,7 +22,7 @@
 #include "save/stage_backup.h"
 #include "save/stage_state.h"
 #include "save/stage_units.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/script_bgm.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"

@@ -26,7 +26,7 @@
 #include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
 #include "save/slot_screens.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/operation_display.h"
 #include "script/script_music.h"

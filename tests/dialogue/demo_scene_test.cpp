@@ -39,7 +39,7 @@
 #include "data/services/face_images.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/pictures/status_pictures.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "app/files/stage_package.h"

@@ -17,7 +17,7 @@
 #include "save/save_operations.h"
 #include "save/stage_backup.h"
 #include "save/stage_state.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
 #include "script/side_relations.h"

@@ -23,7 +23,7 @@
 #include "draw2d/screen_fade.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "map/map_phase_context.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "support/map_display_options.h"
 #include "app/files/stage_package.h"
 #include "app/files/file_loader.h"

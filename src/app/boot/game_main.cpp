@@ -62,7 +62,7 @@
 #include "platform/window/events.h"
 #include "platform/window/message_presenter.h"
 #include "save/save_operations.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "ui/ui_tasks.h"
 #include "unitdev/help/help_shared.h"

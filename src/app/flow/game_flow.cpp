@@ -17,7 +17,7 @@
 #include "save/save_screens.h"
 #include "script/addons/content_scan.h"
 #include "script/addons/content_checks.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/transition_rules.h"
 #include "script/playthrough_records.h"
 #include "script/events/event_layer_state.h"

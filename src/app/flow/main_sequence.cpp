@@ -33,7 +33,7 @@
 #include "save/image_apply.h"
 #include "save/save_operations.h"
 #include "save/save_screens.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/lap_change.h"
 #include "script/scenario_flow.h"
 #include "script/script_bgm.h"

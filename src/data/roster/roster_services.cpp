@@ -13,7 +13,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/text/text_style.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "app/files/stage_package.h"
 #include "base/text_utils.h"

@@ -25,7 +25,7 @@
 #include "map/movement/unit_route.h"
 #include "map/sequence/map_effect_layer.h"
 #include "rules/squad_queries.h"
-#include "script/event_running.h"
+#include "data/event_running.h"
 #include "script/lua/event_skip.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "rules/squad_queries.h"
 #include "rules/squads/squad_tension.h"
 #include "rules/squads/terrain_move_costs.h"
-#include "script/event_running.h"
+#include "data/event_running.h"
 #include "script/placement/placement_search.h"
 
 namespace {

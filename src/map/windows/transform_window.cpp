@@ -22,7 +22,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/unit_container.h"
 #include "rules/commands/command_events.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"

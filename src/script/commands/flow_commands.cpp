@@ -18,7 +18,7 @@
 #include "rules/commands/command_events.h"
 #include "script/bonus/bonus_slots.h"
 #include "script/addons/content_checks.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_progress.h"
 #include "script/flow/lap_change.h"
 #include "script/scenario_flow.h"

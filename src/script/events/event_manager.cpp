@@ -1,5 +1,5 @@
-#include "script/event_manager.h"
-#include "script/event_running.h"
+#include "data/event_manager.h"
+#include "data/event_running.h"
 #include "script/events/event_mng.h"
 
 #include "app/boot/debug_trace.h"

@@ -20,7 +20,7 @@
 #include "script/entry/flag_conditions.h"
 #include "script/entry/unit_entry_executor.h"
 #include "script/entry/unit_entry_model.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "rules/script_rules/event_services.h"
 #include "script/motions/motion_table.h"
 #include "script/special_motion_cooldowns.h"

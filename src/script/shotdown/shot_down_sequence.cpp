@@ -25,7 +25,7 @@
 #include "script/enemy_placement.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/squad_placement.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
 #include "script/placement/placement_search.h"

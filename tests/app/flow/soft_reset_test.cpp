@@ -40,7 +40,7 @@
 #include "support/data_folder.h"
 #include "support/world_fixture.h"
 #include "data/scenario/scenario_table.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/events/event_layer_state.h"
 #include "script/events/event_mng.h"
 #include "script/flow/lap_change.h"

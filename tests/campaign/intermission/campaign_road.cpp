@@ -42,7 +42,7 @@
 #include "rules/unit_container.h"
 #include "save/save_images.h"
 #include "save/save_load_session.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/events/event_mng.h"
 #include "script/flow/local_flags.h"
 #include "script/script_map_view.h"

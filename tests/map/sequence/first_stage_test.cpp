@@ -67,7 +67,7 @@
 #include "music/bgm_table.h"
 #include "rules/robots/robot_values.h"
 #include "script/effects/script_effects.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/events/event_mng.h"
 #include "script/flow/event_flags.h"
 #include "script/flow/local_flags.h"

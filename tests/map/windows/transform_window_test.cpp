@@ -24,7 +24,7 @@
 #include "rules/roster/unit_lists.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "support/running_event.h"
 #include "ui/command_menu_row.h"

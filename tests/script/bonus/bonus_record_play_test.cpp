@@ -9,7 +9,7 @@
 #include "rules/parts/parts_stock.h"
 #include "script/bonus/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/progression_services.h"
 #include "app/files/stage_package.h"
 #include "support/fresh_progress.h"

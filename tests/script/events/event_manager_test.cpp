@@ -14,7 +14,7 @@
 #include "map/map_loop.h"
 #include "map/unit_map_effects.h"
 #include "map/view/map_view.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
 #include "script/event_view_record.h"

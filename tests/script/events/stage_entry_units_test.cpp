@@ -16,7 +16,7 @@
 #include "data/units/container_of_coordinator.h"
 #include "data/onmap/map_grid.h"
 #include "rules/robots/robot_values.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_view.h"
 #include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"

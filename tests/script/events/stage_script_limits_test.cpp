@@ -3,7 +3,7 @@
 #include "app/boot/debug_trace.h"
 #include "app/files/data_file_notice.h"
 #include "contentkit/lua_chunk_pack_writer.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_view.h"
 #include "support/map_display_options.h"
 #include "script/commands/script_tables.h"

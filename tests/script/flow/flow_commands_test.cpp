@@ -19,7 +19,7 @@
 #include "map/camera/map_camera_ctrl.h"
 #include "map/map_loop.h"
 #include "script/commands/flow_commands.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
 #include "script/event_view_record.h"

@@ -12,7 +12,7 @@
 #include "data/records/data_model_state.h"
 #include "rules/protagonist_names.h"
 #include "script/commands/operation_commands.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"

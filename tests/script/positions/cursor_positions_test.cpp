@@ -26,7 +26,7 @@
 #include "map/map_phase_context.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/battleev/battle_messages.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/local_flags.h"
 #include "script/map_position.h"
 #include "script/script_map_view.h"

@@ -17,7 +17,7 @@
 #include "map/map_phase_context.h"
 #include "map/view/map_view.h"
 #include "rules/script_rules/name_lookups.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/script_messages.h"
 #include "support/running_event.h"
 #include "support/world_fixture.h"

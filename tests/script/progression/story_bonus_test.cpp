@@ -13,7 +13,7 @@
 #include "base/main_sequence_state.h"
 #include "script/addons/content_scan.h"
 #include "script/addons/first_benefits.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_cleared.h"
 #include "script/flow/scenario_ids.h"

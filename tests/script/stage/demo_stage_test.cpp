@@ -5,7 +5,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "script/battleev/battle_messages.h"
 #include "script/commands/script_tables.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view_services.h"
 #include "script/lua/event_skip.h"
