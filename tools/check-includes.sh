@@ -6,7 +6,8 @@
 # as file:line and exits 1; also fails on an entry that names a folder, an entry that allows nothing, and entries that
 # allow more upward includes than the limit.
 # --count: also prints how many upward includes each listed entry allows, and their total.
-# --list: also prints every upward include the list allows, as file:line, the target and the entry's line number.
+# --list: also prints every upward include the list allows, as file:line, the target and the entry's number (1 for the
+# first entry of the list).
 set -euo pipefail
 mode=check
 case "${1:-}" in
