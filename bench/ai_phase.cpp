@@ -11,7 +11,7 @@
 #include "ai/ai_services.h"
 #include "data/ai/ai_bridge.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "battle/battle_prep.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/tables/skill_tables.h"
 
 #include <benchmark/benchmark.h>

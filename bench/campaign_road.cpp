@@ -6,6 +6,7 @@
 // phase's CPU time per frame; "heap_allocations_map" operator new calls per steady map frame (0 expected);
 // "enemy_phase_frames" its length. Built only where the test aids are (a test build with DUN_BENCH on).
 #include "app/flow/main_sequence.h"
+#include "app/flow/ui_task_classes.h"
 #include "base/memory.h"
 #include "campaign/campaign_fixture.h"
 #include "map/sequence/map_sequence.h"
@@ -41,6 +42,8 @@ void BM_CampaignRoadFrames(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("DUN_TEST_SOURCE_DIR", bench::SourceDir().c_str(), 0);
+    // The UI task kinds' classes, as start-up and the test programs' main register them.
+    RegisterUITaskClasses();
     RoadDriver road;
     road.Start();
     if (!road.ReachTitleMenu() || !road.StartNewGame() || !road.ReadDialoguesUntilPlayerControl()) {

@@ -10,7 +10,7 @@
 #include "contentkit/demo.h"
 #include "data/game_manager.h"
 #include "dialogue/backlog/recent_lines.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/preloaded_scripts.h"
 
 #include <benchmark/benchmark.h>

@@ -21,7 +21,7 @@
 #include "draw2d/renderer2d.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_resources.h"
 #include "map/pieces/map_piece_data.h"

@@ -3,7 +3,7 @@
 // cells and the target list of every weapon built. Counters (bench/support/squad_world.h): x_frame_budget of one
 // such pass; us_per_work and x_per_work_vs_10 (the cost against the same pass at 10 squads in the same rounds) per
 // target found in BM_RangeCellsAndTargets, per squad in BM_RangeCellsPerSquad.
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/effects/effect_params.h"
 #include "rules/ranges/target_lists.h"
 

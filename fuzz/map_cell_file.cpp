@@ -3,7 +3,7 @@
 // the grid.
 #include "map/geometry/map_cell_file.h"
 #include "map/geometry/map_geometry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzzes the reader of a stage archive's "pack" index: the input is the index, read for the stage ids of the demo
 // set, a short and an empty id. Whatever it accepts must keep its records within the 32 entry slots.
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/fuzz_support.h"
 
 #include <cstdlib>

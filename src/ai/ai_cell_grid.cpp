@@ -1,7 +1,7 @@
 #include "ai/ai_cell_grid.h"
 
 #include "ai/ai_services.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 #include <array>
 

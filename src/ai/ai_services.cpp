@@ -9,7 +9,7 @@
 #include "data/records/master_rows.h"
 #include "data/roster/robot_servicer.h"
 #include "data/roster/unit_servicer.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/squad_queries.h"
 #include "rules/weapons/weapon_usability.h"
 

@@ -1,6 +1,6 @@
 #include "ai/ai_work.h"
 
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 
 namespace {
 

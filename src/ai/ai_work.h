@@ -2,7 +2,7 @@
 // order's cells, the units and squad views the think routines hand each other). One block, module state; reset for
 // each unit and for each response.
 #pragma once
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 
 #include <cstdint>
 

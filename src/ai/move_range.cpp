@@ -7,7 +7,7 @@
 #include "ai/ai_services.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/movement/move_range.h"
 #include "map/movement_layer.h"
 

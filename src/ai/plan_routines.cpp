@@ -1,7 +1,7 @@
 #include "ai/plan_routines.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 #include "ai/ai_routines.h"
 #include "ai/ai_save_data_manager.h"
 #include "ai/ai_services.h"

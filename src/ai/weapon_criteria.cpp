@@ -1,7 +1,7 @@
 #include "ai/weapon_criteria.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 #include "data/ai/ai_weapon_list.h"
 #include "data/coordinator.h"
 

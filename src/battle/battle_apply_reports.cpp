@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/progress/game_state_counter.h"
-#include "battle/battle_achievement_stats.h"
+#include "data/battle_achievement_stats.h"
 #include "battle/battle_apply_steps.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_result_summary.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/progress/game_progress.h"
-#include "battle/battle_achievement_stats.h"
+#include "data/battle_achievement_stats.h"
 #include "battle/battle_apply_steps.h"
 #include "battle/battle_calc.h"
 #include "battle/battle_counters.h"
@@ -30,9 +30,9 @@
 #include "rules/squad_queries.h"
 #include "rules/status/unit_checks.h"
 #include "rules/weapons/weapon_values.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 namespace {
 

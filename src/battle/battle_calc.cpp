@@ -9,7 +9,7 @@
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
 #include "data/windows/weapon_reads.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/squad_queries.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "battle/battle_achievement_stats.h"
+#include "data/battle_achievement_stats.h"
 #include "battle/battle_calc_records.h"
 
 struct BattlePlaybackInput;

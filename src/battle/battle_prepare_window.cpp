@@ -17,7 +17,7 @@
 #include "map/command_targets.h"
 #include "map/geometry/squad_marks.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/select_map_target.h"
 #include "map/sequence/computer_turns.h"

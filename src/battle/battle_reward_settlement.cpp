@@ -17,7 +17,7 @@
 #include "rules/squad_queries.h"
 #include "rules/squads/squad_tension.h"
 #include "rules/unit_rule_values.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/unit_selectable_flags.h"
 #include "map/windows/map_window_input.h"

@@ -1,5 +1,5 @@
 // The main sequence's entry to the playback input: one record, reset before the battle calculation fills it.
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_playback.h"
 #include "battleanim/playback_input.h"

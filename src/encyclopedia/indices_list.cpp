@@ -3,7 +3,7 @@
 #include "data/exchange/exchange_hooks.h"
 #include "data/services/story_services.h"
 #include "encyclopedia/character_name_runtime_info.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 
 namespace {
 MtA::Ency::IndicesListOfRuntimeMake* g_runtimeList = nullptr;

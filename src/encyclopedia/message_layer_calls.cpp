@@ -13,7 +13,7 @@
 #include "encyclopedia/fade_state.h"
 #include "encyclopedia/indices_list.h"
 #include "encyclopedia/input_queries.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 #include "encyclopedia/spoiler_text.h"
 #include "encyclopedia/story_window_layouts.h"
 #include "encyclopedia/wrap_face.h"

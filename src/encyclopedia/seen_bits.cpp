@@ -1,7 +1,7 @@
 #include "encyclopedia/seen_bits.h"
 
 #include "app/progress/game_progress.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 
 namespace seen_bits {
 

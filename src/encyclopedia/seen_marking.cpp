@@ -2,9 +2,9 @@
 #include "data/pilot_names.h"
 #include "data/records/unit_objects.h"
 #include "data/scenario/scenario_table.h"
-#include "encyclopedia/robot_seen.h"
+#include "data/services/robot_seen.h"
 #include "encyclopedia/seen_bits.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 
 namespace {
 

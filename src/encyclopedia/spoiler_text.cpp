@@ -8,7 +8,7 @@
 #include "data/scenario/keyword_data_builder.h"
 #include "data/services/seen_units.h"
 #include "data/services/story_services.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/coordinator.h"
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/unit_map_effects.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/ranges/range_cells.h"

@@ -9,7 +9,7 @@
 #include "map/geometry/attack_marks.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_cell_file.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/sequence/map_sequence.h"
 
 struct MapPhaseContext {

@@ -8,7 +8,7 @@
 #include "map/effects/map_effect_state.h"
 #include "map/geometry/map_geometry.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_markers.h"
 #include "map/sequence/map_effect_layer.h"
 #include "platform/os/random.h"

@@ -5,7 +5,7 @@
 #include "music/bgm_table.h"
 #include "music/unit_bgm_title.h"
 
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "base/strings.h"
 #include "base/utf8.h"
 #include "data/coordinator.h"

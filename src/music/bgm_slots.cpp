@@ -4,7 +4,7 @@
 #include "music/bgm_table.h"
 #include "music/user_music_library.h"
 
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "base/memory.h"
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"

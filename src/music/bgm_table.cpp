@@ -4,7 +4,7 @@
 #include "music/bgm_table_file.h"
 
 #include "app/files/file_loader.h"
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "base/fatal_error.h"
 #include "platform/os/log_sink.h"
 

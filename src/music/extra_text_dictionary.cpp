@@ -1,7 +1,7 @@
 #include "music/extra_text_dictionary.h"
 
 #include "app/files/file_loader.h"
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "base/fatal_error.h"
 #include "base/memory.h"
 

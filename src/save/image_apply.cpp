@@ -22,11 +22,11 @@
 #include "save/stage_backup.h"
 #include "save/stage_state.h"
 #include "save/stage_units.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/script_bgm.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 #include <cstdio>
 #include <cstring>

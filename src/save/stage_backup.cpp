@@ -11,7 +11,7 @@
 #include "data/squads/tag_save_blocks.h"
 #include "rules/protagonist_names.h"
 #include "script/script_bgm.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "ui/task_manager.h"
 
 #include <algorithm>

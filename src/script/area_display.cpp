@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/script_camera.h"

@@ -2,9 +2,9 @@
 #include "script/dead_message.h"
 
 #include "rules/script_rules/name_lookups.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/lua/event_skip.h"
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 #include "script/script_messages.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "data/squads/tag_slots.h"
 #include "data/tag_crew.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/unit_relation.h"
 #include "script/commands/script_args.h"
 #include "script/effects/script_effects.h"
@@ -28,7 +28,7 @@
 #include "script/taglist/tag_list_slots.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/unit_keys.h"
-#include "script/unit_motion_state.h"
+#include "data/unit_motion_state.h"
 
 namespace {
 

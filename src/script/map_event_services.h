@@ -1,4 +1,4 @@
-// What the map sequence asks of the event layer besides the event manager (script/event_manager.h): the automatic
+// What the map sequence asks of the event layer besides the event manager (data/event_manager.h): the automatic
 // unit motions, BGM requests, the focus cell of the post-battle focus, the camera scrolls and
 // map effects of the scripts. (The script blur's drawing hooks are in script/effects/script_effects.h.)
 #pragma once

@@ -7,11 +7,11 @@
 #include "data/scenario/scenario_table.h"
 #include "rules/protagonist_names.h"
 #include "rules/script_rules/game_mode.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/lua/lua_host.h"
 #include "script/lua/lua_table_reader.h"
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 #include "ui/message_text.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/view/map_view.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"

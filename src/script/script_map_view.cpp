@@ -11,7 +11,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/frame2d.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/view/map_view.h"
 #include "script/event_view_record.h"

@@ -25,7 +25,7 @@
 #include "script/presentation_scenes.h"
 #include "script/script_fades.h"
 #include "script/script_music.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "script/side_relations.h"
 
 #include "data/squads/tag_dun.h"
-#include "script/event_services.h"
+#include "rules/script_rules/event_services.h"
 #include "script/event_view_record.h"
 
 namespace {

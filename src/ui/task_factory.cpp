@@ -1,36 +1,8 @@
 #include "ui/task_factory.h"
 
 #include "base/memory.h"
-#include "ui/ability_window.h"
-#include "ui/dialogs/confirm_dialogs.h"
-#include "ui/dialogs/disp_dialog.h"
-#include "ui/dialogs/list_dialogs.h"
-#include "ui/dialogs/tac_situation.h"
-#include "battle/battle_prepare_window.h"
-#include "battle/battle_select_windows.h"
-#include "map/select_map_target.h"
-#include "map/spirit_window.h"
-#include "map/spirits/spirit_others_confirm.h"
-#include "map/windows/free_cursor.h"
-#include "map/windows/map_anim_waits.h"
-#include "map/windows/unit_move_task.h"
-#include "map/windows/unit_pilot_select.h"
-#include "map/windows/element_change_window.h"
-#include "map/windows/transform_window.h"
-#include "map/windows/use_parts_window.h"
-#include "map/targets/ex_action_list.h"
-#include "music/bgm_select_window.h"
-#include "ui/exec_tasks.h"
-#include "ui/menus/command_menu.h"
-#include "ui/menus/key_binding.h"
+#include "ui/task_manager.h"
 #include "ui/ui_task.h"
-#include "unitdev/lists/list_window.h"
-#include "unitdev/lists/select_target_lists.h"
-#include "unitdev/search/search_result_list.h"
-#include "unitdev/records/lecture_plate.h"
-#include "unitdev/records/shape_change_dialogs.h"
-#include "unitdev/records/tactics_dialog.h"
-#include "unitdev/lists/team_list.h"
 
 #include <array>
 #include <cstdint>
@@ -115,75 +87,10 @@ struct TaskClassEntry {
     std::size_t size = 0;
 };
 
-template <typename TaskClass>
-constexpr TaskClassEntry EntryOf() {
-    return {[]() -> KZT_UITask* { return new (std::nothrow) TaskClass(); }, sizeof(TaskClass)};
-}
-
-// The framework's own classes; the windows of the other components register theirs when they land.
-std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
-    std::array<TaskClassEntry, kKindSlots> table{};
-    table[kAbilityWindowTask] = EntryOf<KZT_UIT_AbilityWindow>();
-    table[kWaitExecTask] = EntryOf<KZT_UIT_WaitExec>();
-    table[kWatchExecTask] = EntryOf<KZT_UIT_WatchExec>();
-    table[kExFuncExecTask] = EntryOf<KZT_UIT_ExFuncExec>();
-    table[kSerialExecTask] = EntryOf<KZT_UIT_SerialExec>();
-    // Dialogs.
-    table[kDispDialogTask] = EntryOf<KZT_UIT_DispDialog>();
-    table[kOkButtonTask] = EntryOf<KZT_UIT_OkButton>();
-    table[kConfirmDialogTask] = EntryOf<KZT_UIT_ConfirmDialog>();
-    table[kReportDialogTask] = EntryOf<KZT_UIT_ReportDialog>();
-    table[kSelectDialog1LineTask] = EntryOf<KZT_UIT_SelectDialog_1LineItem>();
-    table[kListDialogTask] = EntryOf<KZT_UIT_ListDialog>();
-    table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
-    table[kTacSituationTask] = EntryOf<KZT_UIT_TacSituation>();
-    // The map's spirit command window, its others confirmation and the unit search's result list (its casters list).
-    table[kSpiritWindowTask] = EntryOf<KZT_UIT_Com_Spirit>();
-    table[kSpiritOthersConfirmTask] = EntryOf<KZT_UIT_Com_Spirit_OthersConfirm>();
-    table[kSearchResultListTask] = EntryOf<KZT_UIT_SearchResultList>();
-    // The map phase's windows.
-    table[kFreeCursorTask] = EntryOf<KZT_UIT_FreeCursor>();
-    table[kUnitMoveTask] = EntryOf<KZT_UIT_UnitMove>();
-    table[kMiniInfoTask] = EntryOf<KZT_UIT_MiniInfoWindow>();
-    table[kAnimEndWaitTask] = EntryOf<KZT_UIT_AnimExec_EndWait>();
-    table[kTagAnimationWaitTask] = EntryOf<KZT_UIT_TagAnimationWait>();
-    table[kUnitPilotSelectTask] = EntryOf<KZT_UIT_UnitPilotSelect>();
-    RegisterUnitPilotSelectLists();
-    RegisterExActionLists();
-    table[kElementChangeTask] = EntryOf<KZT_UIT_Cmd_ElementChange>();
-    RegisterElementChangeLists();
-    table[kUsePartsTask] = EntryOf<KZT_UIT_Cmd_UseParts>();
-    RegisterUsePartsLists();
-    table[kTransformTask] = EntryOf<KZT_UIT_Cmd_TransForm>();
-    RegisterTransformLists();
-    table[kSelectMapTargetTask] = EntryOf<KZT_UIT_SelectMapTarget>();
-    table[kSelectMapTagTask] = EntryOf<KZT_UIT_SelectMapTag>();
-    table[kBattlePrepareTask] = EntryOf<KZT_UIT_BattlePrepare>();
-    table[kBattleWeaponSelectTask] = EntryOf<KZT_UIT_BattleWeaponSelect>();
-    table[kFormationSelectTask] = EntryOf<KZT_UIT_BattleFormationSelect>();
-    table[kAssistSelectTask] = EntryOf<KZT_UIT_AssistSelect>();
-    table[kActionMenuTask] = EntryOf<KZT_UIT_BP_ActionMenu>();
-    table[kListWindowTask] = EntryOf<KZT_UIT_SF_ListWindow>();
-    table[kTeamListTask] = EntryOf<KZT_UIT_TeamList>();
-    table[kSpiritTargetListTask] = EntryOf<KZT_UIT_SPTargetList>();
-    table[kSelectTargetListTagTask] = EntryOf<KZT_UIT_SelectTargetList_Tag>();
-    table[kSelectTargetListUnitTask] = EntryOf<KZT_UIT_SelectTargetList_Unit>();
-    // Command menus and key bindings.
-    table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
-    table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();
-    table[kKeybindManagerTask] = EntryOf<KZT_UIT_KeybindManager>();
-    // The BGM settings windows.
-    table[kBgmSelectWindowKind] = EntryOf<KZT_UIT_BGMSelectWindow>();
-    RegisterBgmSelectList();
-    RegisterTacticsDialog();
-    RegisterRobotSelectLists();
-    RegisterLectureDialogs();
-    return table;
-}
-
-// The table as the framework fills it, and the one in use, which the components' registrations change.
-const std::array<TaskClassEntry, kKindSlots>& FrameworkClassTable() {
-    static const std::array<TaskClassEntry, kKindSlots> table = BuildClassTable();
+// The table as the framework fills it (the top of the house registers its classes at start-up), and the one in use,
+// which the components' registrations change.
+std::array<TaskClassEntry, kKindSlots>& FrameworkClassTable() {
+    static std::array<TaskClassEntry, kKindSlots> table{};
     return table;
 }
 
@@ -199,6 +106,16 @@ bool IsUITaskKind(int kind) { return FindKindRow(kind) != nullptr; }
 void RegisterUITaskKind(int kind, UITaskConstructor constructor, std::size_t size) {
     if (!IsUITaskKind(kind)) return;
     ClassTable()[static_cast<std::size_t>(kind)] = {constructor, constructor != nullptr ? size : 0};
+}
+
+void RegisterFrameworkUITaskKind(int kind, UITaskConstructor constructor, std::size_t size) {
+    if (!IsUITaskKind(kind)) return;
+    const TaskClassEntry entry{constructor, constructor != nullptr ? size : 0};
+    TaskClassEntry& framework = FrameworkClassTable()[static_cast<std::size_t>(kind)];
+    TaskClassEntry& inUse = ClassTable()[static_cast<std::size_t>(kind)];
+    // A class a component registered for the kind stays in use.
+    if (inUse.construct == framework.construct) inUse = entry;
+    framework = entry;
 }
 
 void ResetUITaskKind(int kind) {

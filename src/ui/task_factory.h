@@ -16,6 +16,11 @@ KZT_UITask* CreateUITask(int kind);
 // Sets (or with null clears) the class of a kind of the table; any other kind is ignored. `size` is the object's
 // size, entered with it in the allocation registry.
 void RegisterUITaskKind(int kind, UITaskConstructor constructor, std::size_t size);
+// Sets the class the framework gives a kind of the table, and the kind's class in use unless a component registered
+// its own; any other kind is ignored.
+// The top of the house registers the framework's classes at start-up (RegisterUITaskClasses,
+// app/flow/ui_task_classes.h): until then every kind gives null.
+void RegisterFrameworkUITaskKind(int kind, UITaskConstructor constructor, std::size_t size);
 // Gives a kind of the table back the class the framework gives it (none for the kinds whose component registers
 // its own); any other kind is ignored.
 void ResetUITaskKind(int kind);
@@ -23,6 +28,16 @@ void ResetUITaskKind(int kind);
 bool IsUITaskKind(int kind);
 
 template <typename TaskClass>
+KZT_UITask* ConstructUITask() {
+    return new (std::nothrow) TaskClass();
+}
+
+template <typename TaskClass>
 void RegisterUITaskClass(int kind) {
-    RegisterUITaskKind(kind, []() -> KZT_UITask* { return new (std::nothrow) TaskClass(); }, sizeof(TaskClass));
+    RegisterUITaskKind(kind, ConstructUITask<TaskClass>, sizeof(TaskClass));
+}
+
+template <typename TaskClass>
+void RegisterFrameworkUITaskClass(int kind) {
+    RegisterFrameworkUITaskKind(kind, ConstructUITask<TaskClass>, sizeof(TaskClass));
 }

@@ -12,7 +12,7 @@
 #include "ai/path_finding.h"
 #include "ai/path_plan.h"
 #include "ai/search_area.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "script/placement/placement_search.h"
 
 #include "ai_units.h"

@@ -12,7 +12,7 @@
 #include "data/records/robot_data.h"
 #include "data/records/pilot_data.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 
 #include <deque>

@@ -5,7 +5,7 @@
 #include "ai/ai_services.h"
 #include "ai/ai_turn.h"
 #include "data/roster/roster_services.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/movement_layer.h"
 
 #include "ai_units.h"

@@ -6,7 +6,7 @@
 #include "data/coordinator.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 #include <gtest/gtest.h>
 

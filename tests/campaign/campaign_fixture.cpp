@@ -11,7 +11,7 @@
 #include "data/squads/tag_registry.h"
 #include "dialogue/engine/choice.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/select_map_target.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "map/windows/map_window_input.h"

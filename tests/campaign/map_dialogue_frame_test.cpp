@@ -26,7 +26,7 @@
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/pictures/status_pictures.h"
 #include "map/sequence/map_sequence.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "support/fake_picture_files.h"
 #include "support/opening_input.h"
 #include "support/scripted_services.h"

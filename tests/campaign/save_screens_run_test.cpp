@@ -19,7 +19,7 @@
 #include "save/save_load_session.h"
 #include "save/save_operations.h"
 #include "save/slot_screens.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/events/event_mng.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"

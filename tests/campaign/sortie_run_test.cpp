@@ -19,7 +19,7 @@
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/top_scene.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/select_map_target.h"
 #include "map/targets/sortie_placement.h"
 #include "script/event_view.h"

@@ -15,7 +15,7 @@
 #include "data/window_queries.h"
 #include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/event_flags.h"
 #include "script/flow/persuasion.h"
 #include "script/flow/event_battle_command.h"

@@ -17,7 +17,7 @@
 #include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/source/ev_src_data_manager.h"
 #include "dialogue/speaker_scene_reset.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"
 
 namespace testsupport {

@@ -32,7 +32,7 @@
 #include "intermission/records/world_map_screen.h"
 #include "encyclopedia/seen_bits.h"
 #include "script/lua/event_skip.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/effect_data.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"

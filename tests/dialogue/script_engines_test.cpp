@@ -33,7 +33,7 @@
 #include "dialogue/state/save_auto_run.h"
 #include "dialogue/windows/talk_window_skin.h"
 #include "encyclopedia/encyclopedic_executors.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/master_data_fixture.h"
 #include "support/stage_archive_fixture.h"

@@ -12,7 +12,7 @@
 #include "encyclopedia/dictionary_descriptors.h"
 #include "encyclopedia/indices_list.h"
 #include "encyclopedia/seen_bits.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 #include "support/master_data_fixture.h"
 
 namespace {

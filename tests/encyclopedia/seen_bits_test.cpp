@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/progress/game_progress.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 
 namespace {
 

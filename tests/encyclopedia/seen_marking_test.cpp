@@ -7,7 +7,7 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
-#include "encyclopedia/robot_seen.h"
+#include "data/services/robot_seen.h"
 #include "support/master_data_fixture.h"
 #include "support/world_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "data/pilot_names.h"
 #include "data/records/master_rows.h"
 #include "dialogue/files/zukan_scramble.h"
-#include "encyclopedia/robot_seen.h"
+#include "data/services/robot_seen.h"
 #include "rules/protagonist_names.h"
 #include "support/master_data_fixture.h"
 

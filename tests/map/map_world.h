@@ -16,7 +16,7 @@
 #include "map/map_phase_context.h"
 #include "map/map_weapon_attack.h"
 #include "rules/effects/effect_fixture.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 
 namespace maptest {
 

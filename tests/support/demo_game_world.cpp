@@ -21,11 +21,11 @@
 #include "map/view/map_view.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_table.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/persuasion.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/scripted_services.h"
 #include "ui/task_manager.h"
 

@@ -3,12 +3,13 @@
 // The program sets up what its cases need itself, so it runs the same by hand from any terminal as under CTest: SDL
 // without a display or a sound device (the offscreen video and dummy audio drivers, whatever the desktop session
 // sets), and the source tree the fixtures read the demo content from. The skin's program table is filled as the
-// game's start-up fills it.
+// game's start-up fills it, and so are the UI task kinds' classes.
 //
 // A watchdog names a program that runs too long: shortly before the limit of its CTest entry it prints the case that
 // is running and the stack of the thread running it on standard error, and aborts, where CTest would end the program
 // without a word. The entry's limit reaches the program as DUN_TEST_TIMEOUT, set by the test registration from the
 // same number as the entry's TIMEOUT (cmake/Engine.cmake); a program run by hand without it has no watchdog.
+#include "app/flow/ui_task_classes.h"
 #include "draw2d/glib.h"
 #include "intermission/seams/unit_skin_programs.h"
 #include "support/scripted_face_images.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("DUN_TEST_SOURCE_DIR", DUN_SOURCE_DIR, 0);
     RegisterUnitSkinPrograms();
+    RegisterUITaskClasses();
     // The persons and portraits of scenes find their faces ready unless a test scripts the face pictures.
     testsupport::UseReadyFaceImages();
     testing::InitGoogleTest(&argc, argv);

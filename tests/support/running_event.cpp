@@ -1,6 +1,6 @@
 #include "support/running_event.h"
 
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/events/event_mng.h"
 
 #include <gtest/gtest.h>

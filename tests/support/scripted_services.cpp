@@ -23,9 +23,9 @@
 #include "draw2d/screen_fade.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "map/map_phase_context.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "support/map_display_options.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "app/files/file_loader.h"
 #include "ui/dialogs/general_dialog.h"
 

@@ -5,8 +5,8 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/lua_chunk_pack_writer.h"
 #include "script/preloaded_scripts.h"
-#include "script/event_manager.h"
-#include "script/stage_package.h"
+#include "data/event_manager.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 
 #include <gtest/gtest.h>

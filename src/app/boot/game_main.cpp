@@ -19,6 +19,7 @@
 #include "base/memory.h"
 #include "app/movie/movie_playback.h"
 #include "app/flow/soft_reset.h"
+#include "app/flow/ui_task_classes.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_tables.h"
 #include "app/store/steam_services.h"
@@ -61,7 +62,7 @@
 #include "platform/window/events.h"
 #include "platform/window/message_presenter.h"
 #include "save/save_operations.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "ui/ui_tasks.h"
 #include "unitdev/help/help_shared.h"
@@ -127,10 +128,11 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"StartIntermissionBackgroundEffect", StartIntermissionBackgroundEffect},
     {"AllocMapViewBuffer", [] { g_mapViewBuffer = AllocMapViewBuffer(); }},
     // The game screens' skin programs (and the sortie placement's command help) are in their slots before the UI
-    // layer loads its skins.
+    // layer loads its skins, and the UI task kinds have their classes before the task system starts.
     {"InitUILayer",
      [] {
          RegisterUnitSkinPrograms();
+         RegisterUITaskClasses();
          RegisterSortieCommandHelp();
          InitUILayer();
      }},

@@ -10,7 +10,7 @@
 #include "data/records/master_rows.h"
 #include "data/records/unit_objects.h"
 #include "data/windows/bgm_numbers.h"
-#include "encyclopedia/robot_seen.h"
+#include "data/services/robot_seen.h"
 #include "music/bgm_slots.h"
 #include "music/bgm_table.h"
 #include "rules/roster/unit_finders.h"

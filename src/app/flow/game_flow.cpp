@@ -17,7 +17,7 @@
 #include "save/save_screens.h"
 #include "script/addons/content_scan.h"
 #include "script/addons/content_checks.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/transition_rules.h"
 #include "script/playthrough_records.h"
 #include "script/events/event_layer_state.h"
@@ -25,7 +25,7 @@
 #include "script/bonus/bonus_records.h"
 #include "script/preloaded_scripts.h"
 #include "script/scenario_flow.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "script/taglist/tag_list_slots.h"
 #include "ui/ui_tasks.h"
 

@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr std::array<const char*, 5> kLanguageCodes = {"JP", "EN", "HG", "TW", "HK"};
-constexpr std::array<const char*, 5> kLanguagePackCodes = {"JP", "EN", "HG", "CN", "CN"};
-
 struct LanguageNameEntry {
     std::string_view name;
     uint8_t language;
@@ -38,9 +35,6 @@ constexpr std::array<LanguageNameEntry, 5> kLanguageNames = {{
     {"tchinese", 3},
 }};
 
-uint8_t g_appliedLanguage = 255;
-PlatformInfo g_platformInfo;
-
 // The Chinese-variant choice.
 struct VariantChoice {
     int result = -1;
@@ -52,17 +46,12 @@ VariantChoice g_variantChoice;
 
 bool IsChineseVariant(int language) { return language == 3 || language == 4; }
 
-std::size_t LanguageSlot() {
-    const uint8_t language = GetSystemProgress().language;
-    return language < kLanguageCodes.size() ? language : 0;
-}
-
 }  // namespace
 
 void SelectLanguageFromSteam() { SelectLanguageByName(GetSteamGameLanguage()); }
 
 void SelectLanguageByName(std::string_view name) {
-    ClearPlatformInfo(g_platformInfo);
+    ClearPlatformInfo(GetPlatformInfo());
     SystemProgress& system = GetSystemProgress();
     // A name outside the table means English, chosen.
     system.language = 1;
@@ -77,17 +66,11 @@ void SelectLanguageByName(std::string_view name) {
     GetMainSequenceServices().setConfirmCancelSwap(system.language != 0);
 }
 
-void StoreAppliedLanguage(int index) { g_appliedLanguage = static_cast<uint8_t>(index); }
-int GetAppliedLanguage() { return g_appliedLanguage; }
-int GetLanguageIndex() { return GetSystemProgress().language; }
-bool IsJapaneseLanguage() { return GetLanguageIndex() == 0; }
-const char* GetLanguageCode() { return kLanguageCodes[LanguageSlot()]; }
-const char* GetLanguagePackCode() { return kLanguagePackCodes[LanguageSlot()]; }
 
 void LanguageChoiceStart() {
     g_variantChoice = VariantChoice{};
     SystemProgress& system = GetSystemProgress();
-    if (!IsChineseVariant(g_appliedLanguage)) {
+    if (!IsChineseVariant(GetAppliedLanguage())) {
         system.languageChosen = 1;
     } else if (!IsChineseVariant(system.language)) {
         system.languageChosen = 0;
@@ -97,10 +80,10 @@ void LanguageChoiceStart() {
 int LanguageChoiceStep() {
     SystemProgress& system = GetSystemProgress();
     if (system.languageChosen != 0) {
-        if (g_appliedLanguage == 3) {
+        if (GetAppliedLanguage() == 3) {
             if (system.language != 4) system.language = 3;
         } else {
-            system.language = g_appliedLanguage;
+            system.language = static_cast<uint8_t>(GetAppliedLanguage());
         }
         return 0;
     }
@@ -138,7 +121,7 @@ void SwitchGameLanguage() {
     ReloadSoundSelectDefaults();
     ReloadLanguageImages();
     ReloadEffectTextures();
-    g_appliedLanguage = GetSystemProgress().language;
+    StoreAppliedLanguage(GetSystemProgress().language);
 }
 
 void ApplyLanguage() {
@@ -158,4 +141,3 @@ void ReloadLanguageTables() {
     RequestContentRescan();
 }
 
-PlatformInfo& GetPlatformInfo() { return g_platformInfo; }

@@ -5,23 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/strings.h"
+#include "app/progress/language_index.h"
 
 // Start-up: the language from the platform's language name.
 void SelectLanguageFromSteam();
 // "japanese" 0, "english" 1, "koreana" 2, "schinese" and "tchinese" 3 (the variant still to be chosen), anything
 // else English.
 void SelectLanguageByName(std::string_view name);
-
-void StoreAppliedLanguage(int index);
-int GetAppliedLanguage();
-int GetLanguageIndex();
-// True while the current language is Japanese (index 0).
-bool IsJapaneseLanguage();
-// "JP", "EN", "HG", "TW", "HK" by the current language (a value outside 0..4 counts as 0).
-const char* GetLanguageCode();
-// "JP", "EN", "HG", "CN", "CN".
-const char* GetLanguagePackCode();
 
 // The boot's and the title's language choice: 1 while choosing, 0 when done.
 void LanguageChoiceStart();
@@ -35,6 +25,3 @@ void SwitchGameLanguage();
 void ApplyLanguage();
 // The language's message, scenario, hint, bonus and ability texts; the save-slot table; the add-on state.
 void ReloadLanguageTables();
-
-// The platform-information record; cleared at language set-up.
-PlatformInfo& GetPlatformInfo();

@@ -33,7 +33,7 @@
 #include "save/image_apply.h"
 #include "save/save_operations.h"
 #include "save/save_screens.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/lap_change.h"
 #include "script/scenario_flow.h"
 #include "script/script_bgm.h"
@@ -42,7 +42,7 @@
 #include "ui/ui_tasks.h"
 #include "unitdev/progress/emblems.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

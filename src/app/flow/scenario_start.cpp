@@ -6,7 +6,7 @@
 #include "app/flow/soft_reset.h"
 #include "data/scenario/scenario_table.h"
 #include "script/playthrough_records.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/scenario_ids.h"
 #include "script/events/virtual_text.h"
 #include "base/text_utils.h"

@@ -60,7 +60,7 @@
 #include "script/unit_effects.h"
 #include "ui/ui_tasks.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/search/unit_search_task.h"
 #include "unitdev/shop/factory_shop.h"

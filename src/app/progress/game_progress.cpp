@@ -8,9 +8,9 @@
 #include "script/bonus/bonus_slots.h"
 #include "script/event_progress.h"
 #include "script/flow/scenario_cleared.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 #include <algorithm>
 #include <bit>

@@ -22,7 +22,7 @@
 #include "ui/dialogs/general_dialog.h"
 #include "ui/message_text.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

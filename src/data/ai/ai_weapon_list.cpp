@@ -1,7 +1,7 @@
 #include "data/ai/ai_weapon_list.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 #include "ai/ai_services.h"
 #include "data/ai/weapon_reach.h"
 #include "data/coordinator.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <new>
 
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 #include "data/director/group_records.h"
 #include "encyclopedia/ency_primitives.h"
 

@@ -4,7 +4,7 @@
 
 #include "data/coordinator.h"
 #include "data/scenario/data_setup_by_lua.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 
 namespace vela::mt {
 

@@ -1,6 +1,6 @@
 #include "data/master/data_from_file.h"
 
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "platform/os/log_sink.h"
 
 #include <cstdio>

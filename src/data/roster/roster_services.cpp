@@ -13,9 +13,9 @@
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/text/text_style.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/lua/event_skip.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "base/text_utils.h"
 
 namespace vela::mt {

@@ -1,7 +1,7 @@
 #include "data/roster/wrap_event_services.h"
 
 #include "script/pending_effects.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 namespace vela::mt {
 

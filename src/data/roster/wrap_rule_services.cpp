@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 #include "battle/battle_evaluation.h"
 #include "data/coordinator.h"
 #include "data/roster/roster_services.h"

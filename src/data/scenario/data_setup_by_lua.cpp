@@ -15,7 +15,7 @@
 #include "data/lua/lua_misc.h"
 #include "data/scenario/scenario_executor.h"
 #include "platform/os/log_sink.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 namespace vela::mt {
 

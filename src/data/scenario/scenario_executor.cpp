@@ -4,7 +4,7 @@
 #include "data/scenario/data_setup_by_lua.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/script_engines.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 namespace rask::mt {
 

@@ -1,7 +1,7 @@
 #include "data/services/seen_units.h"
 
-#include "encyclopedia/robot_seen.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/robot_seen.h"
+#include "data/services/seen_entries.h"
 
 bool IsPilotSeen(int32_t pilotId) {
     const int32_t index = GetEncyclopediaIndexOfPilot(pilotId);

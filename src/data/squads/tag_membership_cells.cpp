@@ -14,7 +14,7 @@
 #include "script/tagops/tag_map_ops.h"
 #include "ui/command_menu_row.h"
 #include "ui/task_manager.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 namespace rask::mt {
 

@@ -1,6 +1,6 @@
 #include "data/windows/pilot_display.h"
 
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
@@ -11,7 +11,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "ui/sys_text.h"
 #include "rules/tables/ability_texts.h"
-#include "unitdev/rules/name_join.h"
+#include "data/windows/name_join.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include "map/spirit_target_type.h"
 #include "rules/tables/ability_texts.h"
 #include "ui/sys_text.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 
 #include <array>
 

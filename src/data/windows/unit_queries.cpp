@@ -13,7 +13,7 @@
 #include "rules/squads/squad_tension.h"
 #include "rules/weapons/weapon_values.h"
 #include "ui/sys_text.h"
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 
 #include <algorithm>
 

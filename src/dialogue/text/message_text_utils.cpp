@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "app/progress/game_progress.h"
 #include "base/utf8.h"
 #include "data/pilot_names.h"

@@ -6,7 +6,7 @@
 #include "base/memory.h"
 #include "app/files/pack_entry_table.h"
 #include "app/flow/boot_logo.h"
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "app/sound/sound_manager.h"
 #include "map/map_camera.h"
 #include "platform/os/log_sink.h"

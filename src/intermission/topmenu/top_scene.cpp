@@ -10,7 +10,7 @@
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/topmenu/opening_events.h"
 #include "rules/roster/unit_masks.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "ui/sys_text.h"
 
 #include <cstdio>

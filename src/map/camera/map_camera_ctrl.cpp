@@ -16,7 +16,7 @@
 #include "map/effects/map_effect_state.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_geometry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "rules/units/angle_wrap.h"
 

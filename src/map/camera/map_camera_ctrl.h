@@ -124,7 +124,7 @@ public:
 
     // ---- requests: 0, or -1 when the ring is full (12 queued) -------------------------------------------------------
     // An immediate request runs at once when nothing is queued or served; anything else queues. The cursor-cell
-    // request (kind 10) is SetMapCursorCell (map/map_grid.h).
+    // request (kind 10) is SetMapCursorCell (data/onmap/map_grid.h).
     int32_t Request(int32_t kind, int32_t immediate, const MapCameraArgs& args);
     int32_t SetFramePreset(int32_t preset);                 // kind 2, immediate
     int32_t SetCursorVisible(bool on);                      // kind 3, immediate

@@ -9,7 +9,7 @@
 #include "app/settings/map_services.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 
 namespace {

@@ -18,14 +18,14 @@
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_layers.h"
 #include "map/map_phase.h"
 #include "map/movement/move_range.h"
 #include "map/movement/unit_route.h"
 #include "map/sequence/map_effect_layer.h"
 #include "rules/squad_queries.h"
-#include "script/event_running.h"
+#include "data/event_running.h"
 #include "script/lua/event_skip.h"
 
 namespace {

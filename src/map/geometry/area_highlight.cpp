@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 namespace {
 

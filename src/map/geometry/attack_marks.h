@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 class AttackMarks {
 public:

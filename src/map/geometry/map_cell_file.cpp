@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/byte_reader.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 namespace {
 

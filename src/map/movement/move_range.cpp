@@ -10,7 +10,7 @@
 #include "data/windows/unit_states.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_layers.h"
 #include "map/movement_layer.h"
 #include "rules/robots/part_bonus.h"
@@ -18,7 +18,7 @@
 #include "rules/squad_queries.h"
 #include "rules/squads/squad_tension.h"
 #include "rules/squads/terrain_move_costs.h"
-#include "script/event_running.h"
+#include "data/event_running.h"
 #include "script/placement/placement_search.h"
 
 namespace {

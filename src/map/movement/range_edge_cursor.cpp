@@ -7,7 +7,7 @@
 #include "data/squads/tag_dun.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/movement_layer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/files/file_loader.h"
 #include "app/flow/boot_logo.h"
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/sound/sound_manager.h"

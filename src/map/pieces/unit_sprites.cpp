@@ -33,7 +33,7 @@
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/status/ailments.h"
 #include "script/enemy_pieces.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "ui/command_menu_row.h"
 #include "ui/task_manager.h"
 

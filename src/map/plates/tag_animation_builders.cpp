@@ -7,7 +7,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/window_queries.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
 #include "map/windows/map_anim_waits.h"

@@ -32,7 +32,7 @@
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/robots/robot_values.h"
 #include "rules/weapons/weapon_values.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/map_event_services.h"
 
 namespace {

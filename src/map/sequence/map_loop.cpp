@@ -9,7 +9,7 @@
 #include "map/sequence/map_sequence.h"
 #include "map/unit_map_effects.h"
 #include "script/effects/script_effects.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/map_event_services.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "map/unit_map_effects.h"
 #include "map/unit_selectable_flags.h"
 #include "rules/squads/squad_phases.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/map_event_services.h"
 #include "script/motions/motion_execution.h"
 #include "script/script_bgm.h"

@@ -12,7 +12,7 @@
 #include "data/resources/resource_tables.h"
 #include "data/squads/tag_registry.h"
 #include "data/windows/unit_states.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_resources.h"
 #include "map/spirits/spirit_codes.h"
 #include "rules/roster/unit_lists.h"
@@ -21,7 +21,7 @@
 #include "rules/spirits/spirit_targets.h"
 #include "rules/spirits/unit_commands.h"
 #include "rules/unit_rule_values.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 using rask::mt::TagDun;
 using vela::mt::Coordinator;

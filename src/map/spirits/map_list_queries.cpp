@@ -4,7 +4,7 @@
 #include <span>
 
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/spirits/map_list_cache.h"
 #include "map/spirits/spirit_codes.h"
 #include "rules/spirits/spirit_slots.h"

@@ -24,7 +24,7 @@
 #include "rules/effects/effect_front_ends.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/unit_commands.h"
-#include "script/command_events.h"
+#include "rules/commands/command_events.h"
 #include "script/motions/special_motions.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/confirm_dialogs.h"

@@ -15,7 +15,7 @@
 #include "rules/command_availability.h"
 #include "rules/squads/ex_commands.h"
 #include "rules/squads/squad_tension.h"
-#include "script/command_events.h"
+#include "rules/commands/command_events.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/list_dialogs.h"

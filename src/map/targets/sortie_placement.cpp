@@ -8,7 +8,7 @@
 #include "draw2d/renderer2d.h"
 #include "map/command_targets.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/unit_selectable_flags.h"
 #include "map/windows/free_cursor.h"
 #include "map/windows/mini_info_window.h"

@@ -1,7 +1,7 @@
 // Drawing an area highlight: a coloured quad over each listed cell at its height, through the billboard transform.
 #include "draw2d/renderer2d.h"
 #include "map/camera/map_camera_matrices.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 void MapAreaHighlight::Draw() {
     if (length_ > 0 && hideOnce == 0) {

@@ -20,7 +20,7 @@
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_pieces.h"

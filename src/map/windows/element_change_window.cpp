@@ -12,7 +12,7 @@
 #include "map/windows/command_list_panes.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/unit_pilot_select.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"

@@ -10,7 +10,7 @@
 #include "data/tag_crew.h"
 #include "map/geometry/map_geometry.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_markers.h"
 #include "map/movement/move_range.h"

@@ -16,7 +16,7 @@
 #include "draw2d/skin/draw_param.h"
 #include "map/geometry/squad_marks.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_markers.h"
 #include "map/map_target_services.h"

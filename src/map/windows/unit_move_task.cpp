@@ -11,7 +11,7 @@
 #include "map/command_targets.h"
 #include "map/geometry/unit_grid.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_layers.h"
 #include "map/map_markers.h"
 #include "map/movement/move_range.h"

@@ -1,7 +1,7 @@
 #include "rules/commands/candidate_marks.h"
 
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 void SetCandidateMark(rask::mt::TagDun* tag) {
     if (tag != nullptr) tag->State().stateFlags |= kTargetCandidateMark;

@@ -22,7 +22,7 @@
 #include "rules/status/unit_checks.h"
 #include "rules/unit_rule_values.h"
 #include "rules/weapons/weapon_usability.h"
-#include "script/unit_motion_state.h"
+#include "data/unit_motion_state.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
-#include "script/event_services.h"
+#include "rules/script_rules/event_services.h"
 #include "rules/effects/tag_walk.h"
 
 namespace {

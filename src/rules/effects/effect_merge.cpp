@@ -10,7 +10,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/spirits/unit_commands.h"
-#include "script/event_services.h"
+#include "rules/script_rules/event_services.h"
 #include "rules/effects/tag_walk.h"
 #include "rules/effects/weapon_selectors.h"
 

@@ -16,7 +16,7 @@
 #include "rules/roster/unit_transfers.h"
 #include "rules/squad_queries.h"
 #include "rules/unit_container.h"
-#include "script/event_running.h"
+#include "data/event_running.h"
 #include "ui/task_manager.h"
 
 namespace {

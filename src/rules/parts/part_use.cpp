@@ -18,7 +18,7 @@
 #include "rules/squads/squad_tension.h"
 #include "rules/units/unit_grants.h"
 #include "rules/weapons/weapon_values.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/squads/tag_dun.h"
 #include "rules/effects/effect_unit_helpers.h"
 #include "rules/robots/robot_values.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "rules/pilots/pilot_skills.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/tables/skill_tables.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 #include <algorithm>
 #include <array>

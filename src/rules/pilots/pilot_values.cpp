@@ -19,7 +19,7 @@
 #include "rules/status/ailments.h"
 #include "rules/unit_container.h"
 #include "script/motions/special_motions.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 namespace {
 

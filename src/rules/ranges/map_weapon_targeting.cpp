@@ -10,7 +10,7 @@
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "map/command_targets.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/ranges/target_lists.h"
 
 namespace {

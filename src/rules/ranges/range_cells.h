@@ -7,7 +7,7 @@
 #include <span>
 
 #include "data/coordinator.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 
 namespace rask::mt {
 class TagDun;

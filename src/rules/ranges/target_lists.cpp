@@ -7,7 +7,7 @@
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/effects/tag_walk.h"
 #include "rules/robots/robot_values.h"
 #include "rules/squad_queries.h"

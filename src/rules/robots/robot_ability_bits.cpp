@@ -7,7 +7,7 @@
 #include "data/director/director_of_coordinator.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_texts.h"
-#include "script/unit_motion_state.h"
+#include "data/unit_motion_state.h"
 
 namespace {
 

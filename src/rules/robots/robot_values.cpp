@@ -13,9 +13,9 @@
 #include "rules/status/ailments.h"
 #include "rules/squad_queries.h"
 #include "rules/status/will_systems.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 namespace {
 

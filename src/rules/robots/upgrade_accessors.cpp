@@ -15,7 +15,7 @@
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/tables/ability_texts.h"
-#include "unitdev/rules/part_equip.h"
+#include "rules/parts/part_equip.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/roster/change_record.h"
 #include "data/squads/tag_dun.h"
 #include "app/progress/battle_bgm.h"
-#include "encyclopedia/robot_seen.h"
+#include "data/services/robot_seen.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"

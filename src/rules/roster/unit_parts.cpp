@@ -10,8 +10,8 @@
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
 #include "rules/roster/unit_lists.h"
-#include "unitdev/rules/part_equip.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_equip.h"
+#include "rules/parts/part_slots.h"
 
 using vela::mt::Coordinator;
 

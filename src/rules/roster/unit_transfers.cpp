@@ -14,7 +14,7 @@
 #include "data/roster/change_record.h"
 #include "data/roster/unit_servicer.h"
 #include "app/progress/battle_bgm.h"
-#include "encyclopedia/robot_seen.h"
+#include "data/services/robot_seen.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
@@ -28,7 +28,7 @@
 #include "rules/status/ailments.h"
 #include "script/playthrough_records.h"
 #include "app/progress/game_progress.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 using vela::mt::Coordinator;
 using vela::mt::ListCoordIterator;

@@ -15,7 +15,7 @@
 #include "rules/status/ailments.h"
 #include "rules/unit_rule_values.h"
 #include "rules/weapons/weapon_values.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 using rask::mt::TagDun;
 using vela::mt::Coordinator;

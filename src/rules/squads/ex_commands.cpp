@@ -3,7 +3,7 @@
 #include "data/squads/tag_dun.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/squad_queries.h"
-#include "unitdev/unit_dev_rules.h"
+#include "data/unit_dev_rules.h"
 
 using rask::mt::TagDun;
 

@@ -3,7 +3,7 @@
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
 #include "rules/effects/tag_walk.h"
-#include "script/event_services.h"
+#include "rules/script_rules/event_services.h"
 
 using rask::mt::TagDun;
 

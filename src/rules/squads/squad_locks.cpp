@@ -7,7 +7,7 @@
 #include "rules/squad_queries.h"
 #include "rules/squads/squad_collectors.h"
 #include "rules/status/ailments.h"
-#include "script/event_services.h"
+#include "rules/script_rules/event_services.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/part_bonus.h"
 #include "rules/robots/robot_values.h"
@@ -11,7 +11,7 @@
 #include "rules/squads/squad_tension.h"
 #include "rules/squads/terrain_tables.h"
 #include "rules/unit_rule_values.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "data/lists/unit_list_mng.h"
 #include "data/coordinator.h"
-#include "script/unit_motion_state.h"
+#include "data/unit_motion_state.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
 #include "rules/robots/upgrade_accessors.h"

@@ -9,7 +9,7 @@
 #include "battle/battle_forecast.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/effects/effect_params.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/ranges/range_cells.h"

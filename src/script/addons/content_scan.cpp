@@ -2,7 +2,7 @@
 
 #include "app/addons/addon_manager.h"
 #include "app/boot/system_message.h"
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "ui/message_text.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "script/bonus/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
 #include "script/addons/content_checks.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_ids.h"
 #include "script/flow/story_bonus.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "script/area_display.h"
 #include "script/commands/script_args.h"
 #include "script/lua/event_skip.h"

@@ -1,6 +1,6 @@
 #include "script/commands/script_args.h"
 
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 
 #include <lua.hpp>
 

@@ -17,7 +17,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_transfers.h"
 #include "script/commands/script_args.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view_record.h"
 #include "script/flow/progression_services.h"

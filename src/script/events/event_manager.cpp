@@ -1,5 +1,5 @@
-#include "script/event_manager.h"
-#include "script/event_running.h"
+#include "data/event_manager.h"
+#include "data/event_running.h"
 #include "script/events/event_mng.h"
 
 #include "app/boot/debug_trace.h"
@@ -21,7 +21,7 @@
 #include "script/positions/map_positions.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_camera.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/view/event_view_state.h"
 #include "script/events/virtual_text.h"

@@ -1,5 +1,5 @@
 #include "script/flow/event_progress_data.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 
 #include "app/progress/game_progress.h"
 #include "script/event_stage_record.h"

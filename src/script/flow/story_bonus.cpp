@@ -6,7 +6,7 @@
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
 #include "script/addons/content_checks.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_cleared.h"
 #include "script/flow/scenario_ids.h"

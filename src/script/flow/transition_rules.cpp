@@ -6,12 +6,12 @@
 #include "app/boot/system_message.h"
 #include "app/progress/game_progress.h"
 #include "script/addons/content_checks.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_ids.h"
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 #include "script/script_bgm.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 namespace {
 

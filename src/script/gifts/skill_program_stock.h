@@ -1,5 +1,5 @@
 // What gifts give the skill-program stock, and the programs' names (provided by unit development's skill programs,
-// unitdev/skill_programs.h).
+// app/progress/skill_programs.h).
 #pragma once
 #include <cstdint>
 

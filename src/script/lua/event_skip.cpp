@@ -6,7 +6,7 @@
 #include "draw2d/screen_fade.h"
 #include "map/sequence/map_sequence.h"
 #include "script/event_layer_frame.h"
-#include "script/event_running.h"
+#include "data/event_running.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 //
 // Lua raises errors with longjmp: no C++ object with a destructor may be live across a Lua call that can raise.
 #pragma once
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 
 #include <cstddef>
 #include <cstdint>

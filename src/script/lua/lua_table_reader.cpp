@@ -2,7 +2,7 @@
 
 #include <lua.hpp>
 
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 
 #include <cstdlib>
 #include <cstring>

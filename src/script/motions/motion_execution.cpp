@@ -14,7 +14,7 @@
 #include "map/map_camera.h"
 #include "map/sequence/map_effect_layer.h"
 #include "map/unit_selectable_flags.h"
-#include "script/event_services.h"
+#include "rules/script_rules/event_services.h"
 #include "script/motions/motion_table.h"
 #include "script/motions/special_motions.h"
 #include "script/positions/cursor_positions.h"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "script/event_stage_record.h"
-#include "script/unit_motion_state.h"
+#include "data/unit_motion_state.h"
 
 namespace vela::mt {
 class Coordinator;

@@ -12,7 +12,7 @@
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "map/command_targets.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/view/map_view.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"

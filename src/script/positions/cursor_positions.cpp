@@ -21,7 +21,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "script/battleev/battle_messages.h"
 #include "script/commands/script_args.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/local_flags.h"
 #include "script/lua/lua_host.h"
 #include "script/lua/lua_table_reader.h"

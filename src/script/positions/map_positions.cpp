@@ -15,7 +15,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"
 #include "script/lua/lua_table_reader.h"
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 #include "script/map_position.h"
 #include "script/placement/placement_search.h"
 #include "script/selectors/unit_selectors.h"

@@ -3,7 +3,7 @@
 //   from 32     the groups: an 8-byte head (bytes 0-6 the stage id, zero-terminated; byte 7 the signed number n of
 //               records), then n records of 152 bytes (bytes 0-15 the entry name, zero-terminated; 16-17 the signed
 //               archive entry number; 18 the load mode; 19-23 reserved; 24-151 a path text, not used).
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 #include "base/byte_reader.h"
 

@@ -1,7 +1,7 @@
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 #include "app/boot/system_message.h"
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "base/text_utils.h"
 #include "ui/sys_text.h"
 

@@ -1,7 +1,7 @@
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 #include "app/addons/addon_manager.h"
-#include "app/flow/game_language.h"
+#include "app/progress/language_index.h"
 #include "data/lua/lua_limits.h"
 #include "data/lua/lua_misc.h"
 #include "data/scenario/stage_package_cache.h"

@@ -12,7 +12,7 @@
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "data/squads/tag_slots.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/movement/unit_route.h"
 #include "map/unit_map_effects.h"
 #include "rules/squad_queries.h"

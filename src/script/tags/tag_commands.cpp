@@ -12,7 +12,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/unit_relation.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"

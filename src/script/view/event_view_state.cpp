@@ -12,7 +12,7 @@
 #include "script/effects/script_effects.h"
 #include "script/enemy_pieces.h"
 #include "script/event_layer_frame.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
 #include "script/event_view_record.h"

@@ -5,7 +5,7 @@
 #include "map/sequence/map_sequence.h"
 #include "script/area_display.h"
 #include "script/enemy_pieces.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view_record.h"
 #include "script/flow/persuasion.h"

@@ -13,7 +13,7 @@
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
-#include "script/command_events.h"
+#include "rules/commands/command_events.h"
 #include "script/commands/script_args.h"
 #include "script/unit_keys.h"
 #include "script/unit_parameters.h"

@@ -16,7 +16,7 @@
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/mini_info_window.h"
 #include "ui/ability_window.h"
-#include "script/command_events.h"
+#include "rules/commands/command_events.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"

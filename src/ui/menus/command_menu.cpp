@@ -12,13 +12,13 @@
 #include "map/map_loop.h"
 #include "map/map_window_services.h"
 #include "rules/squad_queries.h"
-#include "script/command_events.h"
+#include "rules/commands/command_events.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/skin_geometry.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 #include "unitdev/unit_lists.h"
 
 #include <algorithm>

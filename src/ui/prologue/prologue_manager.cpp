@@ -12,7 +12,7 @@
 #include "draw2d/text/text_style.h"
 #include "graphics/core/archive_entry_lookup.h"
 #include "music/bgm_requests.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "draw2d/language_files.h"
 #include "ui/sys_text.h"
 

@@ -17,10 +17,10 @@
 #include "rules/robots/part_bonus.h"
 #include "ui/dialogs/general_dialog.h"
 #include "unitdev/carryover/takeover_panes.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/scenes/scene_input.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "unitdev/lists/list_row_draw.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 #include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/lists/list_window.h"
 

@@ -9,7 +9,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "rules/unit_rule_values.h"
 #include "unitdev/progress/emblems.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 namespace {
 

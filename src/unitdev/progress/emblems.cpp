@@ -14,7 +14,7 @@
 #include "intermission/scenekit/scene_window_set.h"
 #include "intermission/scenekit/text_table.h"
 #include "rules/parts/parts_stock.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "rules/roster/unit_masks.h"
 #include "rules/robots/upgrade_accessors.h"
 #include "unitdev/progress/emblems.h"
-#include "unitdev/progress/unlock_tracking.h"
-#include "unitdev/skill_programs.h"
+#include "data/unlock_tracking.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 #include <array>
 #include <bit>
@@ -20,7 +20,7 @@
 #include "unitdev/progress/achievement_checks.h"
 #include "unitdev/progress/emblems.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "ui/sys_text.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/progress/emblems.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/records/best_aces.h"
 #include "script/presentation_scenes.h"
 #include "unitdev/records/lecture_plate.h"

@@ -22,7 +22,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/squad_queries.h"
 #include "rules/unit_container.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"

@@ -1,6 +1,6 @@
 // A pilot's skill programs: the room left for a kind, teaching from the stock, the levels taught and their value,
 // giving them back to the stock and removing them.
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The skill programs' kind queries, the shared stock (gifts, battle winnings and their delivery, developing,
 // consuming, the resets) and the info record a window shows.
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "app/progress/game_progress.h"
 #include "intermission/scenekit/text_table.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/skill_program_tables.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/script_rules/roster_summary.h"
 #include "rules/squad_queries.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 namespace {
 

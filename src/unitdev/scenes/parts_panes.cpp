@@ -11,7 +11,7 @@
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/part_bonus.h"
 #include "rules/robots/robot_values.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 #include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/scene_panes.h"
 

@@ -10,7 +10,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/tables/ability_texts.h"
 #include "rules/weapons/weapon_values.h"
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 #include "unitdev/scenes/scene_panes.h"
 #include "unitdev/scenes/upgrade_scene.h"
 

@@ -5,7 +5,7 @@
 #include "intermission/topmenu/im_resources.h"
 #include "map/spirits/map_list_cache.h"
 #include "ui/key_help.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/search/search_grid.h"
 

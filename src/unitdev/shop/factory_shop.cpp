@@ -21,7 +21,7 @@
 #include "rules/unit_container.h"
 #include "ui/key_help.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/scenes/scene_input.h"

@@ -5,7 +5,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/tables/ability_texts.h"
 #include "data/windows/unit_states.h"
-#include "script/event_services.h"
+#include "rules/script_rules/event_services.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/status/status_pane_lines.h"

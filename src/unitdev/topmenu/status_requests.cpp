@@ -9,7 +9,7 @@
 #include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/pilot_transfer_status.h"
 #include "unitdev/scenes/upgrade_scene.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/topmenu/top_phases.h"
 #include "unitdev/training/skill_program_scene.h"

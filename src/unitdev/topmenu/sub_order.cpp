@@ -13,7 +13,7 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/key_help.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/topmenu/sub_order_panes.h"
 

@@ -12,7 +12,7 @@
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/search/unit_search_task.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/topmenu/status_requests.h"
 #include "unitdev/topmenu/sub_order.h"

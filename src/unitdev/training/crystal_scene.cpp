@@ -12,7 +12,7 @@
 #include "intermission/topmenu/im_resources.h"
 #include "ui/key_help.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/key_help.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/training/skill_program_panes.h"
 
 namespace pelk::scene::skillprogram {

@@ -11,7 +11,7 @@
 
 #include "intermission/scenekit/cursor_base.h"
 #include "intermission/scenekit/scene_window_set.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 #include "unitdev/display/pilot_display_record.h"
 
 class CoordinatorListMng;

@@ -10,7 +10,7 @@
 #include "map/windows/intermission_panes.h"
 #include "ui/core/paged_list_cursor.h"
 #include "ui/ui_task.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 inline constexpr int32_t kSkillRouteResultSpecial1 = 25;
 inline constexpr int32_t kSkillRouteResultSpecial2 = 26;

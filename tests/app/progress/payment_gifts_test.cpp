@@ -21,7 +21,7 @@
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 #include <gmock/gmock.h>
 

@@ -24,8 +24,8 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "unitdev/records/combat_records.h"
-#include "script/stage_rules.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/stage_rules.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "draw2d/shader_set.h"
 #include "draw2d/skin/skin.h"
 #include "map/camera/queued_camera_requests.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/select_map_target.h"

@@ -7,7 +7,7 @@
 #include "data/squads/tag_dun.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/spirits/spirit_kinds.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

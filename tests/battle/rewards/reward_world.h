@@ -17,7 +17,7 @@
 #include "map/overlays/operation_counter.h"
 #include "rules/values/values_fixture.h"
 #include "support/master_data_fixture.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace rewardtest {
 

@@ -17,7 +17,7 @@
 #include "intermission/topmenu/top_scene.h"
 #include "rules/parts/parts_stock.h"
 #include "ui/task_manager.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 #include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/search/search_items.h"

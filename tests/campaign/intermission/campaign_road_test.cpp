@@ -10,7 +10,7 @@
 #include "app/flow/main_sequence.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 #include "map/sequence/map_sequence.h"
 #include "rules/unit_container.h"
 #include "save/save_images.h"

@@ -13,7 +13,7 @@
 #include "app/flow/main_sequence.h"
 #include "app/flow/title_screen.h"
 #include "contentkit/demo_master_data.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 #include "map/sequence/map_sequence.h"
 #include "save/save_images.h"
 #include "unitdev/topmenu/top_phases.h"

@@ -6,7 +6,7 @@
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/top_scene.h"
 #include "save/save_load_session.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/events/event_mng.h"
 #include "support/scripted_services.h"
 #include "ui/task_manager.h"

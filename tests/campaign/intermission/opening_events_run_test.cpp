@@ -20,7 +20,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/script_messages.h"
 #include "support/scripted_services.h"
 #include "unitdev/sortie/sortie_flow.h"

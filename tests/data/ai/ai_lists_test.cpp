@@ -2,7 +2,7 @@
 // measures, the cuts to the best and the weapon evaluators.
 #include "ai/ai_cell_grid.h"
 #include "ai/ai_facade.h"
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_work.h"
 #include "ai/ai_services.h"
@@ -17,7 +17,7 @@
 #include "data/records/master_rows.h"
 #include "data/records/robot_data.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "platform/os/random.h"
 

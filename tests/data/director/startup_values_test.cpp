@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 #include "data/director/group_records.h"
 #include "encyclopedia/ency_primitives.h"
 #include "data/records/data_model_state.h"

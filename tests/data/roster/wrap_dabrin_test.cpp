@@ -10,7 +10,7 @@
 #include "data/roster/change_record.h"
 #include "data/roster/roster_services.h"
 #include "data/roster/wrap_dabrin.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "rules/roster/unit_change_requests.h"
 #include "contentkit/lua_chunk_pack_writer.h"

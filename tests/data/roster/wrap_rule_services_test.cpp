@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "ai/ai_flag_word.h"
+#include "data/ai/ai_flag_word.h"
 #include "battle/battle_evaluation.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/roster/wrap_rule_services.h"

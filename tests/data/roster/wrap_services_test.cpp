@@ -13,7 +13,7 @@
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "script/effects/script_effects.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
 

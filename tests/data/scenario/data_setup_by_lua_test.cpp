@@ -3,7 +3,7 @@
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/script_engines.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"
 #include "support/data_folder.h"
 #include "support/log_capture.h"

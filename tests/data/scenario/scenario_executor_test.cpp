@@ -6,7 +6,7 @@
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/script_engines.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
 

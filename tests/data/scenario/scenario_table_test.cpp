@@ -7,7 +7,7 @@
 #include "data/scenario/stage_package_cache.h"
 #include "script/bonus/bonus_records.h"
 #include "script/scenario_flags.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 
 #include <gtest/gtest.h>
 

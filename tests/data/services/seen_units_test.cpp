@@ -8,7 +8,7 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 #include "support/master_data_fixture.h"
 #include "support/world_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "data/records/data_model_state.h"
 #include "data/crews/pilot_relation.h"
 #include "data/onmap/unit_list_on_map.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "data/squads/tag_registry.h"
 #include "data/units/container_of_coordinator.h"
 #include "support/world_fixture.h"

@@ -21,13 +21,13 @@
 #include "data/tag_crew.h"
 #include "data/units/container_of_coordinator.h"
 #include "data/units/unit_pools.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
 #include "map/unit_map_effects.h"
 #include "script/placement/placement_search.h"
 #include "script/tagops/tag_map_ops.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "support/world_fixture.h"
 
 namespace {

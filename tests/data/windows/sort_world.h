@@ -8,7 +8,7 @@
 #include "data/windows/sort_rows.h"
 #include "rules/effects/effect_params.h"
 #include "support/motion_ready.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 #include <gtest/gtest.h>

@@ -31,7 +31,7 @@
 #include "dialogue/widgets/widget_factory.h"
 #include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/spoiler_text.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/se_requests.h"
 #include "support/stage_archive_fixture.h"

@@ -14,7 +14,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/view/map_view.h"

@@ -21,7 +21,7 @@
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_messages.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/audio_signal.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/data_folder.h"

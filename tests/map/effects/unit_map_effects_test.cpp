@@ -17,7 +17,7 @@
 #include "map/effects/map_effect_state.h"
 #include "map/effects/mark_fade.h"
 #include "map/camera/queued_camera_requests.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/movement/move_range_search.h"
 #include "map/movement/movement_world.h"
 #include "map/movement/unit_route.h"

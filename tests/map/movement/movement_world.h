@@ -10,7 +10,7 @@
 #include "data/squads/tag_dun.h"
 #include "draw2d/effect/effect_slots.h"
 #include "map/camera/queued_camera_requests.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "rules/squads/squad_fixture.h"
 #include "script/placement/placement_search.h"

@@ -12,7 +12,7 @@
 #include "data/records/pilot_data.h"
 #include "data/squads/tag_dun.h"
 #include "map/geometry/unit_grid.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_markers.h"
 #include "map/map_world.h"
 #include "map/unit_map_effects.h"

@@ -28,7 +28,7 @@
 #include "map/sequence/map_sequence.h"
 #include "map/map_world.h"
 #include "rules/spirits/spirit_kinds.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/motions/motion_execution.h"
 #include "script/motions/special_motions.h"

@@ -14,7 +14,7 @@
 #include "data/records/master_rows.h"
 #include "map/camera/queued_camera_requests.h"
 #include "map/effects/map_effect_state.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_markers.h"
 #include "map/map_weapon_attack.h"
 #include "map/sequence/computer_turns.h"

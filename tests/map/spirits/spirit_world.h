@@ -15,7 +15,7 @@
 #include "data/resources/resource_tables.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_resources.h"
 #include "map/spirits/map_list_cache.h"
 #include "rules/robots/robot_values.h"

@@ -14,7 +14,7 @@
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "map/command_targets.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/plates/map_plates.h"
 #include "map/plates/tag_animation_builders.h"
 #include "map/select_map_target.h"

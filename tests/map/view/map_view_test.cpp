@@ -13,7 +13,7 @@
 #include "map/camera/map_camera_matrices.h"
 #include "map/geometry/map_geometry.h"
 #include "map/map_camera.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"

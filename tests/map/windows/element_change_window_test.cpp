@@ -10,7 +10,7 @@
 #include "map/windows/element_change_window.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/command_window_world.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "support/running_event.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"

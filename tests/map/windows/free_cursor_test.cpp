@@ -9,7 +9,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/windows/unit_states.h"
 #include "map/camera/queued_camera_requests.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/sequence/map_sequence.h"
 #include "map/windows/free_cursor.h"
 #include "map/windows/unit_move_task.h"

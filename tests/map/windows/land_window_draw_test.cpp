@@ -1,6 +1,6 @@
 // The land window the target selections draw, over the demo skin in English and read back as glyphs: it shows the
 // terrain effects of the cell under the map cursor after their headings.
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/windows/free_cursor.h"
 #include "support/demo_draw_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "map/geometry/unit_grid.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_weapon_attack.h"
 #include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"

@@ -6,7 +6,7 @@
 
 #include "data/squads/tag_dun.h"
 #include "data/tag_crew.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/sequence/map_effect_layer.h"
 #include "map/windows/map_window_world.h"
 #include "map/windows/unit_move_task.h"

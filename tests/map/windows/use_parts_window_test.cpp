@@ -17,7 +17,7 @@
 #include "rules/parts/part_use.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
-#include "script/command_events.h"
+#include "rules/commands/command_events.h"
 #include "script/event_stage_record.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"

@@ -6,7 +6,7 @@
 
 #include "contentkit/demo_master_data.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/demo_world_fixture.h"
 

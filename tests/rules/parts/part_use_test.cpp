@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "data/records/data_model_state.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/commands/candidate_marks.h"
 #include "rules/parts/part_use.h"
 #include "rules/spirits/spirit_rows.h"

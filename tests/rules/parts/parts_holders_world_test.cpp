@@ -8,7 +8,7 @@
 #include "rules/demo_world_fixture.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/upgrade_accessors.h"
-#include "unitdev/rules/part_equip.h"
+#include "rules/parts/part_equip.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/progress/game_progress.h"
 #include "rules/parts/parts_stock.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 namespace {
 

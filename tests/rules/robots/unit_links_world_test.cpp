@@ -10,7 +10,7 @@
 #include "data/squads/linked_units.h"
 #include "data/squads/tag_dun.h"
 #include "data/units/container_of_coordinator.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/robots/unit_links.h"
 #include "support/world_fixture.h"
 

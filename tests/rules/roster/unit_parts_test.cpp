@@ -19,7 +19,7 @@
 #include "rules/robots/unit_links.h"
 #include "rules/roster/unit_parts.h"
 #include "support/world_fixture.h"
-#include "unitdev/rules/part_equip.h"
+#include "rules/parts/part_equip.h"
 
 namespace {
 

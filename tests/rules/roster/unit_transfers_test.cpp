@@ -12,7 +12,7 @@
 #include "data/records/data_model_state.h"
 #include "data/roster/change_record.h"
 #include "data/units/container_of_coordinator.h"
-#include "encyclopedia/seen_entries.h"
+#include "data/services/seen_entries.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_change_requests.h"

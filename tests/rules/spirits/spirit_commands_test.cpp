@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_rows.h"

@@ -2,7 +2,7 @@
 // neighbour cells, the user's own squad by row flag bit 0, and the holder search by row flag bit 2.
 #include <optional>
 
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/commands/candidate_marks.h"
 #include "rules/spirits/spirit_rows.h"
 #include "rules/spirits/spirit_targets.h"

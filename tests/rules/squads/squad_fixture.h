@@ -5,10 +5,10 @@
 
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "platform/os/random.h"
 #include "rules/values/values_fixture.h"
-#include "script/stage_rules.h"
+#include "data/stage_rules.h"
 #include "support/scenario_table_fixture.h"
 
 namespace ruletest {

@@ -13,7 +13,7 @@
 #include "data/records/data_model_state.h"
 #include "rules/effects/effect_fixture.h"
 #include "support/motion_ready.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace ruletest {

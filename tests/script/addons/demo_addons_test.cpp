@@ -10,7 +10,7 @@
 #include "contentkit/bonus_record_writer.h"
 #include "script/bonus/bonus_records.h"
 #include "save/stage_data_path.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
 #include "support/stage_data_fixture.h"

@@ -9,9 +9,9 @@
 #include "rules/parts/parts_stock.h"
 #include "script/bonus/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/flow/progression_services.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/fresh_progress.h"
 #include "support/stage_archive_fixture.h"
 

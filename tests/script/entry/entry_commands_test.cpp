@@ -20,7 +20,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/upgrade_accessors.h"
@@ -36,7 +36,7 @@
 #include "script/mapview/script_runner.h"
 #include "support/world_fixture.h"
 #include "unitdev/sortie/sortie_flow.h"
-#include "unitdev/rules/part_equip.h"
+#include "rules/parts/part_equip.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

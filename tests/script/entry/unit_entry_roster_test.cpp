@@ -20,7 +20,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
 #include "save/stage_state.h"

@@ -7,8 +7,8 @@
 #include "draw2d/glib.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
-#include "script/event_manager.h"
-#include "script/stage_package.h"
+#include "data/event_manager.h"
+#include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"
 
 #include <gtest/gtest.h>

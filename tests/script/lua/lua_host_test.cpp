@@ -1,6 +1,6 @@
 #include "script/commands/script_tables.h"
 #include "script/lua/lua_host.h"
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

@@ -8,7 +8,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "script/placement/placement_search.h"
 #include "script/script_map_view.h"

@@ -15,7 +15,7 @@
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "map/view/map_view.h"
 #include "script/enemy_pieces.h"

@@ -12,7 +12,7 @@
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "map/camera/map_camera_matrices.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "script/map_position.h"
 #include "script/mapview/script_runner.h"

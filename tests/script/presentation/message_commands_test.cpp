@@ -34,7 +34,7 @@
 #include "script/script_fades.h"
 #include "script/mapview/script_runner.h"
 #include "script/script_messages.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/audio_signal.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/data_folder.h"

@@ -6,7 +6,7 @@
 #include "app/files/file_loader.h"
 #include "app/flow/game_language.h"
 #include "script/flow/story_bonus.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/addon_fixture.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"

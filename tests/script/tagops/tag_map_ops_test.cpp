@@ -14,7 +14,7 @@
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "map/sequence/map_effect_layer.h"
 #include "script/map_event_services.h"

@@ -13,7 +13,7 @@
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
 #include "map/command_targets.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"

@@ -13,7 +13,7 @@
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
 #include "map/command_targets.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"

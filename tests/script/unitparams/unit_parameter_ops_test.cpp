@@ -16,7 +16,7 @@
 #include "rules/status/ailments.h"
 #include "rules/weapons/weapon_values.h"
 #include "script/tags/tag_command_fixture.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 namespace {
 

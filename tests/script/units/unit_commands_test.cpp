@@ -20,7 +20,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/plates/map_plates.h"
 #include "data/forms/shape_change.h"
 #include "rules/robots/robot_values.h"

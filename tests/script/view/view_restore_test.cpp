@@ -16,7 +16,7 @@
 #include "map/sequence/map_sequence.h"
 #include "map/view/map_view.h"
 #include "script/enemy_pieces.h"
-#include "script/event_manager.h"
+#include "data/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
 #include "script/event_view_record.h"

@@ -16,7 +16,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
-#include "script/command_events.h"
+#include "rules/commands/command_events.h"
 #include "script/mapview/script_runner.h"
 #include "script/work/local_work.h"
 #include "script/work/unit_work.h"

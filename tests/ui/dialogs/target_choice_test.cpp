@@ -5,7 +5,7 @@
 #include "data/records/group_record.h"
 #include "data/records/robot_data.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
 #include "ui/dialogs/dialog_fixture.h"

@@ -12,7 +12,7 @@
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/effect/effect_slots.h"
-#include "script/stage_package.h"
+#include "app/files/stage_package.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"

@@ -6,7 +6,7 @@
 #include "data/game_manager.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/units/container_of_coordinator.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "support/world_fixture.h"
 #include "unitdev/help/help_shared.h"
 

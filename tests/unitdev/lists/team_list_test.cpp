@@ -12,7 +12,7 @@
 #include "data/squads/carriers.h"
 #include "data/window_queries.h"
 #include "map/camera/map_camera_ctrl.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "support/world_fixture.h"
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"

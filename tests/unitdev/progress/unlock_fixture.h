@@ -16,8 +16,8 @@
 #include "support/scenario_table_fixture.h"
 #include "support/temp_dir.h"
 #include "unitdev/progress/emblems.h"
-#include "unitdev/progress/unlock_tracking.h"
-#include "unitdev/skill_programs.h"
+#include "data/unlock_tracking.h"
+#include "app/progress/skill_programs.h"
 
 namespace unlocktest {
 

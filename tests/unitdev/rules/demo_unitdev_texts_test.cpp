@@ -13,7 +13,7 @@
 #include "support/scene_texts.h"
 #include "unitdev/rules/skill_program_tables.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/skill_programs.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

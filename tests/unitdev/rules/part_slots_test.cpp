@@ -14,11 +14,11 @@
 #include "rules/parts/parts_stock.h"
 #include "rules/status/unit_checks.h"
 #include "support/world_fixture.h"
-#include "unitdev/rules/name_join.h"
-#include "unitdev/rules/part_equip.h"
-#include "unitdev/rules/part_slots.h"
+#include "data/windows/name_join.h"
+#include "rules/parts/part_equip.h"
+#include "rules/parts/part_slots.h"
 #include "unitdev/rules/unit_checks.h"
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 
 namespace {
 

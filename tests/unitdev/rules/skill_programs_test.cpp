@@ -9,8 +9,8 @@
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
 #include "rules/tables/skill_tables.h"
-#include "unitdev/progress/unlock_tracking.h"
-#include "unitdev/skill_programs.h"
+#include "data/unlock_tracking.h"
+#include "app/progress/skill_programs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/squads/tag_registry.h"
 #include "rules/squads/squad_tension.h"
 #include "support/world_fixture.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "support/fresh_progress.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
-#include "unitdev/rules/part_equip.h"
+#include "rules/parts/part_equip.h"
 #include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/parts_scene.h"
 

@@ -24,7 +24,7 @@
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "support/world_fixture.h"
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 #include "unitdev/scenes/upgrade_panes.h"
 #include "unitdev/scenes/upgrade_scene.h"
 

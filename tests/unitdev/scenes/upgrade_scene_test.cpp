@@ -20,7 +20,7 @@
 #include "ui/dialogs/general_dialog.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 #include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/upgrade_scene.h"
 

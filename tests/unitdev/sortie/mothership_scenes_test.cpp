@@ -13,7 +13,7 @@
 #include "rules/parts/parts_stock.h"
 #include "support/world_fixture.h"
 #include "ui/dialogs/dialog_fixture.h"
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 #include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/sortie/select_list.h"

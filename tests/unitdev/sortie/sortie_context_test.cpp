@@ -11,7 +11,7 @@
 #include "data/records/pilot_data.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "save/event_save_records.h"
 #include "save/save_images.h"
 #include "script/entry/appear_queue.h"

@@ -12,7 +12,7 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "script/entry/appear_queue.h"
 #include "support/world_fixture.h"
 #include "unitdev/sortie/sortie_context.h"

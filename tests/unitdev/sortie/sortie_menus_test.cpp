@@ -10,7 +10,7 @@
 #include "rules/parts/parts_stock.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/menu_fixture.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 #include "unitdev/sortie/sortie_menus.h"
 
 namespace {

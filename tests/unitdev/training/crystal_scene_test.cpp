@@ -15,7 +15,7 @@
 #include "support/effect_data.h"
 #include "support/fresh_progress.h"
 #include "support/se_requests.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/training/pointer_input.h"
 

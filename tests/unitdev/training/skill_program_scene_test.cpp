@@ -12,7 +12,7 @@
 #include "support/se_requests.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "unitdev/progress/production_unlocks.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/training/pointer_input.h"
 
 #include <gmock/gmock.h>

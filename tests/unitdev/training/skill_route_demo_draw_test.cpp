@@ -6,7 +6,7 @@
 #include "support/demo_draw_fixture.h"
 #include "support/fresh_progress.h"
 #include "ui/sys_text.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/records/records_input.h"
 #include "unitdev/training/skill_program_scene.h"
 

@@ -9,7 +9,7 @@
 #include "support/se_requests.h"
 #include "support/skin_source_fixture.h"
 #include "ui/dialogs/dialog_fixture.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 #include "unitdev/training/pointer_input.h"
 #include "unitdev/training/skill_program_scene.h"
 

@@ -12,7 +12,7 @@
 #include "support/fresh_progress.h"
 #include "support/scene_texts.h"
 #include "ui/dialogs/dialog_fixture.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "data/director/director_of_coordinator.h"
 #include "data/game_manager.h"
 #include "data/units/container_of_coordinator.h"
-#include "map/map_grid.h"
+#include "data/onmap/map_grid.h"
 #include "rules/weapons/combo_weapons.h"
 #include "rules/weapons/weapon_values.h"
 #include "support/world_fixture.h"

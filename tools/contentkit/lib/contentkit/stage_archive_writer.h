@@ -1,5 +1,5 @@
 // Writer of the stage archives "DATA\STAGE\STGNOX_<LL>.CPK": entry 0 "pack" indexes the entries of each stage id,
-// then each stage's entries follow, numbered consecutively from the stage's base (script/stage_package.h describes
+// then each stage's entries follow, numbered consecutively from the stage's base (app/files/stage_package.h describes
 // the index).
 #pragma once
 #include "contentkit/archive_writer.h"

@@ -1,4 +1,4 @@
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 
 #include <lua.hpp>
 

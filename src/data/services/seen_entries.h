@@ -1,5 +1,5 @@
 // The encyclopedia's seen arrays (928 character, 784 robot and 256 keyword bits; kept in the system progress record,
-// seen_bits.h, and marked through encyclopedia/robot_seen.h), the encyclopedia indexes of pilots and robots (the
+// seen_bits.h, and marked through data/services/robot_seen.h), the encyclopedia indexes of pilots and robots (the
 // encyclopedia tables, dictionary_tables.cpp) and the debug switch that shows every keyword.
 #pragma once
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "unitdev/rules/name_join.h"
+#include "data/windows/name_join.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "unitdev/rules/part_equip.h"
+#include "rules/parts/part_equip.h"
 
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/robot_values.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 
 namespace {
 

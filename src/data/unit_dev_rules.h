@@ -4,4 +4,4 @@
 #include <cstdint>
 
 #include "data/coordinator.h"
-#include "unitdev/progress/unlock_tracking.h"
+#include "data/unlock_tracking.h"

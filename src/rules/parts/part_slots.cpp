@@ -1,4 +1,4 @@
-#include "unitdev/rules/part_slots.h"
+#include "rules/parts/part_slots.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "battle/battle_achievement_stats.h"
+#include "data/battle_achievement_stats.h"
 
 class CoordinatorListMng;
 struct PilotObject;

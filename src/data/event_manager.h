@@ -2,7 +2,7 @@
 // busy, start named events and call stage functions through these operations; every operation that finds no manager
 // does nothing and answers false, 0 or null, except those that create it.
 #pragma once
-#include "script/lua/tagged_value.h"
+#include "data/lua/tagged_value.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "unitdev/rules/upgrade_levels.h"
+#include "rules/robots/upgrade_levels.h"
 
 #include <array>
 
