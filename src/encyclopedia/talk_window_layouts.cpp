@@ -8,7 +8,7 @@
 #include "draw2d/skin/skin_programs.h"
 #include "encyclopedia/story_window_layouts.h"
 #include "ui/key_help.h"
-#include "unitdev/lists/scenario_text_callbacks.h"
+#include "encyclopedia/scenario_text_callbacks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/title_screen.h"
+#include "app/flow/main_sequence_services.h"
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"

@@ -16,7 +16,7 @@
 #include "support/world_fixture.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "unitdev/lists/list_window.h"
-#include "unitdev/lists/scenario_text_callbacks.h"
+#include "encyclopedia/scenario_text_callbacks.h"
 
 #include <gtest/gtest.h>
 

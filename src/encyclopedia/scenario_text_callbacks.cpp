@@ -1,4 +1,4 @@
-#include "unitdev/lists/scenario_text_callbacks.h"
+#include "encyclopedia/scenario_text_callbacks.h"
 
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin_format.h"
