@@ -136,7 +136,9 @@ TEST(UnpackLz, RefusesMalformedStreams) {
         Bytes out;
         EXPECT_EQ(Unpack(c.stream, c.capacity, out), c.expected) << c.what;
         // The check without a destination finds the same fault (a destination too small is none of its business).
-        if (c.expected != UnpackStatus::kTooLarge) EXPECT_EQ(CheckStream(c.stream), c.expected) << c.what;
+        if (c.expected != UnpackStatus::kTooLarge) {
+            EXPECT_EQ(CheckStream(c.stream), c.expected) << c.what;
+        }
     }
 }
 
@@ -347,7 +349,9 @@ UnpackStatus ExpectSameAsReference(std::span<const uint8_t> body, uint32_t unpac
     // The whole destination: the decoded bytes and every byte after them, which must be untouched.
     EXPECT_EQ(fast, plain) << what;
     // The check that writes nothing: the same status whenever the destination could hold U bytes.
-    if (capacity >= unpacked) EXPECT_EQ(CheckLz(body, unpacked), plainStatus) << what << " (check)";
+    if (capacity >= unpacked) {
+        EXPECT_EQ(CheckLz(body, unpacked), plainStatus) << what << " (check)";
+    }
     return fastStatus;
 }
 
