@@ -8,7 +8,11 @@
 // operator new calls per steady frame (0 expected); the submission case also "draws_2d" and "model_draws" per frame.
 // BM_IconSheetsOfTheGameSize times the four 4096 x 4096 icon sheets: "x_frame_budget_load" is LoadMapPieces (the
 // start-up read and check of the piece data and the four sheets), "x_frame_budget_first_use" the first icon drawn
-// from a sheet (the sheet read again and made a texture), each the main thread's CPU time over a 60 Hz frame.
+// from a sheet (the sheet read again, unpacked and made a texture), each the main thread's CPU time over a 60 Hz
+// frame. In the same rounds it times the start-up check as it was, each sheet unpacked into one reused image
+// ("x_frame_budget_load_unpacking"), and reports "load_ratio", the median of the rounds' load / that; before the
+// rounds, each sheet's check and unpack must agree.
+#include "app/files/file_loader.h"
 #include "app/settings/display_loaders.h"
 #include "base/memory.h"
 #include "contentkit/demo.h"
@@ -32,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/offscreen_2d.h"
+#include "support/paired.h"
 #include "support/thread_cpu.h"
 
 #include <filesystem>
@@ -199,6 +204,32 @@ void BM_MapFrameSubmission(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFrameSubmission)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
+// A sheet entry of the piece archive, read; empty when it cannot be.
+std::vector<uint8_t> ReadSheetEntry(int32_t sheet) {
+    LoadResult result;
+    while (LoadFileByIndex(kMapPieceArchivePath, sheet + 1, &result) != 0) WaitFileLoads();
+    std::vector<uint8_t> bytes(result.buffer, result.buffer + (result.buffer != nullptr ? result.size : 0));
+    FreeLoadResult(&result);
+    return bytes;
+}
+
+// The start-up load as it was: the piece data read, then each sheet read and unpacked whole into one reused image to
+// check it. True when every sheet unpacked.
+bool LoadUnpackingEachSheet() {
+    LoadResult result;
+    while (LoadFileByName(kMapPieceArchivePath, kMapPieceDataEntry, &result) != 0) WaitFileLoads();
+    MapPieceData pieces;
+    bool whole = result.buffer != nullptr && ReadMapPieceData({result.buffer, result.size}, pieces);
+    FreeLoadResult(&result);
+    SheetImage check;
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
+        while (LoadFileByIndex(kMapPieceArchivePath, sheet + 1, &result) != 0) WaitFileLoads();
+        whole = whole && result.buffer != nullptr && UnpackSheet({result.buffer, result.size}, check) == UnpackStatus::kOk;
+        FreeLoadResult(&result);
+    }
+    return whole;
+}
+
 void BM_IconSheetsOfTheGameSize(benchmark::State& state) {
     if (StartOffscreen2D() == nullptr) {
         state.SkipWithError("no offscreen GL context");
@@ -214,23 +245,40 @@ void BM_IconSheetsOfTheGameSize(benchmark::State& state) {
     }
     ShutdownFileSystem();
     InitFileSystem();
-    double load = 0.0;
+    // The check and the unpack agree on every sheet, and on a damaged one.
+    SheetImage image;
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
+        std::vector<uint8_t> entry = ReadSheetEntry(sheet);
+        const UnpackStatus checked = CheckSheet(entry);
+        if (checked != UnpackStatus::kOk || UnpackSheet(entry, image) != checked) {
+            state.SkipWithError("a sheet's check and unpack disagree, or the sheet does not unpack");
+            return;
+        }
+        entry.resize(entry.size() - 1);
+        if (CheckSheet(entry) != UnpackSheet(entry, image) || CheckSheet(entry) == UnpackStatus::kOk) {
+            state.SkipWithError("a cut sheet's check and unpack disagree");
+            return;
+        }
+    }
+    image = SheetImage{};
+    bench::PairedRounds<2, ThreadCpuClock> loads;
     double firstUse = 0.0;
+    bool whole = true;
     for (auto _ : state) {
-        double start = ThreadCpuSeconds();
-        LoadMapPieces();
-        load += ThreadCpuSeconds() - start;
-        start = ThreadCpuSeconds();
+        ReleaseMapPieces();
+        loads.Round([] { LoadMapPieces(); }, [&whole] { whole = LoadUnpackingEachSheet() && whole; });
+        const double start = ThreadCpuSeconds();
         benchmark::DoNotOptimize(GetMapIconSheet(0));
         firstUse += ThreadCpuSeconds() - start;
     }
-    const auto perFrame = [&state](double seconds) {
-        return seconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
-    };
-    state.counters["x_frame_budget_load"] = perFrame(load);
-    state.counters["x_frame_budget_first_use"] = perFrame(firstUse);
+    if (!whole) state.SkipWithError("a sheet did not unpack");
+    state.counters["x_frame_budget_load"] = loads.MedianSeconds(0) / kFrameBudgetSeconds;
+    state.counters["x_frame_budget_load_unpacking"] = loads.MedianSeconds(1) / kFrameBudgetSeconds;
+    state.counters["load_ratio"] = loads.MedianRatio(0, 1);
+    state.counters["x_frame_budget_first_use"] =
+        firstUse / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
     LoadMapPieces();  // the made sheet given back
 }
-BENCHMARK(BM_IconSheetsOfTheGameSize)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconSheetsOfTheGameSize)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

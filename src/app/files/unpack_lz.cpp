@@ -389,3 +389,47 @@ UnpackStatus UnpackStream(std::span<const uint8_t> stream, std::span<uint8_t> de
     if (header.unpackedSize == 0) return UnpackStatus::kOk;
     return UnpackLz(stream.subspan(header.bodyOffset), header.unpackedSize, destination);
 }
+
+UnpackStatus CheckLz(std::span<const uint8_t> body, uint32_t unpackedSize) {
+    const uint8_t* in = body.data();
+    const uint8_t* const inEnd = in + body.size();
+    // Output bytes so far: a match may reach back this far, and a literal run may add at most what is left of U.
+    std::size_t out = 0;
+    UnpackStatus status = UnpackStatus::kOk;
+    while (out < unpackedSize) {
+        if (in == inEnd) return UnpackStatus::kTruncated;
+        const uint32_t token = *in++;
+        uint32_t literals = token & 0xF;
+        uint32_t matches = token >> 4;
+        if ((status = NextCount(in, inEnd, literals)) != UnpackStatus::kOk) return status;
+        if ((status = NextCount(in, inEnd, matches)) != UnpackStatus::kOk) return status;
+        if (literals > unpackedSize - out) return UnpackStatus::kLiteralOverrun;
+        if (literals > static_cast<std::size_t>(inEnd - in)) return UnpackStatus::kTruncated;
+        in += literals;
+        out += literals;
+        if (out == unpackedSize) break;  // complete: its matches are not read
+        // Matches after the output is full copy nothing but are still read, and must be whole.
+        for (; matches != 0; --matches) {
+            if (in == inEnd) return UnpackStatus::kTruncated;
+            const uint32_t matchByte = *in++;
+            uint32_t value = (matchByte & 0xF) >> 1;
+            if ((matchByte & 1) == 0 && (status = ContinueVarint(in, inEnd, matchByte & 0xF, value)) != UnpackStatus::kOk) {
+                return status;
+            }
+            uint32_t lengthCode = matchByte >> 4;
+            if (lengthCode == 0 && (status = NextVarint(in, inEnd, lengthCode)) != UnpackStatus::kOk) return status;
+            if (std::size_t{value} + 1 > out) return UnpackStatus::kDistanceBeforeStart;
+            out += std::min(std::size_t{lengthCode} + 1, unpackedSize - out);
+        }
+    }
+    return UnpackStatus::kOk;
+}
+
+UnpackStatus CheckStream(std::span<const uint8_t> stream, uint32_t* unpackedSize) {
+    PackedHeader header;
+    const UnpackStatus status = ReadPackedHeader(stream, header);
+    if (status != UnpackStatus::kOk) return status;
+    if (unpackedSize != nullptr) *unpackedSize = header.unpackedSize;
+    if (header.unpackedSize == 0) return UnpackStatus::kOk;
+    return CheckLz(stream.subspan(header.bodyOffset), header.unpackedSize);
+}

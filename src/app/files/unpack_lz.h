@@ -45,3 +45,11 @@ UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize, std:
 // Header and body together: what the unpack worker runs on a loaded range. `unpackedSize` receives U when not null.
 UnpackStatus UnpackStream(std::span<const uint8_t> stream, std::span<uint8_t> destination,
                           uint32_t* unpackedSize = nullptr);
+
+// Walks `body` as UnpackLz does and returns the status UnpackLz gives it with a destination of unpackedSize bytes or
+// more, writing nothing: only the counts, numbers and distances are read, never a literal or a copied byte. Its cost
+// is the packed size, not the unpacked one.
+UnpackStatus CheckLz(std::span<const uint8_t> body, uint32_t unpackedSize);
+
+// Header and body together, as UnpackStream with a destination large enough; `unpackedSize` receives U when not null.
+UnpackStatus CheckStream(std::span<const uint8_t> stream, uint32_t* unpackedSize = nullptr);

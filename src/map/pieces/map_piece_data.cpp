@@ -27,17 +27,19 @@ constexpr int32_t kLargeImageWidth = 256;
 constexpr uint8_t kSideColours[4][4] = {{64, 176, 255, 255}, {255, 255, 32, 255}, {32, 255, 32, 255}, {255, 64, 64, 255}};
 
 // A sheet entry is a packed stream (app/files/unpack_lz.h) of one DDS image: a 4096 x 4096 RGBA8 sheet is 64 MiB
-// unpacked, and the sheets are mostly empty cells. Read and unpacked into `image`; a missing entry or a stream that is
-// not whole ends the program with the load-failure message.
-void ReadSheetOrEnd(int32_t sheet, SheetImage& image) {
+// unpacked, and the sheets are mostly empty cells. Read, and handed to `take` (CheckSheet at start-up, an unpack at
+// first use); a missing entry or a stream that is not whole ends the program with the load-failure message, the
+// sheet named on standard error.
+template <typename Take>
+void ReadSheetOrEnd(int32_t sheet, Take&& take) {
     LoadResult result;
     while (LoadFileByIndex(kMapPieceArchivePath, sheet + 1, &result) != 0) WaitFileLoads();
     if (result.buffer == nullptr) FatalError("%s", kLoadErrorMessage);
-    const UnpackStatus unpacked = UnpackSheet({result.buffer, result.size}, image);
+    const UnpackStatus status = take(std::span<const uint8_t>(result.buffer, result.size));
     FreeLoadResult(&result);
-    if (unpacked != UnpackStatus::kOk) {
+    if (status != UnpackStatus::kOk) {
         plat::os::LogError("%s, entry %d: icon sheet is not a whole packed stream (unpack status %d)\n",
-                           kMapPieceArchivePath, sheet + 1, static_cast<int>(unpacked));
+                           kMapPieceArchivePath, sheet + 1, static_cast<int>(status));
         FatalError("%s", kLoadErrorMessage);
     }
 }
@@ -46,7 +48,7 @@ void ReadSheetOrEnd(int32_t sheet, SheetImage& image) {
 void MakeSheetTexture(int32_t sheet) {
     g_sheetPending[static_cast<size_t>(sheet)] = false;
     SheetImage image;
-    ReadSheetOrEnd(sheet, image);
+    ReadSheetOrEnd(sheet, [&image](std::span<const uint8_t> stream) { return UnpackSheet(stream, image); });
     // Kept for the program's life: the resets' release of every registered group must not take them.
     SetTextureRegistrationOff();
     const int made = LoadTextureGroupFromMemory(image.bytes.get(), image.size, &g_sheets[static_cast<size_t>(sheet)]);
@@ -56,6 +58,13 @@ void MakeSheetTexture(int32_t sheet) {
 }
 
 }  // namespace
+
+UnpackStatus CheckSheet(std::span<const uint8_t> stream) {
+    uint32_t unpackedSize = 0;  // left 0 when the header does not read
+    const UnpackStatus status = CheckStream(stream, &unpackedSize);
+    // An oversized image is refused whatever its body holds, as UnpackSheet refuses it before reading the body.
+    return unpackedSize > kMaxSheetImageBytes ? UnpackStatus::kTooLarge : status;
+}
 
 UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out) {
     PackedHeader header;
@@ -93,12 +102,12 @@ void LoadMapPieces() {
         plat::os::LogError("%s, entry %s: %s\n", kMapPieceArchivePath, kMapPieceDataEntry, why.c_str());
         FatalError("%s", kLoadErrorMessage);
     }
-    // Checked now, so that a broken archive ends the program at start-up; one buffer serves the four.
-    SheetImage check;
+    // Checked now, so that a broken archive ends the program at start-up: the packed streams walked, not unpacked
+    // (that waits for the first use, once).
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
         ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
         g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
-        ReadSheetOrEnd(sheet, check);
+        ReadSheetOrEnd(sheet, CheckSheet);
         g_sheetPending[static_cast<size_t>(sheet)] = true;
     }
 }

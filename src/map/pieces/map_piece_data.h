@@ -70,11 +70,15 @@ struct SheetImage {
     std::span<const uint8_t> View() const { return {bytes.get(), size}; }
 };
 UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out);
+// The status UnpackSheet gives the stream, found without unpacking it: nothing is allocated or written, and the cost
+// is the packed size.
+UnpackStatus CheckSheet(std::span<const uint8_t> stream);
 
 // Start-up, once: the piece data and the four sheets of the piece archive, kept for the program's life. A missing
 // archive or entry, piece data too short or a sheet that does not unpack ends the program with the load-failure
-// message. Each sheet is read and checked here, but becomes a texture only when it is first asked for
-// (GetMapIconSheet, and so every icon drawn from it), read again then; until then nothing of it is held.
+// message. Each sheet is read and its packed stream checked here (CheckSheet: not unpacked), and is unpacked and made a
+// texture only when it is first asked for (GetMapIconSheet, and so every icon drawn from it), read again then; until
+// then nothing of it is held.
 void LoadMapPieces();
 // The state before LoadMapPieces: the sheets' textures given back, no sheet pending, no piece data (a test that
 // loads the pieces into a world it then takes down).

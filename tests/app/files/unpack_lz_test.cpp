@@ -135,6 +135,10 @@ TEST(UnpackLz, RefusesMalformedStreams) {
     for (const Case& c : cases) {
         Bytes out;
         EXPECT_EQ(Unpack(c.stream, c.capacity, out), c.expected) << c.what;
+        // The check without a destination finds the same fault (a destination too small is none of its business).
+        if (c.expected != UnpackStatus::kTooLarge) {
+            EXPECT_EQ(CheckStream(c.stream), c.expected) << c.what;
+        }
     }
 }
 
@@ -194,6 +198,9 @@ TEST(UnpackLz, ReadsBackWhatTheEncoderWrites) {
         ASSERT_EQ(UnpackStream(packed, out, &unpacked), UnpackStatus::kOk) << what;
         EXPECT_EQ(unpacked, data.size()) << what;
         EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin())) << what;
+        uint32_t checked = 0;
+        EXPECT_EQ(CheckStream(packed, &checked), UnpackStatus::kOk) << what;
+        EXPECT_EQ(checked, data.size()) << what;
         if (what == "far repeat") {
             EXPECT_LT(packed.size(), 100000u + 500u) << what;  // the 4990-byte repeat became a match
         } else if (what != "noise" && data.size() > 100) {
@@ -341,6 +348,10 @@ UnpackStatus ExpectSameAsReference(std::span<const uint8_t> body, uint32_t unpac
     EXPECT_EQ(fastStatus, plainStatus) << what;
     // The whole destination: the decoded bytes and every byte after them, which must be untouched.
     EXPECT_EQ(fast, plain) << what;
+    // The check that writes nothing: the same status whenever the destination could hold U bytes.
+    if (capacity >= unpacked) {
+        EXPECT_EQ(CheckLz(body, unpacked), plainStatus) << what << " (check)";
+    }
     return fastStatus;
 }
 

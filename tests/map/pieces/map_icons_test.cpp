@@ -16,6 +16,7 @@
 #include "map/pieces/map_piece_data.h"
 #include "map/squad_battle_words.h"
 #include "support/fatal_trap.h"
+#include "support/log_capture.h"
 #include "support/map_piece_fixture.h"
 #include "support/master_data_fixture.h"
 #include "support/recording_context_2d.h"
@@ -208,6 +209,50 @@ TEST(MapPieceSheetTest, ASheetUnpacksToItsImageAndMalformedOrOversizedStreamsAre
     contentkit::PutVarint(oversized, 0);
     oversized.push_back(0x11);
     EXPECT_EQ(UnpackSheet(oversized, out), UnpackStatus::kTooLarge);
+
+    // The check at start-up gives the same answers without unpacking.
+    EXPECT_EQ(CheckSheet(packed), UnpackStatus::kOk);
+    EXPECT_EQ(CheckSheet(cut), UnpackStatus::kTruncated);
+    EXPECT_NE(CheckSheet(image), UnpackStatus::kOk) << "an image stored unpacked";
+    EXPECT_EQ(CheckSheet(oversized), UnpackStatus::kTooLarge);
+}
+
+// A damaged sheet is found at start-up, not at its first use: the load ends the program with the load message and
+// names the entry and the fault on standard error.
+TEST_F(MapIconTest, ADamagedSheetIsNamedAndRefusedAtLoad) {
+    const std::vector<uint8_t> whole = contentkit::WriteMapPieceSheet(8, true);
+    std::vector<uint8_t> before;  // a 4-byte stream whose only match reaches 2 bytes before its one literal
+    contentkit::PutVarint(before, 4);
+    contentkit::PutVarint(before, 0);
+    contentkit::PutVarint(before, 0);
+    before.insert(before.end(), {0x11, 'a', 0x33});
+    const struct {
+        const char* what;
+        std::vector<uint8_t> sheet3;
+        const char* logged;
+    } cases[] = {
+        {"cut short", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)),
+         "entry 3: icon sheet is not a whole packed stream (unpack status 3)"},
+        {"a match before the start", before, "entry 3: icon sheet is not a whole packed stream (unpack status 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        contentkit::ArchiveWriter archive;
+        archive.AddWithIndex(0, kMapPieceDataEntry, contentkit::WriteMapPieceData(IconFixture()));
+        archive.AddWithIndex(1, "ID1.DDS", contentkit::WriteMapPieceSheet(8, false));
+        archive.AddWithIndex(2, "ID2.DDS", contentkit::WriteMapPieceSheet(8, false));
+        archive.AddWithIndex(3, "ID3.DDS", c.sheet3);
+        archive.AddWithIndex(4, "ID4.DDS", whole);
+        std::string error;
+        ASSERT_TRUE(archive.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
+        testsupport::DataFolder::RestartFileLayer();
+        testsupport::CaptureLog();
+        const std::optional<std::string> fatal = testsupport::FatalTextOf([] { LoadMapPieces(); });
+        const std::string logged = testsupport::TakeCapturedErrorLog();
+        ASSERT_TRUE(fatal.has_value());
+        EXPECT_EQ(*fatal, kLoadErrorMessage);
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    }
 }
 
 TEST_F(MapIconTest, ASheetStoredUnpackedEndsTheProgramWithTheLoadMessage) {
