@@ -261,8 +261,10 @@ protected:
 
     ShownLine ReadShownLine() {
         ShownLine line;
-        const EvSrcRecord* record = GetActiveScriptEngine()->Source()->Current();
-        line.text = record != nullptr && record->text != nullptr ? record->text : "";
+        // The line as the window shows it, its name macros expanded.
+        IEventFuncBase* eventFunc = GetActiveScriptEngine()->GetEventFunc();
+        const char* text = eventFunc != nullptr ? eventFunc->GetDialogueText(0) : nullptr;
+        line.text = text != nullptr ? text : "";
         if (const vela::mt::Person* speaker = SettledSpeaker()) line.speaker = speaker->LastDrawRecord();
         const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
         line.glyphPixels = glyphs.GlyphPixels(&kTalkTextRow);
@@ -335,9 +337,9 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_FALSE(IsEventRunning()) << "the event's coroutine resumed after the dialogue's end and finished";
 
-    const std::vector<std::string> expected{"Mira「The harbour is open.」", "Ren「Then we go in.」",
+    const std::vector<std::string> expected{"Mira「The harbour is open.」", "Sora「Then we go in.」",
                                             "Mira「Stay close to the carrier.」"};
-    const int32_t speakers[] = {contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId,
+    const int32_t speakers[] = {contentkit::kDemoFixedPilotId, contentkit::kDemoHeroinePilotId,
                                 contentkit::kDemoFixedPilotId};
     ASSERT_EQ(lines.size(), 3u);
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -352,7 +354,7 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
         ExpectFaceInFrame(lines[n]);
         ExpectWindowOnScreen(lines[n], clientWidth_, clientHeight_);
     }
-    EXPECT_GT(FacePixelsApart(lines[0].face, lines[1].face), 4000) << "Mira's picture, then Ren's";
+    EXPECT_GT(FacePixelsApart(lines[0].face, lines[1].face), 4000) << "Mira's picture, then the heroine's";
     EXPECT_LT(FacePixelsApart(lines[0].face, lines[2].face), 500) << "Mira's picture again";
 }
 
@@ -405,15 +407,15 @@ TEST_F(MapDialogueFrameTest, TheStageStartsTalksShowEverySpeakersFaceInTheFrame)
 
     ASSERT_GE(lines.size(), 6u) << "the stage start's talks";
     EXPECT_EQ(lines[0].text, "Mira「Units, move out.」");
-    bool miraSeen = false, renSeen = false;
+    bool miraSeen = false, heroineSeen = false;
     for (const ShownLine& line : lines) {
         SCOPED_TRACE(line.text);
         ExpectFaceInFrame(line);
         ExpectWindowOnScreen(line, clientWidth_, clientHeight_);
         miraSeen = miraSeen || line.speaker.personId == contentkit::kDemoFixedPilotId;
-        renSeen = renSeen || line.speaker.personId == contentkit::kDemoFirstPilotId;
+        heroineSeen = heroineSeen || line.speaker.personId == contentkit::kDemoHeroinePilotId;
     }
-    EXPECT_TRUE(miraSeen && renSeen) << "the two speakers of the talks";
+    EXPECT_TRUE(miraSeen && heroineSeen) << "the two speakers of the talks";
     ASSERT_EQ(choices.size(), 2u) << "the opening's choice and the road's";
     for (const ShownLine& choice : choices) {
         SCOPED_TRACE(choice.text);
@@ -421,11 +423,11 @@ TEST_F(MapDialogueFrameTest, TheStageStartsTalksShowEverySpeakersFaceInTheFrame)
         EXPECT_GT(choice.glyphBounds.top, choice.window.top);
         ExpectWindowOnScreen(choice, clientWidth_, clientHeight_);
     }
-    const auto ren = std::find_if(lines.begin(), lines.end(), [](const ShownLine& line) {
-        return line.speaker.personId == contentkit::kDemoFirstPilotId;
+    const auto heroine = std::find_if(lines.begin(), lines.end(), [](const ShownLine& line) {
+        return line.speaker.personId == contentkit::kDemoHeroinePilotId;
     });
-    ASSERT_NE(ren, lines.end());
-    EXPECT_GT(FacePixelsApart(lines[0].face, ren->face), 4000) << "Mira's picture, then Ren's";
+    ASSERT_NE(heroine, lines.end());
+    EXPECT_GT(FacePixelsApart(lines[0].face, heroine->face), 4000) << "Mira's picture, then the heroine's";
 }
 
 }  // namespace

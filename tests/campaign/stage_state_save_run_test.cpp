@@ -68,7 +68,7 @@ end
 
 TagDun* StateHeroSquad() {
     for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        if (vela::mt::Coordinator::GetPilotId(tag->Unit()) == contentkit::kDemoFirstPilotId) return tag;
+        if (vela::mt::Coordinator::GetPilotId(tag->Unit()) == contentkit::kDemoHeroinePilotId) return tag;
     }
     return nullptr;
 }
