@@ -8,6 +8,7 @@
 // phase) and the saved music is the map's music at the next phase.
 #include "campaign/intermission/intermission_walk.h"
 
+#include "app/flow/main_sequence_services.h"
 #include "app/flow/title_screen.h"
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
