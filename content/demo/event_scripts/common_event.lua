@@ -17,4 +17,4 @@ end
 
 -- The hero's pilot: the protagonist the name entry chose (game flag 67 is set for the male one), who flies under the
 -- names the player gave. Every stage names the hero by it.
-HERO = SC_GFLAG_GET(67) == 1 and "PL_HERO_0" or "PL_HEROINE_0"
+HERO = SC_GFLAG_GET(67) ~= 0 and "PL_HERO_0" or "PL_HEROINE_0"
