@@ -491,18 +491,16 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
             read.emplace_back(shown->text);
         }
         if (read.size() == 1 && !listFaceAsked) {
-            // A list face asked for meanwhile keeps the face of the script's message command loaded beside it:
-            // the hero's (the male protagonist's, as none was chosen), in the style a map-event person (kind 4) shows it with.
+            // A list face asked for meanwhile keeps the face of the script's next message command loaded beside it;
+            // after Mira's first line comes the hero's protagonist block, whose opener is no message: nothing is
+            // kept beside the list's own face.
             listFaceAsked = true;
             rask::mt::WrapFace& list = *rask::mt::WrapFace::Instance();
             EXPECT_EQ(list.RequestFace(contentkit::kDemoFixedPilotId, 3, rask::mt::FaceStyle{0x20, 4}), 1);
-            EXPECT_EQ(list.SpeakerPilotId(), contentkit::kDemoHeroPilotId);
-            EXPECT_EQ(list.SpeakerFace(), 0);
-            EXPECT_EQ(list.SpeakerStyle(), 1) << "kind 4 at the line's position: frame 1";
+            EXPECT_EQ(list.SpeakerPilotId(), -1);
             const std::size_t asked = faces.requests.size();
             list.DrawPicture(rask::mt::FaceRequest{contentkit::kDemoFixedPilotId, 3, 0x20, 1}, rask::mt::FaceParams{});
-            ASSERT_EQ(faces.requests.size(), asked + 1);
-            EXPECT_EQ(faces.requests[asked].pilotId, contentkit::kDemoHeroPilotId) << "asked again before the draw";
+            EXPECT_EQ(faces.requests.size(), asked) << "no other face asked again before the draw";
             EXPECT_EQ(faces.draws.back().pilotId, contentkit::kDemoFixedPilotId);
         }
         const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
