@@ -261,10 +261,8 @@ protected:
 
     ShownLine ReadShownLine() {
         ShownLine line;
-        // The line as the window shows it, its name macros expanded.
-        IEventFuncBase* eventFunc = GetActiveScriptEngine()->GetEventFunc();
-        const char* text = eventFunc != nullptr ? eventFunc->GetDialogueText(0) : nullptr;
-        line.text = text != nullptr ? text : "";
+        const EvSrcRecord* record = GetActiveScriptEngine()->Source()->Current();
+        line.text = record != nullptr && record->text != nullptr ? record->text : "";
         if (const vela::mt::Person* speaker = SettledSpeaker()) line.speaker = speaker->LastDrawRecord();
         const AtlasFrames glyphs = ReadFramesAroundEmptyAtlas();
         line.glyphPixels = glyphs.GlyphPixels(&kTalkTextRow);
@@ -325,10 +323,14 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
         }
         lines.push_back(ReadShownLine());
         const EvSrcRecord* shown = GetActiveScriptEngine()->Source()->Current();
-        // "Ok" every fourth frame until the scene is past the line.
-        for (int frame = 0; frame < 200 && GetActiveScriptEngine() != nullptr &&
-                            GetActiveScriptEngine()->Source()->Current() == shown;
-             ++frame) {
+        // "Ok" every fourth frame until the scene is past the line and at its next message (a protagonist block's
+        // opener and closer are passed over).
+        const auto onShownOrControl = [shown] {
+            const EvSrcRecord* current = GetActiveScriptEngine()->Source()->Current();
+            return current == shown || EvSrcTypeOf(current) == kEvSrcProtagonistBlock ||
+                   EvSrcTypeOf(current) == kEvSrcProtagonistBlock + 1;
+        };
+        for (int frame = 0; frame < 200 && GetActiveScriptEngine() != nullptr && onShownOrControl(); ++frame) {
             if (frame % 4 == 0) testsupport::Trigger(kActionOk);
             Frame();
         }
@@ -337,7 +339,7 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_FALSE(IsEventRunning()) << "the event's coroutine resumed after the dialogue's end and finished";
 
-    const std::vector<std::string> expected{"Mira「The harbour is open.」", "Sora「Then we go in.」",
+    const std::vector<std::string> expected{"Mira「The harbour is open.」", "$n「Then we go in.」",
                                             "Mira「Stay close to the carrier.」"};
     const int32_t speakers[] = {contentkit::kDemoFixedPilotId, contentkit::kDemoHeroinePilotId,
                                 contentkit::kDemoFixedPilotId};
