@@ -16,5 +16,6 @@ function SCCOMMON_DTREAD_SCENARIO()
 end
 
 -- The hero's pilot: the protagonist the name entry chose (game flag 67 is set for the male one), who flies under the
--- names the player gave. Every stage names the hero by it.
-HERO = SC_GFLAG_GET(67) ~= 0 and "PL_HERO_0" or "PL_HEROINE_0"
+-- names the player gave. Every stage names the hero by it. A state without the game's commands (a chunk run on its
+-- own) takes the female protagonist's.
+HERO = SC_GFLAG_GET ~= nil and SC_GFLAG_GET(67) ~= 0 and "PL_HERO_0" or "PL_HEROINE_0"
