@@ -17,13 +17,16 @@ namespace {
 
 constexpr uint8_t kDirectional = 0x01;
 
-// The demo pilot whose voice rows the map animation of its map weapon calls out.
-constexpr int32_t kDemoVoicePilotId = static_cast<int32_t>(0x8010001Au);
+// The demo's hero, whose voice rows the map animation of the hero's map weapon calls out: the first pilot of either
+// protagonist, whichever the name entry chose.
+constexpr int32_t kDemoHeroVoicePilotId = static_cast<int32_t>(0xC8D0001Au);
+constexpr int32_t kDemoHeroineVoicePilotId = static_cast<int32_t>(0xC8E0001Au);
 constexpr int32_t kVoiceTableEnd = -1;
 
 // Each animation's call-outs, a list ended by pilot -1 (the rows of the game's pilots are content of their own).
 constexpr MapWeaponVoiceRow kNoVoices[] = {{kVoiceTableEnd, {0, 0}}};
-constexpr MapWeaponVoiceRow kAnimation4Voices[] = {{kDemoVoicePilotId, {3, 4}}, {kVoiceTableEnd, {0, 0}}};
+constexpr MapWeaponVoiceRow kAnimation4Voices[] = {
+    {kDemoHeroVoicePilotId, {3, 4}}, {kDemoHeroineVoicePilotId, {3, 4}}, {kVoiceTableEnd, {0, 0}}};
 
 constexpr const MapWeaponVoiceRow* VoiceTable(int32_t index) {
     return index == kDefaultMapWeaponAnimation ? kAnimation4Voices : kNoVoices;

@@ -105,17 +105,20 @@ void ApplyProtagonistNames() {
 
 namespace {
 
-// The protagonist's pilot among the units of the second list: a player-named pilot of a protagonist id; null while
-// the current scenario hides the protagonist or no such unit is there.
+// The protagonist's pilot among the units: a player-named pilot of a protagonist id, looked for in the second list
+// first, then in the main list (where a unit placed with flag bit 0 stands, as the player's sortied squads do) and
+// the third; null while the current scenario hides the protagonist or no such unit is there.
 const PilotObject* ProtagonistPilotAmongUnits() {
     if (ProtagonistHidden()) return nullptr;
-    vela::mt::ListCoordIterator it(&GetSecondUnitList());
-    for (vela::mt::Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
-        const PilotObject* pilot = unit->pilot;
-        if (pilot == nullptr || pilot->definition == nullptr) continue;
-        if ((pilot->definition->flags & kPilotNameEditable) == 0) continue;
-        if (!IsProtagonistPilotId(vela::mt::Coordinator::GetPilotId(unit))) continue;
-        return pilot;
+    for (CoordinatorListMng* list : {&GetSecondUnitList(), &GetMainUnitList(), &GetThirdUnitList()}) {
+        vela::mt::ListCoordIterator it(list);
+        for (vela::mt::Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
+            const PilotObject* pilot = unit->pilot;
+            if (pilot == nullptr || pilot->definition == nullptr) continue;
+            if ((pilot->definition->flags & kPilotNameEditable) == 0) continue;
+            if (!IsProtagonistPilotId(vela::mt::Coordinator::GetPilotId(unit))) continue;
+            return pilot;
+        }
     }
     return nullptr;
 }

@@ -65,7 +65,7 @@ TEST_F(MaleRouteRunTest, HisNewGameOpensTheFirstMapOfHisRouteUpToThePlayerPhase)
         if (tag->State().side != kPlayerSide) continue;
         ++players;
         if (tag->Unit() != nullptr &&
-            vela::mt::Coordinator::GetPilotId(tag->Unit()) == contentkit::kDemoFirstPilotId) {
+            vela::mt::Coordinator::GetPilotId(tag->Unit()) == contentkit::kDemoHeroPilotId) {
             hero = cell;
         }
     }

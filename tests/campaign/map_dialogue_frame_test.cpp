@@ -323,10 +323,14 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
         }
         lines.push_back(ReadShownLine());
         const EvSrcRecord* shown = GetActiveScriptEngine()->Source()->Current();
-        // "Ok" every fourth frame until the scene is past the line.
-        for (int frame = 0; frame < 200 && GetActiveScriptEngine() != nullptr &&
-                            GetActiveScriptEngine()->Source()->Current() == shown;
-             ++frame) {
+        // "Ok" every fourth frame until the scene is past the line and at its next message (a protagonist block's
+        // opener and closer are passed over).
+        const auto onShownOrControl = [shown] {
+            const EvSrcRecord* current = GetActiveScriptEngine()->Source()->Current();
+            return current == shown || EvSrcTypeOf(current) == kEvSrcProtagonistBlock ||
+                   EvSrcTypeOf(current) == kEvSrcProtagonistBlock + 1;
+        };
+        for (int frame = 0; frame < 200 && GetActiveScriptEngine() != nullptr && onShownOrControl(); ++frame) {
             if (frame % 4 == 0) testsupport::Trigger(kActionOk);
             Frame();
         }
@@ -335,9 +339,9 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_FALSE(IsEventRunning()) << "the event's coroutine resumed after the dialogue's end and finished";
 
-    const std::vector<std::string> expected{"Mira「The harbour is open.」", "Ren「Then we go in.」",
+    const std::vector<std::string> expected{"Mira「The harbour is open.」", "$n「Then we go in.」",
                                             "Mira「Stay close to the carrier.」"};
-    const int32_t speakers[] = {contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId,
+    const int32_t speakers[] = {contentkit::kDemoFixedPilotId, contentkit::kDemoHeroinePilotId,
                                 contentkit::kDemoFixedPilotId};
     ASSERT_EQ(lines.size(), 3u);
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -352,7 +356,7 @@ TEST_F(MapDialogueFrameTest, APlayerPhaseEventShowsItsThreeLinesWithTheirSpeaker
         ExpectFaceInFrame(lines[n]);
         ExpectWindowOnScreen(lines[n], clientWidth_, clientHeight_);
     }
-    EXPECT_GT(FacePixelsApart(lines[0].face, lines[1].face), 4000) << "Mira's picture, then Ren's";
+    EXPECT_GT(FacePixelsApart(lines[0].face, lines[1].face), 4000) << "Mira's picture, then the heroine's";
     EXPECT_LT(FacePixelsApart(lines[0].face, lines[2].face), 500) << "Mira's picture again";
 }
 
@@ -405,15 +409,15 @@ TEST_F(MapDialogueFrameTest, TheStageStartsTalksShowEverySpeakersFaceInTheFrame)
 
     ASSERT_GE(lines.size(), 6u) << "the stage start's talks";
     EXPECT_EQ(lines[0].text, "Mira「Units, move out.」");
-    bool miraSeen = false, renSeen = false;
+    bool miraSeen = false, heroineSeen = false;
     for (const ShownLine& line : lines) {
         SCOPED_TRACE(line.text);
         ExpectFaceInFrame(line);
         ExpectWindowOnScreen(line, clientWidth_, clientHeight_);
         miraSeen = miraSeen || line.speaker.personId == contentkit::kDemoFixedPilotId;
-        renSeen = renSeen || line.speaker.personId == contentkit::kDemoFirstPilotId;
+        heroineSeen = heroineSeen || line.speaker.personId == contentkit::kDemoHeroinePilotId;
     }
-    EXPECT_TRUE(miraSeen && renSeen) << "the two speakers of the talks";
+    EXPECT_TRUE(miraSeen && heroineSeen) << "the two speakers of the talks";
     ASSERT_EQ(choices.size(), 2u) << "the opening's choice and the road's";
     for (const ShownLine& choice : choices) {
         SCOPED_TRACE(choice.text);
@@ -421,11 +425,11 @@ TEST_F(MapDialogueFrameTest, TheStageStartsTalksShowEverySpeakersFaceInTheFrame)
         EXPECT_GT(choice.glyphBounds.top, choice.window.top);
         ExpectWindowOnScreen(choice, clientWidth_, clientHeight_);
     }
-    const auto ren = std::find_if(lines.begin(), lines.end(), [](const ShownLine& line) {
-        return line.speaker.personId == contentkit::kDemoFirstPilotId;
+    const auto heroine = std::find_if(lines.begin(), lines.end(), [](const ShownLine& line) {
+        return line.speaker.personId == contentkit::kDemoHeroinePilotId;
     });
-    ASSERT_NE(ren, lines.end());
-    EXPECT_GT(FacePixelsApart(lines[0].face, ren->face), 4000) << "Mira's picture, then Ren's";
+    ASSERT_NE(heroine, lines.end());
+    EXPECT_GT(FacePixelsApart(lines[0].face, heroine->face), 4000) << "Mira's picture, then the heroine's";
 }
 
 }  // namespace

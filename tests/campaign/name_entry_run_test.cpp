@@ -10,12 +10,20 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_devices.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
 #include "data/game_manager.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "dialogue/engine/event_func.h"
+#include "dialogue/engine/script_engine.h"
+#include "dialogue/script_engines.h"
 #include "intermission/nameentry/entry_screens.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/nameentry/text_input.h"
+#include "rules/script_rules/name_lookups.h"
 #include "script/events/event_mng.h"
 #include "support/fake_picture_files.h"
 #include "support/input_fixture.h"
@@ -43,6 +51,8 @@ std::string PaddedText(const char (&)[N], const std::string& text) {
     bytes.resize(N, '\0');
     return bytes;
 }
+
+struct NamedHero;
 
 class NameEntryRunTest : public CampaignFixture {
 protected:
@@ -114,6 +124,31 @@ protected:
             }
         }
         return bounds.left < bounds.right ? bounds : PixelRect{0, 0, 0, 0};
+    }
+
+    // A new game with protagonist `c.column` and the typed nickname, on to the first map's player phase.
+    void PlayNamedHero(const NamedHero& c);
+
+    // The name menu's item `item` opened, its start value taken out with Backspace, `name` typed and decided with
+    // "Ok" in the text input's dialog.
+    void TypeIntoField(NameEntry::ProtagonistName& scene, int32_t item, const char* name) {
+        for (int n = 0; n < 8 && scene.cursor.y != item; ++n) InputFrame(kActionBitDown);
+        ASSERT_EQ(scene.cursor.y, item);
+        InputFrame(kActionBitOk);
+        ASSERT_EQ(scene.input.state, NameEntry::kInputOpen);
+        for (int n = 0; n < 40 && scene.input.text[0] != '\0'; ++n) {
+            testsupport::PushKey(SDL_SCANCODE_BACKSPACE, true);
+            testsupport::PushKey(SDL_SCANCODE_BACKSPACE, false);
+            InputFrame();
+        }
+        ASSERT_STREQ(scene.input.text.data(), "");
+        testsupport::PushText(name);
+        InputFrame();
+        ASSERT_STREQ(scene.input.text.data(), name);
+        for (int n = 0; n < 60 && scene.input.state == NameEntry::kInputOpen; ++n) {
+            InputFrame(n % 4 == 3 ? kActionBitOk : -1);
+        }
+        ASSERT_EQ(scene.input.state, NameEntry::kInputClosed) << "the dialog never answered";
     }
 
 private:
@@ -242,6 +277,67 @@ TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWa
     EXPECT_EQ(std::memcmp(committed.data(), progress.protagonists, committed.size()), 0);
     EXPECT_EQ(progress.protagonistKey, 0);
     EXPECT_EQ(GameFlagGet(2), 0);
+}
+
+
+// The name a player types is the hero's: whichever protagonist is chosen flies as the hero under the typed nickname,
+// and the talk before the fight shows the hero's line with it (the script writes the name macro, not a name).
+struct NamedHero {
+    int column;  // 0 the female protagonist, 1 the male one
+    const char* nickname;
+    int32_t heroPilot;
+    int32_t otherPilot;
+};
+
+void NameEntryRunTest::PlayNamedHero(const NamedHero& c) {
+    ASSERT_TRUE(ReachTitleMenu());
+    testsupport::Scripted().gameModeAnswer = 0;
+    testsupport::Scripted().pumpFileLayer = true;
+    InputFrame(kActionBitOk);  // new game
+    ASSERT_TRUE(FramesUntil([&c] {
+        if (NameScene() != nullptr) return true;
+        testsupport::TriggerProtagonistEntryStart(c.column);
+        return false;
+    }, 600));
+    NameEntry::ProtagonistName& scene = *NameScene();
+    ASSERT_NO_FATAL_FAILURE(TypeIntoField(scene, NameEntry::kItemNickname, c.nickname));
+    EXPECT_EQ(scene.Selected().nickname, c.nickname);
+    ASSERT_TRUE(FramesUntil([&c] {
+        testsupport::TriggerProtagonistEntryStart(c.column);
+        return GetMainSequence() != kSeqProtagonistEntry;
+    }, 600));
+
+    // The protagonist pilots' names follow the stored records from the commit on.
+    EXPECT_STREQ(GetPilotNameById(c.heroPilot), c.nickname);
+    EXPECT_STRNE(GetPilotNameById(c.otherPilot), c.nickname) << "the other protagonist's record is another";
+
+    // On through the prologue and the stage start's talks to the player's phase; every line shown is read.
+    std::vector<std::string> shown;
+    ASSERT_TRUE(ReadDialoguesUntil([&shown] {
+        CScriptEngine* engine = GetActiveScriptEngine();
+        IEventFuncBase* eventFunc = engine != nullptr ? engine->GetEventFunc() : nullptr;
+        const char* line = eventFunc != nullptr ? eventFunc->GetDialogueText(0) : nullptr;
+        if (line != nullptr && line[0] != '\0' && (shown.empty() || shown.back() != line)) shown.emplace_back(line);
+        return PlayerControl();
+    }));
+    const std::string heroLine = std::string(c.nickname) + "「Then we break through them.」";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), heroLine), shown.end()) << "the hero's line before the fight";
+    for (const std::string& line : shown) EXPECT_EQ(line.find("Ren"), std::string::npos) << line;
+
+    // The hero on the map is the chosen protagonist's pilot.
+    bool heroOnMap = false;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        heroOnMap = heroOnMap || vela::mt::Coordinator::GetPilotId(tag->Unit()) == c.heroPilot;
+    }
+    EXPECT_TRUE(heroOnMap);
+}
+
+TEST_F(NameEntryRunTest, TheTypedNicknameNamesTheHeroineAndHerLineBeforeTheFight) {
+    PlayNamedHero({0, "Kit", contentkit::kDemoHeroinePilotId, contentkit::kDemoHeroPilotId});
+}
+
+TEST_F(NameEntryRunTest, TheTypedNicknameNamesTheHeroAndHisLineBeforeTheFight) {
+    PlayNamedHero({1, "Bo", contentkit::kDemoHeroPilotId, contentkit::kDemoHeroinePilotId});
 }
 
 }  // namespace

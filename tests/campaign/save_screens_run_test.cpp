@@ -66,16 +66,15 @@ protected:
     void SetUp() override {
         TextCampaignFixture::SetUp();
         if (HasFatalFailure()) return;
-        // The demo's ready slots, as a player copies them into the game's storage.
+        // The demo's ready slot, as a player copies it into the game's storage.
         namespace fs = std::filesystem;
         testsupport::UseEmptySaveStorage();
         const fs::path saves = testsupport::SaveSlotFolder("");
         fs::create_directories(saves);
-        for (const char* folder : {contentkit::kDemoMapSaveFolder, contentkit::kDemoStageSaveFolder}) {
-            const fs::path from = fs::path(DUN_DEMO_DATA_DIR) / folder;
-            ASSERT_TRUE(fs::is_directory(from)) << from << " is not in the demo set";
-            fs::copy(from, saves / from.filename(), fs::copy_options::recursive);
-        }
+        const fs::path from = fs::path(DUN_DEMO_DATA_DIR) / contentkit::kDemoMapSaveFolder;
+        ASSERT_TRUE(fs::is_directory(from)) << from << " is not in the demo set";
+        fs::copy(from, saves / from.filename(), fs::copy_options::recursive);
+        ASSERT_FALSE(fs::exists(fs::path(DUN_DEMO_DATA_DIR) / "DUNA/Saves/SLOT02")) << "no ready save after the map";
         // The descriptions read as the boot reads them.
         ASSERT_NE(StartSaveOperation(kSaveOpReadDescriptions), 0);
         testsupport::FinishSaveOperationForTest();
@@ -143,36 +142,31 @@ protected:
 };
 
 TEST_F(SaveScreensRunTest, TheDemoSlotLoadsFromTheTitleIntoTheMapAndAQuickSaveThereIsListed) {
-    // The title's load item: the slot list with the demo's map save in slot 1 and its stage save in slot 2.
+    // The title's load item: the slot list with the demo's map save in slot 1 and the others empty.
     ASSERT_NO_FATAL_FAILURE(OpenTitleLoadList());
     const SaveLoadSession& loading = *GetSaveLoadSession();
     EXPECT_EQ(loading.mode, kSaveModeTitleLoad);
     SlotEntryTexts mapSave;
     FormatSlotEntry(loading.entries[2], mapSave);
-    SlotEntryTexts stageSave;
-    FormatSlotEntry(loading.entries[3], stageSave);
     EXPECT_EQ(loading.entries[2].status, kSlotValid);
     EXPECT_EQ(loading.entries[2].description[0], kSaveKindMap);
     EXPECT_EQ(mapSave.numbers[6], contentkit::kDemoMapSaveMoney);
-    EXPECT_EQ(loading.entries[3].status, kSlotValid);
-    EXPECT_EQ(loading.entries[3].description[0], kSaveKindStage);
-    EXPECT_EQ(stageSave.numbers[6], contentkit::kDemoStageSaveMoney);
-    for (const SlotEntryTexts* texts : {&mapSave, &stageSave}) {
-        EXPECT_EQ(texts->numbers[2], contentkit::kDemoSavePlayMinutes);
-        EXPECT_EQ(texts->numbers[3], contentkit::kDemoSavePlaySeconds);
-    }
+    EXPECT_EQ(mapSave.numbers[2], contentkit::kDemoSavePlayMinutes);
+    EXPECT_EQ(mapSave.numbers[3], contentkit::kDemoSavePlaySeconds);
     EXPECT_NE(std::strstr(mapSave.scenario, "Crossing"), nullptr) << mapSave.scenario;
-    // The description names the protagonist only while the protagonist's pilot is among the units; the demo's
-    // hero is not one of the protagonist pilots, so the nickname is empty, as the level beside it is 0.
+    // The description names the protagonist only while the protagonist's pilot is among the units: the ready save
+    // was written before any unit stood, so its nickname is empty, as the level beside it is 0.
     EXPECT_STREQ(mapSave.nickname, "");
+    EXPECT_EQ(loading.entries[3].status, kSlotEmpty);
     EXPECT_EQ(loading.entries[4].status, kSlotEmpty);
     for (int i = 0; i < 30; ++i) Frame();
     const AtlasFrames list = Shoot("load_list");
-    // Both saves' texts (platform, time, scenario, play time, money) and the empty slot's dashes draw in their rows.
+    // The save's texts (platform, time, scenario, play time, money) and the empty slots' dashes draw in their rows.
     EXPECT_GT(list.GlyphPixels(&kListRows[0]), 600);
-    EXPECT_GT(list.GlyphPixels(&kListRows[1]), 600);
-    EXPECT_GT(list.GlyphPixels(&kListRows[2]), 100);
-    EXPECT_LT(list.GlyphPixels(&kListRows[2]), list.GlyphPixels(&kListRows[0])) << "an empty slot shows less";
+    for (const PixelRect& empty : {kListRows[1], kListRows[2]}) {
+        EXPECT_GT(list.GlyphPixels(&empty), 100);
+        EXPECT_LT(list.GlyphPixels(&empty), list.GlyphPixels(&kListRows[0])) << "an empty slot shows less";
+    }
     EXPECT_GT(list.GlyphPixels(&kListTitleBar), 100) << "the title and the tabs";
     // The cursor's row is lit, the others dimmed.
     EXPECT_GT(Luminance(list.with, kRowBackground[0]), Luminance(list.with, kRowBackground[1]) + 20);
@@ -231,7 +225,9 @@ TEST_F(SaveScreensRunTest, TheDemoSlotLoadsFromTheTitleIntoTheMapAndAQuickSaveTh
     FormatSlotEntry(saved, texts);
     EXPECT_EQ(texts.numbers[6], 777);
     EXPECT_NE(std::strstr(texts.scenario, "Crossing"), nullptr) << texts.scenario;
-    EXPECT_STREQ(texts.nickname, "") << "no protagonist pilot among the demo's units";
+    // The hero on the map is the chosen protagonist's pilot (the save's first protagonist): the description names
+    // the protagonist by the stored nickname.
+    EXPECT_STREQ(texts.nickname, contentkit::kDemoSaveNickname);
     PressFor(kActionBitDown, 4);
     PressFor(kActionBitDown, 4);
     for (int i = 0; i < 30; ++i) Frame();

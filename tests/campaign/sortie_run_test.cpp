@@ -114,7 +114,7 @@ protected:
         const contentkit::MapCellSource map = contentkit::DemoStageCells();
         EXPECT_EQ(GetMapGrid().width, map.width);
         EXPECT_EQ(GetMapGrid().height, map.height);
-        TagDun* hero = SquadOfPilot(contentkit::kDemoFirstPilotId);
+        TagDun* hero = SquadOfPilot(contentkit::kDemoHeroinePilotId);
         TagDun* gunner = SquadOfPilot(contentkit::kDemoPairPilotId);
         ASSERT_NE(hero, nullptr) << "the hero's squad is not in play";
         ASSERT_NE(gunner, nullptr) << "the gunner's squad is not in play";
@@ -177,7 +177,7 @@ TEST_F(SortieRunTest, TheFirstStagesMapStartLaunchesTheTwoSquadsChosenOnTheirSta
     TagDun* gunner = context->slots.GetAt(1);
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(gunner, nullptr);
-    EXPECT_EQ(vela::mt::Coordinator::GetPilotId(hero->Unit()), contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(vela::mt::Coordinator::GetPilotId(hero->Unit()), contentkit::kDemoHeroinePilotId);
     EXPECT_EQ(vela::mt::Coordinator::GetPilotId(gunner->Unit()), contentkit::kDemoPairPilotId);
     EXPECT_EQ(context->slots.GetAt(2), nullptr);
     ASSERT_TRUE(LaunchFromSortieQuestion()) << "the launch never ended; task " << GetSortieFlowCurrentTask();
@@ -186,7 +186,7 @@ TEST_F(SortieRunTest, TheFirstStagesMapStartLaunchesTheTwoSquadsChosenOnTheirSta
     // placed after the launch.
     ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase after the launch";
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
-    EXPECT_EQ(SquadOfPilot(contentkit::kDemoFirstPilotId), hero);
+    EXPECT_EQ(SquadOfPilot(contentkit::kDemoHeroinePilotId), hero);
     EXPECT_EQ(SquadOfPilot(contentkit::kDemoPairPilotId), gunner);
     EXPECT_EQ((Cell{hero->State().x, hero->State().y}), (Cell{3, 12}));
     EXPECT_EQ((Cell{gunner->State().x, gunner->State().y}), (Cell{4, 10}));

@@ -61,7 +61,7 @@ protected:
         return found;
     }
     static TagDun* Hero() {
-        const std::vector<TagDun*> squads = SquadsOfPilot(contentkit::kDemoFirstPilotId);
+        const std::vector<TagDun*> squads = SquadsOfPilot(contentkit::kDemoHeroinePilotId);
         return squads.empty() ? nullptr : squads.front();
     }
     static TagDun* NearestRaider(const TagDun* squad) {
@@ -79,7 +79,7 @@ protected:
 TEST_F(StageEventsRunTest, TheHeroTalksARaiderRoundAndTheReadiedEventRunsAtTheActionsEnd) {
     ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
     ASSERT_EQ(GetPersuadeEntries().size(), 1u);
-    EXPECT_EQ(GetPersuadeEntries()[0].persuaderPilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(GetPersuadeEntries()[0].persuaderPilotId, contentkit::kDemoHeroinePilotId);
     EXPECT_EQ(GetPersuadeEntries()[0].targetPilotId, contentkit::kDemoRaiderPilotId);
     EXPECT_FALSE(IsEventReady(kPersuasionEvent));
     EXPECT_FALSE(IsEventStarted(kGateOpenEvent));
@@ -150,7 +150,7 @@ TEST_F(StageEventsRunTest, ANewGameAfterASoftResetToTheTitleReadsTheTableWithIts
     ASSERT_TRUE(StartNewGame());
     ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map again";
     ASSERT_EQ(GetPersuadeEntries().size(), 1u);
-    EXPECT_EQ(GetPersuadeEntries()[0].persuaderPilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(GetPersuadeEntries()[0].persuaderPilotId, contentkit::kDemoHeroinePilotId);
     EXPECT_EQ(GetPersuadeEntries()[0].targetPilotId, contentkit::kDemoRaiderPilotId);
 }
 

@@ -8,6 +8,7 @@
 // phase) and the saved music is the map's music at the next phase.
 #include "campaign/intermission/intermission_walk.h"
 
+#include "app/flow/main_sequence_services.h"
 #include "app/flow/title_screen.h"
 #include "app/flow/main_sequence_services.h"
 #include "app/input/input_actions.h"
@@ -69,7 +70,7 @@ end
 
 TagDun* StateHeroSquad() {
     for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        if (vela::mt::Coordinator::GetPilotId(tag->Unit()) == contentkit::kDemoFirstPilotId) return tag;
+        if (vela::mt::Coordinator::GetPilotId(tag->Unit()) == contentkit::kDemoHeroinePilotId) return tag;
     }
     return nullptr;
 }

@@ -491,18 +491,16 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
             read.emplace_back(shown->text);
         }
         if (read.size() == 1 && !listFaceAsked) {
-            // A list face asked for meanwhile keeps the face of the script's message command loaded beside it:
-            // Ren's, in the style a map-event person (kind 4) shows it with.
+            // A list face asked for meanwhile keeps the face of the script's next message command loaded beside it;
+            // after Mira's first line comes the hero's protagonist block, whose opener is no message: nothing is
+            // kept beside the list's own face.
             listFaceAsked = true;
             rask::mt::WrapFace& list = *rask::mt::WrapFace::Instance();
             EXPECT_EQ(list.RequestFace(contentkit::kDemoFixedPilotId, 3, rask::mt::FaceStyle{0x20, 4}), 1);
-            EXPECT_EQ(list.SpeakerPilotId(), contentkit::kDemoFirstPilotId);
-            EXPECT_EQ(list.SpeakerFace(), 0);
-            EXPECT_EQ(list.SpeakerStyle(), 1) << "kind 4 at the line's position: frame 1";
+            EXPECT_EQ(list.SpeakerPilotId(), -1);
             const std::size_t asked = faces.requests.size();
             list.DrawPicture(rask::mt::FaceRequest{contentkit::kDemoFixedPilotId, 3, 0x20, 1}, rask::mt::FaceParams{});
-            ASSERT_EQ(faces.requests.size(), asked + 1);
-            EXPECT_EQ(faces.requests[asked].pilotId, contentkit::kDemoFirstPilotId) << "asked again before the draw";
+            EXPECT_EQ(faces.requests.size(), asked) << "no other face asked again before the draw";
             EXPECT_EQ(faces.draws.back().pilotId, contentkit::kDemoFixedPilotId);
         }
         const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
@@ -514,13 +512,13 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
     }
     EXPECT_FALSE(busy) << "stopped at " << (read.empty() ? "nothing" : read.back());
     EXPECT_FALSE(IsEventRunning()) << "the coroutine resumed after the end record and finished";
-    EXPECT_EQ(read, (std::vector<std::string>{"Mira「The harbour is open.」", "Ren「Then we go in.」",
+    EXPECT_EQ(read, (std::vector<std::string>{"Mira「The harbour is open.」", "$n「Then we go in.」",
                                               "Mira「Stay close to the carrier.」"}));
     EXPECT_GT(frames, 3 * 4) << "each line waited for its press";
-    EXPECT_EQ(pictures, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId,
+    EXPECT_EQ(pictures, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoHeroPilotId,
                                               contentkit::kDemoFixedPilotId}));
     EXPECT_TRUE(listFaceAsked);
-    for (const int32_t pilot : {contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId}) {
+    for (const int32_t pilot : {contentkit::kDemoFixedPilotId, contentkit::kDemoHeroPilotId}) {
         EXPECT_TRUE(std::any_of(faces.requests.begin(), faces.requests.end(),
                                 [pilot](const auto& request) { return request.pilotId == pilot; }))
             << "the face of " << pilot << " asked for";
@@ -528,7 +526,7 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
     // The scene the executor steps draws its persons: each line's speaker with the line's face, faded in to full
     // opacity.
     const std::pair<int32_t, int32_t> lineFaces[] = {
-        {contentkit::kDemoFixedPilotId, 1}, {contentkit::kDemoFirstPilotId, 0}, {contentkit::kDemoFixedPilotId, 2}};
+        {contentkit::kDemoFixedPilotId, 1}, {contentkit::kDemoHeroPilotId, 0}, {contentkit::kDemoFixedPilotId, 2}};
     for (const std::pair<int32_t, int32_t>& line : lineFaces) {
         EXPECT_TRUE(std::any_of(faces.draws.begin(), faces.draws.end(), [&line](const auto& draw) {
             return draw.pilotId == line.first && draw.face == line.second && draw.alpha == 1.0f;

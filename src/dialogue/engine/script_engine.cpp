@@ -150,7 +150,7 @@ int32_t CScriptEngine::Step() {
     ency_calls::SetCharacterNameFirstFlag();
 
     const int32_t result = Execute(*record);
-    previous_ = record;
+    previousType_ = EvSrcTypeOf(record);
     return result;
 }
 
@@ -508,7 +508,7 @@ void CScriptEngine::PresentLine(const HandlerBlock& block, const EvSrcRecord& re
         eventFunc->ClearHiddenMark();
         eventFunc->SetVisibleMark(0);
     }
-    if (EvSrcTypeOf(previous_) != 82) {
+    if (previousType_ != 82) {
         RegisterMetPerson(PersonIdOfLine(record));
         MarkLineKeywordsSeen(record);
     }

@@ -214,7 +214,9 @@ private:
     uint8_t longSkipPending_ = 0;
     CEvSrcDataManager* source_ = nullptr;
     HandlerBlock block_;
-    const EvSrcRecord* previous_ = nullptr;
+    // The type of the record stepped last. A type, not the record: the record belongs to a scene's data, which a
+    // later scene's load frees or replaces.
+    int32_t previousType_ = kEvSrcNone;
     bool fastForward_ = false;
     // Fast-forward as the wait test found it this frame.
     bool waitFastForward_ = false;

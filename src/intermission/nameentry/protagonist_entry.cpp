@@ -20,6 +20,7 @@
 #include "intermission/scenekit/text_table.h"
 #include "intermission/topmenu/im_resources.h"
 #include "music/bgm_requests.h"
+#include "rules/protagonist_names.h"
 #include "ui/sys_text.h"
 
 #include <array>
@@ -288,6 +289,8 @@ int RunProtagonistEntry(char*) {
         return r;
     }
     CommitProtagonistNames(g_entry->name);
+    // The protagonist pilots take the names just entered, and their commands the birthday's set.
+    ApplyProtagonistNames();
     GetSoundManager().StopBgm(0);
     screens::ReplaceRegistered(g_entry, {});
     SetMainSequence(kSeqFirstScenarioStart);

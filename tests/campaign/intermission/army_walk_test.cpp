@@ -84,7 +84,7 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     std::vector<int32_t> topPilots;
     for (int32_t i = 0; i < count; ++i) topPilots.push_back(top[i].pilot->definition->pilotId);
     std::sort(topPilots.begin(), topPilots.end());
-    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId,
+    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoHeroinePilotId, contentkit::kDemoFixedPilotId,
                                                contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId,
                                                contentkit::kDemoCadetPilotId}));
 
@@ -163,7 +163,7 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     // (class 0) takes no other pilot.
     Coordinator* spareUnit = ArmyUnit(contentkit::kDemoThemeRobotA);
     ASSERT_NE(spareUnit, nullptr) << "the army has no spare frame";
-    Coordinator* heroUnit = ArmyUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    Coordinator* heroUnit = ArmyUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoHeroinePilotId);
     Coordinator* gunnerUnit = ArmyUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoPairPilotId);
     ASSERT_NE(heroUnit, nullptr) << "the army has no hero's unit";
     ASSERT_NE(gunnerUnit, nullptr) << "the army has no gunner's unit";

@@ -239,7 +239,7 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     // fought. (The battle scene's quote picks and shakes and the critical rolls draw on the game's random numbers, so
     // the later battles follow from what the first one played, and from the frames the map took before it: the Shift's
     // other forms come along at its placement.)
-    EXPECT_EQ(record.units, (std::vector<std::string>{"PL_FIRST 2667/3000 exp 12 level 1",
+    EXPECT_EQ(record.units, (std::vector<std::string>{"PL_HEROINE_0 2667/3000 exp 12 level 1",
                                                         "PL_GUNNER 2914/3250 exp 518 level 2",
                                                         "PL_SHIFT 5080/5750 exp 32 level 1",
                                                         "PL_FIXED 3500/3500 exp 0 level 1"}));
@@ -253,7 +253,7 @@ void ExpectFirstMapClear(const FirstMapRecord& record) {
     EXPECT_EQ(record.loaderAtClear, "exp 518 level 2 kills 0");
     // The army, in its squads' order: the hero, the carrier's pilot, the gunner, the Shift's pilot, the spare frame
     // without pilot and the cadet (who joins at the clear in his own robot).
-    EXPECT_EQ(record.army, (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoFixedPilotId,
+    EXPECT_EQ(record.army, (std::vector<int32_t>{contentkit::kDemoHeroinePilotId, contentkit::kDemoFixedPilotId,
                                                  contentkit::kDemoPairPilotId, contentkit::kDemoTriplePilotId, -1,
                                                  contentkit::kDemoCadetPilotId}));
 }

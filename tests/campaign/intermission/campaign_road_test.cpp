@@ -78,7 +78,7 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     EXPECT_EQ(bridgeFlag, 1);
     EXPECT_EQ(im.moneyAtTopScene, 500 + 3000 + 4 * 600);
     EXPECT_EQ(im.chipsAtTopScene, 1000 + 4 * 20);
-    const std::vector<int32_t> army = {contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
+    const std::vector<int32_t> army = {contentkit::kDemoHeroinePilotId, contentkit::kDemoPairPilotId,
                                        contentkit::kDemoLoaderPilotId, contentkit::kDemoTriplePilotId,
                                        contentkit::kDemoTriplePilotId,
                                        contentkit::kDemoTriplePilotId, contentkit::kDemoFixedPilotId, -1,
@@ -92,7 +92,7 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     // level 2 (3000 + 2 x 350 maximum HP) costs 600 credits, and Cancel hands him back to the list; his status page
     // opens the same scene (left without buying). The part costs 800 chips; the save.
     EXPECT_EQ(im.upgradeListPilots,
-              (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
+              (std::vector<int32_t>{contentkit::kDemoHeroinePilotId, contentkit::kDemoPairPilotId,
                                     contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
     EXPECT_EQ(im.upgradeListRow, 0);
     EXPECT_EQ(im.upgradeScenePhase, kPhaseUpgradeScene);

@@ -74,7 +74,7 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     // frame without pilot and the cadet (who joins at the clear in his own robot). The gunner's and the Shift's units
     // hold group records: their squads come back from the stage image by the records' keys.
     EXPECT_EQ(road.armyAtTopScene,
-              (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
+              (std::vector<int32_t>{contentkit::kDemoHeroinePilotId, contentkit::kDemoPairPilotId,
                                     contentkit::kDemoLoaderPilotId, contentkit::kDemoTriplePilotId,
                                     contentkit::kDemoTriplePilotId, contentkit::kDemoTriplePilotId,
                                     contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
@@ -92,7 +92,7 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     // opens the same scene; left without buying.
     EXPECT_EQ(road.upgradeListPhase, kPhaseUpgradeList);
     EXPECT_EQ(road.upgradeListPilots,
-              (std::vector<int32_t>{contentkit::kDemoFirstPilotId, contentkit::kDemoPairPilotId,
+              (std::vector<int32_t>{contentkit::kDemoHeroinePilotId, contentkit::kDemoPairPilotId,
                                     contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
     EXPECT_EQ(road.upgradeListRow, 0);
     EXPECT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene);

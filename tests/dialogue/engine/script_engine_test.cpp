@@ -487,6 +487,28 @@ TEST_F(ScriptEngineTest, ALineRightAfterType82DoesNotMeetItsPerson) {
     nox1::mt::CacheIdInfo::DestroyInstance();
 }
 
+// The engine outlives a scene's data: the next scene's first line asks what was stepped before it (a line right after
+// type 82 meets nobody) without reading the freed records of the scene before.
+TEST_F(ScriptEngineTest, TheNextScenesFirstLineReadsNothingOfTheFreedSceneBeforeIt) {
+    testsupport::World world;
+    nox1::mt::CacheIdInfo::DestroyInstance();
+    std::span<uint8_t> seen = seen_bits::CharacterBits();
+    std::fill(seen.begin(), seen.end(), uint8_t{0});
+    char code[] = "PL_FIXED";
+    auto before = std::make_unique<std::vector<EvSrcRecord>>(std::vector<EvSrcRecord>{Rec(82), Rec(kEvSrcEnd)});
+    std::unique_ptr<CScriptEngine> engine = MakeSceneEngine(*before, false);
+    EXPECT_EQ(engine->Step(), kStepGoOn);
+    before.reset();  // the scene's data goes, as a later scene's load frees it
+
+    std::vector<EvSrcRecord> next = {Line(0, code), Rec(kEvSrcEnd)};
+    const rask::mt::ScriptTableEntry table[] = {{next.data(), 7}, {nullptr, 0}};
+    ASSERT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(table, 0, 7, false));
+    EXPECT_EQ(engine->Step(), kStepGoOn);
+    EXPECT_FALSE(IsPilotSeen(contentkit::kDemoFixedPilotId)) << "the record stepped before was of type 82";
+    engine.reset();
+    nox1::mt::CacheIdInfo::DestroyInstance();
+}
+
 TEST_F(ScriptEngineTest, BustPreloadRegistersTheLinesBetweenItsMarkers) {
     testsupport::World world;
     nox1::mt::CacheIdInfo::DestroyInstance();

@@ -272,7 +272,7 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
                          std::to_string(state.y) + " shown " + std::to_string(state.onMap));
     }
     EXPECT_EQ(placed, (std::vector<std::string>{
-                          "1 PL_FIRST side 0 at 3,12 shown 1", "1 PL_GUNNER side 0 at 4,10 shown 1",
+                          "1 PL_HEROINE_0 side 0 at 3,12 shown 1", "1 PL_GUNNER side 0 at 4,10 shown 1",
                           "1 PL_SHIFT side 0 at 2,10 shown 1", "5 PL_RAIDER side 4 at 18,6 shown 1",
                           "5 PL_RAIDER side 4 at 8,12 shown 1", "5 PL_RAIDER side 4 at 9,9 shown 1",
                           "5 PL_RAIDER side 4 at 10,11 shown 1"}));
@@ -470,7 +470,7 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
                          std::to_string(tag->State().x) + "," + std::to_string(tag->State().y) + " shown " +
                          std::to_string(tag->State().onMap));
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"PL_FIRST at 7,11 shown 1", "PL_GUNNER at 4,10 shown 1",
+    EXPECT_EQ(placed, (std::vector<std::string>{"PL_HEROINE_0 at 7,11 shown 1", "PL_GUNNER at 4,10 shown 1",
                                                 "PL_SHIFT at 2,10 shown 1", "PL_RAIDER at 4,12 shown 1",
                                                 "PL_RAIDER at 11,8 shown 1", "PL_FIXED at 7,10 shown 1"}))
         << "the raider of the gate left play";

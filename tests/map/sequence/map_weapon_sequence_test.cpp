@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int32_t kDemoPilot = static_cast<int32_t>(0x8010001Au);
+constexpr int32_t kDemoPilot = static_cast<int32_t>(0xC8D0001Au);         // the male protagonist's first pilot
+constexpr int32_t kDemoHeroinePilot = static_cast<int32_t>(0xC8E0001Au);  // the female one's
 
 struct WeaponEffect {
     int id;
@@ -259,10 +260,14 @@ TEST_F(MapWeaponSequenceTest, AnimationBytesAndVoiceRows) {
     }
     EXPECT_FALSE(HasMapWeaponAnimation(nullptr));
 
-    const MapWeaponVoiceRow* row = FindMapWeaponVoice(4, kDemoPilot);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->cues[0], 3);
-    EXPECT_EQ(row->cues[1], 4);
+    // The hero calls out, whichever protagonist flies as the hero; the pilot of the first row no longer does.
+    for (const int32_t hero : {kDemoPilot, kDemoHeroinePilot}) {
+        const MapWeaponVoiceRow* row = FindMapWeaponVoice(4, hero);
+        ASSERT_NE(row, nullptr) << hero;
+        EXPECT_EQ(row->cues[0], 3);
+        EXPECT_EQ(row->cues[1], 4);
+    }
+    EXPECT_EQ(FindMapWeaponVoice(4, static_cast<int32_t>(0x8010001Au)), nullptr) << "Ren";
     EXPECT_EQ(FindMapWeaponVoice(4, static_cast<int32_t>(0x80010000u)), nullptr) << "another pilot";
     EXPECT_EQ(FindMapWeaponVoice(0, kDemoPilot), nullptr) << "index 0 has no table";
     EXPECT_EQ(FindMapWeaponVoice(40, kDemoPilot), nullptr) << "above 37: the table of index 1";

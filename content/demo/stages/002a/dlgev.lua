@@ -7,7 +7,9 @@
 -- persons (the fifth player phase), each line of kind 1. Every spoken line has the kind flags 1 (a plain bust), so
 -- that the speaker's bust shows in the window's portrait frame. Set 4 is the talk before the fight (the opening): two
 -- persons, a choice of road whose answer sets game flag 30 (the ford) or 31 (the bridge). Set 999 is a shot-down
--- pilot's death message: the pilot's message record gives its one line its speaker, face and text.
+-- pilot's death message: the pilot's message record gives its one line its speaker, face and text. The hero's lines
+-- stand twice, in a protagonist block for each protagonist (45 with 1: the female one chosen; 45 with 0: the male
+-- one), spoken by that protagonist's pilot under the nickname the player gave ("$n").
 local briefing = {}
 for i = 1, 22 do
   local text = "Mira「Briefing line " .. i .. ".」"
@@ -39,17 +41,20 @@ local data = {
   briefing,
   {
     {1, 1, 1, "PL_FIXED", "Mira「The harbour is open.」"},
-    {1, 0, 1, "PL_FIRST", "Ren「Then we go in.」"},
+    {45, 1}, {1, 0, 1, "PL_HEROINE_0", "$n「Then we go in.」"}, {46},
+    {45, 0}, {1, 0, 1, "PL_HERO_0", "$n「Then we go in.」"}, {46},
     {1, 2, 1, "PL_FIXED", "Mira「Stay close to the carrier.」"},
     {126},
   },
   {
     {0, 1, 1, "PL_FIXED", "Mira「Raiders hold the road to the gate.」"},
-    {1, 0, 1, "PL_FIRST", "Ren「Then we break through them.」"},
+    {45, 1}, {1, 0, 1, "PL_HEROINE_0", "$n「Then we break through them.」"}, {46},
+    {45, 0}, {1, 0, 1, "PL_HERO_0", "$n「Then we break through them.」"}, {46},
     {0, 2, 1, "PL_FIXED", "Mira「Ford or bridge?」"},
     {10, 0, 0, 0, "Which road?\nFord\nBridge", 2},
     {47, 30, 31},
-    {1, 3, 1, "PL_FIRST", "Ren「All squads, with me.」"},
+    {45, 1}, {1, 3, 1, "PL_HEROINE_0", "$n「All squads, with me.」"}, {46},
+    {45, 0}, {1, 3, 1, "PL_HERO_0", "$n「All squads, with me.」"}, {46},
     {126},
   },
 }

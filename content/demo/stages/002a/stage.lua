@@ -61,7 +61,7 @@ end
 
 -- A hit of the raider on the hero is remembered (local flag 21).
 function EventCheck_BtlAfter()
-  if SC_BTLAFT_IS_JOIN_ID("PL_RAIDER", "RB_RAIDER") == 1 and SC_BTLAFT_HIT_CHK(0, "PL_RAIDER", 0, "PL_FIRST") > 0 then
+  if SC_BTLAFT_IS_JOIN_ID("PL_RAIDER", "RB_RAIDER") == 1 and SC_BTLAFT_HIT_CHK(0, "PL_RAIDER", 0, HERO) > 0 then
     SC_LFLAG_SET(21)
   end
   return nil
@@ -70,7 +70,7 @@ end
 -- The loss: the hero's squad shot down ends the game (event 11). A raider's squad shot down: the gate is open
 -- (local flag 22, event 7).
 function EventCheck_BomBefore()
-  if SC_BOMBEF_DESTROY_CHK(0, "PL_FIRST") == 1 then
+  if SC_BOMBEF_DESTROY_CHK(0, HERO) == 1 then
     return SC_EVENT_START(11)
   end
   if SC_BOMBEF_DESTROY_CHK(0, "PL_RAIDER") == 1 then
@@ -91,7 +91,7 @@ end
 -- robot, second pilot and robot, an event that must not have started and one that must have.
 BTLMESS_TBL = {"100",
   0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
-    "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_RAIDER", -1, -1}
+    HERO, "RB_FIRST", "PL_RAIDER", "RB_RAIDER", -1, -1}
 
 -- The opening: the stage's prologue (its "plg" entry over the pictures of prologue 1; "Start" skips it), then the
 -- stage and its map start (the repeat point taken, the first turn counted, the persuasion table read), the screen
@@ -164,7 +164,7 @@ function event_005()
   SC_WAIT_B(30)
   SC_EARTHQUAKE_STOP(30)
   SC_EARTHQUAKE_WAIT_B()
-  SC_UNIT_SP_EFFECT_B(0, "PL_FIRST", 5)
+  SC_UNIT_SP_EFFECT_B(0, HERO, 5)
   SC_DATE_DISP_B()
   SC_ENEMY_SCRAMBLE(REINFORCE_TBL)
   SC_LFLAG_SET(23)
@@ -178,7 +178,7 @@ REINFORCE_TBL = {"100", 1, 0,
 -- the cursor hidden. Per row: kind (3: any pilot), subject, position key kind (129: a pilot's squad) and key, usable
 -- on the map, x and y offset, local flag condition (-1 always), cursor hidden, fast camera.
 CURPOS_TBL = {"100",
-  3, 0, 129, "PL_FIRST", 0, 0, -1, -1, 1, 0}
+  3, 0, 129, HERO, 0, 0, -1, -1, 1, 0}
 
 -- Tables are flat sequences written out in one constructor. A condition pair -1, -1 always holds.
 
@@ -189,9 +189,9 @@ CURPOS_TBL = {"100",
 -- eight condition pairs, the after-entry flag and its value, then the kind's values.
 ENTRY_TBL = {"100", 0, 9, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "RB_FIRST", "PL_FIRST", 0, 0, 0, 0, 0, 0, 50, 0, 0, 0,  -- a battle flag (part 50) in a slot
+    -1, 0, "RB_FIRST", HERO, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0,  -- a battle flag (part 50) in a slot
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "N_01", "RB_FIRST", "PL_FIRST",
+    -1, 0, "N_01", "RB_FIRST", HERO,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "RB_FIXED", "PL_GUNNER", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -256,12 +256,12 @@ end
 -- hero's squad, as a tag list, walks onto the carrier and boards it (mode 1: no camera), and launches again to the
 -- nearest free cell clear of the carrier. When the raider was the last enemy, the stage is won.
 function event_006()
-  SC_TAG_MOVE_B(0, "PL_FIRST", 5 * 65536 + 12, 16, 0, 10, -1, 3)
-  SC_TAG_DIRECTION_TO_B(0, "PL_FIRST", 18 * 65536 + 6, 3, 10)
+  SC_TAG_MOVE_B(0, HERO, 5 * 65536 + 12, 16, 0, 10, -1, 3)
+  SC_TAG_DIRECTION_TO_B(0, HERO, 18 * 65536 + 6, 3, 10)
   SC_TAG_ESCAPE_B(0, "PL_RAIDER", 3, 10, 0, 0)
   SC_PLAYER_ENTRY(CARRIER_ENTRY_TBL)
   SC_PLAYER_SCRAMBLE(CARRIER_TBL)
-  local list = SC_TAGLIST_ASSIGN(0, "PL_FIRST")
+  local list = SC_TAGLIST_ASSIGN(0, HERO)
   SC_TAGLIST_BOARDING_B(list, 0, "PL_FIXED", 1, 0, 16, 0)
   SC_TAGLIST_DEPARTURE_B(list, 1, 0, 16, 0)
   SC_TAGLIST_CLEAR(list)
@@ -283,7 +283,7 @@ CARRIER_ENTRY_TBL = {"100", 1, 2, 0,
 -- joins now in his own robot, as G_06; the intermission's lists and scenes work on the army's units.
 ARMY_ENTRY_TBL = {"100", 2, 8, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "G_01", "RB_FIRST", "PL_FIRST",
+    -1, 0, "G_01", "RB_FIRST", HERO,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "G_02", "RB_CARRIER", "PL_FIXED",
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -314,7 +314,7 @@ CARRIER_TBL = {"100", 1, 0,
 -- event 7 has not either (the raider's squad not yet shot down). Per entry: event, game flag (-1 none) and its expected state, persuader pilot, target
 -- pilot, an event that must not have started and one that must have (-1 none). Read when the map starts.
 PERSUADE_TBL = {"100", 1,
-  8, -1, 0, "PL_FIRST", "PL_RAIDER", 7, -1}
+  8, -1, 0, HERO, "PL_RAIDER", 7, -1}
 
 -- A raider talked round (the hero's persuasion readies this event; the action's end starts it): their leader leaves
 -- the field.
@@ -326,7 +326,7 @@ end
 -- Per action: kind, battle music, side 1 (selector kind 1: a pilot), weapon slot (-1: automatic), side 2 and its
 -- outcome (kind, damage rule, value, hit), side 3 and its outcome (none).
 BATTLE_TBL = {"100", 1, 12,
-  0, "BGM_002", 1, "PL_FIRST", -1, 1, "PL_RAIDER", 1, 2, 50, 1, 0, 0, 0, 0, 0, 0}
+  0, "BGM_002", 1, HERO, -1, 1, "PL_RAIDER", 1, 2, 50, 1, 0, 0, 0, 0, 0, 0}
 
 function event_009()
   SC_EVENT_BATTLE_B(BATTLE_TBL, 1)

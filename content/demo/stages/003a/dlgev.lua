@@ -3,7 +3,8 @@
 local data = {
   {
     {0, 1, 1, "PL_FIXED", "Mira「Night falls over the straits.」"},
-    {1, 0, 1, "PL_FIRST", "Ren「Then we hold the shore until dawn.」"},
+    {45, 1}, {1, 0, 1, "PL_HEROINE_0", "$n「Then we hold the shore until dawn.」"}, {46},
+    {45, 0}, {1, 0, 1, "PL_HERO_0", "$n「Then we hold the shore until dawn.」"}, {46},
     {126},
   },
 }

@@ -63,7 +63,7 @@ end
 -- after-entry flag and its value, then the kind's values.
 ENTRY_TBL = {"100", 0, 3, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "N_01", "RB_FIRST", "PL_FIRST",
+    -1, 0, "N_01", "RB_FIRST", HERO,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_03", "RB_FIXED", "PL_GUNNER",
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,

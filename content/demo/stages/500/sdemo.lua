@@ -7,15 +7,18 @@ local data = {
     {126},
   },
   {
-    {0, 0, 0, "PL_FIRST", "Ren「The twin frame has a pilot now. Welcome aboard.」"},
+    {45, 1}, {0, 0, 0, "PL_HEROINE_0", "$n「The twin frame has a pilot now. Welcome aboard.」"}, {46},
+    {45, 0}, {0, 0, 0, "PL_HERO_0", "$n「The twin frame has a pilot now. Welcome aboard.」"}, {46},
     {126},
   },
   {
-    {0, 0, 0, "PL_FIRST", "Ren「The second seat of the twin frame is taken too.」"},
+    {45, 1}, {0, 0, 0, "PL_HEROINE_0", "$n「The second seat of the twin frame is taken too.」"}, {46},
+    {45, 0}, {0, 0, 0, "PL_HERO_0", "$n「The second seat of the twin frame is taken too.」"}, {46},
     {126},
   },
   {
-    {0, 0, 0, "PL_FIRST", "Ren「A squad leader joins us. Good to have you.」"},
+    {45, 1}, {0, 0, 0, "PL_HEROINE_0", "$n「A squad leader joins us. Good to have you.」"}, {46},
+    {45, 0}, {0, 0, 0, "PL_HERO_0", "$n「A squad leader joins us. Good to have you.」"}, {46},
     {126},
   },
   {

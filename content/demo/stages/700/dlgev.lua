@@ -16,7 +16,8 @@ data[1] = {
 }
 data[2] = {
   {0, 0, 0, "PL_FIXED", "Mira「After moving, choose Attack and a target in range.」"},
-  {1, 0, 0, "PL_FIRST", "Ren「And the enemy answers if it still can.」"},
+  {45, 1}, {1, 0, 0, "PL_HEROINE_0", "$n「And the enemy answers if it still can.」"}, {46},
+  {45, 0}, {1, 0, 0, "PL_HERO_0", "$n「And the enemy answers if it still can.」"}, {46},
   {126},
 }
 data[3] = {

@@ -67,7 +67,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoLuaChunkPack(options, error)) return false;
     if (!WriteDemoStageArchives(options, error)) return false;
     if (!WriteDemoUserMusic(options, error)) return false;
-    if (!WriteDemoSaveSlots(options, error)) return false;
+    if (!WriteDemoSaveSlot(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.
     return FoldCaseVariantFolders(options.outputDir, error);

@@ -35,6 +35,10 @@ constexpr uint32_t kRuleRobots[] = {
 // The script names of the roster pilots and robots that the first stage's player squads take (none for the others):
 // the form triple's pilot and its three forms, and the gunner.
 constexpr uint64_t kDemoPlayerPilotFlag = 0x80000;
+// The protagonist pilots' flag: their names follow the stored name records, their commands the birthday's set.
+constexpr uint64_t kNameEditablePilotFlag = 0x20000;
+// The numbers (FillPilotStats' row) of the hero, whichever pilot flies as the hero.
+constexpr int kHeroStatsRow = 0;
 
 // The roster's pilots with a pilot id proper (bit 31): the player's; the crew's two are not.
 bool IsDemoPlayerRosterPilot(int32_t id) {
@@ -416,7 +420,8 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     // The player's own pilots carry the player-pilot flag 0x80000 (the hero, the operator, the roster's four pilots);
     // the exchange couple, the crew, the enemies and the gift pilots do not.
     PilotDefinition& hero = AddDemoPilot(set, kDemoFirstPilotId, kDemoPlayerPilotFlag, {}, "PL_FIRST");
-    FillPilotStats(hero, n++);
+    FillPilotStats(hero, kHeroStatsRow);
+    ++n;
     for (int k = 0; k < 6; ++k) hero.spirits[k] = kDemoHeroSpirits[k];
     PilotDefinition& mira = AddDemoPilot(set, kDemoFixedPilotId, kDemoPlayerPilotFlag, {}, "PL_FIXED");
     FillPilotStats(mira, n++);
@@ -428,13 +433,19 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
             // names are the entry's defaults, short enough for its fields (the nickname is what the player calls
             // the protagonist, the given name). The others take the stored names at run time; their nicknames stay
             // their own so that the name table's order shows.
+            // The first of each is the road's hero: a player pilot with the hero's numbers and commands.
             const std::string given = listA ? "Jace" : "Sora";
             const std::string nickname =
                 i == 0 ? given : std::string(listA ? "Hero " : "Heroine ") + std::to_string(i);
-            PilotDefinition& pilot = set.AddPilot(static_cast<int32_t>(list[i]), 0x20000, nickname,
+            const uint64_t flags = i == 0 ? kNameEditablePilotFlag | kDemoPlayerPilotFlag : kNameEditablePilotFlag;
+            PilotDefinition& pilot = set.AddPilot(static_cast<int32_t>(list[i]), flags, nickname,
                                                   std::string(listA ? "PL_HERO_" : "PL_HEROINE_") + std::to_string(i),
                                                   listA ? "Corran" : "Lindqvist", given);
-            FillPilotStats(pilot, n++);
+            FillPilotStats(pilot, i == 0 ? kHeroStatsRow : n);
+            ++n;
+            if (i == 0) {
+                for (int k = 0; k < 6; ++k) pilot.spirits[k] = kDemoHeroSpirits[k];
+            }
             pilot.definitionNumber = (listA ? 370 : 372) + i % 2;
             pilot.protagonistKind = listA ? 1 : 0;  // list B's names are stored record 0, the first protagonist's
             pilot.sex = listA ? 1 : 0;
@@ -469,6 +480,10 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         for (int q = 0; q < kDemoQuoteSets; ++q)
             if (pilot.pilotId == kDemoQuoteSetPilots[q]) pilot.battleQuoteSet = static_cast<uint8_t>(q + 1);
         if (pilot.pilotId == kDemoFirstPilotId) pilot.battleCutIn = 1;
+        if (pilot.pilotId == kDemoHeroPilotId || pilot.pilotId == kDemoHeroinePilotId) {
+            pilot.battleQuoteSet = 1;
+            pilot.battleCutIn = 1;
+        }
     }
     // The pilots whose stage end pays a gift.
     FillPilotStats(AddDemoPilot(set, kDemoPresidentPilotId, 0, {}, "PL_PRESIDENT"), n++);
@@ -603,6 +618,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (int i = 0; i < kBrtSpRows; ++i) {
         set.brtSp.push_back({static_cast<uint8_t>(1 + i % 35), static_cast<uint8_t>(1 + (i % 6) * 7),
                              static_cast<uint8_t>(10 + i % 40), {}});
+    }
+    for (const int first : kDemoHeroSpiritSets) {
+        for (int k = 0; k < 6; ++k) set.brtSp[static_cast<std::size_t>(first + k)] = kDemoHeroSpirits[k];
     }
     for (int i = 0; i < 4; ++i) {
         SkPriRow row{};

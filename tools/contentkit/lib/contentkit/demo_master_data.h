@@ -15,7 +15,18 @@ namespace contentkit {
 inline constexpr std::string_view kDemoLanguageFolders[5] = {"JPN", "EN", "HG", "TWN", "HK"};
 // The keyword count of the encyclopedia constants: keyword ids 0 to 5.
 inline constexpr int kDemoKeywordCount = 6;
+// The first pilot row: the pilot pool starts at it. Ren no longer flies on the road; the protagonists do.
 inline constexpr int32_t kDemoFirstPilotId = static_cast<int32_t>(0x8010001Au);
+// The hero of the road is the protagonist the name entry chose, flying the Vanguard under the stored names: the male
+// protagonist's first pilot (list A, stored name record 1) or the female one's (list B, record 0). Both carry the
+// hero's numbers, spirit commands, battle quotes and cut-in.
+inline constexpr int32_t kDemoHeroPilotId = static_cast<int32_t>(0xC8D0001Au);
+inline constexpr int32_t kDemoHeroinePilotId = static_cast<int32_t>(0xC8E0001Au);
+inline constexpr const char* kDemoHeroCode = "PL_HERO_0";
+inline constexpr const char* kDemoHeroineCode = "PL_HEROINE_0";
+// The rows of the "brt-sp" table that the protagonists' default birthdays and blood types select (the male's 13
+// December, type 0: set 168; the female's 4 February, type 3: set 234); both hold the hero's spirit commands.
+inline constexpr int kDemoHeroSpiritSets[2] = {168, 234};
 inline constexpr int32_t kDemoFirstRobotId = 0x0110001A;
 inline constexpr int32_t kDemoFixedPilotId = static_cast<int32_t>(0x8020001Au);
 // The first pilot's spirit commands, slots 0 to 5, all learned from level 1 (costs 12, 20, 15, 20, 10 and 18 SP):

@@ -45,18 +45,14 @@ bool WriteSlot(const DemoOptions& options, const char* folder, uint8_t kind, std
 
 }  // namespace
 
-bool WriteDemoSaveSlots(const DemoOptions& options, std::string& error) {
+bool WriteDemoSaveSlot(const DemoOptions& options, std::string& error) {
     // What the slot descriptions look up (the protagonist's name by the scenario's kind) comes from the set's own
     // scenario table, not from a data folder the tool does not have.
     SetScenarioTableFromImage(BuildScenarioTable(DemoScenarioTable()));
     GameProgress& live = GetGameProgress();
     const GameProgress saved = live;
     SetDemoProgress(live, kDemoMapSaveStage, kDemoMapSaveMoney);
-    bool written = WriteSlot(options, kDemoMapSaveFolder, kSaveKindMap, error);
-    if (written) {
-        SetDemoProgress(live, kDemoStageSaveStage, kDemoStageSaveMoney);
-        written = WriteSlot(options, kDemoStageSaveFolder, kSaveKindStage, error);
-    }
+    const bool written = WriteSlot(options, kDemoMapSaveFolder, kSaveKindMap, error);
     live = saved;
     ResetScenarioTable();
     return written;
