@@ -1,6 +1,7 @@
 // The game's world on the demo content set: start-up's pieces for the map made in order, taken down in reverse.
 #include "support/demo_game_world.h"
 
+#include "app/progress/game_progress.h"
 #include "app/settings/display_loaders.h"
 #include "app/settings/game_options.h"
 #include "app/settings/main_graphics.h"
@@ -75,6 +76,9 @@ bool DemoGameWorld::Start(const std::string& folder, int32_t clientWidth, int32_
     // Start-up makes the data model (and with it the master data) before the title: a stage's tables that name
     // pilots by key, read when its map starts, find them.
     GameManager::Instance();
+    // Start-up then fills the protagonists' name records with the master data's defaults and selects the first.
+    InitProtagonistRecords();
+    SelectProtagonist(1, nullptr);
     return true;
 }
 
