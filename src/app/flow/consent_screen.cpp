@@ -23,11 +23,17 @@ using sce::SampleUtil::Graphics::Collada::Internal::kArchiveLacksEntry;
 
 constexpr int kConsentWheelStep = -150;
 constexpr int kConsentKeyRepeatFrames = 4;
-// Where the page column is drawn on the 1280 x 720 layout.
+// Where the page column is drawn on the 1280 x 720 layout: above the row of the accept and decline buttons, whose
+// clicks are taken from y 551 down.
 constexpr float kConsentViewX = 240.0f;
 constexpr float kConsentViewY = 60.0f;
 constexpr float kConsentViewWidth = 800.0f;
-constexpr float kConsentViewHeight = 540.0f;
+constexpr float kConsentViewHeight = 480.0f;
+// The page tabs, drawn where their clicks are taken: tab i from x 640 (0.3 i - 0.42 + 1), y 609 to 659.
+constexpr float kConsentTabX = 371.2f;
+constexpr float kConsentTabY = 609.0f;
+constexpr float kConsentTabWidth = 192.0f;
+constexpr float kConsentTabHeight = 50.0f;
 
 ConsentTile& ConsentTileAt(ConsentScreen& screen, int page, int tile) {
     return screen.pages[static_cast<std::size_t>(page)].tiles[static_cast<std::size_t>(tile)];
@@ -184,15 +190,26 @@ void ConsentInput(ConsentScreen& screen) {
     }
 }
 
-void DrawConsentImage(TextureGroup& image, float x, float y, float width, float height) {
+// The image stretched over the rectangle; of its rows only the band from `top` to `bottom` (fractions of its
+// height) is shown, over the same band of the rectangle.
+void DrawConsentImage(TextureGroup& image, float x, float y, float width, float height, float top = 0.0f,
+                      float bottom = 1.0f) {
     BindTextureGroupTexture(&image, 0);
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad == nullptr) return;
-    SetQuadRect(quad, x, y, width, height, 0.5f);
-    quad->SetUvRect(0.0f, 0.0f, static_cast<float>(GetTextureWidth(&image, 0)),
-                    static_cast<float>(GetTextureHeight(&image, 0)));
+    SetQuadRect(quad, x, y + height * top, width, height * (bottom - top), 0.5f);
+    const auto texels = static_cast<float>(GetTextureHeight(&image, 0));
+    quad->SetUvRect(0.0f, texels * top, static_cast<float>(GetTextureWidth(&image, 0)), texels * (bottom - top));
     quad->SetColorF(1.0f, 1.0f, 1.0f, 1.0f);
     DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+}
+
+// A tile of the page at y, cut to the view: nothing of it is drawn above or below the view.
+void DrawConsentTile(TextureGroup& image, float y, float height) {
+    if (height <= 0.0f) return;
+    const float top = std::clamp((kConsentViewY - y) / height, 0.0f, 1.0f);
+    const float bottom = std::clamp((kConsentViewY + kConsentViewHeight - y) / height, 0.0f, 1.0f);
+    if (bottom > top) DrawConsentImage(image, kConsentViewX, y, kConsentViewWidth, height, top, bottom);
 }
 
 // The frame, the page tabs, the visible part of the page with its scroll bar, and the two buttons.
@@ -202,7 +219,8 @@ void DrawConsent(ConsentScreen& screen) {
     DrawConsentImage(screen.interfaceImages[0], 0.0f, 0.0f, 1280.0f, 720.0f);
     for (int i = 0; i < kConsentPageCount; ++i) {
         TextureGroup& tab = screen.interfaceImages[static_cast<std::size_t>(1 + i * 2 + (i == screen.page ? 1 : 0))];
-        DrawConsentImage(tab, 432.0f + 192.0f * i, 640.0f, 192.0f, 48.0f);
+        DrawConsentImage(tab, kConsentTabX + kConsentTabWidth * static_cast<float>(i), kConsentTabY, kConsentTabWidth,
+                         kConsentTabHeight);
     }
     const float scale = kConsentViewWidth / static_cast<float>(kConsentTileWidth);
     const ConsentPage& page = screen.pages[static_cast<std::size_t>(screen.page)];
@@ -214,7 +232,7 @@ void DrawConsent(ConsentScreen& screen) {
         ConsentTile& tile = ConsentTileAt(screen, screen.page, k);
         if (k >= first && tile.loaded) {
             const float y = kConsentViewY + static_cast<float>(top - screen.scroll.scroll) * scale;
-            DrawConsentImage(tile.texture, kConsentViewX, y, kConsentViewWidth, static_cast<float>(tile.height) * scale);
+            DrawConsentTile(tile.texture, y, static_cast<float>(tile.height) * scale);
         }
         top += tile.height;
     }

@@ -109,7 +109,8 @@ TEST_F(DemoSkinTest, ADialogFrameWithItsTitle) {
 
 // The consent screen's accept button drawn as the game draws it: the real glyphs of its English text, rasterised
 // from the installed font as the content kit makes the atlas, advance by their own widths and stay inside the
-// button (x 0.27 to 0.63 of the normalised screen, 813 to 1043 on a 1280-wide target).
+// button over the accept button's clicks (x -0.51 to -0.15 of the normalised screen, 313 to 544 on a 1280-wide
+// target).
 TEST_F(DemoSkinTest, TheConsentButtonTextFitsItsBox) {
     constexpr int kWidth = 1280;
     constexpr int kHeight = 720;
@@ -135,8 +136,8 @@ TEST_F(DemoSkinTest, TheConsentButtonTextFitsItsBox) {
             right = std::max(right, x);
         }
     }
-    EXPECT_GE(left, 813);
-    EXPECT_LE(right, 1043);
+    EXPECT_GE(left, 313);
+    EXPECT_LE(right, 544);
     EXPECT_GT(right - left, 100);  // drawn at its size, not squeezed to a dot
 }
 
