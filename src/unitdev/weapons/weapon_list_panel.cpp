@@ -11,7 +11,6 @@
 #include "rules/weapons/weapon_usability.h"
 #include "rules/weapons/weapon_values.h"
 #include "unitdev/help/help_panel.h"
-#include "unitdev/status/status_screen.h"
 #include "unitdev/rules/unit_checks.h"
 
 #include <algorithm>
@@ -241,8 +240,6 @@ void RegisterWeaponListPanel() {
     service.open = &WeaponListPanel::Open;
     service.update = &WeaponListPanel::Update;
     service.cursorSlot = &WeaponListPanel::GetCursorWeaponSlot;
-    // The support selection hands in the candidate's action record through the battle weapon view, which keeps it as
-    // this list's battle weapon record and shows the candidate's weapons with the record's values.
-    service.setEvaluation = &OpenBattleWeaponStatus;
+    service.setEvaluation = &WeaponListPanel::SetBattleWeaponRecord;
     RegisterWeaponListService(service);
 }
