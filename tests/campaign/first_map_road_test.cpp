@@ -71,11 +71,12 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     // the army at the clear.
     EXPECT_EQ(first.reinforcementTurn, 3);
     ExpectFirstMapClear(first);
-    // The hero's attack played its weapon's animation and cut-in; the hero speaks first: the quote window names him.
+    // The hero's attack played its weapon's animation and cut-in; the hero speaks first: the quote window names the
+    // chosen protagonist by her stored nickname, the default the name entry kept.
     EXPECT_EQ(first.weaponAnimation, first.attackWeapon.battleAnimation);
     EXPECT_EQ(first.cutIn, first.attackWeapon.battleCutIn - 2);
     EXPECT_GE(first.cutIn, 0);
-    EXPECT_EQ(first.speaker, "Ren Aoba");
+    EXPECT_EQ(first.speaker, "Sora");
     EXPECT_TRUE(first.targetGaugeStarted) << "the reaction's animation started no gauge on the target's panel";
     // Every screen drew something: the title, the dialogue, the map, both battle displays.
     const std::pair<const char*, const FrameProbe*> probes[] = {

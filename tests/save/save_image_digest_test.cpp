@@ -135,10 +135,10 @@ TEST_F(SaveImageDigestTest, EachFileOfBothSlotKindsAndTheRootIsWrittenByteForByt
         uint64_t digest;
     };
     const File files[] = {
-        {"map/SYSTEM.BIN", kSystemImageSize, 0x4ad33402ca650e39ull},
+        {"map/SYSTEM.BIN", kSystemImageSize, 0x271ca194ca297b7dull},
         {"map/DESC.BIN", kDescImageSize, 0x0d694c8b80764455ull},
-        {"stage/STAGE.BIN", kStageImageSize, 0x98c8806a34ea8beeull},
-        {"stage/SYSTEM.BIN", kSystemImageSize, 0xefca73ba9eba8239ull},
+        {"stage/STAGE.BIN", kStageImageSize, 0xb2de0ee08d43aa2aull},
+        {"stage/SYSTEM.BIN", kSystemImageSize, 0x4f9091ac996ca87dull},
         {"stage/DESC.BIN", kDescImageSize, 0x3c5337245d3d58a3ull},
         {"root/KEYS.BIN", kKeysImageSize, 0x967580e67bdde1dcull},
         {"root/BGMDATA.BIN", kBgmDataImageSize, 0x02bb7104e3e8ab07ull},

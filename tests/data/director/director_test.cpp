@@ -81,7 +81,7 @@ TEST_F(DirectorTest, SomeKindsSkipTheHolderCheck) {
 
 TEST_F(DirectorTest, RestoredRunTakesTheSavedGroupRecord) {
     // Pool positions (from the first id's slot; the first robots and pilots are fixed, outside the pools).
-    const vela::mt::SavedUnitRecord records[] = {{-1, 0, 0, kPilot, 2, 0xFFFF}, {kRobot, 3, 3, -1, 0, 5}};
+    const vela::mt::SavedUnitRecord records[] = {{-1, 0, 0, kPilot, 4, 0xFFFF}, {kRobot, 3, 3, -1, 0, 5}};
     ASSERT_TRUE(Director().RestoreUnitRun(records, 2));
     CoordinatorListMng* list = Director().GetContainer()->GetList(2);
     ASSERT_EQ(list->Count(), 2);
@@ -98,7 +98,7 @@ TEST_F(DirectorTest, UnitThatCannotBeMadeGivesItsPartsBack) {
     const int32_t pilots = PilotObjectsInUse.GetCount();
     const int32_t tables = WeaponTablesInUse.GetCount();
     EXPECT_EQ(Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false), nullptr);
-    const vela::mt::SavedUnitRecord records[] = {{kRobot, 3, 3, kPilot, 2, 0xFFFF}};
+    const vela::mt::SavedUnitRecord records[] = {{kRobot, 3, 3, kPilot, 4, 0xFFFF}};
     EXPECT_FALSE(Director().RestoreUnitRun(records, 2));
     EXPECT_EQ(RobotObjectsInUse.GetCount(), robots);
     EXPECT_EQ(PilotObjectsInUse.GetCount(), pilots);

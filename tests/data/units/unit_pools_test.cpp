@@ -111,19 +111,19 @@ TEST_F(UnitPoolsTest, ReleasedSlotsComeBackLastAndChosenSlotsMustBeFree) {
     PilotObject* a = AcquirePilotObject(kDemoRaiderPilotId);
     PilotObject* b = AcquirePilotObject(kDemoRaiderPilotId);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(PilotSlotIndex(a), 2);  // slots 0 and 1 are the fixed hero's and the fixed pilot's
-    EXPECT_EQ(PilotSlotIndex(b), 3);
+    EXPECT_EQ(PilotSlotIndex(a), 4);  // slots 0 to 3 are the four fixed pilots' (two of them the protagonists)
+    EXPECT_EQ(PilotSlotIndex(b), 5);
     Coordinator* unit = CreateUnit(nullptr, a, nullptr);
     ReleaseUnitObjects(unit);
     PilotObject* c = AcquirePilotObject(kDemoRaiderPilotId);
-    EXPECT_EQ(PilotSlotIndex(c), 4);
+    EXPECT_EQ(PilotSlotIndex(c), 6);
 
-    EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, 3), nullptr);  // busy
+    EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, 5), nullptr);  // busy
     EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, 1), nullptr);  // a fixed pilot's slot is no pool slot
     EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, 0), nullptr);
     EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, -1), nullptr);
     EXPECT_EQ(AcquirePilotObjectAt(kDemoRaiderPilotId, kPilotSlotCount), nullptr);
-    PilotObject* chosen = AcquirePilotObjectAt(kDemoRaiderPilotId, 2);
+    PilotObject* chosen = AcquirePilotObjectAt(kDemoRaiderPilotId, 4);
     EXPECT_EQ(chosen, a);
     // The robot pool starts at the first robot's slot too; slots 0 to 2 are the fixed Vanguard's, Bulwark's and
     // carrier's.

@@ -137,7 +137,7 @@ TEST_F(SpiritDemoGameTest, TheHeroMarksAndExecutesHisOwnCommandFromTheUnitMenu) 
     PilotObject* pilot = pilot_;
     const int32_t sp = sp_;
     KZT_UIT_Com_Spirit* window = window_;
-    ASSERT_EQ(vela::mt::Coordinator::GetPilotId(hero->Unit()), contentkit::kDemoFirstPilotId);
+    ASSERT_EQ(vela::mt::Coordinator::GetPilotId(hero->Unit()), contentkit::kDemoHeroinePilotId);
     ASSERT_EQ(pilot->data->learnedSpiritMask, 0x3F) << "the hero's six commands are learned at the start";
     ASSERT_GE(sp, 12);
     const MapCameraCtrl* camera = GetMapCamera();

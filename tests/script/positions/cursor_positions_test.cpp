@@ -221,7 +221,7 @@ TEST_F(CursorPositionsTest, WithoutRowsAnOffMapPilotShowsTheFixedPlayerSquadOfIt
     SquadAt(heroes_[2], 2, 2, contentkit::kDemoCarrierRobotId);
     SquadAt(heroes_[3], 3, 3, contentkit::kDemoCarrierRobotId);
     Table("'100', " + Row(3, "0", 135, "99", 0, 7, 7, -1, 0, 0));
-    const int32_t pilot = heroes_[0];
+    const int32_t pilot = heroes_[5];  // no fixed pilot, as the first hero and heroine are
     SetPilotGroup58(pilot, 9);
     const CursorLookup lookup = Find(pilot);
     EXPECT_EQ(CellOf(lookup), Cell(3, 3)) << "the squad of the pilot's group comes before the kind-3 row";

@@ -132,7 +132,7 @@ TEST(DemoStage, ItsPersuasionAndBattleTablesRead) {
     const PersuadeEntry& entry = GetPersuadeEntries()[0];
     EXPECT_EQ(entry.event, 8);
     EXPECT_EQ(entry.gameFlag, -1);
-    EXPECT_EQ(entry.persuaderPilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(entry.persuaderPilotId, contentkit::kDemoHeroinePilotId);
     EXPECT_EQ(entry.targetPilotId, contentkit::kDemoRaiderPilotId);
     EXPECT_EQ(entry.secondEvent, 7);
     EXPECT_EQ(entry.requiredEvent, -1);
@@ -147,7 +147,7 @@ TEST(DemoStage, ItsPersuasionAndBattleTablesRead) {
     EXPECT_EQ(script.battleBgm, 2);
     const EventBattleAction& duel = script.actions[0];
     EXPECT_EQ(duel.kind, 0);
-    EXPECT_EQ(duel.side1.pilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(duel.side1.pilotId, contentkit::kDemoHeroinePilotId);
     EXPECT_EQ(duel.weaponSlot, -1);
     EXPECT_EQ(duel.side2.pilotId, contentkit::kDemoRaiderPilotId);
     EXPECT_EQ(duel.outcome2.kind, 1);
