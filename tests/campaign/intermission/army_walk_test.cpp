@@ -84,9 +84,11 @@ TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheM
     std::vector<int32_t> topPilots;
     for (int32_t i = 0; i < count; ++i) topPilots.push_back(top[i].pilot->definition->pilotId);
     std::sort(topPilots.begin(), topPilots.end());
-    EXPECT_EQ(topPilots, (std::vector<int32_t>{contentkit::kDemoHeroinePilotId, contentkit::kDemoFixedPilotId,
-                                               contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId,
-                                               contentkit::kDemoCadetPilotId}));
+    std::vector<int32_t> expected{contentkit::kDemoHeroinePilotId, contentkit::kDemoFixedPilotId,
+                                  contentkit::kDemoPairPilotId, contentkit::kDemoLoaderPilotId,
+                                  contentkit::kDemoCadetPilotId};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(topPilots, expected);
 
     // No unit of the army may change equipment: that item stays refused.
     EXPECT_EQ(ChooseTopItem(kItemEquipChange), kImPhaseMenu);
