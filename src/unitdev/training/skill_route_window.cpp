@@ -8,6 +8,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
+#include "base/design_screen.h"
 #include "base/memory.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin.h"
@@ -292,8 +293,8 @@ int KZT_SkillRouteWindowMng::TopHandler() {
         return 0;
     }
     if (!sr::PointerOn()) return 0;
-    const float x = static_cast<float>(GetMouseState().posX) / 960.0f - 1.0f;
-    const float y = static_cast<float>(GetMouseState().posY) / 540.0f;
+    const float x = DesignXToSkinCentred(static_cast<float>(GetMouseState().posX));
+    const float y = DesignYToSkin(static_cast<float>(GetMouseState().posY));
     if (!(0.06f < y && y < 0.18f)) return 0;
     for (int32_t tab = 0; tab < kSkillRoutePages; ++tab) {
         const float left = static_cast<float>(tab) * 0.44f - 0.64f;
@@ -372,8 +373,8 @@ void KZT_SkillRouteWindowMng::PageHandler() {
 void KZT_SkillRouteWindowMng::PointerOnPrograms() {
     const KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || !sr::PointerOn()) return;
-    const float x = static_cast<float>(GetMouseState().posX) / 960.0f - 1.0f;
-    const float y = static_cast<float>(GetMouseState().posY) / 540.0f - 1.0f;
+    const float x = DesignXToSkinCentred(static_cast<float>(GetMouseState().posX));
+    const float y = DesignYToSkinCentred(static_cast<float>(GetMouseState().posY));
     const std::span<const int32_t> kinds = GetSkillRoutePageKinds(page);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SkinRect box;
