@@ -7,13 +7,11 @@
 
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
+#include "data/unit_rules.h"
 
 namespace rask::mt {
 class TagDun;
 }
-
-// Side 0 and not AI-controlled (bit 0 of the map state's AI bits); false for null.
-bool IsActivePlayerTag(const rask::mt::TagDun* tag);
 
 namespace rask::mt {
 
@@ -61,12 +59,8 @@ bool HasRobotFlag35(const TagDun* tag);
 
 // Movement value of the slot-0 unit (UnitMoveCapability); 0 without a unit. Declared with the unit values.
 uint16_t GetCellMoveValue(const TagDun* tag);
-// The layers the squad's unit may take on a cell: 2 air, 8 ground, 0x20 water, 0x80 under.
-uint8_t GetCellMoveFlags(const TagDun* tag, int32_t x, int32_t y);
 // The movement value with its low byte replaced by the layers the squad may change to on its own cell.
 uint16_t GetLayerChangeOptions(const TagDun* tag);
-// Movement range: the slot-0 unit's movement, +3 with spirit effect 10, +2 with EX action 0; at most 20.
-int32_t GetMoveRange(const TagDun* tag);
 // Actions per phase, 1..3.
 int32_t GetActionCount(const TagDun* tag);
 // Raises the per-phase battle counter (at most 20); the new value.
@@ -85,8 +79,6 @@ bool HasRobotFlag35(const RobotObject* robot);
 bool AreTagsSameSide(const rask::mt::TagDun* a, const rask::mt::TagDun* b);
 bool AreSidesInSameGroup(int32_t a, int32_t b);
 bool AreTagsInSameSideGroup(const rask::mt::TagDun* a, const rask::mt::TagDun* b);
-// The side-relation test of the event layer: whether a treats b as a target.
-bool IsRelatedUnit(const rask::mt::TagDun* a, const rask::mt::TagDun* b);
 // IsRelatedUnit unless the squad is under (layer 3).
 bool IsRelatedTargetSquad(const rask::mt::TagDun* from, const rask::mt::TagDun* tag);
 // Byte 10 of the current scenario record.
@@ -107,14 +99,9 @@ const PilotDefinition* GetPilotDefinitionById(int32_t pilotId);
 // Movement capability (16 bits): low byte four 2-bit fields (air, ground, water, under: 0 none, 1 some, 2 all
 // members), high byte the move-type index (81, 82, 83 the special forms). 0 without a unit.
 uint16_t UnitMoveCapability(const vela::mt::Coordinator* unit);
-// The cell move flags of a movement value at a cell.
-uint8_t GetCellMoveFlags(uint16_t moveInfo, int32_t x, int32_t y);
-// 0, 1, 2 or 3: how the squad stands on its cell's terrain (force: as if its layer were offered there).
-int32_t GetTagCellTerrainMode(const rask::mt::TagDun* tag, int32_t force);
 // 1 on space terrain; else 0 air, 1 ground, 2 water by the flags of the own cell; -1 when none.
 int32_t GetTagCellMoveClass(const rask::mt::TagDun* tag);
 // Terrain class (0 water, 1 land, 2 space) of the squad's cell or of a cell; land off the map.
-int32_t GetTagCellTerrainValue(const rask::mt::TagDun* tag);
 int32_t GetCellTerrainValue(int32_t x, int32_t y);
 // The terrain-effect entry of the squad's cell.
 struct TerrainEffect;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/records/unit_objects.h"
+#include "data/unit_rules.h"
 
 namespace rask::mt {
 class TagDun;
@@ -16,16 +17,9 @@ class Coordinator;
 
 // The four terrain rank bytes (air, ground, water, space) of the unit's robot; all 0 without robot data.
 void GetTerrainRanks(const Coordinator* unit, std::array<uint8_t, 4>& ranks);
-// The robot's movement-type index from bits 0-3 of its definition's flag word (54, 18, 6, 2 each); with bit 4, 54,
-// 60 and 6 become the special forms 81, 82 and 83. 0 without a robot definition.
-int32_t GetMoveTypeIndex(const Coordinator* unit);
 }  // namespace vela::mt
 
 namespace rask::mt {
-// The movement value of the squad's slot-0 unit at its own cell: low byte four 2-bit levels (air, ground, water,
-// under: 0 none, 1 some, 2 all members can), high byte the move-type code (81, 82, 83 the special forms); 0 without
-// a unit.
-uint16_t GetCellMoveValue(const TagDun* tag);
 }  // namespace rask::mt
 
 // The pilot's four terrain ranks (codes 0..5: S, A, B, C, D, none); all 0 without pilot data.
@@ -37,15 +31,8 @@ constexpr uint8_t MixedTerrainRank(uint8_t pilotRank, uint8_t robotRank) {
     return static_cast<uint8_t>((pilotRank + robotRank + 1) / 2);
 }
 // Movement-type flags 0..2 (air, ground, water) of the robot's stored capability bits; flag 3 (under) is never set.
-bool IsRobotMoveFlag0(const vela::mt::Coordinator* unit, const RobotObject* robot);
-bool IsRobotMoveFlag1(const vela::mt::Coordinator* unit, const RobotObject* robot);
-bool IsRobotMoveFlag2(const vela::mt::Coordinator* unit, const RobotObject* robot);
-bool IsRobotMoveFlag3(const vela::mt::Coordinator* unit, const RobotObject* robot);
 // The OR of the active spirit-effect flag words of the unit's crew pilots (bit n - 1 = effect n); 0 for null.
 uint32_t GetCrewSpiritFlags(const vela::mt::Coordinator* unit);
-// Whether a crew member holds spirit effect n, through the spirit flag-bit table; false for n = 0 and for an index
-// without a flag.
-bool HasCrewSpiritEffect(const vela::mt::Coordinator* unit, int32_t index);
 // The same for the squad's slot-0 unit; 0 (false) without one.
 uint32_t GetTagCrewSpiritFlags(const rask::mt::TagDun* tag);
 bool HasTagCrewSpiritEffect(const rask::mt::TagDun* tag, int32_t index);

@@ -14,7 +14,7 @@
 #include "data/roster/unit_servicer.h"
 #include "data/window_queries.h"
 #include "platform/os/random.h"
-#include "rules/robots/robot_values.h"
+#include "data/unit_rules.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,8 +8,7 @@
 #include "data/heap_singleton.h"
 #include "data/records/master_rows.h"
 #include "data/roster/roster_services.h"
-#include "rules/robots/robot_values.h"
-#include "rules/weapons/weapon_values.h"
+#include "data/unit_rules.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "data/coordinator.h"
 #include "data/master/master_lookups.h"
 #include "data/roster/change_record.h"
-#include "rules/robots/robot_values.h"
+#include "data/unit_rules.h"
 
 namespace vela::mt {
 

@@ -9,7 +9,7 @@
 #include "data/roster/unit_servicer.h"
 #include "data/roster/unit_services.h"
 #include "data/roster/weapon_servicer.h"
-#include "rules/pilots/pilot_skills.h"
+#include "data/unit_rules.h"
 
 namespace vela::mt {
 

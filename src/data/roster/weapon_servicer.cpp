@@ -1,7 +1,7 @@
 #include "data/roster/weapon_servicer.h"
 
 #include "data/coordinator.h"
-#include "rules/weapons/weapon_values.h"
+#include "data/unit_rules.h"
 
 namespace vela::mt {
 

@@ -2,7 +2,7 @@
 
 #include "data/director/startup_values.h"
 #include "data/roster/change_record.h"
-#include "rules/roster/unit_change_requests.h"
+#include "data/unit_rules.h"
 #include "script/preloaded_scripts.h"
 
 namespace vela::mt {

@@ -10,10 +10,7 @@
 #include "data/roster/roster_services.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "rules/ranges/target_lists.h"
-#include "rules/squads/squad_collectors.h"
-#include "rules/squad_queries.h"
-#include "rules/weapons/weapon_usability.h"
+#include "data/unit_rules.h"
 
 namespace vela::mt {
 

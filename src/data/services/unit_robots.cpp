@@ -8,8 +8,7 @@
 #include "data/forms/shape_change_catalogue.h"
 #include "data/lists/list_iterators.h"
 #include "data/lists/unit_list_mng.h"
-#include "rules/forms/form_changes.h"
-#include "rules/roster/unit_masks.h"
+#include "data/unit_rules.h"
 
 namespace {
 

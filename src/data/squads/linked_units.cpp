@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "rules/robots/unit_links.h"
+#include "data/unit_rules.h"
 
 int32_t CollectLinkedUnits(vela::mt::Coordinator* unit, CoordinatorListMng& target, int32_t flag) {
     target.Clear();

@@ -14,10 +14,7 @@
 #include "data/squads/tag_list_ops.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "rules/roster/crew_refresh.h"
-#include "rules/roster/pilot_resets.h"
-#include "rules/roster/unit_masks.h"
-#include "rules/squad_queries.h"
+#include "data/unit_rules.h"
 
 namespace rask::mt {
 

@@ -13,7 +13,7 @@
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "map/unit_map_effects.h"
-#include "rules/roster/unit_masks.h"
+#include "data/unit_rules.h"
 #include "save/save_blocks.h"
 
 namespace rask::mt {

@@ -8,9 +8,8 @@
 #include "data/pilot_names.h"
 #include "data/records/data_model_state.h"
 #include "data/units/container_of_coordinator.h"
-#include "rules/pilots/pilot_values.h"
+#include "data/unit_rules.h"
 #include "ui/sys_text.h"
-#include "rules/tables/ability_texts.h"
 #include "data/windows/name_join.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "data/windows/pilot_skill_slots.h"
 
 #include "data/coordinator.h"
-#include "rules/tables/skill_tables.h"
+#include "data/unit_rules.h"
 
 int32_t GetPilotSlotSkillId(const vela::mt::Coordinator* unit, int32_t key) {
     if (unit == nullptr || unit->pilot == nullptr || unit->pilot->data == nullptr) return 0;

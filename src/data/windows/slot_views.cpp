@@ -4,9 +4,8 @@
 #include "data/master/runtime_build.h"
 #include "data/spirit_info_helper.h"
 #include "map/spirit_target_type.h"
-#include "rules/tables/ability_texts.h"
+#include "data/unit_rules.h"
 #include "ui/sys_text.h"
-#include "rules/parts/part_slots.h"
 
 #include <array>
 

@@ -10,9 +10,7 @@
 #include "data/windows/weapon_reads.h"
 #include "music/bgm_display.h"
 #include "music/unit_bgm_title.h"
-#include "rules/robots/robot_values.h"
-#include "rules/status/unit_checks.h"
-#include "rules/unit_rule_values.h"
+#include "data/unit_rules.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
-#include "rules/pilots/pilot_skills.h"
+#include "data/unit_rules.h"
 
 bool IsUnitGroupByte12Bit0(const vela::mt::Coordinator* unit) {
     return unit != nullptr && unit->group != nullptr && (unit->group->stateWord & 1u) != 0;

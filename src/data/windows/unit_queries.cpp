@@ -7,13 +7,8 @@
 #include "data/squads/tag_dun.h"
 #include "data/unit_marks.h"
 #include "data/windows/weapon_reads.h"
-#include "rules/pilots/pilot_stats.h"
-#include "rules/robots/robot_values.h"
-#include "rules/squad_queries.h"
-#include "rules/squads/squad_tension.h"
-#include "rules/weapons/weapon_values.h"
+#include "data/unit_rules.h"
 #include "ui/sys_text.h"
-#include "rules/robots/upgrade_levels.h"
 
 #include <algorithm>
 

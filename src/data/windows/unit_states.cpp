@@ -6,8 +6,7 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "data/progress_display.h"
 #include "data/records/group_record.h"
-#include "rules/status/ailments.h"
-#include "rules/unit_rule_values.h"
+#include "data/unit_rules.h"
 
 #include <array>
 
@@ -185,7 +184,6 @@ bool IsKeyInPairTable(int32_t key) { return FindPairByCode(key) != nullptr; }
 
 #include "data/window_queries.h"
 #include "data/windows/weapon_reads.h"
-#include "rules/status/unit_checks.h"
 
 int32_t GetUnitPanelFlags(const Coordinator* unit, int32_t weaponSlot) {
     int32_t flags = IsMapWeapon(unit, weaponSlot) ? 0x100 : 0;

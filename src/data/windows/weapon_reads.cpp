@@ -2,7 +2,7 @@
 #include "data/windows/weapon_reads.h"
 
 #include "data/coordinator.h"
-#include "rules/weapons/weapon_values.h"
+#include "data/unit_rules.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/unit_rules.h"
+
 class CoordinatorListMng;
 
 namespace vela::mt {
@@ -40,7 +42,6 @@ bool ChangeUnitToForm(int32_t robotId, CoordinatorListMng& result, uint32_t flag
 // ChangeUnitToForm; failing that, through the intermediate form of the id (the result then holds only the units of
 // the second change).
 bool ChangeUnitToFormVia(int32_t robotId, CoordinatorListMng& result, uint32_t flags);
-bool ChangeUnitFormById(int32_t robotId, uint32_t flags);
 // Whether the squad form change of the robot id would work (ChangeUnitToFormVia with flags 6).
 bool SquadFormChangeTest(int32_t robotId);
 // Separates the pair whose first member carries the robot id; the owning squad of that unit, or null.

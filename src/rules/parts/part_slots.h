@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/coordinator.h"
+#include "data/unit_rules.h"
 
 inline constexpr int32_t kRobotPartSlots = 4;
 
@@ -18,7 +19,6 @@ inline constexpr int32_t kPartPoolAny = 2;
 // custom bonus (robot ability), at most 4; 0 without definition.
 int32_t CountUnitPartSlots(const RobotObject* robot);
 int32_t GetRobotPartSlotCount(const RobotObject* robot);
-int32_t GetUnitPartSlotCount(const vela::mt::Coordinator* unit);
 
 // The index of a slot holding `kind` whose bonus flag matches the pool, searching all four slots from slot 0 up, or
 // from slot 3 down with fromLast; -1 when none or without robot data.

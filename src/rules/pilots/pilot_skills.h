@@ -8,6 +8,7 @@
 
 #include "data/coordinator.h"
 #include "data/windows/slot_views.h"
+#include "data/unit_rules.h"
 
 struct EffectSubject;
 
@@ -51,8 +52,6 @@ void RefreshAllSpiritSlots();
 // The level of the pilot's skill of the group (walking the used slots); 0 when none.
 int32_t GetPilotSkillLevelByGroup(const PilotObject* pilot, int32_t group);
 int32_t GetUnitPilotSkillLevelByGroup(const vela::mt::Coordinator* unit, int32_t group);
-// The level of the pilot's skill in the group of skill id `skillId`; 0 when none.
-int32_t PilotHasSkill(const PilotObject* pilot, int32_t skillId);
 // The radius of the unit's skill area (the area its pilot's commanding skill, skill 87's group, reaches): the skill's
 // level plus 1; 0 without the skill or a unit.
 int32_t GetUnitSkillAreaRange(const vela::mt::Coordinator* unit);

@@ -8,6 +8,7 @@
 
 #include "data/coordinator.h"
 #include "rules/effects/effect_params.h"
+#include "data/unit_rules.h"
 
 inline constexpr int32_t kCrewCapacity = 6;
 // Writes the crew (the unit's pilot first, then the sub pilots of its relation chain, at most six) into `out`;
@@ -84,8 +85,6 @@ void ApplyDestroyerWillEvent(rask::mt::TagDun* tag, bool mapWeapon);
 // loses at most down to 100.
 void LowerCrewWill(vela::mt::Coordinator* unit);
 bool CanLowerCrewWill(const vela::mt::Coordinator* unit);
-// Maximum Will: 180, 160 with a part of byte 115 = 11 and none of 7, plus the maximum-Will bonus; at most 300.
-int16_t GetPilotMaxWill(const PilotObject* pilot);
 // Will with the ailment levels of the battle-state word (kinds 3 and 9), clamped; the stored Will when locked or
 // without a word.
 int16_t GetEffectiveWill(const PilotObject* pilot, const uint32_t* battleState);

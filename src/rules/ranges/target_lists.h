@@ -7,6 +7,7 @@
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
 #include "rules/ranges/range_cells.h"
+#include "data/unit_rules.h"
 
 namespace rask::mt {
 class TagDun;
@@ -22,9 +23,6 @@ int32_t ListWeaponTargets(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, in
 // The same for a map weapon's area (every searchable squad when the weapon hits everyone).
 int32_t ListMapWeaponTargets(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
                              const MapWeaponPoint* point, std::span<rask::mt::TagDun*> out, bool highlight);
-// Nothing unless the weapon is usable for the squad's own attack.
-int32_t ListUsableWeaponTargets(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, int32_t moved,
-                                const MapWeaponPoint* point, std::span<rask::mt::TagDun*> out, bool highlight);
 // Squads next to the carrier that may board it; at most 4.
 int32_t ListCollectableSquads(rask::mt::TagDun* carrier, std::span<rask::mt::TagDun*> out, bool highlight);
 // The same, appended to a squad list (not cleared); the count appended.

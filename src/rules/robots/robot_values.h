@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/coordinator.h"
+#include "data/unit_rules.h"
 
 namespace rask::mt {
 class TagDun;
@@ -48,22 +49,13 @@ void RecomputeParameters(vela::mt::Coordinator* unit, uint32_t mask);
 // least 0.
 void ComputeCombatStats(const vela::mt::Coordinator* unit, int32_t& armour, int32_t& mobility, int32_t& sight,
                         const uint32_t* battleFlags = nullptr);
-int32_t GetCombatStat1(const vela::mt::Coordinator* unit, const uint32_t* battleFlags = nullptr);  // armour
-int32_t GetCombatStat2(const vela::mt::Coordinator* unit, const uint32_t* battleFlags = nullptr);  // mobility
-int32_t GetCombatStat3(const vela::mt::Coordinator* unit, const uint32_t* battleFlags = nullptr);  // sight
 // Armour, mobility, sight, then -1/0/1 for each against the stored value.
 void GetCombatStatsWithTrend(const vela::mt::Coordinator* unit, int16_t (&out)[6]);
-// Stored movement + effect type 88 + the tension movement bonus (16-bit sum); the stored movement alone without a
-// context.
-uint16_t GetMovement(const vela::mt::Coordinator* unit);
 // One stored terrain rank (0 air .. 3 space); 0 without robot data.
 uint8_t GetTerrainRank(const vela::mt::Coordinator* unit, int32_t terrain);
 
 // The stored values; 0 without robot data.
-int32_t GetMaxHp(const vela::mt::Coordinator* unit);
-int32_t GetHp(const vela::mt::Coordinator* unit);
 int32_t GetMaxEn(const vela::mt::Coordinator* unit);
-int32_t GetEn(const vela::mt::Coordinator* unit);
 
 // HP := min(HP + amount, maximum HP); the amount added. Records the unit for the unlock tracking.
 int32_t AddHp(vela::mt::Coordinator* unit, int32_t amount);
@@ -91,7 +83,6 @@ void SetPilotSpToStartValue(PilotObject* pilot);
 
 // The part kind in a slot; 0 at or beyond the part-slot count.
 int32_t GetPartKind(const vela::mt::Coordinator* unit, int32_t slot);
-int32_t GetPartSlotCount(const vela::mt::Coordinator* unit);
 // Whether an equipped part grants the commanding skill's support range (a part of special value 8 at byte 115).
 bool HasSupportRangePart(const vela::mt::Coordinator* unit);
 
@@ -100,8 +91,6 @@ uint8_t GetRobotDefinitionByte85(const RobotObject* robot);
 int32_t GetUpgradeLevel(const RobotObject* robot, int32_t kind);
 int32_t GetCustomBonus(const RobotObject* robot);
 bool CanChooseCustomBonus(const RobotObject* robot);
-// Sum of the five levels x 100 / 50 (75 in the extended-upgrade mode).
-int32_t GetUpgradePercent(const RobotObject* robot);
 // (to - from) x the stat's per-level value; 0 when to <= from or for another kind.
 int32_t GetUpgradeGain(const RobotObject* robot, int32_t kind, int32_t from, int32_t to);
 // Money from one level to another over the cumulative tables; 0 when `to` is 0 or outside the tables.

@@ -7,12 +7,11 @@
 #include <span>
 
 #include "data/coordinator.h"
+#include "data/unit_rules.h"
 
 namespace rask::mt {
 class TagDun;
 }
-
-inline constexpr int32_t kLinkedUnitCapacity = 21;
 
 // Link kinds the propagation treats apart; every other kind is a form that mirrors the unit.
 inline constexpr int32_t kLinkCombined = 5;  // formed by combining this unit with a partner
@@ -26,13 +25,6 @@ inline constexpr uint32_t kLinkMaskSeparate = 4100;           // kinds 2, 12
 inline constexpr uint32_t kLinkMaskGauges = 4231;             // self, kinds 1, 2, 7, 12
 inline constexpr uint32_t kLinkMaskGaugesAll = 4247;          // self, kinds 1, 2, 4, 7, 12
 inline constexpr uint32_t kLinkMaskAllKinds = 0xFFFE;         // kinds 1..15
-inline constexpr uint32_t kLinkMaskAllWithSelf = 0xFFFF;
-
-struct LinkedUnitEntry {
-    vela::mt::Coordinator* unit;
-    RobotObject* robot;
-    int32_t kind;
-};
 
 // One raw answer of the relation lookup.
 struct LinkedUnitRelation {
@@ -42,10 +34,6 @@ struct LinkedUnitRelation {
 
 namespace vela::mt {
 
-// The unit itself first when mask bit 0 is set, then its linked units among the director's first unit list and,
-// with the flag, its second list, each admitted by the mask; at most 21 in all. The count.
-int32_t CollectLinkedUnits(Coordinator* unit, std::span<LinkedUnitEntry, kLinkedUnitCapacity> out, uint32_t mask,
-                           int32_t secondList);
 // Appends the raw relations (kinds 15 -> 12, 16 -> 13, -1 -> 4; 0 and -1 dropped) that the mask admits while `out`
 // has room; the new count.
 int32_t AppendLinkedRelations(std::span<const LinkedUnitRelation> relations, uint32_t mask,

@@ -6,11 +6,10 @@
 #include <span>
 
 #include "data/coordinator.h"
+#include "data/unit_rules.h"
 
 inline constexpr int32_t kUpgradeLevelKinds = 6;
 
-// The level of kind 0..5 of the unit's robot; 0 for another kind or without robot data.
-int32_t GetUnitUpgradeLevel(const vela::mt::Coordinator* unit, int32_t kind);
 // Writes the six levels in kind order, then copies them to every linked unit (all link kinds, first unit list);
 // the low nibble of byte 129 and the custom-bonus nibble stay each robot's own. Nothing is recomputed: the caller
 // recomputes.

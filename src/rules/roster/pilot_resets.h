@@ -2,8 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "data/unit_rules.h"
+
 struct PilotObject;
 
-// Refreshes the pilot from its definition; with flag 8 also clears its locks and spirit flags, sets Will to 100
-// and clears its counters.
-void ResetPilotForNewGame(PilotObject* pilot, uint32_t flags);

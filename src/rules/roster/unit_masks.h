@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/unit_rules.h"
+
 class CoordinatorListMng;
 
 namespace vela::mt {
@@ -12,16 +14,6 @@ class Coordinator;
 
 // Whether no set bit of the mask rejects the unit; a null unit never passes.
 bool UnitMatchesMask(const vela::mt::Coordinator* unit, uint64_t mask);
-
-using UnitPredicate = bool (*)(vela::mt::Coordinator* unit);
-// Appends the units of `source` that pass the mask and the predicate (when given) to `destination` (not cleared),
-// pairing by robot or pilot as bits 62 and 63 ask; the destination's count. Not reentrant: the pairing marks are
-// shared, so a predicate must not start another pairing collection.
-int32_t CollectUnitsByMask(const CoordinatorListMng& source, CoordinatorListMng& destination, uint64_t mask,
-                           UnitPredicate predicate);
-// Among the units of `list` in the unit's shape-change group, the first passing kTagUnitMask (one per robot and
-// pilot); null when none or when the unit itself is among them.
-vela::mt::Coordinator* FindLinkedUnitByMask(const CoordinatorListMng& list, vela::mt::Coordinator* unit);
 
 // Mark flags of ClearUnitMarks: which records (robots, pilots) and which marks.
 inline constexpr uint32_t kMarkRobots = 0x1;
@@ -36,14 +28,10 @@ inline constexpr uint32_t kMarkSetOnMap = 0x10000;
 // units on the map then get their on-map mark.
 void ClearUnitMarks(uint32_t flags);
 
-// Whether the robot id is in its current form: not -1, and without shape change or a key of the state holder.
-bool CheckLinkedIdsFlag(int32_t robotId);
-
 // The fixed masks of the collectors.
 inline constexpr uint64_t kDefaultListMask = 0x145120000002full;
 inline constexpr uint64_t kMask800 = 0x8000000000000800ull;
 // The mask of units that may stand in a squad, also the linked-unit mask.
-inline constexpr uint64_t kTagUnitMask = 0xc001451400000020ull;
 inline constexpr uint64_t kMainListPairMask = 0xc00145040000092bull;
 inline constexpr uint64_t kThirdListPairMask = 0xc000a8820000092bull;
 inline constexpr uint64_t kFlaggedUnitMask = 0x8001000000000c07ull;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <span>
 
+#include "data/unit_rules.h"
+
 namespace rask::mt {
 class TagDun;
 }
-
-inline constexpr int32_t kMaxCollectedSquads = 243;
 
 // Phase kinds: the groups that act in turn on the map.
 inline constexpr int32_t kPhasePlayer = 0;  // side 0, not AI-controlled

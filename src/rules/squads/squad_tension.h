@@ -3,16 +3,16 @@
 #pragma once
 #include <cstdint>
 
+#include "data/unit_rules.h"
+
 namespace rask::mt {
 class TagDun;
 }
 
-inline constexpr int32_t kTensionMax = 10;
 inline constexpr int32_t kExCommandCount = 4;
 
 // Tension := min(tension + amount, 10), the amount taken as an 8-bit unsigned value; the change is notified.
 void AddTagTension(rask::mt::TagDun* tag, int32_t amount);
-int32_t GetTagTension(const rask::mt::TagDun* tag);
 // Tension and its latch to 0.
 void ResetTagTension(rask::mt::TagDun* tag);
 // Tension := max(tension - cost, 0).
@@ -22,4 +22,3 @@ void PayTagTension(rask::mt::TagDun* tag, int32_t cost);
 void SetTagExAction(rask::mt::TagDun* tag, int32_t i);
 void ClearTagExAction(rask::mt::TagDun* tag, int32_t i);
 void ClearTagExActions(rask::mt::TagDun* tag);
-bool IsTagExActionActive(const rask::mt::TagDun* tag, int32_t i);

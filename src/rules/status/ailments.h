@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/records/unit_objects.h"
+#include "data/unit_rules.h"
 
 inline constexpr int32_t kAilmentKindCount = 9;
 
@@ -53,8 +54,6 @@ const AilmentSideEntry& GetAilmentSideEntry(int32_t kind);
 const AilmentRow& GetAilmentRow(int32_t kind);
 
 // Level 0..3 of a kind on the pilot (robot); 0 for a kind of the other side, outside 1..9 or without a record.
-int32_t GetPilotAilmentLevel(const PilotObject* pilot, int32_t kind);
-int32_t GetRobotAilmentLevel(const RobotObject* robot, int32_t kind);
 // Stores level & 3; ignored for a kind of the other side or outside 1..9. The robot form answers the kind's byte
 // with the kind's bits cleared (0 when ignored).
 void SetPilotAilmentLevel(PilotObject* pilot, int32_t kind, int32_t level);
@@ -66,6 +65,3 @@ void StepDownRobotAilment(RobotObject* robot, int32_t kind);
 void ClearPilotAilments(PilotObject* pilot);
 void ClearRobotAilments(RobotObject* robot);
 
-// A fixed pilot (definition flag 0x80000) of non-zero first base stat while bit 31 of the game-state flag word is set:
-// its battle stats are halved as by ailment 5, and the ailment display counts it as afflicted.
-bool IsFlaggedDefinition(const PilotObject* pilot);

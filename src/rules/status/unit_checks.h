@@ -4,13 +4,11 @@
 #include <cstdint>
 
 #include "data/coordinator.h"
+#include "data/unit_rules.h"
 
 class CoordinatorListMng;
 
 // Robot ability bit 24 (supply), 25 (repair) and 34 (adjacent support); false without robot or pilot.
-bool HasRobotAbility24(const vela::mt::Coordinator* unit);
-bool HasRobotAbility25(const vela::mt::Coordinator* unit);
-bool HasRobotAbility34(const vela::mt::Coordinator* unit);
 // The same tests on the first unit of a list; false for an empty list.
 bool HasUnitRobotAbility24(const CoordinatorListMng& units);
 bool HasUnitRobotAbility25(const CoordinatorListMng& units);

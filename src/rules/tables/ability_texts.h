@@ -7,8 +7,7 @@
 #include <span>
 
 #include "data/coordinator.h"
-
-inline constexpr int32_t kAbilityTextSize = 512;
+#include "data/unit_rules.h"
 
 // The text (from the scene text table) and value of the pilot's ability:
 //   no pilot or record, or the generic pilot family: "Com_Blank", 1;
@@ -31,10 +30,6 @@ void AssignRobotAbility(RobotObject* robot);
 bool HasPilotAbility(const PilotObject* pilot);
 bool HasRobotAbility(const RobotObject* robot);
 bool HasUnitRobotAbility(const vela::mt::Coordinator* unit);
-
-// The scene text table's text of a key, or the key itself when the table lacks it; returns the stored value (1 for
-// a missing key).
-int32_t GetSceneText(const char* key, std::span<char, kAbilityTextSize> out);
 
 // Whether all five upgrade levels of the robot (HP, EN, sight, mobility, armour) are at least 5.
 bool IsRobotFullyUpgraded(const RobotData* robot);

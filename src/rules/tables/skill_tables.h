@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rules/effects/effect_records.h"
+#include "data/unit_rules.h"
 
 struct SkillLevelRow {
     int32_t id;
@@ -28,8 +29,6 @@ int32_t FindSkillLevelRowIndex(int32_t id);
 const SkillLevelRow& FindSkillLevelRow(int32_t id);
 // The key set of a group; null for a group outside 0..59.
 const TextKeyBlock* GetSkillGroupKeys(int32_t group);
-// The group of an id's row (0 for an id without a row).
-int32_t GroupOfSkillId(int32_t id);
 // n levels above the id within its group, capped at the group's top level; the id itself for n < 1; 0 for an id
 // without a row.
 int32_t AdvanceSkillId(int32_t id, int32_t n);

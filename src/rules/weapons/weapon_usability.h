@@ -8,6 +8,7 @@
 #include <span>
 
 #include "data/coordinator.h"
+#include "data/unit_rules.h"
 
 namespace rask::mt {
 class TagDun;
@@ -29,10 +30,8 @@ inline constexpr uint32_t kWeaponStunned = 0x4000;
 inline constexpr uint32_t kWeaponOtherPilot = 0x8000;
 
 // Use kinds.
-inline constexpr int32_t kUseOwnAttack = 0;
 inline constexpr int32_t kUseSupport = 1;
 inline constexpr int32_t kUseFollowUp = 2;
-inline constexpr int32_t kUseCounter = 3;
 
 using WeaponStates = std::array<int32_t, kWeaponSlotCount>;   // 1 usable, 0 not, -1 empty slot
 using WeaponReasons = std::array<uint32_t, kWeaponSlotCount>;
@@ -40,9 +39,6 @@ using WeaponReasons = std::array<uint32_t, kWeaponSlotCount>;
 // 1 usable, 0 not (reasons set), -2 a combination weapon that is not ready, -1 no weapon present (reasons 0).
 int32_t CanUseWeapon(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, int32_t moved,
                      int32_t useKind, int32_t firstSlot, uint32_t* reasons);
-// 1 when the target is hostile, within the weapon's range and the weapon's rank on its terrain is not 4.
-int32_t IsTargetInReach(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, rask::mt::TagDun* target,
-                        uint32_t* reason);
 // The same against the attack-range marks of the map (BuildWeaponRangeCells first).
 int32_t IsTargetInMarkedRange(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
                               rask::mt::TagDun* target, uint32_t* reason);
@@ -70,9 +66,6 @@ private:
     bool everyone_;                         // a map weapon that hits every side
     std::array<int8_t, 4> terrainRanks_;  // -1 not asked yet
 };
-// 1 usable with a hostile searchable squad in marked reach; 0 usable but none; else CanUseWeapon's answer.
-int32_t CanUseWeaponOnAnyTarget(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, int32_t moved,
-                                int32_t useKind, uint32_t* reasons);
 // The squad's own attack: per slot, usable against some target; the number of usable slots.
 int32_t ListAttackWeapons(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t moved, WeaponStates& states,
                           WeaponReasons& reasons);

@@ -10,6 +10,7 @@
 
 #include "data/coordinator.h"
 #include "rules/robots/weapon_gauges.h"
+#include "data/unit_rules.h"
 
 // Source mask bits; the game passes kWeaponSourceAll everywhere.
 inline constexpr uint32_t kWeaponSourceUpgrades = 1;  // the weapon upgrade level and the custom bonus
@@ -23,16 +24,12 @@ inline constexpr int32_t kInfiniteWeaponRange = 48;
 // Ammunition gauges count in 1/36 of a base shot.
 inline constexpr int32_t kAmmoGaugeUnitsPerShot = 36;
 
-// Base power + upgrade-table power + parts + a positive effect bonus. Without an effect bonus the sum is kept to
-// 16 bits.
-int32_t GetWeaponPower(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 // Base hit + 20 per hit part + a positive effect bonus.
 int32_t GetWeaponHit(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 // Base critical + the parts' critical total + a positive effect bonus.
 int32_t GetWeaponCritical(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 // EN per use: x 90 / 100 with an EN-saving part, then x percent / 100 + bonus from effects, never below 0. A weapon
 // without a base cost costs nothing whatever the sources say.
-int32_t GetWeaponEnCost(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 int32_t GetWeaponEnCostB(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 
 // Ammunition kind 0..4 of the unit's slot (stacked ammunition percent 120, 150, 180, 225 give 1..4): the kind of
@@ -42,7 +39,6 @@ int32_t GetWeaponAmmoKind(vela::mt::Coordinator* unit, int32_t slot);
 int32_t GetAmmoGaugeStep(int32_t kind);
 // Maximum shots (the shots a full gauge holds for the slot's kind); with `raw`, base ammunition + a positive
 // ammunition bonus.
-int32_t GetWeaponAmmo(vela::mt::Coordinator* unit, const WeaponRecord* weapon, bool raw);
 int32_t GetWeaponAmmoForward(vela::mt::Coordinator* unit, const WeaponRecord* weapon, bool raw);
 // Shots left in a gauge: gauge / 36 for kind 0, rounded to the nearest shot for kinds 1..4.
 int32_t GetRemainingShots(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint16_t gauge);
@@ -62,8 +58,6 @@ bool NeedsAmmoRefill(vela::mt::Coordinator* unit);
 // 0 when the weapon needs no Will; else base + the effect engine's Will bonus.
 int32_t GetWeaponRequiredWill(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 // Maximum range with bonuses (a map weapon's is never changed), at least the minimum range.
-int32_t GetWeaponMaxRange(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
-int32_t GetWeaponMinRange(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 // Terrain rank 0 (best) .. 4 (unusable) on terrain 0 air, 1 land, 2 water, 3 space; bonuses only ever lower it.
 int32_t GetWeaponTerrainRank(vela::mt::Coordinator* unit, const WeaponRecord* weapon, int32_t terrain,
                              uint32_t mask);
@@ -82,20 +76,12 @@ WeaponReach GetWeaponReach(vela::mt::Coordinator* unit, const WeaponRecord* weap
 int32_t GetWeaponKind(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 
 // Attributes: the record's flag, or what parts, spirits, robot abilities and effects grant.
-bool IsWeaponUsableAfterMove(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 bool IsWeaponBarrierPenetrating(vela::mt::Coordinator* unit, const WeaponRecord* weapon, uint32_t mask);
 bool IsWeaponSizeGapIgnoring(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
-bool IsBeamWeapon(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
-bool IsCounterWeapon(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
-bool IsGravityWeapon(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
-// The status ailment the weapon inflicts (an effect-granted one before the record's own).
-int32_t GetWeaponSpecialEffect(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 // The weapon exists and has power.
 bool IsWeaponPresent(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 bool IsInfiniteRangeWeapon(const WeaponRecord* weapon);
 bool WeaponUsesAmmo(const WeaponRecord* weapon);
-bool IsComboWeapon(const WeaponRecord* weapon);
-bool IsMapWeapon(const WeaponRecord* weapon);
 
 // The pilot-skill requirement of a weapon. Without one, ok is -1 and the rest 0.
 struct WeaponSkillCheck {

@@ -38,7 +38,7 @@ constexpr int32_t kFormChangeEffect = 9;
 constexpr int32_t kFormChangeTest = 6;
 constexpr int32_t kNoLayerChange = 5;
 constexpr int32_t kAreaRectangle = 200;
-constexpr uint8_t kTensionMax[3] = {2, 2, 5};
+constexpr uint8_t kTensionValueMax[3] = {2, 2, 5};
 
 TagDun* KeyTag(const ScriptKey& key) { return FindTagByKey(rask::mt::InPlayTagList(), key); }
 
@@ -445,7 +445,7 @@ int ScTagSetTagTension(lua_State* state) {
     TagDun* tag = KeyTag(key);
     if (tag == nullptr) return 0;
     for (int i = 0; i < 3; ++i) {
-        tag->State().tensionValues[i] = static_cast<uint8_t>(std::clamp<int32_t>(values[i], 0, kTensionMax[i]));
+        tag->State().tensionValues[i] = static_cast<uint8_t>(std::clamp<int32_t>(values[i], 0, kTensionValueMax[i]));
     }
     return 0;
 }
