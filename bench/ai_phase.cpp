@@ -7,8 +7,8 @@
 // x_frame_budget_longest_step: the longest single AiStep of the phase against the same frame;
 // moved_units: how many of the 40 decided a move.
 #include "ai/ai_facade.h"
-#include "ai/ai_save_data_manager.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_save_data_manager.h"
+#include "data/ai/ai_services.h"
 #include "data/ai/ai_bridge.h"
 #include "data/squads/tag_dun.h"
 #include "data/onmap/map_grid.h"

@@ -11,7 +11,7 @@
 #include "data/game_manager.h"
 #include "dialogue/backlog/recent_lines.h"
 #include "data/event_manager.h"
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 
 #include <benchmark/benchmark.h>
 

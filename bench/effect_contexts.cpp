@@ -3,7 +3,7 @@
 // sources, gets its plain context built from empty caches, then its battle contexts against its neighbour of the
 // other side. Counters (bench/support/squad_world.h): x_frame_budget of one such pass, us_per_work per unit, and
 // x_per_work_vs_10, the cost per unit against the same pass at 10 squads in the same rounds.
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "rules/effects/effect_params.h"
 
 #include <benchmark/benchmark.h>

@@ -26,7 +26,7 @@
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/map_resources.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/pieces/unit_sprites.h"

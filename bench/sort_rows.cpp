@@ -14,7 +14,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/windows/sort_rows.h"
 #include "support/thread_cpu.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 #include <benchmark/benchmark.h>
 

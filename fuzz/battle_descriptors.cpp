@@ -2,7 +2,7 @@
 // accessor and a playback input is resolved against them.
 #include "battleanim/battle_attribute_tables.h"
 #include "battleanim/battle_descriptor_file.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 
 #include <cstddef>
 #include <cstdint>

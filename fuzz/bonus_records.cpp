@@ -1,6 +1,6 @@
 // Fuzzes the bonus scenario records file: the input is the file; a file that is taken is merged a second time (as
 // an add-on package would be) and every record's texts and part list are walked.
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 
 #include <cstddef>
 #include <cstdint>

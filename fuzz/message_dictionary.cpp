@@ -4,7 +4,7 @@
 // its key finds a record whose key is the same text.
 #include "base/memory.h"
 #include "base/sys_text_dictionary.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "platform/store/remote_storage.h"
 #include "save/save_images.h"
 #include "save/save_manager.h"
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 #include "support/fuzz_support.h"
 
 #include <cstdint>

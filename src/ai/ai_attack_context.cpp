@@ -1,7 +1,7 @@
 // The AI's attack context and the unit's current weapon: the attack test asks the unit rules about the slot the unit
 // holds, the hit chance is the battle's estimate outside battle.
 #include "ai/ai_facade.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "battle/formulas/attack_damage.h"
 #include "data/coordinator.h"
 #include "rules/weapons/weapon_usability.h"

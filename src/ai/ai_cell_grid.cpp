@@ -1,6 +1,6 @@
-#include "ai/ai_cell_grid.h"
+#include "data/ai/ai_cell_grid.h"
 
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "data/onmap/map_grid.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "ai/ai_save_data_manager.h"
+#include "data/ai/ai_save_data_manager.h"
 
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"
 #include "data/squads/tag_dun.h"

@@ -1,4 +1,4 @@
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 
 #include "ai/ai_facade.h"
 #include "ai/ai_work.h"

@@ -1,7 +1,7 @@
 #include "ai/ai_src_data_manager.h"
 
-#include "ai/ai_save_data_manager.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_save_data_manager.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "data/ai/ai_by_lua.h"
 #include "data/ai/ai_think_data.h"

@@ -2,7 +2,7 @@
 
 #include "ai/ai_facade.h"
 #include "ai/ai_result_manager.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_turn.h"
 #include "ai/candidate_list_ops.h"
 #include "ai/weapon_criteria.h"

@@ -1,6 +1,6 @@
 #include "ai/battle_res.h"
 
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"
 #include "data/roster/robot_servicer.h"

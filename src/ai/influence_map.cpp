@@ -1,7 +1,7 @@
 #include "ai/influence_map.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/stable_insertion_sort.h"
 #include "data/ai/ai_unit_list.h"
 #include "data/coordinator.h"

@@ -1,7 +1,7 @@
 #include "ai/map_weapon_thinking.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/influence_map.h"
 #include "ai/stable_insertion_sort.h"

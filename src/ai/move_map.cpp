@@ -1,7 +1,7 @@
 #include "ai/move_map.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/move_range.h"
 #include "data/coordinator.h"

@@ -4,7 +4,7 @@
 // classification marks them reachable (state 3). A unit that cannot move reaches nothing.
 #include "ai/move_range.h"
 
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/onmap/map_grid.h"

@@ -1,7 +1,7 @@
 #include "ai/move_range_probe.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/candidate_list_ops.h"
 #include "ai/move_cells.h"

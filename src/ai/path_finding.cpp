@@ -1,7 +1,7 @@
 #include "ai/path_finding.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/move_map.h"
 #include "ai/search_area.h"

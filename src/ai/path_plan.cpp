@@ -1,7 +1,7 @@
 #include "ai/path_plan.h"
 
 #include "ai/ai_routines.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_work.h"
 #include "ai/move_cells.h"

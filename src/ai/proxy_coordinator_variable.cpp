@@ -1,4 +1,4 @@
-#include "ai/proxy_coordinator_variable.h"
+#include "data/ai/proxy_coordinator_variable.h"
 
 #include "data/coordinator.h"
 

@@ -1,6 +1,6 @@
 #include "ai/search_area.h"
 
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/move_map.h"
 #include "data/heap_singleton.h"
 #include "data/roster/unit_servicer.h"

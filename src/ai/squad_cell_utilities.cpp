@@ -1,6 +1,6 @@
 #include "ai/squad_cell_utilities.h"
 
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "data/coordinator.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/game_manager.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "battle/battle_prep.h"
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "data/coordinator.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"

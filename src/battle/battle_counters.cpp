@@ -1,4 +1,4 @@
-#include "battle/battle_counters.h"
+#include "map/providers/battle_counters.h"
 
 #include "battle/battle_result_summary.h"
 #include "data/squads/tag_dun.h"

@@ -2,7 +2,7 @@
 // simulation pair (the live preparation state and result record are never touched): the defender gives no response
 // and the attack is forced to hit without critical, shield or defensive skill, so the value is the damage the attack
 // deals. The weapon's rows against a target are the attack's support attackers as the unit rules list them.
-#include "battle/battle_evaluation.h"
+#include "data/providers/battle_evaluation.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 
 #include "battle/formulas/attack_damage.h"
 #include "battle/formulas/attack_participant.h"

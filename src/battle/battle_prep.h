@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "rules/weapons/weapon_usability.h"
 
 namespace rask::mt {

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 #include "battle/battle_prep_options.h"
 #include "data/squads/tag_dun.h"
 #include "data/windows/unit_states.h"

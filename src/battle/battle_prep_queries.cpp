@@ -2,7 +2,7 @@
 // members of each side may do.
 #include "battle/battle_prep.h"
 
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 #include "data/squads/tag_dun.h"
 #include "map/geometry/squad_marks.h"
 #include "rules/status/ailments.h"

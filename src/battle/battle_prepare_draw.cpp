@@ -13,7 +13,7 @@
 //   1 pilot (text record n + side group for the side's colour), 2 weapon (or the defence text); numbers 0 level,
 //   1 Will, 2 hit rate; program 0 the unit, program 1 the value pair; image sub-part 0 the origin mark.
 #include "battle/battle_prep.h"
-#include "battle/battle_prepare_window.h"
+#include "ui/providers/battle_prepare_window.h"
 #include "battle/weapon_name.h"
 #include "data/master/runtime_build.h"
 #include "data/progress_display.h"
@@ -26,13 +26,13 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_programs.h"
-#include "map/map_loop.h"
-#include "map/map_window_services.h"
-#include "map/windows/mini_info_window.h"
+#include "draw2d/providers/map_loop.h"
+#include "ui/providers/map_window_services.h"
+#include "ui/providers/mini_info_window.h"
 #include "rules/squad_queries.h"
 #include "rules/weapons/weapon_values.h"
 #include "ui/menus/skin_geometry.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #include "base/design_screen.h"
-#include "battle/battle_prepare_window.h"
+#include "ui/providers/battle_prepare_window.h"
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
@@ -18,17 +18,17 @@
 #include "map/geometry/squad_marks.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_loop.h"
-#include "map/select_map_target.h"
+#include "draw2d/providers/map_loop.h"
+#include "ui/providers/select_map_target.h"
 #include "map/sequence/computer_turns.h"
 #include "map/sequence/map_sequence.h"
 #include "map/spirit_window.h"
-#include "map/unit_selectable_flags.h"
+#include "rules/providers/unit_selectable_flags.h"
 #include "map/windows/map_window_input.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/key_help.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
 
 #include <algorithm>

@@ -1,17 +1,17 @@
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "base/strings.h"
 #include "base/utf8.h"
-#include "battle/battle_execution.h"
+#include "ui/providers/battle_execution.h"
 #include "battle/battle_result_summary.h"
 #include "battle/pilot_reward_texts.h"
 #include "data/coordinator.h"
 #include "data/window_queries.h"
 #include "rules/script_rules/name_lookups.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "battle/battle_calc_records.h"
-#include "battle/battle_counters.h"
+#include "map/providers/battle_counters.h"
 
 namespace rask::mt {
 class TagDun;

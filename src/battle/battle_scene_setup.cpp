@@ -4,7 +4,7 @@
 
 #include "battle/battle_calc.h"
 #include "battle/battle_prep.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "data/records/master_rows.h"
 #include "data/records/robot_data.h"
 #include "data/scenario/scenario_table.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "battle/battle_action_menus.h"
-#include "battle/battle_prepare_window.h"
+#include "ui/providers/battle_prepare_window.h"
 #include "battle/battle_weapon_select.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "ui/ui_task.h"
 
 inline constexpr int kActionMenuTask = 16;

@@ -1,4 +1,4 @@
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 
 #include "battle/formulas/attack_formulas.h"
 #include "battle/formulas/attack_participant.h"

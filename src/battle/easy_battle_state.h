@@ -6,7 +6,7 @@
 #include <span>
 
 #include "battle/battle_calc.h"
-#include "battle/easy_battle.h"
+#include "map/providers/easy_battle.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "ui/dialogs/window_tables.h"

@@ -1,10 +1,10 @@
-#include "battle/support_command.h"
+#include "map/providers/support_command.h"
 
 #include <algorithm>
 
-#include "battle/battle_counters.h"
+#include "map/providers/battle_counters.h"
 #include "battle/battle_result_summary.h"
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "battle/battle_reward_growth.h"
 #include "battle/battle_reward_rules.h"
 #include "data/squads/tag_dun.h"

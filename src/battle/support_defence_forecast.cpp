@@ -2,7 +2,7 @@
 // would be with the candidate as the selected support defender, and the simulation calculation runs the battle twice
 // with every attack forced to hit and criticals forbidden or forced. The live result record is never touched.
 #include "battle/battle_calc.h"
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 #include "battle/battle_prep.h"
 #include "data/squads/tag_dun.h"
 #include "rules/squads/squad_phases.h"

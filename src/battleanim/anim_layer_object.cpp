@@ -11,7 +11,7 @@
 #include "battleanim/battle_pools.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/robot_object.h"
 #include "battleanim/shadow_object.h"
 #include "battleanim/sprite_adjusters.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/playback_flags.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/texture_banks.h"
 #include "draw2d/texture_group.h"
 

@@ -2,7 +2,7 @@
 #include "app/progress/language_index.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_playback.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 
 namespace {
 

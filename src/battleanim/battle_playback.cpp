@@ -21,7 +21,7 @@
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
 #include "battleanim/screen_layers.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
 #include "draw2d/renderer2d.h"

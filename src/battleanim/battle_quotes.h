@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 
 struct QuoteSet;
 struct WindowTextTable;

@@ -8,7 +8,7 @@
 #include "battleanim/battle_pools.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/world_loading.h"
 
 namespace Telmar {

@@ -6,7 +6,7 @@
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
 #include "battleanim/playback_flags.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/sprite_layer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/battle_system.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/screen_layers.h"
 #include "battleanim/sprite_layer.h"
 #include "draw2d/glib.h"

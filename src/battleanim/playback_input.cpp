@@ -1,4 +1,4 @@
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 
 #include <algorithm>
 

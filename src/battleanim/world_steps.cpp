@@ -9,7 +9,7 @@
 #include "battleanim/battle_attribute_tables.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/screen_layers.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/world_loading.h"

@@ -1,6 +1,6 @@
 #include "data/screen_fill.h"
 
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 
 void DrawPendingScreenFillDefault() { DrawIntermissionBgAt(0); }
 

@@ -1,4 +1,4 @@
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The message layer keeps nothing that belongs to the director of units: its singletons go with each scene
 // (DestroyMessageLayer), so the director's teardown has nothing to drop here.
-#include "dialogue/director_teardown.h"
+#include "data/providers/director_teardown.h"
 
 void OnDirectorTeardown() {}

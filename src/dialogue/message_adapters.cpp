@@ -4,7 +4,7 @@
 
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/engine/script_engine.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "draw2d/render_state_scope.h"
 #include "intermission/pictures/status_pictures.h"
 

@@ -1,10 +1,10 @@
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 
 #include <iterator>
 
 #include "data/master/id_cache.h"
 #include "data/scenario/sdemo_window_position.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/keyword_event_backup.h"

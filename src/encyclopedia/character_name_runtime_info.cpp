@@ -1,4 +1,4 @@
-#include "encyclopedia/character_name_runtime_info.h"
+#include "data/providers/character_name_runtime_info.h"
 
 #include <algorithm>
 #include <cstring>

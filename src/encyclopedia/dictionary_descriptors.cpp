@@ -7,7 +7,7 @@
 #include "data/services/seen_units.h"
 #include "data/windows/pilot_display.h"
 #include "encyclopedia/dictionary_tables.h"
-#include "encyclopedia/indices_list.h"
+#include "data/providers/indices_list.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The screen machine's primitives over the encyclopedia's entry points.
-#include "encyclopedia/ency_primitives.h"
+#include "data/providers/ency_primitives.h"
 
 #include "encyclopedia/encyclopedia_screen.h"
 

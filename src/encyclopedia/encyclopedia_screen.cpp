@@ -8,12 +8,12 @@
 
 #include "app/progress/game_progress.h"
 #include "data/scenario/keyword_data_builder.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/text/message_text_style.h"
 #include "draw2d/text/glyph_atlas.h"
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_services.h"
-#include "encyclopedia/indices_list.h"
+#include "data/providers/indices_list.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/services/seen_units.h"
 #include "data/services/text_front.h"
 #include "draw2d/text/text_style.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "rules/protagonist_names.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "encyclopedia/executor_each_vsync.h"
+#include "data/providers/executor_each_vsync.h"
 
 namespace {
 ExecutorEachVSync* g_executors = nullptr;

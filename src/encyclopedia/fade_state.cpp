@@ -1,4 +1,4 @@
-#include "encyclopedia/fade_state.h"
+#include "data/providers/fade_state.h"
 
 #include "data/heap_singleton.h"
 #include "draw2d/screen_fade.h"

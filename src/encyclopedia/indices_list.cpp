@@ -1,8 +1,8 @@
-#include "encyclopedia/indices_list.h"
+#include "data/providers/indices_list.h"
 
 #include "data/exchange/exchange_hooks.h"
 #include "data/services/story_services.h"
-#include "encyclopedia/character_name_runtime_info.h"
+#include "data/providers/character_name_runtime_info.h"
 #include "data/services/seen_entries.h"
 
 namespace {

@@ -5,18 +5,18 @@
 
 #include "data/scenario/keyword_data.h"
 #include "draw2d/text/text_style.h"
-#include "encyclopedia/character_name_runtime_info.h"
+#include "data/providers/character_name_runtime_info.h"
 #include "encyclopedia/dictionary_tables.h"
 #include "encyclopedia/encyclopedia_screen.h"
 #include "encyclopedia/encyclopedia_services.h"
 #include "encyclopedia/encyclopedic_executors.h"
-#include "encyclopedia/fade_state.h"
-#include "encyclopedia/indices_list.h"
+#include "data/providers/fade_state.h"
+#include "data/providers/indices_list.h"
 #include "encyclopedia/input_queries.h"
 #include "data/services/seen_entries.h"
 #include "encyclopedia/spoiler_text.h"
-#include "encyclopedia/story_window_layouts.h"
-#include "encyclopedia/wrap_face.h"
+#include "data/providers/story_window_layouts.h"
+#include "data/providers/wrap_face.h"
 
 namespace {
 

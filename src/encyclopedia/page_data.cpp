@@ -2,14 +2,14 @@
 #include "encyclopedia/page_data.h"
 
 #include "app/input/mouse_state.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/sound/message_sound.h"
 #include "encyclopedia/comment_drawer.h"
 #include "encyclopedia/desc_data.h"
 #include "encyclopedia/encyclopedia_pictures.h"
-#include "encyclopedia/indices_list.h"
+#include "data/providers/indices_list.h"
 #include "encyclopedia/page_bindings.h"
-#include "encyclopedia/story_window_layouts.h"
+#include "data/providers/story_window_layouts.h"
 
 namespace MtA::Ency {
 

@@ -5,10 +5,10 @@
 #include "data/master/data_from_file.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/state/run_state.h"
-#include "encyclopedia/character_name_runtime_info.h"
+#include "data/providers/character_name_runtime_info.h"
 #include "encyclopedia/encyclopedia_screen.h"
 #include "encyclopedia/encyclopedic_executors.h"
-#include "encyclopedia/indices_list.h"
+#include "data/providers/indices_list.h"
 #include "encyclopedia/input_queries.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The character page's portrait over the dialogue layer's story-demo person.
 #include "encyclopedia/encyclopedia_pictures.h"
 
-#include "encyclopedia/story_window_layouts.h"
+#include "data/providers/story_window_layouts.h"
 
 namespace MtA::Ency {
 

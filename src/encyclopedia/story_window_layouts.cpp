@@ -1,12 +1,12 @@
-#include "encyclopedia/story_window_layouts.h"
+#include "data/providers/story_window_layouts.h"
 
 #include <cstring>
 
 #include "draw2d/renderer2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/skin/skin_programs.h"
-#include "map/map_window_services.h"
-#include "ui/sys_text.h"
+#include "ui/providers/map_window_services.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

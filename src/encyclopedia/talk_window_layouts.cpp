@@ -6,7 +6,7 @@
 #include "dialogue/text/message_text_style.h"
 #include "draw2d/glib.h"
 #include "draw2d/skin/skin_programs.h"
-#include "encyclopedia/story_window_layouts.h"
+#include "data/providers/story_window_layouts.h"
 #include "ui/key_help.h"
 #include "encyclopedia/scenario_text_callbacks.h"
 

@@ -1,5 +1,5 @@
 // The face loads: one request and its state, and the face of the speaker on screen asked for beside it.
-#include "encyclopedia/wrap_face.h"
+#include "data/providers/wrap_face.h"
 
 #include "data/heap_singleton.h"
 #include "data/scenario/data_setup_by_lua.h"

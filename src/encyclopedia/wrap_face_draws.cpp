@@ -1,5 +1,5 @@
 // The boxes drawn over a list face: untextured quads over the face's rectangle at its depth.
-#include "encyclopedia/wrap_face.h"
+#include "data/providers/wrap_face.h"
 
 #include "data/services/face_images.h"
 #include "draw2d/renderer2d.h"

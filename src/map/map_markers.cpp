@@ -9,10 +9,10 @@
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "data/onmap/map_grid.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/ranges/range_cells.h"
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 
 namespace {
 

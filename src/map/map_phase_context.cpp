@@ -6,7 +6,7 @@
 #include "map/movement/move_range.h"
 #include "map/movement/unit_route.h"
 #include "map/map_markers.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "map/geometry/attack_marks.h"
+#include "rules/providers/attack_marks.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_cell_file.h"
 #include "data/onmap/map_grid.h"

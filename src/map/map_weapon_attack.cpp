@@ -5,7 +5,7 @@
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
 #include "data/records/tag_map_state.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/geometry/map_geometry.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"

@@ -1,10 +1,10 @@
-#include "map/map_window_services.h"
+#include "ui/providers/map_window_services.h"
 
 #include "data/squads/tag_registry.h"
 #include "draw2d/effect/effect_slots.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/geometry/map_geometry.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "rules/effects/tag_walk.h"
 #include "rules/ranges/target_lists.h"
 

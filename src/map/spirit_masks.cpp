@@ -1,4 +1,4 @@
-#include "map/spirit_masks.h"
+#include "ui/providers/spirit_masks.h"
 
 #include "data/records/master_rows.h"
 #include "data/spirit_info_helper.h"

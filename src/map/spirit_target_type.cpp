@@ -1,6 +1,6 @@
-#include "map/spirit_target_type.h"
+#include "data/providers/spirit_target_type.h"
 
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 #include <array>

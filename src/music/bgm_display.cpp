@@ -1,9 +1,9 @@
 #include "music/bgm_display.h"
 
-#include "music/bgm_alternates.h"
+#include "rules/providers/bgm_alternates.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
-#include "music/unit_bgm_title.h"
+#include "data/providers/bgm_table.h"
+#include "data/providers/unit_bgm_title.h"
 
 #include "app/progress/language_index.h"
 #include "base/strings.h"
@@ -16,7 +16,7 @@
 #include "data/windows/bgm_numbers.h"
 #include "draw2d/language_files.h"
 #include "draw2d/skin/draw_param.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 #include <cstring>

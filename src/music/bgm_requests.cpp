@@ -1,8 +1,8 @@
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 
 #include "music/bgm_settings.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 #include "music/user_music_library.h"
 
 #include "app/sound/sound_manager.h"

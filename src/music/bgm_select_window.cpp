@@ -8,15 +8,15 @@
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_format.h"
 #include "music/bgm_display.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 #include "music/bgm_title_draw.h"
 #include "music/user_music_library.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/key_help.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "music/bgm_slots.h"
 
-#include "music/bgm_requests.h"
-#include "music/bgm_table.h"
+#include "ui/providers/bgm_requests.h"
+#include "data/providers/bgm_table.h"
 #include "music/user_music_library.h"
 
 #include "app/progress/language_index.h"

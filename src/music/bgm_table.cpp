@@ -1,6 +1,6 @@
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 
-#include "music/bgm_alternates.h"
+#include "rules/providers/bgm_alternates.h"
 #include "music/bgm_table_file.h"
 
 #include "app/files/file_loader.h"

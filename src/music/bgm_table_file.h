@@ -11,7 +11,7 @@
 // negative. An alternate row (alternate 1) names its base row, which is no alternate itself; any other row has base
 // -1, and its alternate id, when it has one, names an alternate row whose base it is.
 #pragma once
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "music/bgm_display.h"
 
 #include "draw2d/text/text_style.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

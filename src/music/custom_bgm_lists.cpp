@@ -3,9 +3,9 @@
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
 #include "data/runtime_tables.h"
-#include "music/music_lists.h"
+#include "ui/providers/music_lists.h"
 #include "music/user_music_reload.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 #include <new>

@@ -1,6 +1,6 @@
-#include "music/music_lib.h"
+#include "data/providers/music_lib.h"
 
-#include "music/music_wrap.h"
+#include "data/providers/music_wrap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "music/music_wrap.h"
+#include "data/providers/music_wrap.h"
 
 #include "data/heap_singleton.h"
 

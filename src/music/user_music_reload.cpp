@@ -1,6 +1,6 @@
 #include "music/user_music_reload.h"
 
-#include "app/flow/soft_reset.h"
+#include "base/soft_reset.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "base/memory.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "battle/battle_prepare_window.h"
+#include "ui/providers/battle_prepare_window.h"
 
 namespace vela::mt {
 class Coordinator;

@@ -6,7 +6,7 @@
 // cannot close before that request was taken. Main thread only.
 #pragma once
 #include "music/bgm_choice.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 #include <cstdint>
 

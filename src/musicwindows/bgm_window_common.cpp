@@ -6,8 +6,8 @@
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin_programs.h"
-#include "intermission/topmenu/im_resources.h"
-#include "ui/sys_text.h"
+#include "data/providers/im_resources.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
 
 #include <array>

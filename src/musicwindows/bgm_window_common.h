@@ -8,7 +8,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/ui_task.h"
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 
 #include <cstdint>
 #include <initializer_list>

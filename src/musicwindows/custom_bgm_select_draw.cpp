@@ -11,8 +11,8 @@
 #include "musicwindows/bgm_window_common.h"
 #include "musicwindows/custom_bgm_select.h"
 #include "musicwindows/music_option_dialog.h"
-#include "ui/sys_text.h"
-#include "unitdev/lists/list_rows.h"
+#include "data/providers/sys_text.h"
+#include "ui/providers/list_rows.h"
 #include "unitdev/training/action_glyph.h"
 
 #include <array>

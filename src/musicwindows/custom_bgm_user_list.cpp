@@ -5,7 +5,7 @@
 #include "app/input/input_actions.h"
 #include "app/sound/sound_manager.h"
 #include "draw2d/skin/draw_param.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "musicwindows/bgm_window_common.h"
 #include "musicwindows/chooser_pointer.h"
 #include "musicwindows/custom_bgm_select_draw.h"

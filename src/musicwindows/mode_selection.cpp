@@ -7,7 +7,7 @@
 #include "app/sound/sound_manager.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "music/sound_select.h"
 #include "ui/key_help.h"
 

@@ -11,7 +11,7 @@
 #include "data/windows/weapon_reads.h"
 #include "musicwindows/bgm_window_common.h"
 #include "unitdev/lists/list_row_draw.h"
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 
 namespace {
 

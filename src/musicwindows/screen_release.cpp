@@ -2,10 +2,10 @@
 #include "music/mode_selection.h"
 #include "music/sound_select.h"
 
-#include "battle/easy_battle.h"
+#include "map/providers/easy_battle.h"
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/protagonist_entry.h"
-#include "intermission/seams/world_map.h"
+#include "script/providers/world_map.h"
 #include "map/plates/map_plates.h"
 
 void ReleaseSoundSelectObjects() {

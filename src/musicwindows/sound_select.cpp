@@ -14,7 +14,7 @@
 #include "app/sound/sound_manager.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/extra_text_dictionary.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "music/bgm_display.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The sound select's objects, shared by its frame logic and its drawing.
 #pragma once
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 #include "musicwindows/sound_select_screen.h"
 
 #include <array>

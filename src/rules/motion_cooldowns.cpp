@@ -1,5 +1,5 @@
 #include "rules/motion_cooldowns.h"
 
-#include "script/special_motion_cooldowns.h"
+#include "rules/providers/special_motion_cooldowns.h"
 
 void StepMotionCooldowns() { StepSpecialMotionCooldowns(); }

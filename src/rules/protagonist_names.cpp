@@ -9,7 +9,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/windows/pilot_display.h"
 #include "rules/roster/unit_lists.h"
-#include "script/operation_display.h"
+#include "rules/providers/operation_display.h"
 #include "script/work/local_work.h"
 
 #include <algorithm>

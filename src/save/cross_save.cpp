@@ -4,7 +4,7 @@
 
 #include "app/boot/system_message.h"
 #include "base/text_utils.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 #include <cstdio>

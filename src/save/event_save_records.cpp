@@ -7,9 +7,9 @@
 #include "rules/roster/unit_finders.h"
 #include "script/addons/first_benefits.h"
 #include "script/event_view_record.h"
-#include "script/playthrough_records.h"
+#include "rules/providers/playthrough_records.h"
 #include "script/view/event_view_state.h"
-#include "script/view/view_restore.h"
+#include "ui/providers/view_restore.h"
 #include "ui/task_manager.h"
 
 #include <algorithm>

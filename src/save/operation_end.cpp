@@ -2,7 +2,7 @@
 
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
-#include "script/operation_display.h"
+#include "rules/providers/operation_display.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
 

@@ -6,7 +6,7 @@
 #include "save/save_message_box.h"
 #include "save/save_notice.h"
 #include "save/slot_screens.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <cstddef>
 #include <cstring>

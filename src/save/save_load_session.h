@@ -6,7 +6,7 @@
 // load items and the title's load (save_screens.h). One flow at a time.
 #pragma once
 #include "platform/os/file_time.h"
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 
 #include <array>
 #include <cstdint>

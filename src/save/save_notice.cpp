@@ -1,9 +1,9 @@
 #include "save/save_notice.h"
 
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/general_dialog.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

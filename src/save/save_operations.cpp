@@ -1,4 +1,4 @@
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"

@@ -4,7 +4,7 @@
 #include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
 #include "save/save_message_box.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

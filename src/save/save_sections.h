@@ -3,7 +3,7 @@
 #pragma once
 #include "app/progress/game_progress.h"
 #include "data/saves/marshal_list_coord.h"
-#include "save/save_blocks.h"
+#include "data/providers/save_blocks.h"
 
 #include <cstddef>
 #include <cstdint>

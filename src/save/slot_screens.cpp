@@ -8,7 +8,7 @@
 #include "data/scenario/scenario_table.h"
 #include "save/save_images.h"
 #include "ui/dialogs/dialog_input.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/squads/tag_save_blocks.h"
 #include "rules/protagonist_names.h"
-#include "script/script_bgm.h"
+#include "map/providers/script_bgm.h"
 #include "app/files/stage_package.h"
 #include "ui/task_manager.h"
 

@@ -1,11 +1,11 @@
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 
 #include "app/progress/game_progress.h"
 #include "data/hints/hint_texts.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "script/flowchart/flow_chart_nodes.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <array>
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/script_camera.h"
 #include "script/script_map_view.h"

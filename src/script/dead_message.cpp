@@ -3,7 +3,7 @@
 
 #include "rules/script_rules/name_lookups.h"
 #include "data/event_manager.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "data/lua/tagged_value.h"
 #include "script/script_messages.h"
 

@@ -1,6 +1,6 @@
 // The enemy piece list, its per-frame update, its saving and the placement, move, wait and withdraw operations
 // behind the piece commands.
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +9,16 @@
 
 #include "base/memory.h"
 #include "data/onmap/unit_list_on_map.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
 #include "map/map_camera.h"
 #include "map/sequence/map_effect_layer.h"
 #include "rules/squad_queries.h"
 #include "script/enemy_placement.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 #include "script/script_camera.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 
 #include "script/event_view_record.h"
 

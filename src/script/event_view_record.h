@@ -24,11 +24,11 @@
 #include <cstdint>
 #include <span>
 
-#include "script/enemy_pieces.h"
-#include "script/event_stage_record.h"
+#include "map/providers/enemy_pieces.h"
+#include "map/providers/event_stage_record.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
-#include "script/side_relations.h"
+#include "rules/providers/side_relations.h"
 
 inline constexpr std::size_t kEventViewRecordSize = 4540;
 inline constexpr std::size_t kStageRecordOffset = 96;

@@ -6,7 +6,7 @@
 
 #include "script/script_camera.h"
 #include "script/tagops/script_effects.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 
 namespace rask::mt {
 class TagDun;

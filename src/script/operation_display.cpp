@@ -1,4 +1,4 @@
-#include "script/operation_display.h"
+#include "rules/providers/operation_display.h"
 
 #include "app/progress/game_progress.h"
 #include "base/text_utils.h"
@@ -8,11 +8,11 @@
 #include "rules/protagonist_names.h"
 #include "rules/script_rules/game_mode.h"
 #include "data/event_manager.h"
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 #include "script/lua/lua_host.h"
 #include "script/lua/lua_table_reader.h"
 #include "data/lua/tagged_value.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "script/scenario_flags.h"
+#include "data/providers/scenario_flags.h"
 
 #include "app/progress/game_progress.h"
 

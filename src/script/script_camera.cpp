@@ -9,7 +9,7 @@
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
 #include "map/view/map_view.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_event_services.h"
 

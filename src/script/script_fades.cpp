@@ -1,7 +1,7 @@
 // The event layer's screen fades over the 2D layer's screen fade.
 #include "script/script_fades.h"
 
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "draw2d/frame2d.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/view/map_view.h"
 #include "script/event_view_record.h"
 #include "script/lua/lua_host.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 #include "script/script_camera.h"
 
 namespace {

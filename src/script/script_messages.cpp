@@ -20,7 +20,7 @@
 #include "rules/roster/unit_finders.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/battleev/battle_messages.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/presentation_scenes.h"
 #include "script/script_fades.h"

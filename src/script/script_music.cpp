@@ -4,12 +4,12 @@
 #include <array>
 
 #include "app/sound/sound_manager.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "platform/os/random.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/event_view_record.h"
-#include "script/script_bgm.h"
+#include "map/providers/script_bgm.h"
 #include "script/user_music_slots.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "script/presentation_scenes.h"
 #include "script/script_fades.h"
 #include "ui/prologue/prologue_manager.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The side relation table and the squad test the unit rules ask.
-#include "script/side_relations.h"
+#include "rules/providers/side_relations.h"
 
 #include "data/squads/tag_dun.h"
 #include "rules/script_rules/event_services.h"

@@ -1,5 +1,5 @@
 // The stage-clear record: one per run, kept by the event layer and emptied by its stage reset.
-#include "script/stage_clear.h"
+#include "ui/providers/stage_clear.h"
 
 namespace {
 

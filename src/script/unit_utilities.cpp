@@ -1,4 +1,4 @@
-#include "script/unit_utilities.h"
+#include "rules/providers/unit_utilities.h"
 
 #include "data/coordinator.h"
 #include "data/director/group_records.h"

@@ -3,8 +3,8 @@
 #include "app/sound/sound_manager.h"
 #include "data/lists/list_iterators.h"
 #include "data/onmap/unit_list_on_map.h"
-#include "map/map_loop.h"
-#include "ui/command_menu_row.h"
+#include "draw2d/providers/map_loop.h"
+#include "data/providers/command_menu_row.h"
 #include "unitdev/status/status_screen.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/exec_tasks.h"
 
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "base/resource_mng.h"
 
 namespace {

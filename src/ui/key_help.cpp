@@ -5,7 +5,7 @@
 #include "app/sound/sound_manager.h"
 #include "base/design_screen.h"
 #include "draw2d/renderer2d.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/ui_tasks.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include "base/memory.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 #include "draw2d/language_files.h"
 #include "base/sys_text_dictionary.h"
 #include "base/text_utils.h"

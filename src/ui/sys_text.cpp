@@ -1,4 +1,4 @@
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include "base/memory.h"
 #include "app/files/data_file_notice.h"

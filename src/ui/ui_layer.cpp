@@ -7,18 +7,18 @@
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/glyph_atlas.h"
 #include "draw2d/text/text_style.h"
-#include "map/mini_info.h"
-#include "map/spirit_masks.h"
-#include "music/music_lists.h"
+#include "ui/providers/mini_info.h"
+#include "ui/providers/spirit_masks.h"
+#include "ui/providers/music_lists.h"
 #include "draw2d/language_files.h"
 #include "base/pulse_timers.h"
 #include "ui/key_help.h"
 #include "ui/prologue.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
 #include "unitdev/lists/list_openers.h"
 #include "unitdev/training/skill_route_window.h"
-#include "unitdev/unit_search.h"
+#include "ui/providers/unit_search.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 // may stop on no cell but the '+' cells (every other cell is kept clear the way scripts reserve cells), so its move
 // cells are the '+' cells within 20 steps, in reading order (rows top to bottom, each left to right).
 #pragma once
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/move_map.h"
 #include "ai/path_finding.h"
 #include "ai/path_plan.h"
 #include "ai/search_area.h"
 #include "data/onmap/map_grid.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 
 #include "ai_units.h"
 

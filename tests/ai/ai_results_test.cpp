@@ -2,10 +2,10 @@
 // units built by hand.
 #include "ai/ai_facade.h"
 #include "ai/ai_result_manager.h"
-#include "ai/ai_save_data_manager.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_save_data_manager.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_src_data_manager.h"
-#include "ai/proxy_coordinator_variable.h"
+#include "data/ai/proxy_coordinator_variable.h"
 #include "data/ai/ai_think_data.h"
 
 #include "ai_units.h"

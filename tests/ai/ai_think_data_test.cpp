@@ -1,6 +1,6 @@
 // Think records as the AI chooses them (Lua records of a data folder, else the built-in record), the switch to an
 // alternative record, the answers without a record, and the work block's path cells.
-#include "ai/ai_save_data_manager.h"
+#include "data/ai/ai_save_data_manager.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_work.h"
 #include "app/progress/game_progress.h"

@@ -1,7 +1,7 @@
 // The AI facade over units built by hand: the phase, a unit's thinking step by step as the map phase's squad
 // wrapper runs it, and the creation and deletion of the AI objects.
 #include "ai/ai_result_manager.h"
-#include "ai/ai_save_data_manager.h"
+#include "data/ai/ai_save_data_manager.h"
 #include "ai/ai_thinker.h"
 #include "ai/ai_turn.h"
 #include "data/ai/ai_bridge.h"

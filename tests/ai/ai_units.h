@@ -3,7 +3,7 @@
 // everything the AI keeps between units is cleared when the fixture goes.
 #pragma once
 #include "ai/ai_facade.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/path_finding.h"
 #include "data/coordinator.h"

@@ -1,7 +1,7 @@
 // The AI's attack context and the unit's current weapon: the attack test asks about the slot it makes current, the
 // hit chance is the battle's estimate against the context's target robot, the ailment test of a weapon is asked for
 // the AI's current unit, and the candidate key 3 is the pilot level.
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_turn.h"
 #include "data/ai/ai_unit_list.h"
 #include "data/ai/ai_weapon_list.h"

@@ -1,8 +1,8 @@
 // The AI's move map over units placed by hand: the reach count and farthest distance of a unit's movement range,
 // the cache, and the AI state every map cell is classified with.
 #include "ai/move_map.h"
-#include "ai/ai_cell_grid.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_cell_grid.h"
+#include "data/ai/ai_services.h"
 #include "ai/ai_turn.h"
 #include "data/roster/roster_services.h"
 #include "data/onmap/map_grid.h"

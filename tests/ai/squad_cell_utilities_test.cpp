@@ -2,7 +2,7 @@
 // states the tests mark.
 #include "ai/squad_cell_utilities.h"
 
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "data/coordinator.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"

@@ -3,7 +3,7 @@
 // random picks, and the map-weapon routines stepping through the weapon list.
 #include "ai/ai_components.h"
 #include "ai/ai_routines.h"
-#include "ai/ai_save_data_manager.h"
+#include "data/ai/ai_save_data_manager.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_turn.h"
 #include "ai/candidate_list_ops.h"

@@ -11,7 +11,7 @@
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_pools.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/robot_object.h"
 #include "battleanim/sprite_layer.h"

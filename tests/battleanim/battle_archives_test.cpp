@@ -16,7 +16,7 @@
 #include "battleanim/battle_world.h"
 #include "battleanim/default_nodes.h"
 #include "battleanim/robot_object.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
 #include "contentkit/battle_archive_content.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "contentkit/demo_record_writer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
 #include "battleanim/default_nodes.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/sprite_layer_probe.h"
 

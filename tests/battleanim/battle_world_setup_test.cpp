@@ -4,7 +4,7 @@
 
 #include "battleanim/battle_act.h"
 #include "battleanim/battle_system.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "battleanim/battle_quotes.h"
 #include "battleanim/battle_screen_text.h"
 #include "battleanim/battle_system.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/screen_layers.h"
 #include "battleanim/sprite_adjusters.h"
 #include "battleanim/sprite_layer.h"

@@ -17,7 +17,7 @@
 #include "battleanim/battle_pools.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "battleanim/shadow_object.h"
 #include "battleanim/sprite_layer.h"
 #include "contentkit/anim_package_writer.h"

@@ -21,7 +21,7 @@
 #include "battleanim/battle_quotes.h"
 #include "battleanim/battle_screen_text.h"
 #include "battleanim/battle_world.h"
-#include "battleanim/playback_input.h"
+#include "battle/providers/playback_input.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>

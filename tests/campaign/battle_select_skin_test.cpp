@@ -16,7 +16,7 @@
 #include "support/demo_draw_fixture.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "map/map_camera.h"
 #include "rules/robots/robot_values.h"
 #include "support/scripted_services.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
 

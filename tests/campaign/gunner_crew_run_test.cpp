@@ -8,7 +8,7 @@
 #include "campaign/intermission/campaign_road.h"
 
 #include "app/flow/main_sequence.h"
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/flow/title_screen.h"
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
@@ -27,7 +27,7 @@
 #include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
 #include "save/slot_screens.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/task_manager.h"
 #include "unitdev/topmenu/top_phases.h"
 

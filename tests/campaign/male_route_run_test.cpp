@@ -5,7 +5,7 @@
 #include "campaign/campaign_fixture.h"
 
 #include "app/flow/main_sequence.h"
-#include "app/flow/scenario_start.h"
+#include "data/scenario/scenario_start.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"

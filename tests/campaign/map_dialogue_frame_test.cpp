@@ -21,7 +21,7 @@
 #include "dialogue/ev_src_record.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/persons/person_set.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "dialogue/source/ev_src_data_manager.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/pictures/status_pictures.h"

@@ -13,7 +13,7 @@
 #include "data/window_queries.h"
 #include "draw2d/texture_group.h"
 #include "map/camera/map_camera_matrices.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/geometry/map_geometry.h"
 #include "map/map_resources.h"
 #include "map/overlays/colour_cycle.h"

@@ -10,7 +10,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/spirit_window.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/task_manager.h"
 
 #include <gtest/gtest.h>

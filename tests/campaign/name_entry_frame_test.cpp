@@ -11,7 +11,7 @@
 #include "data/game_manager.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "intermission/protagonist_entry.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
 

@@ -17,7 +17,7 @@
 #include "data/squads/tag_registry.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/script_engine.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "intermission/nameentry/entry_screens.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "intermission/pictures/image_record_pool.h"

@@ -17,7 +17,7 @@
 #include "save/operation_end.h"
 #include "save/save_images.h"
 #include "save/save_load_session.h"
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 #include "save/slot_screens.h"
 #include "data/event_manager.h"
 #include "script/events/event_mng.h"

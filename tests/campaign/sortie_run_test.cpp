@@ -8,7 +8,7 @@
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence.h"
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/flow/title_screen.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/map_cell_writer.h"
@@ -20,7 +20,7 @@
 #include "intermission/topmenu/top_scene.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "map/targets/sortie_placement.h"
 #include "script/event_view.h"
 #include "script/script_camera.h"

@@ -8,7 +8,7 @@
 
 #include "app/input/input_actions.h"
 #include "battle/battle_prep.h"
-#include "battle/battle_prepare_window.h"
+#include "ui/providers/battle_prepare_window.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
@@ -22,7 +22,7 @@
 #include "map/windows/map_anim_waits.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/spirits/spirit_kinds.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
 

@@ -8,9 +8,9 @@
 // phase) and the saved music is the map's music at the next phase.
 #include "campaign/intermission/intermission_walk.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/flow/title_screen.h"
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
@@ -29,11 +29,11 @@
 #include "save/save_load_session.h"
 #include "save/slot_screens.h"
 #include "data/event_manager.h"
-#include "script/event_stage_record.h"
-#include "script/operation_display.h"
+#include "map/providers/event_stage_record.h"
+#include "rules/providers/operation_display.h"
 #include "script/script_music.h"
 #include "data/stage_rules.h"
-#include "script/view/view_restore.h"
+#include "ui/providers/view_restore.h"
 #include "ui/task_manager.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "draw2d/language_files.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/glyph_atlas.h"
-#include "intermission/scenekit/text_table.h"
-#include "intermission/topmenu/im_resources.h"
-#include "ui/sys_text.h"
+#include "rules/providers/text_table.h"
+#include "data/providers/im_resources.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

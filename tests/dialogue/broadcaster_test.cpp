@@ -1,5 +1,5 @@
 // The event broadcaster: slot order, refusals, and changes made by callbacks during a broadcast.
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
 #include "draw2d/text/text_style.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/script_music.h"
 #include "support/bgm_sound_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/scenario/data_setup_by_lua.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/screen/vibration.h"
 #include "dialogue/sound/message_sound.h"
 

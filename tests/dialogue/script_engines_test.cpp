@@ -1,6 +1,6 @@
 // The message layer's facade over a stage package's scenes: the checked starts, what each scene kind does to
 // auto-advance, the per-frame step, the ends, the subscriptions and the layer's teardown.
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "data/scenario/scenario_executor.h"
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/backlog/recent_lines.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/script_engine.h"

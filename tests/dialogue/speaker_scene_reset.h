@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/scenario/sdemo_window_position.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/persons/bust_pool.h"
 #include "dialogue/persons/person_set.h"
 #include "dialogue/state/global_stuff.h"

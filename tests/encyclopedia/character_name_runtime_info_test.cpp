@@ -1,6 +1,6 @@
 // The runtime table of character names on screen: the setters' cursor rules, compaction, listed names, the name
 // rectangle and its highlight.
-#include "encyclopedia/character_name_runtime_info.h"
+#include "data/providers/character_name_runtime_info.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/source/ev_src_data_manager.h"
 #include "encyclopedia/encyclopedia_fixtures.h"

@@ -10,7 +10,7 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/master_data_set.h"
 #include "encyclopedia/dictionary_descriptors.h"
-#include "encyclopedia/indices_list.h"
+#include "data/providers/indices_list.h"
 #include "encyclopedia/seen_bits.h"
 #include "data/services/seen_entries.h"
 #include "support/master_data_fixture.h"

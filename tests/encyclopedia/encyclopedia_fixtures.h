@@ -15,7 +15,7 @@
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_programs.h"
 #include "dialogue/windows/talk_window_layouts.h"
-#include "encyclopedia/story_window_layouts.h"
+#include "data/providers/story_window_layouts.h"
 #include "support/data_folder.h"
 #include "support/skin_source_fixture.h"
 

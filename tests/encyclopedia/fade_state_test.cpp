@@ -1,5 +1,5 @@
 // The fade questions of the message layer over the 2D layer's screen fade.
-#include "encyclopedia/fade_state.h"
+#include "data/providers/fade_state.h"
 
 #include <gtest/gtest.h>
 

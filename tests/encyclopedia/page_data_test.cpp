@@ -9,7 +9,7 @@
 
 #include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/sound/message_sound.h"
 #include "encyclopedia/comment_drawer.h"
 #include "encyclopedia/desc_data.h"

@@ -18,7 +18,7 @@
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/encyclopedia_pictures.h"
-#include "encyclopedia/indices_list.h"
+#include "data/providers/indices_list.h"
 #include "encyclopedia/page_data.h"
 #include "encyclopedia/page_drawers.h"
 #include "encyclopedia/page_fading.h"

@@ -16,7 +16,7 @@
 #include "dialogue/backgrounds/wrap_texture.h"
 #include "draw2d/draw2d_fixture.h"
 #include "encyclopedia/encyclopedia_pictures.h"
-#include "encyclopedia/wrap_face.h"
+#include "data/providers/wrap_face.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/pictures/status_pictures.h"
 #include "support/fake_picture_files.h"

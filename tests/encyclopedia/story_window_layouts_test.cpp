@@ -1,7 +1,7 @@
 // The story window layouts against skins whose probe program notes what each draw hands it: the list draw data and
 // its line step, the page number, the cursor's column and row, the marks, the scroll-arrow pairs, the page and
 // window data; then the anchors and rectangles in pixels and the back log's recoloured record.
-#include "encyclopedia/story_window_layouts.h"
+#include "data/providers/story_window_layouts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/encyclopedia_pictures.h"
 #include "support/scene_texts.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

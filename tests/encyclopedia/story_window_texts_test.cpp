@@ -1,7 +1,7 @@
 // What the story window layouts write: the list's order label, title and item columns one line step apart, the
 // page texts in their text sub-parts, and the character page's third text; read back from the recording context
 // through a fake glyph atlas. Then the demo skin's map talk window and index lists drawn headless.
-#include "encyclopedia/story_window_layouts.h"
+#include "data/providers/story_window_layouts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "support/scene_texts.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The boxes the face wrapper draws over a list face: the highlight's pulse in single precision, the box fading
 // downward split at the truncated half height, read back from the recording context.
-#include "encyclopedia/wrap_face.h"
+#include "data/providers/wrap_face.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The face load's record: a request's answer by the face picture's state, arguments refused before anything is
 // asked, and polls that ask again only while the face loads.
-#include "encyclopedia/wrap_face.h"
+#include "data/providers/wrap_face.h"
 
 #include <gtest/gtest.h>
 

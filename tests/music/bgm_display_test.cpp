@@ -1,11 +1,11 @@
 // What the BGM windows show for an assignment target: title, group caption, custom, layout and alternate flags and
 // the replaced colour, for each source and each kind of stored value; the stored-value operations they share.
 #include "music/bgm_display.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/bgm_settings.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
-#include "music/unit_bgm_title.h"
+#include "data/providers/bgm_table.h"
+#include "data/providers/unit_bgm_title.h"
 
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
@@ -17,7 +17,7 @@
 #include "data/records/master_rows.h"
 #include "data/records/unit_objects.h"
 #include "draw2d/skin/draw_param.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "support/bgm_table_fixture.h"
 #include "support/master_data_fixture.h"
 #include "support/scene_texts.h"

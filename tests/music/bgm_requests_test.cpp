@@ -1,9 +1,9 @@
 // Play requests against the sound manager (started without a device): what they queue in its BGM ring, and, for the
 // waiting forms, that the command has been taken when they return.
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/bgm_settings.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 #include "music/user_music_library.h"
 
 #include "app/flow/game_language.h"

@@ -6,10 +6,10 @@
 // Weapon k of the table (139 weapons) has default BGM (k + 40) % 131 and BGM number 601 and 602 for k 1 and 2 (robot
 // 0's), 730 for the last, 1 + (k - 3) % 60 for the others. BGM table: rows 1..11 name their alternates 69..73 and
 // 88..93.
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/bgm_settings.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 #include "music/user_music_library.h"
 
 #include "app/flow/game_language.h"

@@ -1,6 +1,6 @@
 // The BGM table: the content set's table file, its checks, and the accessors of a BGM id.
-#include "music/bgm_alternates.h"
-#include "music/bgm_table.h"
+#include "rules/providers/bgm_alternates.h"
+#include "data/providers/bgm_table.h"
 #include "music/bgm_table_file.h"
 
 #include "app/flow/game_language.h"

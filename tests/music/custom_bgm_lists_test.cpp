@@ -5,10 +5,10 @@
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
 #include "data/runtime_tables.h"
-#include "music/bgm_requests.h"
-#include "music/music_lists.h"
+#include "ui/providers/bgm_requests.h"
+#include "ui/providers/music_lists.h"
 #include "support/scene_texts.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

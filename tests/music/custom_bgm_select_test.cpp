@@ -1,7 +1,7 @@
 // The custom BGM chooser's built-in list (rows, captions at page ends, random rows, the start cursor, choice,
 // preview), its rescan of the music folder through the real function task (which list it ends on, the cancelled
 // rescan's message and restored library, the soft-reset lock, op 16) and the progress text.
-#include "app/flow/soft_reset.h"
+#include "base/soft_reset.h"
 #include "app/input/input_actions.h"
 #include "base/exe_paths.h"
 #include "contentkit/demo_user_music.h"

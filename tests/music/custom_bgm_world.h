@@ -6,7 +6,7 @@
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
 #include "music/custom_bgm_lists.h"
-#include "music/music_lists.h"
+#include "ui/providers/music_lists.h"
 #include "musicwindows/custom_bgm_select.h"
 #include "musicwindows/music_option_dialog.h"
 #include "ui/dialogs/dialog_fixture.h"

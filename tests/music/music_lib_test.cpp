@@ -1,6 +1,6 @@
 // The music-library interface's boot check as the main sequence steps it, and the music wrapper's executor.
-#include "music/music_lib.h"
-#include "music/music_wrap.h"
+#include "data/providers/music_lib.h"
+#include "data/providers/music_wrap.h"
 
 #include <gtest/gtest.h>
 

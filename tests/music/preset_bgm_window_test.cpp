@@ -5,10 +5,10 @@
 
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/bgm_select_window.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 #include "musicwindows/bgm_target_list.h"
 #include "support/bgm_table_fixture.h"
 #include "ui/dialogs/confirm_dialogs.h"

@@ -11,8 +11,8 @@
 #include "draw2d/skin/skin_programs.h"
 #include "support/skin_source_fixture.h"
 #include "support/world_fixture.h"
-#include "unitdev/lists/list_rows.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_rows.h"
+#include "ui/providers/list_window.h"
 
 #include <gtest/gtest.h>
 

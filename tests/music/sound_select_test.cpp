@@ -7,7 +7,7 @@
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "draw2d/screen_fade.h"
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 #include "support/bgm_table_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The user-music library: the folder listing, the reload on its worker thread with a fake tag reader (and once with
 // FFmpeg on real files), the poll's results, cancel and quit, and a library taken from outside.
-#include "app/flow/soft_reset.h"
+#include "base/soft_reset.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "base/exe_paths.h"

@@ -11,7 +11,7 @@
 #include "save/stage_backup.h"
 #include "save/save_sections.h"
 #include "save/stage_state.h"
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 #include "script/event_view_record.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"

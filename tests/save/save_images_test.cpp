@@ -3,7 +3,7 @@
 #include "app/input/input_manager.h"
 #include "app/sound/sound_manager.h"
 #include "base/text_utils.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/bgm_settings.h"
 #include "music/user_music_library.h"
 #include "music/bgm_slots.h"

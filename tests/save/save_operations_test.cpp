@@ -1,4 +1,4 @@
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 
 #include "app/flow/main_sequence.h"
 #include "app/input/input_manager.h"

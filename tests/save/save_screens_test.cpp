@@ -9,7 +9,7 @@
 #include "save/save_images.h"
 #include "save/save_load_session.h"
 #include "save/save_message_box.h"
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 #include "save/save_screens.h"
 #include "save/slot_screens.h"
 #include "ui/dialogs/dialog_text_block.h"

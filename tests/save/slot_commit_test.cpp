@@ -1,7 +1,7 @@
 // A slot changes all at once: the writer is failed, or killed, at every disk step of each operation that changes a
 // slot, in the local save folder and in the remote storage's, and after the next start the slot holds the old save or
 // the new one, whole, with no temporary file left.
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"

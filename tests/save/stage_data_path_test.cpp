@@ -1,4 +1,4 @@
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 
 #include "base/memory.h"
 #include "draw2d/language_files.h"
@@ -10,7 +10,7 @@
 #include "script/flowchart/flow_chart_nodes.h"
 #include "support/data_folder.h"
 #include "support/stage_data_fixture.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "contentkit/archive_writer.h"
 #include "contentkit/sound_content.h"
-#include "music/bgm_requests.h"
-#include "music/bgm_table.h"
+#include "ui/providers/bgm_requests.h"
+#include "data/providers/bgm_table.h"
 #include "support/bgm_table_fixture.h"
 
 namespace testsupport {

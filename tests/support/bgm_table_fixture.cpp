@@ -1,6 +1,6 @@
 #include "support/bgm_table_fixture.h"
 
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 
 namespace testsupport {
 

@@ -16,7 +16,7 @@
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
 #include "unitdev/records/records_input.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/exe_paths.h"
 #include "app/files/file_loader.h"
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "app/flow/game_language.h"
 #include "draw2d/effect/effect_slots.h"
 #include "contentkit/archive_writer.h"

@@ -1,6 +1,6 @@
 #include "support/opening_input.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "support/scripted_services.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/ui_task.h"

@@ -2,9 +2,9 @@
 // event view state: mode 3 carries the stage over, mode 2 keeps the second stage flag word, mode 1 clears it.
 // ArmResetModeProbe marks the word first (and clears the stage flags word); 0 when no reset ran since.
 #pragma once
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 #include "script/event_view_record.h"
-#include "script/operation_display.h"
+#include "rules/providers/operation_display.h"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 #include "data/records/data_model_state.h"
 #include "data/resources/resource_tables.h"
 #include "save/event_save_records.h"
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 #include "save/stage_backup.h"
 #include "save/stage_state.h"
 #include "support/worker_wait.h"

@@ -1,8 +1,8 @@
 #include "support/scene_texts.h"
 
 #include "base/memory.h"
-#include "intermission/scenekit/text_table.h"
-#include "ui/sys_text.h"
+#include "rules/providers/text_table.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

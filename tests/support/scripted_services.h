@@ -3,7 +3,7 @@
 // step MainSequence frame by frame.
 #pragma once
 #include "app/flow/main_sequence.h"
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 
 #include <bitset>
 #include <string>

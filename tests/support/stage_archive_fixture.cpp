@@ -4,7 +4,7 @@
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/lua_chunk_pack_writer.h"
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 #include "data/event_manager.h"
 #include "app/files/stage_package.h"
 #include "support/data_folder.h"

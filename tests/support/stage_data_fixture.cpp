@@ -1,7 +1,7 @@
 #include "support/stage_data_fixture.h"
 
 #include "app/progress/game_progress.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <cstdlib>
 

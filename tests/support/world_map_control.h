@@ -5,7 +5,7 @@
 
 #include "draw2d/effect/effect_slots.h"
 #include "intermission/records/world_map_screen.h"
-#include "intermission/seams/world_map.h"
+#include "script/providers/world_map.h"
 
 namespace testsupport {
 

@@ -1,5 +1,5 @@
 // The scroll panel, the scroll-list table and the message texts.
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 #include "ui/scroll_list.h"
 #include "ui/scroll_panel.h"
 #include "ui/ui_tasks.h"

@@ -12,10 +12,10 @@
 #include "data/windows/bgm_numbers.h"
 #include "data/services/robot_seen.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/script_rules/roster_summary.h"
-#include "script/script_bgm.h"
+#include "map/providers/script_bgm.h"
 #include "script/script_music.h"
 
 #include <array>

@@ -1,8 +1,8 @@
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 
 #include "app/boot/debug_trace.h"
 #include "app/flow/game_language.h"
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "base/design_screen.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"

@@ -2,14 +2,14 @@
 
 #include "app/files/data_file_notice.h"
 #include "app/flow/game_language.h"
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "base/design_screen.h"
 #include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/skin/skin.h"
 #include "graphics/core/archive_entry_lookup.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 
 #include <algorithm>
 #include <array>

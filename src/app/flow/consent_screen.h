@@ -3,7 +3,7 @@
 // order of how near they are to the view.
 #pragma once
 #include "draw2d/texture_group.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 #include "ui/scroll_list.h"
 
 #include <array>

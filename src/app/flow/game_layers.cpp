@@ -7,10 +7,10 @@
 #include "data/squads/tag_registry.h"
 #include "data/tag_lists.h"
 #include "dialogue/encyclopedia_calls.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "dialogue/state/run_state.h"
-#include "music/music_lib.h"
-#include "music/music_wrap.h"
+#include "data/providers/music_lib.h"
+#include "data/providers/music_wrap.h"
 
 void ShutDownGameLayers() {
     rask::mt::DataFromFile::Destroy();

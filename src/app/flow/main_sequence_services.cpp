@@ -1,4 +1,4 @@
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 
 #include "app/movie/movie_playback.h"
 

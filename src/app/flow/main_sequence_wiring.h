@@ -1,7 +1,7 @@
 // The main sequence's services of this program: the real input manager, sound manager, file loader and quit request
 // put into the seam of main_sequence_services.h; the movie hooks are the movie player's own already.
 #pragma once
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 
 MainSequenceServices CoreMainSequenceServices();
 // Installs them; start-up does this once the input devices exist.

@@ -5,7 +5,7 @@
 #include "data/pilot_names.h"
 #include "encyclopedia/protagonist_profile.h"
 #include "rules/unit_container.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 #include <array>

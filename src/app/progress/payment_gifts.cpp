@@ -20,7 +20,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/general_dialog.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 #include "unitdev/rules/tac_customise.h"
 #include "app/progress/skill_programs.h"
 

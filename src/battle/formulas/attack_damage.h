@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "battle/formulas/attack_participant.h"
 #include "battle/formulas/attack_step.h"
 

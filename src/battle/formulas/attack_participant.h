@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 
 struct UnitEffectParams;
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "battle/formulas/attack_formulas.h"
 #include "battle/formulas/attack_step.h"
 

@@ -1,8 +1,8 @@
 #include "data/ai/ai_bridge.h"
 
 #include "ai/ai_facade.h"
-#include "ai/ai_save_data_manager.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_save_data_manager.h"
+#include "data/ai/ai_services.h"
 #include "data/ai/coordinator_for_ai.h"
 #include "data/coordinator.h"
 #include "data/roster/unit_servicer.h"

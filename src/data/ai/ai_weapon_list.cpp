@@ -2,7 +2,7 @@
 
 #include "ai/ai_facade.h"
 #include "data/ai/ai_flag_word.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "data/ai/weapon_reach.h"
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"

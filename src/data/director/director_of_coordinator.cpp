@@ -4,7 +4,7 @@
 
 #include "data/director/group_records.h"
 #include "data/saves/marshal_list_coord.h"
-#include "dialogue/director_teardown.h"
+#include "data/providers/director_teardown.h"
 #include "data/forms/shape_change.h"
 #include "data/master/chunk_file.h"
 #include "data/resources/resource_tables.h"

@@ -5,7 +5,7 @@
 
 #include "data/ai/ai_flag_word.h"
 #include "data/director/group_records.h"
-#include "encyclopedia/ency_primitives.h"
+#include "data/providers/ency_primitives.h"
 
 namespace {
 

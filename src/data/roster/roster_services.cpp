@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ai/ai_cell_grid.h"
+#include "data/ai/ai_cell_grid.h"
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
@@ -14,7 +14,7 @@
 #include "data/squads/tag_dun.h"
 #include "draw2d/text/text_style.h"
 #include "data/event_manager.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "app/files/stage_package.h"
 #include "base/text_utils.h"
 

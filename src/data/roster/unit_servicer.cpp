@@ -1,6 +1,6 @@
 #include "data/roster/unit_servicer.h"
 
-#include "ai/proxy_coordinator_variable.h"
+#include "data/ai/proxy_coordinator_variable.h"
 #include "data/coordinator.h"
 #include "data/director/group_records.h"
 #include "data/roster/servicers.h"

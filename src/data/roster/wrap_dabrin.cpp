@@ -3,7 +3,7 @@
 #include "data/director/startup_values.h"
 #include "data/roster/change_record.h"
 #include "data/unit_rules.h"
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 
 namespace vela::mt {
 

@@ -1,6 +1,6 @@
 #include "data/roster/wrap_event_services.h"
 
-#include "script/pending_effects.h"
+#include "data/providers/pending_effects.h"
 #include "app/files/stage_package.h"
 
 namespace vela::mt {

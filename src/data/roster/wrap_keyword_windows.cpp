@@ -1,6 +1,6 @@
 #include "data/roster/wrap_keyword_windows.h"
 
-#include "encyclopedia/story_window_layouts.h"
+#include "data/providers/story_window_layouts.h"
 
 namespace vela::mt {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/ai/ai_flag_word.h"
-#include "battle/battle_evaluation.h"
+#include "data/providers/battle_evaluation.h"
 #include "data/coordinator.h"
 #include "data/roster/roster_services.h"
 #include "data/squads/tag_dun.h"

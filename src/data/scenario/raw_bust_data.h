@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "encyclopedia/wrap_face.h"
+#include "data/providers/wrap_face.h"
 
 namespace vela::mt {
 

@@ -3,7 +3,7 @@
 #include "data/roster/wrap_event_services.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "dialogue/persons/person.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "app/files/stage_package.h"
 
 namespace rask::mt {

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "app/flow/scenario_start.h"
+#include "data/scenario/scenario_start.h"
 #include "app/progress/game_progress.h"
 #include "base/byte_reader.h"
-#include "save/stage_data_path.h"
-#include "script/bonus/bonus_records.h"
-#include "script/scenario_flags.h"
+#include "app/files/stage_data_path.h"
+#include "data/providers/bonus_records.h"
+#include "data/providers/scenario_flags.h"
 #include "draw2d/language_files.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "data/scenario/sdemo_window_position.h"
 
 #include "app/progress/game_progress.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 
 namespace rask::mt {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/flow/scenario_start.h"
+#include "data/scenario/scenario_start.h"
 
 namespace {
 

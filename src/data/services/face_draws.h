@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "encyclopedia/wrap_face.h"
+#include "data/providers/wrap_face.h"
 
 // The story layer's face record.
 struct FaceRecord {

@@ -10,7 +10,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/units_on_map.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 
 namespace rask::mt {
 

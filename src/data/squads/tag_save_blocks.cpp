@@ -12,9 +12,9 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "data/unit_rules.h"
-#include "save/save_blocks.h"
+#include "data/providers/save_blocks.h"
 
 namespace rask::mt {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/records/unit_objects.h"
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 
 namespace vela::mt {
 class Coordinator;

@@ -9,7 +9,7 @@
 #include "data/records/data_model_state.h"
 #include "data/units/container_of_coordinator.h"
 #include "data/unit_rules.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "data/windows/name_join.h"
 
 #include <algorithm>

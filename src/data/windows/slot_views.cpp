@@ -3,9 +3,9 @@
 #include "data/coordinator.h"
 #include "data/master/runtime_build.h"
 #include "data/spirit_info_helper.h"
-#include "map/spirit_target_type.h"
+#include "data/providers/spirit_target_type.h"
 #include "data/unit_rules.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 #include "data/windows/unit_states.h"
 #include "data/windows/weapon_reads.h"
 #include "music/bgm_display.h"
-#include "music/unit_bgm_title.h"
+#include "data/providers/unit_bgm_title.h"
 #include "data/unit_rules.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "data/unit_marks.h"
 #include "data/windows/weapon_reads.h"
 #include "data/unit_rules.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "base/utf8.h"
 #include "data/exchange/exchange_hooks.h"
 #include "data/services/story_services.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/keywords/keyword_holder.h"

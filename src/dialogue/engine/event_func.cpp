@@ -2,7 +2,7 @@
 
 #include "data/exchange/exchange_hooks.h"
 #include "data/master/runtime_build.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/persons/person_set.h"

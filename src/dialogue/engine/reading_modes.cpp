@@ -7,7 +7,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/backgrounds/brightness.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/engine/choice.h"
@@ -22,7 +22,7 @@
 #include "dialogue/state/run_state.h"
 #include "dialogue/state/save_auto_run.h"
 #include "dialogue/windows/talk_window_layouts.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/master/runtime_build.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/services/seen_units.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/engine/choice.h"
 #include "dialogue/engine/event_func.h"
@@ -25,7 +25,7 @@
 #include "dialogue/state/run_state.h"
 #include "dialogue/text/bg_name_drawer.h"
 #include "dialogue/widgets/widget_factory.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 
 namespace {
 

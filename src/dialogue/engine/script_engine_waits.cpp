@@ -7,7 +7,7 @@
 #include "app/input/input_manager.h"
 #include "dialogue/backgrounds/screen_fades.h"
 #include "dialogue/backlog/recent_lines.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/keyword_event_backup.h"
@@ -20,7 +20,7 @@
 #include "dialogue/state/run_state.h"
 #include "dialogue/text/bg_name_drawer.h"
 #include "dialogue/widgets/widget_factory.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dialogue/sound/message_sound.h"
 
 #include "app/sound/sound_manager.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "script/script_music.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "dialogue/speakers/speaker_man.h"
 
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/persons/person_set.h"
 #include "dialogue/text/abs_text.h"

@@ -1,6 +1,6 @@
 // The world-map screen of a section end, opened and stepped for the script engine.
 #include "dialogue/engine/scene_services.h"
-#include "intermission/seams/world_map.h"
+#include "script/providers/world_map.h"
 
 namespace {
 

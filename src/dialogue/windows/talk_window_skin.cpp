@@ -4,7 +4,7 @@
 
 #include "app/boot/debug_trace.h"
 #include "data/scenario/scenario_table.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/message_adapters.h"
 #include "dialogue/state/auto_run.h"

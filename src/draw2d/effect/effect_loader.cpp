@@ -5,7 +5,7 @@
 
 #include "base/memory.h"
 #include "app/files/pack_entry_table.h"
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "app/progress/language_index.h"
 #include "app/sound/sound_manager.h"
 #include "map/map_camera.h"

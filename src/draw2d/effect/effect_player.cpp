@@ -8,7 +8,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "map/map_camera.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 // The name filter's normal form, word lists and whole-word matching.
 #include "intermission/nameentry/name_filter.h"
 
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 #include <cstring>

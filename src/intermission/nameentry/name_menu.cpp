@@ -11,7 +11,7 @@
 #include "draw2d/text/text_style.h"
 #include "intermission/nameentry/entry_screens.h"
 #include "intermission/pictures/image_record_pool.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "map/windows/intermission_panes.h"
 #include "ui/dialogs/general_dialog.h"
 

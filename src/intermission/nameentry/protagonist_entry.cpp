@@ -17,11 +17,11 @@
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/protagonist_entry.h"
-#include "intermission/scenekit/text_table.h"
-#include "intermission/topmenu/im_resources.h"
-#include "music/bgm_requests.h"
+#include "rules/providers/text_table.h"
+#include "data/providers/im_resources.h"
+#include "ui/providers/bgm_requests.h"
 #include "rules/protagonist_names.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 #include <memory>

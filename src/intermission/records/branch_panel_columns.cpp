@@ -7,7 +7,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "script/branch_panel.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "data/squads/carriers.h"
-#include "intermission/seams/collect_command.h"
-#include "map/select_map_target.h"
+#include "ui/providers/collect_command.h"
+#include "ui/providers/select_map_target.h"
 #include "rules/command_availability.h"
 #include "rules/ranges/target_lists.h"
 #include "ui/dialogs/confirm_dialogs.h"

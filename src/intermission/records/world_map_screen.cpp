@@ -12,8 +12,8 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
-#include "intermission/seams/world_map.h"
-#include "ui/sys_text.h"
+#include "script/providers/world_map.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 
 namespace {
 

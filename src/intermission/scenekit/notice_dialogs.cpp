@@ -1,6 +1,6 @@
 #include "intermission/scenekit/notice_dialogs.h"
 
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "ui/dialogs/general_dialog.h"
 
 #include <array>

@@ -7,7 +7,7 @@
 #include "data/windows/unit_states.h"
 #include "draw2d/skin/skin_programs.h"
 #include "intermission/scenekit/scene_text_format.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "rules/pilots/pilot_relations.h"
 #include "rules/robots/robot_values.h"
 #include "rules/unit_rule_values.h"

@@ -1,4 +1,4 @@
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 
 #include "base/memory.h"
 #include "base/strings.h"
@@ -6,7 +6,7 @@
 #include "app/files/file_loader.h"
 #include "draw2d/language_files.h"
 #include "intermission/scenekit/scene_text_format.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "platform/os/thread.h"
 
 #include <algorithm>

@@ -11,11 +11,11 @@
 #include "draw2d/texture_group.h"
 #include "intermission/scenekit/scene_text_format.h"
 #include "intermission/screens/hints_list.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "script/events/event_picture_loader.h"
 #include "script/script_messages.h"
 #include "ui/dialogs/dialog_input.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "base/memory.h"
 #include "data/hints/hint_texts.h"
 #include "draw2d/language_files.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 
 void LoadHintTexts() {
     ApplyHintTexts({});

@@ -9,8 +9,8 @@
 #include "map/map_icons.h"
 #include "map/unit_spirit_word.h"
 #include "rules/unit_rule_values.h"
-#include "script/scenario_flags.h"
-#include "ui/sys_text.h"
+#include "data/providers/scenario_flags.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 #include <cstring>

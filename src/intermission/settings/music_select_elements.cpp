@@ -5,7 +5,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "music/custom_bgm_lists.h"
-#include "music/music_lists.h"
+#include "ui/providers/music_lists.h"
 #include "music/bgm_title_draw.h"
 
 #include <algorithm>

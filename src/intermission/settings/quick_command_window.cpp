@@ -7,12 +7,12 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "intermission/settings/settings_window.h"
-#include "intermission/topmenu/im_resources.h"
-#include "map/map_loop.h"
+#include "data/providers/im_resources.h"
+#include "draw2d/providers/map_loop.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/key_help.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/window_layout.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "intermission/settings/settings_window.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/window_layout.h"
 
 #include <cstdio>

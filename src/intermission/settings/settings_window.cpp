@@ -10,10 +10,10 @@
 #include "draw2d/glib.h"
 #include "draw2d/skin/skin_format.h"
 #include "music/custom_bgm_lists.h"
-#include "music/music_lists.h"
+#include "ui/providers/music_lists.h"
 #include "intermission/settings/quick_command_window.h"
 #include "intermission/settings/settings_draw.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "ui/task_factory.h"
 
 #include <algorithm>

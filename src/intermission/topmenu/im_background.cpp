@@ -1,5 +1,5 @@
 #include "intermission/topmenu/im_background.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 
 #include "data/scenario/scenario_table.h"
 #include "draw2d/effect/effect_slots.h"

@@ -1,6 +1,6 @@
 #include "data/records/pilot_data.h"
 #include "data/resources/resource_tables.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/seams/im_game_state.h"
 #include "intermission/seams/tac_state.h"
 

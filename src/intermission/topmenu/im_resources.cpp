@@ -1,9 +1,9 @@
 // The hooks of the intermission resources and the full-screen fades.
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 
 #include "draw2d/screen_fade.h"
 #include "intermission/pictures/status_pictures.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/opening_events.h"
 #include "intermission/topmenu/top_scene.h"

@@ -2,8 +2,8 @@
 // the debug trace says so.
 #include "app/boot/debug_trace.h"
 #include "app/sound/sound_manager.h"
-#include "intermission/topmenu/im_resources.h"
-#include "music/bgm_requests.h"
+#include "data/providers/im_resources.h"
+#include "ui/providers/bgm_requests.h"
 
 int BgmPlay(int id, int variant) {
     const int result = PlayBgmById(id, 0, variant);

@@ -1,7 +1,7 @@
 #include "intermission/topmenu/im_unit_lists.h"
 
 #include "data/coordinator.h"
-#include "intermission/seams/unit_filter.h"
+#include "rules/providers/unit_filter.h"
 #include "rules/roster/unit_lists.h"
 #include "data/squads/tag_list_ops.h"
 #include "data/squads/tag_registry.h"

@@ -11,15 +11,15 @@
 #include "data/records/master_rows.h"
 #include "data/records/unit_objects.h"
 #include "data/scenario/scenario_table.h"
-#include "intermission/scenekit/im_flags.h"
-#include "intermission/topmenu/im_resources.h"
+#include "rules/providers/im_flags.h"
+#include "data/providers/im_resources.h"
 #include "intermission/topmenu/im_unit_lists.h"
 #include "intermission/topmenu/top_scene.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "script/dead_message.h"
-#include "script/pending_effects.h"
+#include "data/providers/pending_effects.h"
 #include "script/script_messages.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The one-time repair of pilot data before the first intermission of a game (game flag 48 marks it done): negative
 // training values become 0 and skill-program entries with a level outside 1..the skill's levels get level 1.
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"

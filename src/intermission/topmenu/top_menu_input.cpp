@@ -8,14 +8,14 @@
 #include "base/main_sequence_state.h"
 #include "draw2d/glib.h"
 #include "intermission/pictures/status_pictures.h"
-#include "intermission/scenekit/im_flags.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/im_flags.h"
+#include "rules/providers/text_table.h"
 #include "intermission/seams/combat_records.h"
 #include "intermission/seams/im_game_state.h"
 #include "intermission/topmenu/effect_backdrop.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "rules/parts/parts_stock.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "intermission/topmenu/top_scene.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/script_rules/name_lookups.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 

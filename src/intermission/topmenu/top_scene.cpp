@@ -3,15 +3,15 @@
 
 #include "base/main_sequence_state.h"
 #include "data/scenario/scenario_table.h"
-#include "intermission/scenekit/im_flags.h"
-#include "intermission/seams/preparation_availability.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/im_flags.h"
+#include "ui/providers/preparation_availability.h"
+#include "rules/providers/text_table.h"
 #include "intermission/topmenu/effect_backdrop.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "intermission/topmenu/opening_events.h"
 #include "rules/roster/unit_masks.h"
 #include "app/files/stage_package.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <cstdio>
 #include <cstring>

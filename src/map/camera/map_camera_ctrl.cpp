@@ -13,11 +13,11 @@
 #include "app/settings/map_services.h"
 #include "data/records/tag_map_state.h"
 #include "map/camera/map_camera_matrices.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_geometry.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "rules/units/angle_wrap.h"
 
 namespace {

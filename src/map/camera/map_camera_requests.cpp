@@ -3,7 +3,7 @@
 
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/view/map_view.h"
 
 int32_t RequestMapCameraMove(int32_t x, int32_t y, int32_t exact, int32_t stepMode) {

@@ -3,10 +3,10 @@
 
 #include "draw2d/texture_group.h"
 #include "map/camera/map_camera_matrices.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/geometry/map_geometry.h"
 #include "map/overlays/status_icon_draw.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 
 namespace {
 

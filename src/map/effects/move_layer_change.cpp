@@ -3,7 +3,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/command_targets.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "ui/ui_task.h"
 
 int MoveLayerChangeStep(uint64_t*, KZT_UITask* task) {

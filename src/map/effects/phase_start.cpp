@@ -2,7 +2,7 @@
 // their action count.
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "rules/squad_queries.h"
 
 namespace {

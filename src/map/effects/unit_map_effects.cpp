@@ -1,5 +1,5 @@
 // The per-squad map effect sequence: one step of a squad's step machine a frame.
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,20 +13,20 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/camera/map_camera_ctrl.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/effects/mark_fade.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_layers.h"
-#include "map/map_phase.h"
+#include "data/providers/map_layers.h"
+#include "rules/providers/map_phase.h"
 #include "map/movement/move_range.h"
 #include "map/movement/unit_route.h"
 #include "map/sequence/map_effect_layer.h"
 #include "rules/squad_queries.h"
 #include "data/event_running.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The attack-range marks kept as rows of bits and settled into the grid's bytes.
-#include "map/geometry/attack_marks.h"
+#include "rules/providers/attack_marks.h"
 
 #include <algorithm>
 #include <bit>

@@ -10,14 +10,14 @@
 #include "data/squads/units_on_map.h"
 #include "graphics/model/model_section_reader.h"
 #include "map/geometry/map_geometry.h"
-#include "map/map_cell_reward.h"
-#include "map/map_phase.h"
+#include "rules/providers/map_cell_reward.h"
+#include "rules/providers/map_phase.h"
 #include "map/map_phase_context.h"
 #include "platform/os/log_sink.h"
 #include "rules/squad_queries.h"
 #include "rules/squads/terrain_tables.h"
-#include "script/enemy_pieces.h"
-#include "ui/sys_text.h"
+#include "map/providers/enemy_pieces.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

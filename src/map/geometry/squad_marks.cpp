@@ -6,9 +6,9 @@
 
 #include "data/squads/tag_registry.h"
 #include "map/map_phase_context.h"
-#include "map/unit_selectable_flags.h"
+#include "rules/providers/unit_selectable_flags.h"
 #include "rules/weapons/weapon_checks.h"
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 
 namespace {
 

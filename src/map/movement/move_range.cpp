@@ -11,7 +11,7 @@
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_layers.h"
+#include "data/providers/map_layers.h"
 #include "map/movement_layer.h"
 #include "rules/robots/part_bonus.h"
 #include "rules/robots/robot_values.h"
@@ -19,7 +19,7 @@
 #include "rules/squads/squad_tension.h"
 #include "rules/squads/terrain_move_costs.h"
 #include "data/event_running.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/geometry/unit_grid.h"
 #include "map/movement/move_range.h"
 #include "rules/squads/terrain_tables.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/files/file_loader.h"
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "app/progress/language_index.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
@@ -15,7 +15,7 @@
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/texture.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "platform/gpu/texture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "map/overlays/colour_cycle.h"
 
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "map/overlays/status_icon_draw.h"
 
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/texture_group.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_resources.h"
 #include "map/overlays/colour_cycle.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 
 namespace {
 

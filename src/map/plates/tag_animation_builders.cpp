@@ -8,7 +8,7 @@
 #include "data/window_queries.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "map/sequence/map_sequence.h"
 #include "map/windows/map_anim_waits.h"
 #include "ui/dialogs/dialog_input.h"

@@ -1,5 +1,5 @@
 // The map loop: the step of main-sequence state 58.
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 
 #include "app/boot/frame_clock.h"
 #include "app/settings/sortie_markers.h"
@@ -7,7 +7,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "map/map_phase_context.h"
 #include "map/sequence/map_sequence.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "script/effects/script_effects.h"
 #include "data/event_manager.h"
 #include "script/map_event_services.h"

@@ -7,7 +7,7 @@
 
 #include "data/coordinator.h"
 #include "map/plates/tag_animations.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 
 class KZT_UITask;
 struct TagAnimationWaitParams;

@@ -11,7 +11,7 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_programs.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/map_markers.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"

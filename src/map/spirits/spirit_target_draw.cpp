@@ -10,12 +10,12 @@
 #include "data/windows/unit_states.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_programs.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
 #include "map/spirits/spirit_window_draw.h"
 #include "rules/spirits/spirit_kinds.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

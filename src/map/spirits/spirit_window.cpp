@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "battle/battle_prepare_window.h"
+#include "ui/providers/battle_prepare_window.h"
 #include "data/crews/pilot_relation.h"
 #include "data/party_queries.h"
 #include "data/squads/carriers.h"
@@ -13,18 +13,18 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "map/map_camera.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/spirits/map_list_cache.h"
 #include "map/spirits/search_result_open.h"
 #include "map/spirits/spirit_codes.h"
 #include "map/spirits/spirit_execution.h"
 #include "map/spirits/spirit_window_draw.h"
 #include "map/windows/map_window_input.h"
-#include "map/windows/unit_move_task.h"
+#include "ui/providers/unit_move_task.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_text_block.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
 
 using dialoginput::PlayCue;

@@ -11,14 +11,14 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_programs.h"
-#include "intermission/topmenu/im_resources.h"
-#include "map/spirit_target_type.h"
+#include "data/providers/im_resources.h"
+#include "data/providers/spirit_target_type.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
 #include "map/spirits/spirit_codes.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/spirits/spirit_kinds.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "draw2d/glib.h"
 #include "map/plates/tag_animation_builders.h"
 #include "map/sequence/map_sequence.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/targets/target_commands.h"
 #include "map/targets/target_list_request.h"
-#include "map/windows/mini_info_window.h"
+#include "ui/providers/mini_info_window.h"
 #include "rules/command_availability.h"
 #include "rules/squads/ex_commands.h"
 #include "rules/squads/squad_tension.h"
@@ -19,7 +19,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/list_dialogs.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
 
 namespace {

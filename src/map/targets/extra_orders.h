@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "draw2d/skin/skin.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 
 class KZT_UITask;
 class KZT_UIT_MultiLineSelectDlg;

@@ -9,9 +9,9 @@
 #include "map/command_targets.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/unit_selectable_flags.h"
+#include "rules/providers/unit_selectable_flags.h"
 #include "map/windows/free_cursor.h"
-#include "map/windows/mini_info_window.h"
+#include "ui/providers/mini_info_window.h"
 #include "rules/ranges/target_lists.h"
 #include "ui/dialogs/dialog_input.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/settings/sortie_markers.h"
 #include "data/squads/unit_slot_array.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 
 inline constexpr int kSortiePlacementRunning = 0;
 inline constexpr int kSortiePlacementConfirmed = 1;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 
 class KZT_UITask;
 class TagListMng;

@@ -11,7 +11,7 @@
 #include "map/geometry/map_geometry.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/map_markers.h"
 #include "map/movement/move_range.h"
 #include "map/spirit_slot_queries.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "map/windows/mini_info_window.h"
+#include "ui/providers/mini_info_window.h"
 #include "ui/menus/command_menu.h"
 
 // Messages (0, n) the free cursor answers: its information window closed; reopen it after a delay (the value the

@@ -4,7 +4,7 @@
 #include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
 #include "map/windows/command_list_panes.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 #include <array>

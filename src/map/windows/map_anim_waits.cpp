@@ -4,7 +4,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/tag_crew.h"
 #include "map/map_camera.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/plates/map_plates.h"
 #include "map/sequence/map_effect_layer.h"
 #include "ui/menus/command_menu.h"

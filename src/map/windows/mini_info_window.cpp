@@ -1,4 +1,4 @@
-#include "map/windows/mini_info_window.h"
+#include "ui/providers/mini_info_window.h"
 
 #include "base/design_screen.h"
 #include "base/utf8.h"
@@ -11,10 +11,10 @@
 #include "data/windows/unit_states.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
-#include "map/map_window_services.h"
-#include "map/mini_info.h"
+#include "ui/providers/map_window_services.h"
+#include "ui/providers/mini_info.h"
 #include "map/windows/map_window_input.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/menus/skin_geometry.h"
 #include "ui/task_manager.h"
 

@@ -1,4 +1,4 @@
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 
 #include "battle/battle_prep.h"
 #include "data/squads/carriers.h"
@@ -9,7 +9,7 @@
 #include "map/map_camera.h"
 #include "map/map_target_services.h"
 #include "map/sequence/map_sequence.h"
-#include "map/map_window_services.h"
+#include "ui/providers/map_window_services.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"

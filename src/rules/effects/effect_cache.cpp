@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "data/squads/tag_registry.h"
 #include "rules/pilots/pilot_stats.h"
 

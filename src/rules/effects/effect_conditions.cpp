@@ -4,14 +4,14 @@
 #include <cstdlib>
 
 #include "app/progress/game_progress.h"
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "data/game_manager.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/scenario_record_bytes.h"
 #include "data/squads/tag_registry.h"
 #include "data/units/container_of_coordinator.h"
-#include "intermission/scenekit/im_flags.h"
-#include "map/map_phase.h"
+#include "rules/providers/im_flags.h"
+#include "rules/providers/map_phase.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"

@@ -1,6 +1,6 @@
 #include "rules/effects/effect_front_ends.h"
 
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "rules/effects/tag_walk.h"

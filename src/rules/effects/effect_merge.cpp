@@ -4,7 +4,7 @@
 
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "rules/effects/effect_conditions.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/pilots/pilot_values.h"

@@ -9,7 +9,7 @@
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
-#include "map/unit_selectable_flags.h"
+#include "rules/providers/unit_selectable_flags.h"
 #include "rules/robots/unit_links.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"

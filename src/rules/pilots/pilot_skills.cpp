@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "data/master/runtime_build.h"
-#include "intermission/scenekit/text_table.h"
-#include "intermission/seams/unit_filter.h"
+#include "rules/providers/text_table.h"
+#include "rules/providers/unit_filter.h"
 #include "rules/effects/effect_params.h"
 #include "rules/effects/effect_unit_helpers.h"
 #include "rules/pilots/pilot_values.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_actions.h"
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "data/squads/tag_dun.h"
-#include "map/geometry/attack_marks.h"
+#include "rules/providers/attack_marks.h"
 #include "rules/effects/effect_front_ends.h"
 #include "rules/pilots/special_pilots.h"
 #include "rules/ranges/area_shapes.h"

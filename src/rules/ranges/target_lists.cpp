@@ -14,8 +14,8 @@
 #include "rules/squads/squad_collectors.h"
 #include "rules/weapons/weapon_usability.h"
 #include "rules/weapons/weapon_values.h"
-#include "script/flow/persuasion.h"
-#include "script/side_relations.h"
+#include "rules/providers/persuasion.h"
+#include "rules/providers/side_relations.h"
 
 namespace {
 

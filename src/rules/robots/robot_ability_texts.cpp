@@ -8,7 +8,7 @@
 #include "app/files/file_loader.h"
 #include "base/byte_reader.h"
 #include "rules/tables/ability_texts.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 
 namespace {
 

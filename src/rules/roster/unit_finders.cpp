@@ -11,7 +11,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/unit_container.h"
-#include "script/unit_utilities.h"
+#include "rules/providers/unit_utilities.h"
 
 using vela::mt::Coordinator;
 using vela::mt::CoordinatorFinder;

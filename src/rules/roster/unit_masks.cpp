@@ -10,7 +10,7 @@
 #include "data/resources/resource_tables.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/weapons/weapon_values.h"
-#include "script/unit_utilities.h"
+#include "rules/providers/unit_utilities.h"
 
 using vela::mt::Coordinator;
 

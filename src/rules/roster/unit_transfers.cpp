@@ -26,7 +26,7 @@
 #include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/status/ailments.h"
-#include "script/playthrough_records.h"
+#include "rules/providers/playthrough_records.h"
 #include "app/progress/game_progress.h"
 #include "app/progress/skill_programs.h"
 

@@ -9,7 +9,7 @@
 #include "data/pilot_names.h"
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_registry.h"
-#include "music/bgm_alternates.h"
+#include "rules/providers/bgm_alternates.h"
 #include "music/bgm_slots.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"

@@ -8,7 +8,7 @@
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_cell_reward.h"
+#include "rules/providers/map_cell_reward.h"
 #include "rules/command_availability.h"
 #include "rules/effects/effect_params.h"
 #include "rules/motion_cooldowns.h"

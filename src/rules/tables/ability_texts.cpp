@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/director/director_of_coordinator.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "rules/effects/effect_conditions.h"
 #include "rules/tables/ability_table.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "data/onmap/map_grid.h"

@@ -3,7 +3,7 @@
 #include "app/addons/addon_manager.h"
 #include "app/boot/system_message.h"
 #include "app/progress/language_index.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "rules/unit_container.h"
 #include "script/entry/unit_entry_executor.h"
 #include "script/entry/unit_entry_record.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <array>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
 #include "script/addons/content_checks.h"
 #include "data/event_manager.h"

@@ -1,11 +1,11 @@
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 
 #include "app/addons/addon_manager.h"
 #include "base/byte_reader.h"
 #include "base/memory.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/language_files.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 #include "script/bonus/bonus_select_items.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "base/text_utils.h"
 #include "base/ui_strings.h"
 #include "rules/script_rules/name_lookups.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The reward lines of the bonus scenario selection's messages: the scenario's title, the heading, one line per kind
 // of reward (money, TacP, parts) or the no-reward line, then the message's own text.
 #pragma once
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 #include "script/bonus/bonus_select_items.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "data/scenario/scenario_table.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/bonus/bonus_slots.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // (its stage package present or failed, cleared, rewards taken), and from that its state code, mark, condition label
 // and texts. At most 100 items are listed.
 #pragma once
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 
 #include <cstdint>
 #include <vector>

@@ -14,7 +14,7 @@
 #include "script/bonus/bonus_slots.h"
 #include "script/flow/progression_services.h"
 #include "script/presentation_scenes.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <array>
 

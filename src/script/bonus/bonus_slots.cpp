@@ -3,7 +3,7 @@
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/parts/parts_stock.h"
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 #include "script/flow/event_progress_data.h"
 
 #include <cstdio>

@@ -12,9 +12,9 @@
 #include "rules/roster/unit_lists.h"
 #include "script/branch_panel.h"
 #include "script/commands/script_args.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/pending_effects.h"
+#include "data/providers/pending_effects.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "base/memory.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 #include "script/enemy_placement.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_position.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 
 #include <lua.hpp>
 

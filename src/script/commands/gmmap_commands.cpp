@@ -8,7 +8,7 @@
 #include "data/onmap/map_grid.h"
 #include "script/area_display.h"
 #include "script/commands/script_args.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_action_job.h"
 #include "script/map_position.h"

@@ -5,7 +5,7 @@
 
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/script_messages.h"
 

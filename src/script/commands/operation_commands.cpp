@@ -1,11 +1,11 @@
 #include "script/commands/operation_commands.h"
 
 #include "script/commands/script_args.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/operation_display.h"
+#include "rules/providers/operation_display.h"
 #include "script/operation_notice.h"
-#include "script/pending_effects.h"
+#include "data/providers/pending_effects.h"
 
 namespace {
 

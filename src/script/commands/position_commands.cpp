@@ -5,8 +5,8 @@
 
 #include "script/commands/script_args.h"
 #include "script/map_position.h"
-#include "script/placement/placement_search.h"
-#include "script/positions/map_positions.h"
+#include "data/providers/placement_search.h"
+#include "map/providers/map_positions.h"
 
 namespace {
 

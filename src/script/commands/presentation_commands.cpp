@@ -5,12 +5,12 @@
 #include "app/progress/game_progress.h"
 #include "app/settings/map_services.h"
 #include "script/commands/script_args.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/script_bgm.h"
+#include "map/providers/script_bgm.h"
 #include "script/script_music.h"
 #include "script/script_presentation.h"
-#include "script/side_relations.h"
+#include "rules/providers/side_relations.h"
 
 namespace {
 

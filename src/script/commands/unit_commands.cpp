@@ -28,18 +28,18 @@
 #include "rules/script_rules/name_lookups.h"
 #include "rules/unit_container.h"
 #include "script/commands/script_args.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/entry/unit_entry_model.h"
 #include "script/map_action_job.h"
 #include "script/motions/special_motions.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 #include "script/unit_command_services.h"
 #include "script/unit_effects.h"
 #include "script/unit_keys.h"
 #include "script/unit_parameters.h"
-#include "script/unit_utilities.h"
-#include "ui/message_text.h"
+#include "rules/providers/unit_utilities.h"
+#include "data/providers/message_text.h"
 
 #include <lua.hpp>
 

@@ -8,14 +8,14 @@
 #include "rules/squads/squad_tension.h"
 #include "script/commands/script_args.h"
 #include "script/emblem_award_check.h"
-#include "script/event_stage_record.h"
-#include "script/lua/event_skip.h"
+#include "map/providers/event_stage_record.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/operation_display.h"
+#include "rules/providers/operation_display.h"
 #include "script/payment_gifts.h"
-#include "script/pending_effects.h"
+#include "data/providers/pending_effects.h"
 #include "script/presentation_scenes.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <cstddef>
 

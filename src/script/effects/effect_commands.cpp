@@ -9,7 +9,7 @@
 #include "draw2d/screen_fade.h"
 #include "script/commands/script_args.h"
 #include "script/effects/script_effects.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_action_job.h"
 #include "script/map_event_services.h"

@@ -9,9 +9,9 @@
 #include "draw2d/screen_fade.h"
 #include "map/map_camera.h"
 #include "platform/os/random.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/pending_effects.h"
+#include "data/providers/pending_effects.h"
 #include "script/script_camera.h"
 
 namespace {

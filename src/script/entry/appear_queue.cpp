@@ -2,9 +2,9 @@
 
 #include "data/squads/tag_dun.h"
 #include "map/map_camera.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "script/entry/squad_placement.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/script_camera.h"
 
 namespace {

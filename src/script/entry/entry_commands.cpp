@@ -24,11 +24,11 @@
 #include "script/entry/unit_entry_executor.h"
 #include "script/entry/unit_entry_model.h"
 #include "script/event_view_record.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_position.h"
-#include "script/operation_display.h"
-#include "script/pending_effects.h"
+#include "rules/providers/operation_display.h"
+#include "data/providers/pending_effects.h"
 
 namespace {
 

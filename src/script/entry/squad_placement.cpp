@@ -19,7 +19,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_layers.h"
+#include "data/providers/map_layers.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_parts.h"
@@ -34,10 +34,10 @@
 #include "script/entry/entry_roster_ops.h"
 #include "script/entry/flag_conditions.h"
 #include "script/commands/value_commands.h"
-#include "script/event_stage_record.h"
-#include "script/lua/event_skip.h"
+#include "map/providers/event_stage_record.h"
+#include "data/lua/event_skip.h"
 #include "script/motions/special_motions.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 #include "script/unit_command_services.h"
 
 namespace {

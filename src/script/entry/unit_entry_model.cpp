@@ -33,7 +33,7 @@
 #include "app/progress/game_progress.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "script/entry/entry_roster_ops.h"
-#include "script/motions/motion_execution.h"
+#include "map/providers/motion_execution.h"
 #include "script/motions/special_motions.h"
 #include "script/unit_command_services.h"
 

@@ -1,7 +1,7 @@
 #include "script/events/event_picture_loader.h"
 
 #include "draw2d/effect/effect_slots.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 
 #include <cstring>
 

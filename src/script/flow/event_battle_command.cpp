@@ -12,10 +12,10 @@
 #include "script/commands/script_args.h"
 #include "script/commands/script_tables.h"
 #include "script/frame/event_covers.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/lua/lua_table_reader.h"
-#include "script/script_bgm.h"
+#include "map/providers/script_bgm.h"
 #include "script/script_fades.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "data/stage_rules.h"
 
 #include "app/progress/game_progress.h"
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The kill carry-over table of the playthrough records.
-#include "script/playthrough_records.h"
+#include "rules/providers/playthrough_records.h"
 
 #include <algorithm>
 #include <array>

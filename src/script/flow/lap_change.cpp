@@ -17,7 +17,7 @@
 #include "script/flow/progression_services.h"
 #include "script/flow/takeover_scene.h"
 #include "script/flow/unlock_checks.h"
-#include "script/playthrough_records.h"
+#include "rules/providers/playthrough_records.h"
 #include "script/script_fades.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"

@@ -1,4 +1,4 @@
-#include "script/flow/persuasion.h"
+#include "rules/providers/persuasion.h"
 
 #include <algorithm>
 #include <array>

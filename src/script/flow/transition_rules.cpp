@@ -10,7 +10,7 @@
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_ids.h"
 #include "data/lua/tagged_value.h"
-#include "script/script_bgm.h"
+#include "map/providers/script_bgm.h"
 #include "app/files/stage_package.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "script/flowchart/flow_chart_view.h"
 #include "script/script_fades.h"
 #include "ui/dialogs/dialog_input.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The music a skipped scene requested, played when the skip completes (script/script_music.h keeps the id).
 #include "script/event_layer_frame.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/script_music.h"
 
 bool RestoreDeferredMusic() {

@@ -3,7 +3,7 @@
 
 #include "draw2d/effect/effect_slots.h"
 #include "script/effects/script_effects.h"
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 #include "script/frame/event_covers.h"
 #include "script/frame/game_control.h"
 

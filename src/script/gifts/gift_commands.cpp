@@ -7,9 +7,9 @@
 #include "script/gifts/gift_records.h"
 #include "script/gifts/gift_result.h"
 #include "script/gifts/gift_window.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/pending_effects.h"
+#include "data/providers/pending_effects.h"
 #include "script/script_fades.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "rules/unit_container.h"
 #include "script/gifts/skill_program_stock.h"
 #include "script/lua/lua_table_reader.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 namespace {
 

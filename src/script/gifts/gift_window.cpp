@@ -5,7 +5,7 @@
 
 #include "script/gifts/gift_result.h"
 #include "ui/dialogs/general_dialog.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"

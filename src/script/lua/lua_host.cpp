@@ -1,6 +1,6 @@
 #include "script/lua/lua_host.h"
 
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "app/boot/debug_trace.h"
 #include "data/lua/lua_limits.h"
 #include "platform/os/log_sink.h"

@@ -1,4 +1,4 @@
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 
 #include "app/files/data_file_notice.h"
 #include "app/files/file_loader.h"

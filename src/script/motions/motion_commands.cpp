@@ -1,7 +1,7 @@
 #include "script/motions/motion_commands.h"
 
 #include "script/commands/script_args.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_action_job.h"
 #include "script/motions/motion_table.h"

@@ -1,4 +1,4 @@
-#include "script/motions/motion_execution.h"
+#include "map/providers/motion_execution.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include "data/squads/tag_dun.h"
 #include "map/map_camera.h"
 #include "map/sequence/map_effect_layer.h"
-#include "map/unit_selectable_flags.h"
+#include "rules/providers/unit_selectable_flags.h"
 #include "rules/script_rules/event_services.h"
 #include "script/motions/motion_table.h"
 #include "script/motions/special_motions.h"

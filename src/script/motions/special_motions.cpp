@@ -23,7 +23,7 @@
 #include "data/event_manager.h"
 #include "rules/script_rules/event_services.h"
 #include "script/motions/motion_table.h"
-#include "script/special_motion_cooldowns.h"
+#include "rules/providers/special_motion_cooldowns.h"
 
 using vela::mt::Coordinator;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 #include "data/unit_motion_state.h"
 
 namespace vela::mt {

@@ -1,5 +1,5 @@
 // The placement search: the blocked and forbidden cell bitmaps, the ring search and the move-target rule.
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +18,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "rules/squad_queries.h"
 #include "script/commands/script_args.h"
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 #include "script/map_position.h"
 #include "script/positions/cursor_positions.h"
 #include "script/work/local_work.h"

@@ -1,5 +1,5 @@
 // The position commands' core: packing, the pairs of SC_POS, the last position key and its unit, screen offsets.
-#include "script/positions/map_positions.h"
+#include "map/providers/map_positions.h"
 
 #include <lua.hpp>
 
@@ -17,7 +17,7 @@
 #include "script/lua/lua_table_reader.h"
 #include "data/lua/tagged_value.h"
 #include "script/map_position.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 #include "script/selectors/unit_selectors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "script/shotdown/shot_down_sequence.h"
+#include "map/providers/shot_down_sequence.h"
 
 #include <array>
 #include <memory>
@@ -26,9 +26,9 @@
 #include "script/entry/appear_queue.h"
 #include "script/entry/squad_placement.h"
 #include "data/event_manager.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/map_action_job.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 #include "script/script_camera.h"
 #include "script/script_music.h"
 #include "data/stage_rules.h"

@@ -3,7 +3,7 @@
 #include "app/boot/system_message.h"
 #include "app/progress/language_index.h"
 #include "base/text_utils.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <array>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include "data/squads/tag_registry.h"
 #include "script/commands/script_args.h"
 #include "script/selectors/unit_selectors.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "script/commands/script_args.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_action_job.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 #include "script/selectors/unit_selectors.h"
 #include "script/taglist/tag_list_slots.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 #include "script/tags/tag_command_waits.h"
 
 using rask::mt::TagDun;

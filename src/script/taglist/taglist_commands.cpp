@@ -19,11 +19,11 @@
 #include "rules/squad_queries.h"
 #include "script/commands/script_args.h"
 #include "script/entry/unit_entry_model.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/motions/special_motions.h"
 #include "script/taglist/tag_list_slots.h"
 #include "script/tagops/script_effects.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 #include "script/unit_parameters.h"
 
 using rask::mt::TagDun;

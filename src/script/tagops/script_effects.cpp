@@ -8,7 +8,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "map/geometry/map_geometry.h"
 #include "map/sequence/map_effect_layer.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 
 namespace {
 

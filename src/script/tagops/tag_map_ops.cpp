@@ -1,5 +1,5 @@
 // The tag-control table and the operations on a squad's map state.
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 
 #include <array>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include "data/squads/tag_slots.h"
 #include "data/onmap/map_grid.h"
 #include "map/movement/unit_route.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "rules/squad_queries.h"
 #include "script/script_camera.h"
 

@@ -9,7 +9,7 @@
 #include "data/squads/tag_registry.h"
 #include "script/commands/script_args.h"
 #include "script/lua/lua_host.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "script/unit_keys.h"
 #include "script/unit_parameters.h"
 #include "script/work/local_work.h"
-#include "script/work/unit_work.h"
+#include "map/providers/unit_work.h"
 
 namespace {
 

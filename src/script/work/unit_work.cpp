@@ -1,4 +1,4 @@
-#include "script/work/unit_work.h"
+#include "map/providers/unit_work.h"
 
 #include "data/coordinator.h"
 #include "data/director/group_records.h"

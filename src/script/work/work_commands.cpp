@@ -3,7 +3,7 @@
 #include "script/commands/script_args.h"
 #include "script/map_position.h"
 #include "script/work/local_work.h"
-#include "script/work/unit_work.h"
+#include "map/providers/unit_work.h"
 
 namespace {
 

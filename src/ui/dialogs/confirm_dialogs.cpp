@@ -5,7 +5,7 @@
 #include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/dialog_input.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 

@@ -1,14 +1,14 @@
 #include "ui/dialogs/dialog_panes.h"
 
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "data/window_queries.h"
 #include "rules/unit_container.h"
 #include "save/operation_end.h"
-#include "script/stage_clear.h"
+#include "ui/providers/stage_clear.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/notice_sequences.h"
 #include "ui/dialogs/window_tables.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "unitdev/list_window.h"
 #include "ui/dialogs/dialog_text_block.h"
@@ -26,7 +26,7 @@
 #include "data/windows/progress_values.h"
 #include "rules/pilots/pilot_stats.h"
 #include "rules/pilots/pilot_values.h"
-#include "script/view/view_restore.h"
+#include "ui/providers/view_restore.h"
 #include "unitdev/sortie/select_list.h"
 
 #include <algorithm>

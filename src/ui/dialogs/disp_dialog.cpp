@@ -10,7 +10,7 @@
 #include "ui/menus/skin_geometry.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
-#include "unitdev/records/shape_change_dialogs.h"
+#include "ui/providers/shape_change_dialogs.h"
 
 #include <array>
 

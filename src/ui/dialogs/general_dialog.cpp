@@ -4,7 +4,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin.h"
-#include "map/map_window_services.h"
+#include "ui/providers/map_window_services.h"
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/disp_dialog.h"
 

@@ -9,8 +9,8 @@
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "map/command_targets.h"
-#include "map/map_loop.h"
-#include "map/select_map_target.h"
+#include "draw2d/providers/map_loop.h"
+#include "ui/providers/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/targets/extra_orders.h"
 #include "rules/pilots/pilot_values.h"
@@ -24,7 +24,7 @@
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/window_tables.h"
 #include "ui/task_manager.h"
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 #include "unitdev/sortie/select_list.h"
 
 #include <algorithm>

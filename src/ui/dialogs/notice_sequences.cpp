@@ -1,9 +1,9 @@
 #include "ui/dialogs/notice_sequences.h"
 
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
-#include "script/stage_clear.h"
+#include "ui/providers/stage_clear.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/general_dialog.h"

@@ -11,7 +11,7 @@
 #include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 namespace {
 

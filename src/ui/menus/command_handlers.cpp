@@ -12,9 +12,9 @@
 #include "rules/squads/squad_phases.h"
 #include "map/command_targets.h"
 #include "map/spirit_window.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/windows/map_anim_waits.h"
-#include "map/windows/mini_info_window.h"
+#include "ui/providers/mini_info_window.h"
 #include "ui/ability_window.h"
 #include "rules/commands/command_events.h"
 #include "ui/dialogs/confirm_dialogs.h"
@@ -22,10 +22,10 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/exec_tasks.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
-#include "unitdev/lists/list_window.h"
-#include "unitdev/unit_lists.h"
+#include "ui/providers/list_window.h"
+#include "ui/providers/unit_lists.h"
 
 #include <algorithm>
 #include <array>

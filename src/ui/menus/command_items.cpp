@@ -1,5 +1,5 @@
 // The item tables of the command menus.
-#include "intermission/seams/collect_command.h"
+#include "ui/providers/collect_command.h"
 #include "map/command_targets.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/menus/command_handlers.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include "draw2d/skin/skin.h"
 #include "rules/command_availability.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/ui_task.h"
 
 #include <cstdint>

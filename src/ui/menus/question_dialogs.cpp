@@ -12,7 +12,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/language_variant_choice.h"
 #include "ui/menus/skin_geometry.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "unitdev/list_window.h"
 #include "unitdev/lists/bonus_pack_record.h"
 

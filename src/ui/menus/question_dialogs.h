@@ -3,7 +3,7 @@
 // screen. (The language question at start-up keeps its names in ui/language_variant_choice.h.)
 #pragma once
 #include "draw2d/skin/skin.h"
-#include "intermission/seams/question_records.h"
+#include "ui/providers/question_records.h"
 
 #include <cstdint>
 #include <span>

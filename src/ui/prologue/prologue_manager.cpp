@@ -11,10 +11,10 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
 #include "graphics/core/archive_entry_lookup.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "app/files/stage_package.h"
 #include "draw2d/language_files.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 #include <cstring>

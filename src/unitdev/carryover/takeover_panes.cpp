@@ -6,7 +6,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "unitdev/carryover/takeover_scene.h"
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/robots/upgrade_accessors.h"
 #include "rules/unit_rule_values.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <algorithm>
 

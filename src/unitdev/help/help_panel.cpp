@@ -4,7 +4,7 @@
 #include "app/input/input_manager.h"
 #include "draw2d/skin/draw_param.h"
 #include "intermission/scenekit/pane_draw_context.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/tables/skill_tables.h"
 #include "ui/key_help.h"

@@ -7,7 +7,7 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/window_layout.h"
 #include "unitdev/library/library_window.h"
 

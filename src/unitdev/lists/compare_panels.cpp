@@ -1,7 +1,7 @@
 #include "unitdev/lists/compare_panels.h"
 
 #include "draw2d/skin/skin_format.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 uint8_t CompareNumberColour(int32_t before, int32_t after) {
     if (after < before) return comparepanel::kWorse;

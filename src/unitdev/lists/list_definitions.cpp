@@ -1,8 +1,8 @@
 // The 19 list definitions of the list window: layouts, callback tables, column pages, the sort key of every sort
 // row, cursor memory ids, secondary keys and handlers.
 #include "music/robot_list_callbacks.h"
-#include "unitdev/lists/list_rows.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_rows.h"
+#include "ui/providers/list_window.h"
 #include "unitdev/lists/map_target_list_actions.h"
 #include "unitdev/lists/team_list.h"
 #include "unitdev/sortie/select_list.h"

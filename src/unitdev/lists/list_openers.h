@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 KZT_UIT_SF_ListWindow* GetRobotListWindow();
 KZT_UIT_SF_ListWindow* GetPilotListWindow();

@@ -5,7 +5,7 @@
 #include "music/robot_list_callbacks.h"
 #include "rules/robots/robot_values.h"
 #include "unitdev/lists/list_row_draw.h"
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 
 // ---- column pages ----
 

@@ -9,8 +9,8 @@
 #include "data/window_queries.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
-#include "unitdev/lists/list_rows.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_rows.h"
+#include "ui/providers/list_window.h"
 
 namespace listdraw {
 

@@ -1,4 +1,4 @@
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
@@ -16,7 +16,7 @@
 #include "unitdev/lists/list_row_draw.h"
 #include "rules/parts/part_slots.h"
 #include "unitdev/scenes/pilot_transfer.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 #include <algorithm>
 #include <array>

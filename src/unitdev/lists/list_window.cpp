@@ -1,4 +1,4 @@
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
@@ -13,13 +13,13 @@
 #include "data/windows/window_lists.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
-#include "intermission/topmenu/im_resources.h"
-#include "map/map_loop.h"
+#include "data/providers/im_resources.h"
+#include "draw2d/providers/map_loop.h"
 #include "ui/ability_window.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/general_dialog.h"
 #include "ui/key_help.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "data/windows/window_lists.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "map/spirits/spirit_execution.h"
 #include "map/spirits/spirit_target_draw.h"
 #include "map/windows/map_window_input.h"

@@ -2,7 +2,7 @@
 // "KZFK_List_TaishouUNIT"): they work on cast 0 of the spirit window the list was opened under, through the map's
 // selection and execution services.
 #pragma once
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 // Ok: with selected targets, the command runs on their squads; otherwise, under a spirit window, the squad at the
 // list cursor is selected and the command runs on it alone (a squad that cannot be selected is refused with cue 6).

@@ -1,7 +1,7 @@
 #include "unitdev/lists/select_target_lists.h"
 
 #include "data/lists/unit_list_mng.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 
 int KZT_UIT_SelectTargetList::Open(void* parameters, const KZT_TagCoordSet* openLink) {
     ListOpenParams open;

@@ -4,7 +4,7 @@
 // cursor to the opener's callback; closing keeps the map view shown and empties the window's own list.
 #pragma once
 #include "map/targets/target_list_request.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 // The definitions of the two layouts: squad targets and unit targets.
 inline constexpr int32_t kTargetSquadListDefinition = 17;

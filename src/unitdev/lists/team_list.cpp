@@ -12,13 +12,13 @@
 #include "data/windows/window_lists.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "ui/ability_window.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/command_menu.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
-#include "unitdev/unit_lists.h"
+#include "ui/providers/unit_lists.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 class KZT_UIT_TeamList : public KZT_UIT_SF_ListWindow {
 public:

@@ -6,7 +6,7 @@
 #include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
 #include "unitdev/lists/compare_panels.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <cstdint>
 

@@ -12,7 +12,7 @@
 #include "data/scenario/scenario_table.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "intermission/scenekit/scene_window_set.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "rules/parts/parts_stock.h"
 #include "data/unlock_tracking.h"
 

@@ -9,7 +9,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/windows/progress_values.h"
 #include "intermission/scenekit/notice_dialogs.h"
-#include "intermission/seams/unit_filter.h"
+#include "rules/providers/unit_filter.h"
 #include "rules/effects/effect_unit_helpers.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/pilots/pilot_skills.h"

@@ -16,7 +16,7 @@
 #include "script/presentation_scenes.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 using namespace dialoginput;
 

@@ -1,4 +1,4 @@
-#include "unitdev/records/shape_change_dialogs.h"
+#include "ui/providers/shape_change_dialogs.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +15,8 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "map/command_targets.h"
-#include "map/map_layers.h"
-#include "map/map_loop.h"
+#include "data/providers/map_layers.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "map/windows/map_anim_waits.h"
 #include "rules/roster/unit_lists.h"
@@ -30,11 +30,11 @@
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_menu.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 #include "unitdev/records/shape_change_services.h"
-#include "unitdev/unit_lists.h"
+#include "ui/providers/unit_lists.h"
 
 namespace {
 

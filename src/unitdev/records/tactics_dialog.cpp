@@ -8,7 +8,7 @@
 #include "ui/window_layout.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/list_dialogs.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/ui_task.h"
 #include "unitdev/records/music_file_choice.h"
 

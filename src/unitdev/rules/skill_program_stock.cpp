@@ -7,7 +7,7 @@
 #include <span>
 
 #include "app/progress/game_progress.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "data/unlock_tracking.h"
 #include "unitdev/rules/skill_program_tables.h"
 

@@ -7,7 +7,7 @@
 #include "data/records/pilot_data.h"
 #include "data/records/tag_map_state.h"
 #include "data/squads/tag_dun.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "rules/effects/effect_params.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/script_rules/roster_summary.h"

@@ -2,7 +2,7 @@
 // against (its second robot, the highlighted variant of the equipment change), drawn in the group sub-part's place.
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_format.h"
-#include "intermission/seams/question_records.h"
+#include "ui/providers/question_records.h"
 #include "unitdev/list_window.h"
 #include "unitdev/scenes/equipment_change_scene.h"
 

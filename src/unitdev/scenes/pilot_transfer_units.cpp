@@ -6,7 +6,7 @@
 #include "data/squads/tag_list_ops.h"
 #include "data/squads/tag_registry.h"
 #include "data/exchange/service_at_intermission.h"
-#include "intermission/seams/unit_filter.h"
+#include "rules/providers/unit_filter.h"
 #include "intermission/topmenu/im_unit_lists.h"
 #include "rules/effects/effect_unit_helpers.h"
 #include "rules/robots/robot_ability_bits.h"

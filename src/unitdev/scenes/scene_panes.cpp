@@ -3,7 +3,7 @@
 #include "data/window_queries.h"
 #include "draw2d/skin/skin_programs.h"
 #include "intermission/scenekit/pane_draw_context.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace scenepanes {
 

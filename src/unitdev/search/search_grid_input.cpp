@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "map/spirits/map_list_cache.h"
 #include "ui/key_help.h"
 #include "data/unlock_tracking.h"

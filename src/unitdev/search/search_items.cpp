@@ -11,7 +11,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "data/records/master_rows.h"
-#include "unitdev/unit_search.h"
+#include "ui/providers/unit_search.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "map/spirits/search_result_open.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 class KZT_UIT_SearchResultList : public KZT_UIT_SF_ListWindow {
 public:

@@ -10,7 +10,7 @@
 #include "rules/pilots/pilot_skills.h"
 #include "map/spirits/map_list_cache.h"
 #include "map/spirits/spirit_window_draw.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/search/search_grid_panes.h"
 #include "unitdev/search/search_items.h"

@@ -7,13 +7,13 @@
 #include "base/byte_reader.h"
 #include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
-#include "intermission/scenekit/im_flags.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/im_flags.h"
+#include "rules/providers/text_table.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/part_bonus.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/unit_container.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "unitdev/progress/production_unlocks.h"
 
 namespace {

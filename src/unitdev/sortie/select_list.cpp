@@ -10,7 +10,7 @@
 #include "data/windows/unit_states.h"
 #include "data/windows/window_lists.h"
 #include "draw2d/skin/draw_param.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/key_help.h"

@@ -8,7 +8,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/unit_slot_array.h"
 #include "ui/ability_window.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 namespace rask::mt {
 class TagDun;

@@ -6,9 +6,9 @@
 #include "data/windows/unit_states.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "map/spirits/spirit_window_draw.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/sortie/select_list.h"
 

@@ -13,8 +13,8 @@
 #include "script/commands/value_commands.h"
 #include "script/entry/placement_records.h"
 #include "script/entry/squad_placement.h"
-#include "script/placement/placement_search.h"
-#include "script/unit_utilities.h"
+#include "data/providers/placement_search.h"
+#include "rules/providers/unit_utilities.h"
 
 namespace {
 

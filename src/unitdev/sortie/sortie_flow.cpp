@@ -12,7 +12,7 @@
 #include "map/targets/sortie_placement.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/squad_placement.h"
-#include "script/operation_display.h"
+#include "rules/providers/operation_display.h"
 #include "script/operation_notice.h"
 #include "script/script_camera.h"
 #include "ui/dialogs/list_dialogs.h"

@@ -11,7 +11,7 @@
 #include "draw2d/text/text_style.h"
 #include "intermission/topmenu/top_scene.h"
 #include "ui/dialogs/dialog_input.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "unitdev/sortie/sortie_context.h"
 #include "unitdev/sortie/sortie_flow.h"
 #include "unitdev/scenes/parts_scene.h"

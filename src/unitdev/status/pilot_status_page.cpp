@@ -1,7 +1,7 @@
 // The status screen's pilot page: its input, its help overlay over the eight skills and six spirit commands, and
 // the skill list of all thirty skills.
 #include "app/input/input_actions.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "ui/dialogs/dialog_input.h"
 #include "unitdev/status/status_pages.h"
 

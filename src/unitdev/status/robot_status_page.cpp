@@ -1,7 +1,7 @@
 // The status screen's robot page: its input and its help overlay over the part slots, the robot features and the
 // eight feature icons.
 #include "app/input/input_actions.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "ui/dialogs/dialog_input.h"
 #include "unitdev/status/status_pages.h"
 

@@ -1,7 +1,7 @@
 // The status screen's unit page: its input and its help overlay over skills, spirit commands, part slots, robot
 // features and their icons, with the skill list shared with the pilot page.
 #include "app/input/input_actions.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "ui/dialogs/dialog_input.h"
 #include "unitdev/status/status_pages.h"
 

@@ -3,7 +3,7 @@
 #include "unitdev/status/weapon_page.h"
 
 #include "data/coordinator.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/tables/skill_tables.h"
 #include "rules/weapons/combo_weapons.h"

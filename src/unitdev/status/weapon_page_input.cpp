@@ -2,7 +2,7 @@
 // page of the screen), the row cursor, the detail panels, and the help overlay over the weapons' special effects.
 #include "app/input/input_actions.h"
 #include "app/input/mouse_state.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "ui/dialogs/dialog_input.h"
 #include "unitdev/status/status_pages.h"
 #include "unitdev/status/weapon_page.h"

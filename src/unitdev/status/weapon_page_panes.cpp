@@ -13,7 +13,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/weapons/weapon_values.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "unitdev/rules/unit_checks.h"
 #include "unitdev/status/status_pages.h"
 #include "unitdev/weapons/weapon_list_panel.h"

@@ -1,6 +1,6 @@
 #include "unitdev/topmenu/status_requests.h"
 
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "intermission/topmenu/top_scene.h"
 #include "rules/effects/effect_params.h"
 #include "rules/pilots/pilot_relations.h"

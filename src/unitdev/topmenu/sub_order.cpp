@@ -8,7 +8,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/window_queries.h"
 #include "data/windows/sort_rows.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "rules/pilots/pilot_values.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/key_help.h"

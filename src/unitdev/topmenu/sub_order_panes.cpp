@@ -8,7 +8,7 @@
 #include "base/design_screen.h"
 #include "data/window_queries.h"
 #include "intermission/scenekit/pane_draw_context.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "rules/pilots/pilot_values.h"
 #include "unitdev/topmenu/sub_order.h"
 

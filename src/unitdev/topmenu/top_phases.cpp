@@ -1,9 +1,9 @@
 #include "unitdev/topmenu/top_phases.h"
 
 #include "app/input/input_actions.h"
-#include "intermission/seams/unit_filter.h"
+#include "rules/providers/unit_filter.h"
 #include "intermission/settings/settings_window.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "intermission/topmenu/top_scene.h"
 #include "unitdev/lists/list_openers.h"
 #include "unitdev/scenes/equipment_change_scene.h"

@@ -5,7 +5,7 @@
 #include "app/progress/game_progress.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "intermission/scenekit/scene_text_format.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/training/action_glyph.h"
 #include "unitdev/training/crystal_scene.h"

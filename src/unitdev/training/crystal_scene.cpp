@@ -9,7 +9,7 @@
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
 #include "intermission/topmenu/effect_backdrop.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "ui/key_help.h"
 #include "unitdev/progress/production_unlocks.h"
 #include "data/unlock_tracking.h"

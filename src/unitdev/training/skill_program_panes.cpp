@@ -9,7 +9,7 @@
 #include "app/progress/game_progress.h"
 #include "data/records/unit_objects.h"
 #include "intermission/scenekit/pane_draw_context.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "unitdev/rules/skill_program_tables.h"
 #include "unitdev/training/action_glyph.h"
 #include "unitdev/training/skill_program_scene.h"

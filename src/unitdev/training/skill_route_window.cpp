@@ -14,10 +14,10 @@
 #include "draw2d/skin/skin.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "draw2d/render_state_scope.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "ui/key_help.h"
 #include "ui/menus/skin_geometry.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "unitdev/training/skill_program_scene.h"
 
 namespace skill_route {

@@ -8,7 +8,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "draw2d/skin/draw_param.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "ui/key_help.h"
 #include "unitdev/help/help_panel.h"
 

@@ -2,7 +2,7 @@
 // screen, a second instance refused, a clean end on the desktop's quit request, and, with scripted key presses, the
 // language question of a traditional-Chinese variant at boot and the quit confirmation asked from the title. Also the demo set's start-up
 // images and tables, read as the game reads them.
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "app/flow/consent_screen.h"
 #include "app/flow/game_language.h"
 #include "app/flow/main_sequence.h"
@@ -28,7 +28,7 @@
 #include "graphics/core/image_reader.h"
 #include "map/pieces/map_piece_data.h"
 #include "ui/key_help.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/ui_tasks.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/glib.h"

@@ -2,14 +2,14 @@
 // boot's save check, decides whether the title plays its built-in BGM or a file of the user-music folder put in its
 // place. The sound manager runs without a device; what the title asked of it is read from its BGM ring.
 #include "app/flow/main_sequence.h"
-#include "app/flow/soft_reset.h"
+#include "base/soft_reset.h"
 #include "app/sound/sound_manager.h"
 #include "contentkit/save_file_writer.h"
 #include "contentkit/user_music_files.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
-#include "save/save_operations.h"
+#include "data/providers/bgm_table.h"
+#include "ui/providers/save_operations.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/bgm_table_fixture.h"
 #include "support/data_folder.h"

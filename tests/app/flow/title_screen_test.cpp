@@ -1,4 +1,4 @@
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "app/boot/debug_trace.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_language.h"

@@ -14,7 +14,7 @@
 #include "contentkit/sound_bytes.h"
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "platform/audio/sound_format.h"
 #include "platform/os/clock.h"
 #include "support/audio_signal.h"

@@ -15,7 +15,7 @@
 #include "app/progress/game_state_counter.h"
 #include "battle/battle_calc.h"
 #include "battle/battle_result_summary.h"
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "battle/prep/battle_prep_fixture.h"
 #include "data/records/group_record.h"
 #include "data/records/robot_drops.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/battle_calc.h"
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 #include "battle/easy_battle_state.h"
 #include "battle/formulas/attack_formulas.h"
 #include "base/memory.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "platform/os/random.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 #include "battle/formulas/attack_fixture.h"
 #include "data/squads/tag_dun.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/battle_forecast.h"
+#include "rules/providers/battle_forecast.h"
 #include "battle/prep/battle_prep_fixture.h"
 
 namespace {

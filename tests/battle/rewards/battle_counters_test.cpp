@@ -2,7 +2,7 @@
 // per-phase battle count of the repeated-battle penalty is not theirs.
 #include <gtest/gtest.h>
 
-#include "battle/battle_counters.h"
+#include "map/providers/battle_counters.h"
 #include "battle/battle_result_summary.h"
 #include "data/squads/tag_dun.h"
 #include "rules/values/values_fixture.h"

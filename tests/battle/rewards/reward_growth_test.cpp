@@ -2,7 +2,7 @@
 // spirit, skill by skill and rank by rank, each crew pilot's own experience, and the reward list built from it.
 #include <gtest/gtest.h>
 
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "battle/battle_reward_growth.h"
 #include "battle/rewards/reward_world.h"
 #include "data/crews/pilot_relation.h"

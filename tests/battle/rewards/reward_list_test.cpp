@@ -7,12 +7,12 @@
 #include <string>
 
 #include "base/memory.h"
-#include "battle/battle_execution.h"
+#include "ui/providers/battle_execution.h"
 #include "battle/battle_result_summary.h"
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "contentkit/text_block_writer.h"
 #include "rules/values/values_fixture.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The set-up of the map's repair and supply commands: the amounts fixed in the command's record.
 #include <gtest/gtest.h>
 
-#include "battle/support_command.h"
+#include "map/providers/support_command.h"
 #include "data/squads/tag_dun.h"
 #include "rules/spirits/unit_commands.h"
 #include "rules/values/values_fixture.h"

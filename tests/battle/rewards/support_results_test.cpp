@@ -2,9 +2,9 @@
 // supporter's experience by the level gap, its squad's battle counter and the reward list.
 #include <gtest/gtest.h>
 
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "battle/rewards/reward_world.h"
-#include "battle/support_command.h"
+#include "map/providers/support_command.h"
 #include "data/squads/tag_dun.h"
 #include "rules/spirits/unit_commands.h"
 

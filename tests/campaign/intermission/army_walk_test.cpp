@@ -6,7 +6,7 @@
 // Vanguard and his pilot are the player's fixed ones); the units are found by their rows.
 #include "campaign/intermission/intermission_walk.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"

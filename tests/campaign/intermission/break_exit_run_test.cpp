@@ -3,7 +3,7 @@
 // leaves the top scene through its break phase for the interruption (main-sequence state 67) at once.
 #include "campaign/intermission/intermission_walk.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_actions.h"
 #include "base/main_sequence_state.h"
 #include "base/memory.h"

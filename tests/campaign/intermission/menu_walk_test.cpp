@@ -7,7 +7,7 @@
 // the army (squads of kind 4), and the menu disables them by the army's counts.
 #include "campaign/intermission/intermission_walk.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "base/memory.h"

@@ -13,7 +13,7 @@
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/scenario/scenario_executor.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/topmenu/im_unit_lists.h"
 #include "intermission/topmenu/opening_events.h"
 #include "intermission/topmenu/top_scene.h"

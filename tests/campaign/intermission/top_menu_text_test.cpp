@@ -7,7 +7,7 @@
 #include "campaign/intermission/intermission_walk.h"
 #include "campaign/text_campaign_fixture.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "intermission/topmenu/top_scene.h"
 
 #include <gtest/gtest.h>

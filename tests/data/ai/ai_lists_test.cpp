@@ -1,11 +1,11 @@
 // The AI's unit and weapon lists over units placed by hand on the map list: the fills with their target rules, the
 // measures, the cuts to the best and the weapon evaluators.
-#include "ai/ai_cell_grid.h"
+#include "data/ai/ai_cell_grid.h"
 #include "ai/ai_facade.h"
 #include "data/ai/ai_flag_word.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_work.h"
-#include "ai/ai_services.h"
+#include "data/ai/ai_services.h"
 #include "ai/move_map.h"
 #include "ai/path_finding.h"
 #include "data/ai/ai_think_data.h"

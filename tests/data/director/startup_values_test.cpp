@@ -6,7 +6,7 @@
 
 #include "data/ai/ai_flag_word.h"
 #include "data/director/group_records.h"
-#include "encyclopedia/ency_primitives.h"
+#include "data/providers/ency_primitives.h"
 #include "data/records/data_model_state.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "rules/roster/unit_change_requests.h"
 #include "contentkit/lua_chunk_pack_writer.h"
 #include "data/lua/lua_misc.h"
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 #include "support/data_folder.h"
 
 #include <lua.hpp>

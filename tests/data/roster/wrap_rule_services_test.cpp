@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "data/ai/ai_flag_word.h"
-#include "battle/battle_evaluation.h"
+#include "data/providers/battle_evaluation.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/roster/wrap_rule_services.h"
 #include "rules/squads/squad_fixture.h"

@@ -2,7 +2,7 @@
 // object's state, and the utility file is the demo set's, read from a data folder.
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"
 #include "support/data_folder.h"

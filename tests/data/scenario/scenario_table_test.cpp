@@ -5,8 +5,8 @@
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
 #include "data/scenario/stage_package_cache.h"
-#include "script/bonus/bonus_records.h"
-#include "script/scenario_flags.h"
+#include "data/providers/bonus_records.h"
+#include "data/providers/scenario_flags.h"
 #include "app/files/stage_package.h"
 
 #include <gtest/gtest.h>

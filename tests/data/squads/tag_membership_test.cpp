@@ -24,9 +24,9 @@
 #include "data/onmap/map_grid.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
-#include "map/unit_map_effects.h"
-#include "script/placement/placement_search.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/unit_map_effects.h"
+#include "data/providers/placement_search.h"
+#include "data/providers/tag_map_ops.h"
 #include "data/unlock_tracking.h"
 #include "support/world_fixture.h"
 

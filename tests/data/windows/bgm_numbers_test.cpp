@@ -1,6 +1,6 @@
 // BGM numbers of units and slots, with the random choices drawn from a seeded generator.
 #include "data/windows/bgm_numbers.h"
-#include "music/bgm_requests.h"
+#include "ui/providers/bgm_requests.h"
 #include "music/bgm_slots.h"
 #include "app/progress/game_progress.h"
 #include "data/records/master_rows.h"

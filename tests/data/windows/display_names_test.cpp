@@ -4,7 +4,7 @@
 #include "contentkit/sys_text_content.h"
 #include "data/window_queries.h"
 #include "support/data_folder.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

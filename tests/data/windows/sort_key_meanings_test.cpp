@@ -5,7 +5,7 @@
 #include "data/window_queries.h"
 #include "sort_world.h"
 #include "support/scene_texts.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/name_replace.h"

@@ -12,7 +12,7 @@
 #include "data/master/id_cache.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/sdemo_window_position.h"
-#include "dialogue/broadcaster.h"
+#include "data/providers/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/persons/bust_pool.h"

@@ -24,7 +24,7 @@
 #include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/keywords/save_keyword_pos.h"
 #include "dialogue/persons/person.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/state/auto_run.h"
 #include "dialogue/state/global_stuff.h"
@@ -32,7 +32,7 @@
 #include "dialogue/widgets/widget_factory.h"
 #include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "support/master_data_fixture.h"
 
 // Named: the unity build joins this file with the engine's other tests.

@@ -15,12 +15,12 @@
 #include "app/sound/sound_manager.h"
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/script_engine.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "dialogue/scripted_input.h"
 #include "dialogue/state/run_state.h"
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/seen_bits.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "support/world_map_control.h"
 
 // The stream must outlive the engine (the manager reads it in place).

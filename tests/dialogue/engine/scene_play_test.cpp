@@ -15,7 +15,7 @@
 #include "data/master/id_cache.h"
 #include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/ev_src_record.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/script_engines.h"
 #include "dialogue/speaker_scene_reset.h"
 #include "dialogue/state/auto_run.h"
 #include "dialogue/state/global_stuff.h"

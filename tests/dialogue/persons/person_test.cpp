@@ -14,7 +14,7 @@
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/view/map_view.h"
 #include "script/speaker_focus.h"
 #include "support/scripted_face_images.h"

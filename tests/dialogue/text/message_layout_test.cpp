@@ -15,7 +15,7 @@
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
-#include "encyclopedia/character_name_runtime_info.h"
+#include "data/providers/character_name_runtime_info.h"
 #include "map/overlays/operation_counter.h"
 #include "support/recording_context_2d.h"
 

@@ -12,8 +12,8 @@
 
 #include "app/boot/debug_trace.h"
 #include "app/progress/game_progress.h"
-#include "dialogue/broadcaster.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/broadcaster.h"
+#include "data/providers/script_engines.h"
 #include "dialogue/state/auto_run.h"
 #include "dialogue/text/message_text_style.h"
 #include "encyclopedia/encyclopedia_fixtures.h"

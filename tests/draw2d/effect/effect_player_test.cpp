@@ -3,7 +3,7 @@
 // placement and colours, and one effect read back in pixels.
 #include "draw2d/draw2d_fixture.h"
 
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "app/flow/game_language.h"
 #include "app/sound/sound_manager.h"
 #include "contentkit/effect_source.h"
@@ -15,7 +15,7 @@
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/view/map_view.h"
 #include "platform/os/log_sink.h"

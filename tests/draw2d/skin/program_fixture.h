@@ -10,7 +10,7 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/skin/skin_programs.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

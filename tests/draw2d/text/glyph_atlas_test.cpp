@@ -4,7 +4,7 @@
 
 #include "draw2d/draw2d_fixture.h"
 
-#include "app/flow/scenario_start.h"
+#include "data/scenario/scenario_start.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo_master_data.h"

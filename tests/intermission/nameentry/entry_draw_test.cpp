@@ -12,7 +12,7 @@
 #include "intermission/nameentry/protagonist_entry.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/protagonist_entry.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "support/demo_draw_fixture.h"
 #include "support/fake_picture_files.h"
 #include "support/master_data_fixture.h"

@@ -2,7 +2,7 @@
 // from the word-list dictionary by length.
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/nameentry/word_list_fixture.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

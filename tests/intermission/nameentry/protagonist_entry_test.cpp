@@ -15,7 +15,7 @@
 #include "support/fake_picture_files.h"
 #include "support/input_fixture.h"
 #include "support/master_data_fixture.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

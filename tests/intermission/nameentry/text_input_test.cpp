@@ -6,7 +6,7 @@
 #include "intermission/nameentry/text_input.h"
 #include "intermission/nameentry/word_list_fixture.h"
 #include "support/input_fixture.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "base/memory.h"
 #include "contentkit/text_block_writer.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "draw2d/text/text_style.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

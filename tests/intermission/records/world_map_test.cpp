@@ -2,7 +2,7 @@
 // "Ok" wins over the skips; a key during the opening fade only cuts the fade; the display time closes with -1 and a
 // kept fade to black; the caption slides to 1755 while the animation loops and its linked effect is held.
 #include "intermission/records/world_map_screen.h"
-#include "intermission/seams/world_map.h"
+#include "script/providers/world_map.h"
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"

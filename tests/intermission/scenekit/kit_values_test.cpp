@@ -1,7 +1,7 @@
 // Cursors, animated values, quad colours and the intermission flags.
 #include "intermission/scenekit/cursor_base.h"
 #include "intermission/scenekit/draw_config.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/scenekit/kit_records.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/scenekit/notice_dialogs.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "ui/dialogs/dialog_text_block.h"

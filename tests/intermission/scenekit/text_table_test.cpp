@@ -1,11 +1,11 @@
 // The scene text table loaded from archives written by the content kit, and the typed formatter of scene texts.
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 
 #include "base/byte_reader.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/text_block_writer.h"
 #include "intermission/scenekit/scene_text_format.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "support/data_folder.h"
 
 #include <gtest/gtest.h>

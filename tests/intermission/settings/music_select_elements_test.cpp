@@ -9,13 +9,13 @@
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "music/custom_bgm_lists.h"
-#include "music/music_lists.h"
+#include "ui/providers/music_lists.h"
 #include "music/user_music_library.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "support/skin_probe.h"
 #include "support/skin_source_fixture.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "app/settings/display_modes.h"
 #include "app/settings/game_options.h"
 #include "draw2d/screen_fade.h"
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 #include "support/fake_display.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"

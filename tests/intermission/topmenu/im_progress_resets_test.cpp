@@ -1,10 +1,10 @@
 // The intermission's progress resets clear their own flags and no others, the new game's TAC damage total, the
 // departure's first byte of each pilot record (not the part stock's owned counts); the sound wrappers' failures go to
 // the debug trace.
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/seams/im_game_state.h"
 #include "intermission/seams/tac_state.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 
 #include "app/boot/debug_trace.h"
 #include "data/records/pilot_data.h"

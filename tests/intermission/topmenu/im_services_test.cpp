@@ -3,7 +3,7 @@
 #include "intermission/seams/tac_state.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_background.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"

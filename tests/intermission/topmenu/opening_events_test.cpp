@@ -9,7 +9,7 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "draw2d/screen_fade.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/topmenu/top_scene.h"
 #include "rules/roster/unit_lists.h"
 #include "support/fresh_progress.h"

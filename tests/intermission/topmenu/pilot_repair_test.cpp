@@ -1,5 +1,5 @@
 // The pilot data repair before the intermission runs once (game flag 48) and mends only values out of range.
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"

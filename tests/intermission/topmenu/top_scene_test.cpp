@@ -1,6 +1,6 @@
 // The top scene's phase machine on rows of the test's own (delayed changes, skip flags, the history), the menu's
 // keys and mouse boxes, the item availability, the caption, the sortie menu's mask and the store menu's window.
-#include "intermission/seams/preparation_availability.h"
+#include "ui/providers/preparation_availability.h"
 #include "intermission/topmenu/top_scene.h"
 
 #include "app/input/input_manager.h"
@@ -9,7 +9,7 @@
 #include "base/main_sequence_state.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/screen_fade.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "rules/parts/parts_stock.h"
 #include "script/addons/store_menu.h"

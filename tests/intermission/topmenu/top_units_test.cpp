@@ -3,7 +3,7 @@
 
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
-#include "intermission/seams/unit_filter.h"
+#include "rules/providers/unit_filter.h"
 #include "rules/roster/unit_lists.h"
 #include "support/world_fixture.h"
 

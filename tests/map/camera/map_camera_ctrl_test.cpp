@@ -12,7 +12,7 @@
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/geometry/cursor_marker.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/geometry/map_geometry.h"
 #include "data/squads/map_cursor.h"
 #include "map/map_world.h"

@@ -14,7 +14,7 @@
 #include "data/records/group_record.h"
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_registry.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/effects/mark_fade.h"
 #include "map/camera/queued_camera_requests.h"
 #include "data/onmap/map_grid.h"
@@ -22,8 +22,8 @@
 #include "map/movement/movement_world.h"
 #include "map/movement/unit_route.h"
 #include "map/sequence/map_effect_layer.h"
-#include "map/unit_map_effects.h"
-#include "script/lua/event_skip.h"
+#include "data/providers/unit_map_effects.h"
+#include "data/lua/event_skip.h"
 #include "support/running_event.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/squad_marks.h"
 #include "map/geometry/unit_grid.h"
-#include "map/unit_selectable_flags.h"
+#include "rules/providers/unit_selectable_flags.h"
 #include "map/map_world.h"
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the map's cells, the highlights, the list and the bounds.
 #include <gtest/gtest.h>
 
-#include "map/map_layers.h"
+#include "data/providers/map_layers.h"
 #include "map/movement/move_range.h"
 #include "map/movement/movement_world.h"
 #include "map/movement_layer.h"

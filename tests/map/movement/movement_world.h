@@ -13,7 +13,7 @@
 #include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "rules/squads/squad_fixture.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 
 namespace movetest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/settings/sortie_markers.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/overlays/colour_cycle.h"
 #include "map/overlays/operation_counter.h"
 #include "map/overlays/status_icon_words.h"

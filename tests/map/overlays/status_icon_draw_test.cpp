@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "app/flow/game_language.h"
 #include "data/records/tag_map_state.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/texture_group.h"
 #include "map/effects/mark_fade.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/overlays/status_icon_draw.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "support/recording_context_2d.h"
 
 namespace {

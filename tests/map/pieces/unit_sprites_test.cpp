@@ -16,7 +16,7 @@
 #include "draw2d/texture_group.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "map/map_pieces.h"
 #include "data/records/master_rows.h"
 #include "map/map_weapon_attack.h"
@@ -26,7 +26,7 @@
 #include "map/pieces/unit_sprites.h"
 #include "map/sequence/map_effect_layer.h"
 #include "rules/squads/squad_tension.h"
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 #include "support/master_data_fixture.h"
 #include "support/recording_context_2d.h"
 

@@ -15,8 +15,8 @@
 #include "data/onmap/map_grid.h"
 #include "map/map_markers.h"
 #include "map/map_world.h"
-#include "map/unit_map_effects.h"
-#include "script/event_stage_record.h"
+#include "data/providers/unit_map_effects.h"
+#include "map/providers/event_stage_record.h"
 
 namespace {
 

@@ -13,17 +13,17 @@
 #include "app/sound/sound_tables.h"
 #include "data/records/master_rows.h"
 #include "map/camera/queued_camera_requests.h"
-#include "map/effects/map_effect_state.h"
+#include "data/providers/map_effect_state.h"
 #include "data/onmap/map_grid.h"
 #include "map/map_markers.h"
 #include "map/map_weapon_attack.h"
 #include "map/sequence/computer_turns.h"
 #include "map/sequence/map_effect_layer.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "map/map_world.h"
 #include "platform/os/random.h"
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 
 namespace {
 

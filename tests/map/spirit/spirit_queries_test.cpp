@@ -18,14 +18,14 @@
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
 #include "map/map_world.h"
-#include "map/spirit_masks.h"
+#include "ui/providers/spirit_masks.h"
 #include "map/spirit_slot_queries.h"
-#include "map/spirit_target_type.h"
+#include "data/providers/spirit_target_type.h"
 #include "rules/spirits/spirit_rows.h"
 #include "support/scene_texts.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/spirits/spirit_targets.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

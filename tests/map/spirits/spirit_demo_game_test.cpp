@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/flow/main_sequence.h"
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -27,13 +27,13 @@
 #include "map/spirits/spirit_codes.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/map_window_input.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "rules/pilots/pilot_values.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "support/demo_game_world.h"
 #include "support/scripted_services.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
 

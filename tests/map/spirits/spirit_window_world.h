@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "draw2d/glib.h"

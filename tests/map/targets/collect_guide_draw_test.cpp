@@ -6,11 +6,11 @@
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "map/command_targets.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "support/skin_source_fixture.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "map/geometry/map_geometry.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
 #include "map/view/map_view.h"

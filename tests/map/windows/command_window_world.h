@@ -8,7 +8,7 @@
 #include "app/flow/main_sequence_wiring.h"
 #include "map/windows/map_window_world.h"
 #include "support/scripted_services.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/task_manager.h"
 

@@ -12,7 +12,7 @@
 #include "map/windows/command_window_world.h"
 #include "data/event_manager.h"
 #include "support/running_event.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/exec_tasks.h"
 #include "ui/task_manager.h"

@@ -12,14 +12,14 @@
 #include "data/onmap/map_grid.h"
 #include "map/sequence/map_sequence.h"
 #include "map/windows/free_cursor.h"
-#include "map/windows/unit_move_task.h"
+#include "ui/providers/unit_move_task.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/robots/robot_values.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 #include "support/fake_picture_files.h"
 #include "map/windows/map_window_world.h"
 #include "ui/ability_window.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/exec_tasks.h"
 
 namespace {

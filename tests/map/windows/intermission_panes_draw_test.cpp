@@ -4,7 +4,7 @@
 #include "map/windows/intermission_panes.h"
 
 #include "base/pulse_timers.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "contentkit/text_block_writer.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/skin/skin.h"

@@ -15,7 +15,7 @@
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
-#include "map/map_window_services.h"
+#include "ui/providers/map_window_services.h"
 #include "map/map_world.h"
 #include "support/skin_source_fixture.h"
 

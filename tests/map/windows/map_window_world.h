@@ -11,7 +11,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/shader_set.h"
 #include "map/movement/movement_world.h"
-#include "map/unit_map_effects.h"
+#include "data/providers/unit_map_effects.h"
 #include "ui/task_manager.h"
 
 namespace mapwindowtest {

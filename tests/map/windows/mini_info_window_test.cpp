@@ -18,11 +18,11 @@
 #include "map/camera/queued_camera_requests.h"
 #include "map/windows/free_cursor.h"
 #include "map/windows/map_window_world.h"
-#include "map/windows/mini_info_window.h"
+#include "ui/providers/mini_info_window.h"
 #include "support/scene_texts.h"
 #include "support/skin_probe.h"
 #include "support/skin_source_fixture.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 namespace {
 

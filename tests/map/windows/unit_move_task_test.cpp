@@ -9,9 +9,9 @@
 #include "data/onmap/map_grid.h"
 #include "map/sequence/map_effect_layer.h"
 #include "map/windows/map_window_world.h"
-#include "map/windows/unit_move_task.h"
+#include "ui/providers/unit_move_task.h"
 #include "rules/robots/robot_values.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/exec_tasks.h"
 
 namespace {

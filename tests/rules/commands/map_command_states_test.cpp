@@ -10,10 +10,10 @@
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"
-#include "script/flow/persuasion.h"
-#include "script/tagops/tag_map_ops.h"
+#include "rules/providers/persuasion.h"
+#include "data/providers/tag_map_ops.h"
 #include "support/motion_ready.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/progress/game_progress.h"
-#include "battle/battle_side.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/battle_side.h"
+#include "rules/providers/im_flags.h"
 #include "rules/effects/effect_fixture.h"
 
 namespace {

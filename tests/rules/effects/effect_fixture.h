@@ -7,17 +7,17 @@
 #include <deque>
 #include <vector>
 
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "intermission/scenekit/im_flags.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/im_flags.h"
+#include "rules/providers/text_table.h"
 #include "map/map_phase_context.h"
 #include "rules/effects/effect_merge.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
-#include "script/side_relations.h"
+#include "rules/providers/side_relations.h"
 #include "support/motion_ready.h"
 
 namespace ruletest {

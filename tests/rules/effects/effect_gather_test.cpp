@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "base/main_sequence_state.h"
-#include "battle/battle_side.h"
+#include "rules/providers/battle_side.h"
 #include "rules/effects/effect_conditions.h"
-#include "intermission/topmenu/im_resources.h"
+#include "data/providers/im_resources.h"
 #include "rules/effects/effect_fixture.h"
 #include "support/fake_picture_files.h"
 

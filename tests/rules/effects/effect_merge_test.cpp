@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "rules/effects/effect_fixture.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "rules/effects/effect_conditions.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_rows.h"

@@ -15,8 +15,8 @@
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_fixture.h"
-#include "script/flow/persuasion.h"
-#include "script/side_relations.h"
+#include "rules/providers/persuasion.h"
+#include "rules/providers/side_relations.h"
 #include "support/scripted_services.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include "rules/protagonist_names.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/unit_container.h"
-#include "script/event_stage_record.h"
-#include "script/operation_display.h"
+#include "map/providers/event_stage_record.h"
+#include "rules/providers/operation_display.h"
 #include "script/work/local_work.h"
 #include "support/data_folder.h"
 #include "support/stage_data_fixture.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/sound/sound_manager.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/bonus_record_writer.h"
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
 #include "rules/parts/parts_stock.h"
 #include "script/entry/unit_entry_executor.h"

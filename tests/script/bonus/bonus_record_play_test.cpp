@@ -7,7 +7,7 @@
 #include "base/main_sequence_state.h"
 #include "contentkit/bonus_record_writer.h"
 #include "rules/parts/parts_stock.h"
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
 #include "data/event_manager.h"
 #include "script/flow/progression_services.h"

@@ -1,6 +1,6 @@
 // The bonus scenario records (the file's reader and the merge of add-on records) and the bonus slots with their
 // rewards and announcements, set up the way the game does: records from a file, slots from a new game.
-#include "script/bonus/bonus_records.h"
+#include "data/providers/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
 
 #include "app/addons/addon_manager.h"
@@ -12,7 +12,7 @@
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/parts/parts_stock.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 #include "support/addon_fixture.h"
 #include "support/data_folder.h"
 #include "support/fresh_progress.h"

@@ -4,7 +4,7 @@
 #include "contentkit/bonus_record_writer.h"
 #include "app/boot/system_message.h"
 #include "support/stage_data_fixture.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "support/fresh_progress.h"
 #include "support/scenario_table_fixture.h"
 #include "support/stage_data_fixture.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 #include "data/scenario/scenario_table.h"
 
 #include <gtest/gtest.h>

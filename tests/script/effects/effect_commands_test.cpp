@@ -22,7 +22,7 @@
 #include "platform/os/random.h"
 #include "script/commands/flow_commands.h"
 #include "script/effects/script_effects.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/map_action_job.h"
 #include "script/mapview/script_runner.h"
 #include "script/tagops/script_effects.h"

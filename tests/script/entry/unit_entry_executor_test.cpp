@@ -12,7 +12,7 @@
 #include "script/entry/flag_conditions.h"
 #include "script/entry/unit_entry_executor.h"
 #include "script/entry/unit_entry_model.h"
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 #include "support/recording_entry_model.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "save/stage_state.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/unit_entry_model.h"
-#include "script/event_stage_record.h"
-#include "script/lua/event_skip.h"
+#include "map/providers/event_stage_record.h"
+#include "data/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
 #include "support/world_fixture.h"
 

@@ -8,10 +8,10 @@
 #include "contentkit/effect_source.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/effect/effect_slots.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 #include "support/data_folder.h"
 #include "support/stage_data_fixture.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "data/scenario/scenario_table.h"
 

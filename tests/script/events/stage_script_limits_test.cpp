@@ -9,7 +9,7 @@
 #include "script/commands/script_tables.h"
 #include "script/events/event_mng.h"
 #include "script/lua/lua_host.h"
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 #include "app/files/stage_package.h"
 #include "support/log_capture.h"
 #include "support/stage_archive_fixture.h"

@@ -20,7 +20,7 @@
 #include "script/flow/event_battle.h"
 #include "script/flow/event_battle_command.h"
 #include "script/frame/event_covers.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "rules/script_rules/name_lookups.h"
 #include "../mapview/script_runner.h"
 #include "support/world_fixture.h"

@@ -10,10 +10,10 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "rules/script_rules/name_lookups.h"
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 #include "script/event_view_record.h"
 #include "script/flow/event_flags.h"
-#include "script/flow/persuasion.h"
+#include "rules/providers/persuasion.h"
 #include "support/world_fixture.h"
 #include "../mapview/script_runner.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"

@@ -10,7 +10,7 @@
 #include "script/event_view_record.h"
 #include "script/flow/local_flags.h"
 #include "script/frame/event_covers.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "support/recording_context_2d.h"
 #include "../mapview/script_runner.h"
 

@@ -18,7 +18,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/general_dialog.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The flat table reader, the skip state and the unit or tag key of the script commands.
 #include "base/main_sequence_state.h"
 #include "draw2d/screen_fade.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/map_phase_context.h"
 #include "script/commands/script_args.h"
 #include "script/event_layer_frame.h"
@@ -9,7 +9,7 @@
 #include "support/bgm_sound_fixture.h"
 #include "script/frame/event_covers.h"
 #include "support/running_event.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/lua/lua_table_reader.h"
 #include "support/input_fixture.h"
 

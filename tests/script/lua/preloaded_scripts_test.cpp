@@ -1,5 +1,5 @@
 #include "contentkit/lua_chunk_pack_writer.h"
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 #include "support/data_folder.h"
 
 #include <gtest/gtest.h>

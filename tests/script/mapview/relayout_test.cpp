@@ -10,7 +10,7 @@
 #include "data/squads/tag_membership.h"
 #include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 #include "script/script_map_view.h"
 #include "support/world_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "script/branch_panel.h"
 #include "script/commands/branch_commands.h"
 #include "script/commands/value_commands.h"
-#include "script/event_stage_record.h"
+#include "map/providers/event_stage_record.h"
 #include "script/mapview/script_runner.h"
 #include "save/save_message_box.h"
 #include "support/save_box_answer.h"

@@ -13,18 +13,18 @@
 #include "rules/protagonist_names.h"
 #include "script/commands/operation_commands.h"
 #include "data/event_manager.h"
-#include "script/event_stage_record.h"
-#include "script/lua/event_skip.h"
+#include "map/providers/event_stage_record.h"
+#include "data/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
-#include "script/operation_display.h"
+#include "rules/providers/operation_display.h"
 #include "script/effects/script_effects.h"
 #include "support/data_folder.h"
 #include "support/running_event.h"
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 #include "app/files/stage_package.h"
 #include "support/stage_archive_fixture.h"
 #include "support/stage_data_fixture.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 namespace {
 

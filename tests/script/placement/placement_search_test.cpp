@@ -1,6 +1,6 @@
 // The placement search on small grids: the blocked-cell bitmap and what blocks a cell, the ring search's walk order,
 // the choice among equally near cells, the move-target rule with its flags, and the cells position references name.
-#include "script/placement/placement_search.h"
+#include "data/providers/placement_search.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
 #include "map/view/map_view.h"
-#include "script/enemy_pieces.h"
+#include "map/providers/enemy_pieces.h"
 #include "script/work/local_work.h"
 #include "support/world_fixture.h"
 

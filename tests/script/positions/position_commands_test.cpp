@@ -16,8 +16,8 @@
 #include "map/map_phase_context.h"
 #include "script/map_position.h"
 #include "script/mapview/script_runner.h"
-#include "script/placement/placement_search.h"
-#include "script/positions/map_positions.h"
+#include "data/providers/placement_search.h"
+#include "map/providers/map_positions.h"
 #include "support/world_fixture.h"
 
 namespace {

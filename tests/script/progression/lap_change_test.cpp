@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "support/fresh_progress.h"
@@ -18,7 +18,7 @@
 #include "save/fake_unit_slots.h"
 #include "support/world_fixture.h"
 #include "script/flow/lap_change.h"
-#include "script/playthrough_records.h"
+#include "rules/providers/playthrough_records.h"
 #include "script/script_fades.h"
 #include "ui/dialogs/dialog_input.h"
 

@@ -19,7 +19,7 @@
 #include "script/flow/scenario_ids.h"
 #include "script/flow/story_bonus.h"
 #include "script/flow/transition_rules.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "app/files/stage_package.h"
 #include "support/scenario_table_fixture.h"
 #include "support/stage_archive_fixture.h"

@@ -1,7 +1,7 @@
 // The operations on a squad's map state: directions and facing, moves at once into the layer the cell offers,
 // withdrawals, layer changes through their animations, the script flags, the tag-control table's bounds and its
 // watch, and the effect-voice table.
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 #include "map/command_targets.h"
 #include "data/onmap/map_grid.h"
 #include "map/map_phase_context.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/map_action_job.h"
 #include "script/mapview/script_runner.h"
-#include "script/tagops/tag_map_ops.h"
+#include "data/providers/tag_map_ops.h"
 #include "support/world_fixture.h"
 
 namespace tagtest {

@@ -29,13 +29,13 @@
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/squads/squad_tension.h"
 #include "rules/status/ailments.h"
-#include "script/lua/event_skip.h"
+#include "data/lua/event_skip.h"
 #include "script/map_action_job.h"
 #include "script/mapview/script_runner.h"
 #include "script/unit_effects.h"
 #include "script/unit_parameters.h"
-#include "script/tagops/tag_map_ops.h"
-#include "script/unit_utilities.h"
+#include "data/providers/tag_map_ops.h"
+#include "rules/providers/unit_utilities.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "rules/commands/command_events.h"
 #include "script/mapview/script_runner.h"
 #include "script/work/local_work.h"
-#include "script/work/unit_work.h"
+#include "map/providers/unit_work.h"
 #include "support/world_fixture.h"
 
 namespace {

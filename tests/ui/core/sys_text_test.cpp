@@ -1,5 +1,5 @@
 #include "draw2d/language_files.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include "base/memory.h"
 #include "app/input/input_actions.h"

@@ -1,6 +1,6 @@
 // The battle result notice drawn over the demo skin in English and read back as glyphs: the summary's and the unit
 // card's values each stand on their own line after their heading, and no two glyphs lie over each other.
-#include "battle/battle_reward.h"
+#include "ui/providers/battle_reward.h"
 #include "support/demo_draw_fixture.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/notice_sequences.h"

@@ -2,8 +2,8 @@
 #include "ui/dialogs/dialog_panes.h"
 
 #include "app/progress/game_progress.h"
-#include "battle/battle_reward.h"
-#include "script/stage_clear.h"
+#include "ui/providers/battle_reward.h"
+#include "ui/providers/stage_clear.h"
 #include "contentkit/skin_source.h"
 #include "dialogue/text/demo_skin.h"
 #include "draw2d/draw2d_fixture.h"

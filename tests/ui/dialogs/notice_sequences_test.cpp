@@ -1,8 +1,8 @@
 // The battle-result and stage-clear notices over general dialog window 0, closed with "Ok" one after another.
 #include "ui/dialogs/notice_sequences.h"
 
-#include "battle/battle_reward.h"
-#include "script/stage_clear.h"
+#include "ui/providers/battle_reward.h"
+#include "ui/providers/stage_clear.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_text_block.h"

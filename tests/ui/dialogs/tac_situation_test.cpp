@@ -11,7 +11,7 @@
 #include "save/stage_state.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"

@@ -6,7 +6,7 @@
 #include "data/records/robot_data.h"
 #include "data/squads/tag_dun.h"
 #include "data/onmap/map_grid.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "map/spirit_window.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"

@@ -18,10 +18,10 @@
 #include "ui/dialogs/window_tables.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/menu_fixture.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 #include "support/scenario_table_fixture.h"
 #include "support/scene_texts.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/keyboard_device.h"
-#include "save/save_operations.h"
+#include "ui/providers/save_operations.h"
 #include "support/save_slots.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/menu_fixture.h"

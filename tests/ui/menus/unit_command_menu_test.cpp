@@ -10,7 +10,7 @@
 #include "rules/commands/map_command_states.h"
 #include "rules/squads/squad_fixture.h"
 #include "rules/squads/squad_phases.h"
-#include "script/work/unit_work.h"
+#include "map/providers/unit_work.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
 

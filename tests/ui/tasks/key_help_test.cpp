@@ -8,7 +8,7 @@
 #include "contentkit/text_block_writer.h"
 #include "draw2d/skin/skin_fixture.h"
 #include "ui/key_help.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "support/se_requests.h"
 #include "ui/tasks/task_fixture.h"
 #include "ui/ui_tasks.h"

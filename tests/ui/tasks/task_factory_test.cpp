@@ -7,7 +7,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/spirit_info_helper.h"
 #include "ui/ability_window.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/exec_tasks.h"
 #include "support/se_requests.h"
 #include "ui/tasks/task_fixture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "rules/parts/parts_stock.h"
 #include "support/scene_texts.h"
 #include "support/world_fixture.h"

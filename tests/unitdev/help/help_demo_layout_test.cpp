@@ -15,7 +15,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "unitdev/help/help_panel.h"

@@ -10,7 +10,7 @@
 #include "data/progress_display.h"
 #include "support/demo_draw_fixture.h"
 #include "support/world_fixture.h"
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/skin/skin.h"
 #include "support/recording_context_2d.h"
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The list rows and the scenario text callbacks against skins whose probe program notes what each program row is
 // handed: the data pointer and flags of every row, the row pitch, the parameter records of the talk windows.
-#include "unitdev/lists/list_rows.h"
+#include "ui/providers/list_rows.h"
 
 #include "contentkit/demo_master_data.h"
 #include "contentkit/skin_source.h"
@@ -15,7 +15,7 @@
 #include "support/skin_source_fixture.h"
 #include "support/world_fixture.h"
 #include "ui/dialogs/list_dialogs.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 #include "encyclopedia/scenario_text_callbacks.h"
 
 #include <gtest/gtest.h>

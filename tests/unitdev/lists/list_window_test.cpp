@@ -1,6 +1,6 @@
 // The list window over demo units: paging and sort-row navigation, column pages, the cancel guard, the cursor
 // memory, the full sort's passes and the intermission's robot list with its marker question.
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 #include "app/progress/game_progress.h"
 #include "base/pulse_timers.h"

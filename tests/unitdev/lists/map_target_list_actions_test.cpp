@@ -6,13 +6,13 @@
 
 #include "app/input/input_actions.h"
 #include "data/squads/tag_dun.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
 #include "map/spirits/spirit_window_world.h"
 #include "map/windows/map_anim_waits.h"
 #include "ui/dialogs/confirm_dialogs.h"
-#include "unitdev/lists/list_window.h"
+#include "ui/providers/list_window.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "data/onmap/map_grid.h"
 #include "support/world_fixture.h"
 #include "ui/ability_window.h"
-#include "ui/command_menu_row.h"
+#include "data/providers/command_menu_row.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/menus/command_menu.h"
 #include "ui/menus/command_handlers.h"
 #include "ui/menus/menu_fixture.h"
-#include "unitdev/unit_lists.h"
+#include "ui/providers/unit_lists.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 // that notes the data, flags, alpha and palette each is drawn with.
 #include "unitdev/lists/transfer_confirm_panes.h"
 
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "contentkit/text_block_writer.h"
 #include "data/records/master_rows.h"
 #include "data/records/pilot_data.h"

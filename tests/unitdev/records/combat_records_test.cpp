@@ -2,7 +2,7 @@
 // returned from, the best aces' criterion wrapping, and Cancel ending the window.
 #include "unitdev/records/combat_records.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
@@ -13,7 +13,7 @@
 #include "support/scripted_services.h"
 #include "unitdev/records/records_input.h"
 #include "ui/dialogs/dialog_input.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "unitdev/records/best_aces.h"
 #include "unitdev/records/lecture_plate.h"
 

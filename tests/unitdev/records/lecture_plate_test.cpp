@@ -3,7 +3,7 @@
 // entry count, and no page at all without titles.
 #include "unitdev/records/lecture_plate.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
@@ -14,7 +14,7 @@
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

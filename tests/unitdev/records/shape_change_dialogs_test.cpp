@@ -15,7 +15,7 @@
 #include "contentkit/text_block_writer.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_loop.h"
+#include "draw2d/providers/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "map/windows/command_window_world.h"
 #include "map/windows/map_anim_waits.h"
@@ -29,9 +29,9 @@
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_menu.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "ui/task_manager.h"
-#include "unitdev/records/shape_change_dialogs.h"
+#include "ui/providers/shape_change_dialogs.h"
 #include "unitdev/records/shape_change_services.h"
 
 namespace {

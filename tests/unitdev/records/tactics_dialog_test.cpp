@@ -3,7 +3,7 @@
 // plays the decide cue and leaves the dialog open, Cancel closes it.
 #include "unitdev/records/tactics_dialog.h"
 
-#include "app/flow/main_sequence_services.h"
+#include "base/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "contentkit/skin_source.h"
@@ -17,7 +17,7 @@
 #include "unitdev/records/records_input.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/list_dialogs.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 
 #include <gtest/gtest.h>
 

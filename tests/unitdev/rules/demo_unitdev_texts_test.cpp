@@ -9,7 +9,7 @@
 
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "support/scene_texts.h"
 #include "unitdev/rules/skill_program_tables.h"
 #include "unitdev/rules/tac_customise.h"

@@ -6,7 +6,7 @@
 #include "app/input/input_actions.h"
 #include "map/spirits/map_list_cache.h"
 #include "data/tag_crew.h"
-#include "map/select_map_target.h"
+#include "ui/providers/select_map_target.h"
 #include "map/spirits/spirit_window_world.h"
 #include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/search/search_result_list.h"

@@ -21,7 +21,7 @@
 #include "unitdev/search/search_items.h"
 #include "unitdev/search/search_result_panes.h"
 #include "unitdev/search/search_results.h"
-#include "unitdev/unit_search.h"
+#include "ui/providers/unit_search.h"
 
 namespace {
 

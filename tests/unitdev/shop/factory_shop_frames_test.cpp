@@ -10,7 +10,7 @@
 #include "app/sound/sound_manager.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/effect/effect_slots.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/scenekit/scene_window_set.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "map/overlays/selection_effects.h"

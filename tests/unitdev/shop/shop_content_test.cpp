@@ -6,7 +6,7 @@
 
 #include "app/progress/game_progress.h"
 #include "data/progress_display.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/scenekit/scene_window_set.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "rules/parts/parts_stock.h"

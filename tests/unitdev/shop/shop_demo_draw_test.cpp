@@ -5,7 +5,7 @@
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "intermission/scenekit/scene_window_set.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "rules/parts/parts_stock.h"
 #include "support/demo_draw_fixture.h"
 #include "support/fresh_progress.h"

@@ -21,7 +21,7 @@
 #include "draw2d/skin/skin_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/scenekit/scene_window_set.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "rules/parts/parts_stock.h"

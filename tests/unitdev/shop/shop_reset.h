@@ -2,7 +2,7 @@
 // fresh; and the same taken down after a test (the shop closed, the effect backdrop reset).
 #pragma once
 #include "app/progress/game_progress.h"
-#include "intermission/scenekit/im_flags.h"
+#include "rules/providers/im_flags.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "unitdev/shop/factory_shop.h"
 #include "unitdev/shop/shop_entries.h"

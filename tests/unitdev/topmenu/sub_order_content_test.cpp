@@ -4,7 +4,7 @@
 #include "unitdev/topmenu/sub_order.h"
 
 #include "draw2d/skin/skin_format.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "support/scene_texts.h"
 #include "ui/dialogs/dialog_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "app/input/input_actions.h"
 #include "support/demo_draw_fixture.h"
 #include "support/fresh_progress.h"
-#include "ui/sys_text.h"
+#include "data/providers/sys_text.h"
 #include "data/unlock_tracking.h"
 #include "unitdev/records/records_input.h"
 #include "unitdev/training/skill_program_scene.h"

@@ -8,7 +8,7 @@
 
 #include "app/flow/consent_screen.h"
 #include "draw2d/language_files.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 
 #include <algorithm>
 #include <array>

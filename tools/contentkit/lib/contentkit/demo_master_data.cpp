@@ -3,7 +3,7 @@
 #include "contentkit/scenario_content.h"
 #include "contentkit/status_image_content.h"
 
-#include "music/bgm_table.h"
+#include "data/providers/bgm_table.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include "contentkit/startup_content.h"
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
-#include "app/flow/scenario_start.h"
+#include "data/scenario/scenario_start.h"
 #include "base/text_utils.h"
 #include "draw2d/text/font_info.h"
 #include "draw2d/text/glyph_atlas.h"

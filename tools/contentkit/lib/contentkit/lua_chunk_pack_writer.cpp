@@ -1,6 +1,6 @@
 #include "contentkit/lua_chunk_pack_writer.h"
 
-#include "script/preloaded_scripts.h"
+#include "data/providers/preloaded_scripts.h"
 
 #include <filesystem>
 #include <fstream>

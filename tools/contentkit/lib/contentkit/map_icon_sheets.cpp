@@ -3,7 +3,7 @@
 #include "contentkit/dds_writer.h"
 #include "contentkit/font_info_writer.h"
 
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "draw2d/language_files.h"
 #include "map/overlays/status_icon_draw.h"
 

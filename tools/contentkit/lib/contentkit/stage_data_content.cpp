@@ -14,7 +14,7 @@
 #include "data/scenario/scenario_table.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "script/flowchart/flow_chart_nodes.h"
-#include "ui/message_text.h"
+#include "data/providers/message_text.h"
 
 #include <set>
 

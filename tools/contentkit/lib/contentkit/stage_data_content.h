@@ -2,7 +2,7 @@
 // the table's entry index, so the packs and the locator's tables (save/stage_data_path.h) always agree.
 #pragma once
 #include "contentkit/demo.h"
-#include "save/stage_data_path.h"
+#include "app/files/stage_data_path.h"
 
 #include <cstdint>
 #include <string>

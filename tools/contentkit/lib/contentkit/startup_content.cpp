@@ -10,7 +10,7 @@
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
 
-#include "app/flow/boot_logo.h"
+#include "draw2d/providers/boot_logo.h"
 #include "app/flow/title_screen.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/texture_group.h"

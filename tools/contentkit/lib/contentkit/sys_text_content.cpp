@@ -4,7 +4,7 @@
 #include "contentkit/startup_content.h"
 #include "contentkit/text_block_writer.h"
 #include "draw2d/language_files.h"
-#include "intermission/scenekit/text_table.h"
+#include "rules/providers/text_table.h"
 #include "music/extra_text_dictionary.h"
 
 namespace contentkit {
