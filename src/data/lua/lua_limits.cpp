@@ -342,6 +342,20 @@ int32_t WithinBudget(lua_State* thread, int64_t fallbackBudget, Run run) {
 
 }  // namespace
 
+void* BudgetedAlloc(void* budget, void* block, std::size_t oldSize, std::size_t newSize) {
+    LuaMemoryBudget& memory = *static_cast<LuaMemoryBudget*>(budget);
+    const std::size_t old = block != nullptr ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        memory.used -= old;
+        return nullptr;
+    }
+    if (newSize > old && newSize - old > memory.limit - std::min(memory.used, memory.limit)) return nullptr;
+    void* resized = std::realloc(block, newSize);
+    if (resized != nullptr) memory.used = memory.used - old + newSize;
+    return resized;
+}
+
 bool OpenLimitedLibraries(lua_State* state, LuaLibrarySet set, int64_t instructionsPerCall) {
     OpenRequest request{set, instructionsPerCall};
     lua_pushcfunction(state, OpenProtected);

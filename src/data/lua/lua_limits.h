@@ -13,7 +13,12 @@
 // too. Pattern matching (string.find, match, gmatch, gsub) runs inside one C call, out of the budget's reach: in both
 // sets a match whose pattern could backtrack past 10^8 steps over its subject is refused with an error instead, and one
 // let run is charged to the budget (an instruction for every 4 steps it could take).
+//
+// Memory: a state made with BudgetedAlloc holds at most its budget's limit. An allocation past it fails, which Lua
+// raises as a "not enough memory" error in the script that asked (after a full collection), so one C call such as
+// string.rep cannot take the game's memory either.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct lua_State;
@@ -21,6 +26,16 @@ struct lua_State;
 namespace vela::mt {
 
 enum class LuaLibrarySet : uint8_t { Data, Stage };
+
+// The memory one state holds; `used` starts at 0 for a new state and is back at 0 once it is closed.
+struct LuaMemoryBudget {
+    std::size_t limit = 0;
+    std::size_t used = 0;
+};
+
+// The allocator to hand lua_newstate with a LuaMemoryBudget as its user data: new size 0 frees the block; a growth
+// past the budget's limit fails (null) and leaves the block as it was.
+void* BudgetedAlloc(void* budget, void* block, std::size_t oldSize, std::size_t newSize);
 
 // Opens the set's libraries into a new state and gives it a budget of `instructionsPerCall`; false when Lua could not
 // allocate (the state is then left to the caller to close).

@@ -18,23 +18,9 @@ LuaMisc::~LuaMisc() {
     for (lua_State* state : states_) lua_close(state);
 }
 
-void* LuaMisc::BudgetAlloc(void* budget, void* block, std::size_t oldSize, std::size_t newSize) {
-    std::size_t& used = static_cast<MemoryBudget*>(budget)->used;
-    const std::size_t old = block != nullptr ? oldSize : 0;
-    if (newSize == 0) {
-        std::free(block);
-        used -= old;
-        return nullptr;
-    }
-    if (newSize > old && used + (newSize - old) > kMemoryBudget) return nullptr;
-    void* grown = std::realloc(block, newSize);
-    if (grown != nullptr) used = used - old + newSize;
-    return grown;
-}
-
 lua_State* LuaMisc::NewState() {
-    auto budget = std::make_unique<MemoryBudget>();
-    lua_State* state = lua_newstate(BudgetAlloc, budget.get());
+    auto budget = std::make_unique<LuaMemoryBudget>(LuaMemoryBudget{kMemoryBudget});
+    lua_State* state = lua_newstate(BudgetedAlloc, budget.get());
     if (state == nullptr) return nullptr;
     lua_atpanic(state, [](lua_State* s) -> int {
         const char* error = lua_tostring(s, -1);

@@ -5,6 +5,8 @@
 // data/lua/lua_limits.h: no load of any kind, no finalisers), a memory budget, and a budget of instructions for each
 // call from the game.
 #pragma once
+#include "data/lua/lua_limits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,12 +45,8 @@ public:
     static int32_t Call(lua_State* state, int arguments, int results);
 
 private:
-    struct MemoryBudget {
-        std::size_t used = 0;
-    };
-    static void* BudgetAlloc(void* budget, void* block, std::size_t oldSize, std::size_t newSize);
     std::vector<lua_State*> states_;
-    std::vector<std::unique_ptr<MemoryBudget>> budgets_;
+    std::vector<std::unique_ptr<LuaMemoryBudget>> budgets_;
 };
 
 }  // namespace vela::mt

@@ -63,19 +63,12 @@ int YieldWithContinuation(lua_State* state, const ScriptContinuation& continuati
     return lua_yieldk(state, 1, 0, nullptr);
 }
 
-void* LuaAllocator(void*, void* block, std::size_t, std::size_t newSize) {
-    if (newSize == 0) {
-        std::free(block);
-        return nullptr;
-    }
-    return std::realloc(block, newSize);
-}
-
 TQLuaMng::~TQLuaMng() { Close(); }
 
 lua_State* TQLuaMng::NewState() {
     Close();
-    lua_State* state = lua_newstate(LuaAllocator, nullptr);
+    memory_.used = 0;
+    lua_State* state = lua_newstate(vela::mt::BudgetedAlloc, &memory_);
     if (state == nullptr) return nullptr;
     lua_atpanic(state, [](lua_State* s) -> int {
         const char* error = lua_tolstring(s, -1, nullptr);

@@ -9,6 +9,7 @@
 //
 // Lua raises errors with longjmp: no C++ object with a destructor may be live across a Lua call that can raise.
 #pragma once
+#include "data/lua/lua_limits.h"
 #include "data/lua/tagged_value.h"
 
 #include <cstddef>
@@ -58,14 +59,13 @@ inline constexpr int kCallGlobalFailed = 2;
 // Lua instructions one call from the game into a stage script (a check, a synchronous call, one resume of an event)
 // may run, all its coroutines together; a script that runs past it is stopped and named on standard error.
 inline constexpr int64_t kScriptInstructionBudget = 10000000;
+// Memory the stage's state may hold, every chunk, table and string of its scripts together.
+inline constexpr std::size_t kScriptMemoryBudget = std::size_t{64} << 20;
 
 // Names a call into the stage script that failed on standard error: the function, whether the instruction budget
 // stopped it, and Lua's message (which starts with the chunk and line it stopped at). `state` is the main state,
 // `failed` the thread whose stack holds the message.
 void ReportScriptFailure(lua_State* state, lua_State* failed, const char* function);
-
-// The state's allocator: new size 0 frees the block and returns null; otherwise realloc.
-void* LuaAllocator(void* userData, void* block, std::size_t oldSize, std::size_t newSize);
 
 class TQLuaMng {
 public:
@@ -75,9 +75,9 @@ public:
     TQLuaMng(const TQLuaMng&) = delete;
     TQLuaMng& operator=(const TQLuaMng&) = delete;
 
-    // Closes an existing state, then makes a new one with LuaAllocator and what stage scripts need of the standard
-    // libraries (LuaLibrarySet::Stage of data/lua/lua_limits.h: no files, modules, debug library, system calls or
-    // precompiled chunks) under kScriptInstructionBudget; null when Lua cannot allocate.
+    // Closes an existing state, then makes a new one with what stage scripts need of the standard libraries
+    // (LuaLibrarySet::Stage of data/lua/lua_limits.h: no files, modules, debug library, system calls or precompiled
+    // chunks) under kScriptInstructionBudget and kScriptMemoryBudget; null when Lua cannot allocate.
     lua_State* NewState();
     // Closes the state (any coroutine goes with it).
     void Close();
@@ -124,4 +124,5 @@ private:
     int coroutineRef_ = -2;  // LUA_NOREF
     char coroutineName_[64] = {};  // the global function the coroutine started with, for reports
     const ScriptContinuation* continuation_ = nullptr;
+    vela::mt::LuaMemoryBudget memory_{kScriptMemoryBudget};
 };

@@ -11,6 +11,7 @@
 #include "rules/weapons/weapon_usability.h"
 #include "rules/weapons/weapon_values.h"
 #include "unitdev/help/help_panel.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/rules/unit_checks.h"
 
 #include <algorithm>
@@ -240,6 +241,8 @@ void RegisterWeaponListPanel() {
     service.open = &WeaponListPanel::Open;
     service.update = &WeaponListPanel::Update;
     service.cursorSlot = &WeaponListPanel::GetCursorWeaponSlot;
-    service.setEvaluation = &WeaponListPanel::SetBattleWeaponRecord;
+    // The support selection hands in the candidate's action record through the battle weapon view, which keeps it as
+    // this list's battle weapon record and shows the candidate's weapons with the record's values.
+    service.setEvaluation = &OpenBattleWeaponStatus;
     RegisterWeaponListService(service);
 }

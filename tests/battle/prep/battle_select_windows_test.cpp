@@ -223,6 +223,7 @@ TEST_F(SelectWindowsTest, TheSupportModesOkGivesTheCandidateTheChosenWeapon) {
         EXPECT_EQ(select->record.mode, own ? kWeaponSelectSupportOwn : kWeaponSelectSupportOther);
         EXPECT_EQ(KZT_UIT_BattleWeaponSelect::ListStyle(select->record.mode), own ? 4 : 3);
         EXPECT_EQ(select->record.extra, own ? 0 : -1) << "the committed slot";
+        EXPECT_EQ(GetStatusScreenState().chosen, candidate->Unit()) << "the battle weapon view shows the candidate";
         EXPECT_TRUE(list->IsSuspended());
         Frame(GetMapTaskMng());
         Frame(GetMapTaskMng(), Pressed(kActionDown));

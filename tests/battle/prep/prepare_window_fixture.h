@@ -14,6 +14,7 @@
 #include "battle/battle_select_windows.h"
 #include "battle/weapon_list.h"
 #include "battle/prep/battle_prep_fixture.h"
+#include "contentkit/dds_writer.h"
 #include "contentkit/skin_source.h"
 #include "data/progress_display.h"
 #include "data/squads/tag_dun.h"
@@ -29,6 +30,8 @@
 #include "map/sequence/map_sequence.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/task_manager.h"
+#include "support/fake_picture_files.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
 namespace preptest {
@@ -79,11 +82,17 @@ protected:
         SetGameStateFlagByteB(0);
         StopScreenFade();
         RegisterWeaponListPanel();  // as the game's start-up does
+        // The battle weapon view, which the support selection opens, draws the default character picture.
+        for (const char* archive : {"data\\StatusImage\\FF00.cpk", "data\\StatusImage\\FB00.cpk"}) {
+            pictures_.Put(archive, "ID00000.DDS", contentkit::WriteDdsRgba8(8, 8, {}));
+        }
+        pictures_.Put("data\\StatusImage\\FB00.cpk", "ID00000.DIF", {});
     }
     void TearDown() override {
         RegisterWeaponListService(WeaponListService{});
         WeaponListPanel::Open(nullptr, kWeaponListView, 0, nullptr, -1, 0);
         WeaponListPanel::SetBattleWeaponRecord(nullptr);
+        ResetStatusScreen();
         CloseGlobalWindowList();
         CloseAllUITasks();
         GetMapTaskMng().Reset();
@@ -211,6 +220,7 @@ protected:
 private:
     ShaderSet emptyShaders_;
     ShaderSet* savedShaders_ = nullptr;
+    testsupport::FakePictureFiles pictures_;
 };
 
 }  // namespace preptest

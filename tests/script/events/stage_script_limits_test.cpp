@@ -121,6 +121,19 @@ function usual()
 end
 )";
 
+// Memory: one C call asking for far more than a stage may hold, a string doubled until it no longer fits, and what a
+// script still has afterwards.
+constexpr const char* kHoardStage =
+    R"(function hoard()
+  local ok, message = pcall(string.rep, 'x', 200 * 1024 * 1024)
+  local doubled, s = 0, 'x'
+  local grown = pcall(function() for i = 1, 40 do s = s .. s doubled = i end end)
+  s = nil
+  hoard_result = tostring(ok) .. ' ' .. tostring(message) .. ' ' .. tostring(grown) .. ' ' .. doubled
+end
+function after() after_result = #string.rep('ab', 1000) end
+)";
+
 class StageScriptLimitsTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -257,6 +270,19 @@ TEST_F(StageScriptLimitsTest, AnEndlessFunctionCalledAtOnceIsStoppedAndNamed) {
               std::string::npos)
         << loopLog;
     EXPECT_TRUE(CallEventFunction("usual", nullptr, 0));  // the state goes on
+}
+
+TEST_F(StageScriptLimitsTest, AScriptAskingForMoreMemoryThanTheStageHoldsGetsAnErrorAndTheStateGoesOn) {
+    ASSERT_TRUE(
+        testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("mem", {{"stage", kHoardStage}})}));
+    testsupport::SetCurrentStage("mem");
+    ASSERT_TRUE(EnsureEventManager("mem"));
+    EXPECT_TRUE(CallEventFunction("hoard", nullptr, 0));
+    // Doubling a string of 2^24 bytes (16 MiB) holds it, Lua's 32 MiB joining buffer and the 32 MiB result at once:
+    // 80 MiB, past the 64 MiB a stage holds. Doubled 24 times, no more.
+    EXPECT_EQ(Global("hoard_result", nullptr), "false not enough memory false 24");
+    EXPECT_TRUE(CallEventFunction("after", nullptr, 0));
+    EXPECT_EQ(Global("after_result", nullptr), "2000");
 }
 
 TEST_F(StageScriptLimitsTest, DamagedScriptsAreNamedWithTheirCause) {

@@ -3,6 +3,7 @@
 // mark.
 #include "unitdev/status/status_screen.h"
 
+#include "battle/weapon_list.h"
 #include "rules/effects/effect_fixture.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
@@ -361,6 +362,26 @@ TEST_F(StatusScreenTest, EachBattleWeaponViewShowsItsOwnUnitWithItsValues) {
     OpenBattleWeaponStatus(nullptr);
     EXPECT_EQ(WeaponListPanel::BattleWeaponRecord(), nullptr);
     EXPECT_EQ(S().chosen, nullptr);
+}
+
+// The battle preparation's support selection hands its candidate's action record to the weapon list before it opens
+// the weapon select (SetWeaponListEvaluation): the battle weapon view takes the candidate and the record's values.
+TEST_F(StatusScreenTest, TheSupportSelectionsRecordOpensTheBattleWeaponView) {
+    GiveWeapons(units[1], 4);
+    RegisterWeaponListPanel();  // as the game's start-up does
+    FollowUpRecord record{};
+    record.unit = units[1];
+    record.chosenSlot = 2;
+    for (int slot = 0; slot < kWeaponSlotCount; ++slot) record.states[slot] = slot == 3 ? 0 : 1;
+    SetWeaponListEvaluation(&record);
+    EXPECT_EQ(WeaponListPanel::BattleWeaponRecord(), &record);
+    EXPECT_EQ(S().chosen, units[1]);
+    EXPECT_EQ(S().flags, 0x440Au);
+    ASSERT_NE(S().CurrentWeaponRow(), nullptr);
+    EXPECT_EQ(S().CurrentWeaponRow()->slot, 2);
+    EXPECT_EQ(S().weaponRows[3].battleValueA, 0) << "slot 3 is not usable in the exchange";
+    RegisterWeaponListService(WeaponListService{});
+    WeaponListPanel::SetBattleWeaponRecord(nullptr);
 }
 
 TEST_F(StatusScreenTest, TheSquadUnitMarkShowsAFlaggedAuraOnTheUnitOfADeployedSquad) {
