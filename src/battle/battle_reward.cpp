@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "data/records/pilot_stat_order.h"
 #include "base/strings.h"
 #include "base/utf8.h"
 #include "ui/providers/battle_execution.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int32_t kShownExtraMoneyCap = 99'999'999;
 constexpr int32_t kTopKillRank = 2;
-// The stat number (1..6) of each stored stat, stored in the order 1, 2, 5, 6, 3, 4.
-constexpr int32_t kStoredStatNumbers[6] = {1, 2, 5, 6, 3, 4};
 
 // A text cut to its field after a whole character.
 void CopyCut(std::span<char> field, const char* text) {
@@ -75,7 +74,7 @@ uint8_t StatChanges(const CrewGrowthRecord& growth, int32_t slot, const PilotObj
     if (data == nullptr) return 0;
     uint8_t flags = growth.valuesBefore[slot][0] != data->maxSp ? 1 : 0;
     for (int32_t i = 0; i < 6; ++i) {
-        if (growth.valuesBefore[slot][1 + i] != data->stats[i]) flags |= static_cast<uint8_t>(1u << kStoredStatNumbers[i]);
+        if (growth.valuesBefore[slot][1 + i] != data->stats[i]) flags |= static_cast<uint8_t>(1u << PilotStatInSlot(i));
     }
     return flags;
 }

@@ -313,6 +313,7 @@ protected:
     }
     void TearDown() override {
         testsupport::ResetMasterData();
+        ReleaseMapPieces();
         BattleScreenTextTest::TearDown();
     }
     // The frame's draws with the slots given as (x, y, scale, unit id) for sides 0 and 1.

@@ -103,7 +103,7 @@ void PlayerPhaseStart() {
     UpdateUnitSelectableFlags();
     SetMapCursorVisible(false);
     StartBanner(kEffectPlayerBanner);
-    GoToState(4);
+    GoToState(kMapSeqPlayerBanner);
 }
 
 void EnemyPhaseStart() {
@@ -112,10 +112,10 @@ void EnemyPhaseStart() {
     SetMapCursorVisible(false);
     SetAllUnitsActionEnded(1);
     StartBanner(kEffectEnemyBanner);
-    GoToState(27);
+    GoToState(kMapSeqEnemyBanner);
 }
 
-// State 30 without a squad left.
+// kMapSeqNextUnit without a squad left.
 void EndComputerPhase() {
     if (SequenceState().actingSide == kActingEnemy) {
         AdvanceTurnCounters();
@@ -139,7 +139,7 @@ void NextUnit() {
     sequence.actingUnit = tag->Unit();
     sequence.actingMapState = rask::mt::TagDun::GetMapState(tag);
     CentreOn(tag, 0);
-    GoToState(31);
+    GoToState(kMapSeqComputerThink);
 }
 
 void StartThinking() {
@@ -150,10 +150,11 @@ void StartThinking() {
     ClearAiUnitPlan();
     mt::AiStartThinkForSquad(sequence.actingTag, 0);
     SetMapCursorVisible(true);
-    GoToState(33);
+    GoToState(kMapSeqComputerPlan);
 }
 
-// Sets the plan's target as the target and centres on it (state 40); without one the action ends (58).
+// Sets the plan's target as the target and centres on it (kMapSeqLineStart); without one the action ends
+// (kMapSeqComputerActionEnd).
 void GoToTargetOrEnd(const AiUnitPlan& plan, int32_t frames) {
     MapSequenceContext& sequence = SequenceState();
     if (plan.target == nullptr) {
@@ -176,7 +177,7 @@ void AwaitPlan() {
         ShowStoredMoveRange();
         sequence.moveDestination = {plan.destinationX, plan.destinationY};
         sequence.frameCounter = 8;
-        GoToState(38);
+        GoToState(kMapSeqComputerMove);
     } else if (plan.attackDecided) {
         if (AiStartActingUnitAttack(sequence.actingUnit, 0, 0) == 1) return;
         GoToTargetOrEnd(plan, 8);
@@ -211,7 +212,7 @@ void LineStart() {
     sequence.frameCounter = 8;
     sequence.lineProgress = 0.0f;
     sequence.firstLineEffect = -1;
-    GoToState(42);
+    GoToState(kMapSeqLineMarkers);
 }
 
 void PlaceLineMarker() {
@@ -226,7 +227,7 @@ void PlaceLineMarker() {
     if (slot >= 0) effects.muteSound(slot);
     if (sequence.firstLineEffect == -1) sequence.firstLineEffect = slot;
     sequence.lineProgress += 1.0f;
-    if (sequence.lineProgress >= static_cast<float>(kLineMarkerCount)) GoToState(43);
+    if (sequence.lineProgress >= static_cast<float>(kLineMarkerCount)) GoToState(kMapSeqDefenceWindowOpen);
 }
 
 void OpenDefenceWindow() {
@@ -246,13 +247,13 @@ void OpenDefenceWindow() {
     params.planValue = plan.value;
     OpenBattlePrepareForAttack(params);
     sequence.rebuildDefenceWindow = 0;
-    GoToState(44);
+    GoToState(kMapSeqDefenceWindow);
 }
 
 void RunDefenceWindow() {
     if (SequenceState().rebuildDefenceWindow == 1) {
         CloseGlobalWindowList();
-        GoToState(43);
+        GoToState(kMapSeqDefenceWindowOpen);
         return;
     }
     if (UpdateBattlePrepareWindows() != 0) CloseGlobalWindowList();
@@ -269,7 +270,8 @@ void RunResults(int32_t withDefeats, int32_t without) {
     }
 }
 
-// States 19 and 56 after their first part: the result pages, then the focus is prepared.
+// kMapSeqResultPages and kMapSeqComputerResultPages after their first part: the result pages, then the focus is
+// prepared.
 void ResultPages(int32_t next) {
     MapSequenceContext& sequence = SequenceState();
     DrawBattleResultNotices();
@@ -328,7 +330,8 @@ bool StepFocus() {
     }
 }
 
-// States 24 and 63: wait for the motions; a scan that started one arms the action-end check and scans again.
+// kMapSeqAwaitMotions and kMapSeqComputerAwaitMotions: wait for the motions; a scan that started one arms the
+// action-end check and scans again.
 void AwaitMotions(int32_t rescan) {
     MapSequenceContext& sequence = SequenceState();
     if (PollMotionExecution()) return;
@@ -361,7 +364,7 @@ int32_t GetMapSequenceState() { return GetMapSequenceContext().state; }
 
 bool IsMapDefeatSequenceRunning() {
     const int32_t state = GetMapSequenceState();
-    return state == 16 || state == 53;
+    return state == kMapSeqShotDown || state == kMapSeqComputerShotDown;
 }
 
 uint8_t GetMapPhaseValue() {
@@ -379,164 +382,168 @@ int SetMapSequenceState(int state, int continueTo) {
 void MapSequence() {
     MapSequenceContext& sequence = SequenceState();
     switch (sequence.state) {
-    case 0:
+    case kMapSeqStageStart:
         GetGameProgress().stageTurn = 0;
         sequence.actingSide = kActingPlayer;
         PhaseStart(kActingPlayer);
         UpdateUnitSelectableFlags();
         ResetComboCount();
         ArmEventCheck(kEventCheckMapStart, false);
-        GoToState(1, 2);
+        GoToState(kMapSeqPhaseStartMotions, kMapSeqCentreOnPlayer);
         break;
-    case 1:
-    case 61:
+    case kMapSeqPhaseStartMotions:
+    case kMapSeqAllyPhaseMotions:
         StartMotionExecution(kMotionExecutionPhaseStart);
-        GoToState(sequence.state == 1 ? 24 : 63);
+        GoToState(sequence.state == kMapSeqPhaseStartMotions ? kMapSeqAwaitMotions : kMapSeqComputerAwaitMotions);
         break;
-    case 2:
+    case kMapSeqCentreOnPlayer:
         ResetUITasks();
         sequence.frameCounter = 8;
         if (rask::mt::TagDun* tag = FirstPlayerTag(); tag != nullptr) CentreOn(tag, 1);
-        GoToState(6);
+        GoToState(kMapSeqPlayerControlEntry);
         break;
-    case 3: PlayerPhaseStart(); break;
-    case 4:
+    case kMapSeqPlayerPhaseStart: PlayerPhaseStart(); break;
+    case kMapSeqPlayerBanner:
         if (BannerPlaying()) break;
         ArmEventCheck(kEventCheckPlayerPhaseStart, false);
         IsEventLayerBusy();
-        GoToState(1, 2);
+        GoToState(kMapSeqPhaseStartMotions, kMapSeqCentreOnPlayer);
         break;
-    case 6:
+    case kMapSeqPlayerControlEntry:
         ResetUITasks();
         SetMapCursorVisible(true);
         GoToState(kMapSeqPlayerControl);
         break;
-    case 7: UpdateMapTasks(); break;
-    case 11: GoToState(sequence.continueTo); break;
-    case 12:
-    case 45:
+    case kMapSeqPlayerControl: UpdateMapTasks(); break;
+    case kMapSeqResume: GoToState(sequence.continueTo); break;
+    case kMapSeqBattleHandOver:
+    case kMapSeqComputerBattleHandOver:
         HideMapView();
         WriteMainSequenceState(kSeqBattleAnimRequest);
         RequestBattleBgm();
-        GoToState(sequence.state == 45 ? 52 : GetMapWeaponAttack().kind != 0 ? 13 : 15);
+        if (sequence.state == kMapSeqComputerBattleHandOver) {
+            GoToState(kMapSeqComputerResults);
+        } else {
+            GoToState(GetMapWeaponAttack().kind != 0 ? kMapSeqEasyBattle : kMapSeqResults);
+        }
         break;
-    case 13:
-    case 50:
+    case kMapSeqEasyBattle:
+    case kMapSeqComputerEasyBattle:
         if (UpdateEasyBattle() != 1) break;
         EndEasyBattle();
         for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().pendingAction = 0;
-        GoToState(sequence.state == 13 ? 15 : 52);
+        GoToState(sequence.state == kMapSeqEasyBattle ? kMapSeqResults : kMapSeqComputerResults);
         break;
-    case 14:
-    case 51:
+    case kMapSeqMapWeapon:
+    case kMapSeqComputerMapWeapon:
         if (MapWeaponSequence() != 0) break;
-        GoToState(sequence.state == 14 ? 13 : 50);
+        GoToState(sequence.state == kMapSeqMapWeapon ? kMapSeqEasyBattle : kMapSeqComputerEasyBattle);
         break;
-    case 15: RunResults(16, 18); break;
-    case 52: RunResults(53, 55); break;
-    case 16:
-    case 53:
+    case kMapSeqResults: RunResults(kMapSeqShotDown, kMapSeqResultWindows); break;
+    case kMapSeqComputerResults: RunResults(kMapSeqComputerShotDown, kMapSeqComputerResultWindows); break;
+    case kMapSeqShotDown:
+    case kMapSeqComputerShotDown:
         if (StepShotDownSequence() != 0) break;
-        GoToState(sequence.state == 16 ? 18 : 55);
+        GoToState(sequence.state == kMapSeqShotDown ? kMapSeqResultWindows : kMapSeqComputerResultWindows);
         break;
-    case 17:
+    case kMapSeqAfterCommand:
         OpenBattleResultNotices();
-        GoToState(19);
+        GoToState(kMapSeqResultPages);
         break;
-    case 18:
+    case kMapSeqResultWindows:
         OpenBattleResultNotices();
         if (CanTargetActAutomatically()) {
             OpenTargetCommandMenu();
             GoToState(kMapSeqPlayerControl);
         } else {
-            GoToState(19);
+            GoToState(kMapSeqResultPages);
         }
         break;
-    case 55:
+    case kMapSeqComputerResultWindows:
         OpenBattleResultNotices();
-        GoToState(56);
+        GoToState(kMapSeqComputerResultPages);
         break;
-    case 19: ResultPages(20); break;
-    case 56:
+    case kMapSeqResultPages: ResultPages(kMapSeqResultFocus); break;
+    case kMapSeqComputerResultPages:
         if (GetMapWeaponAttack().kind != 0) {
             sequence.frameCounter = 8;
             GoToState(kMapSeqComputerActionEnd);
             break;
         }
-        ResultPages(57);
+        ResultPages(kMapSeqComputerResultFocus);
         break;
-    case 20:
+    case kMapSeqResultFocus:
         if (StepFocus()) GoToState(kMapSeqPlayerActionEnd);
         break;
-    case 57:
+    case kMapSeqComputerResultFocus:
         if (!StepFocus()) break;
         sequence.frameCounter = 8;
         GoToState(kMapSeqComputerActionEnd);
         break;
-    case 21:
+    case kMapSeqPlayerActionEnd:
         // The squad whose action ended is the one the action-end events ask about.
         SetActionEndTag(EndTargetTurnUI());
         ArmEventCheck(kEventCheckActionEnd, false);
-        GoToState(22, 6);
+        GoToState(kMapSeqRefreshFlags, kMapSeqPlayerControlEntry);
         break;
-    case 22:
-    case 60:
+    case kMapSeqRefreshFlags:
+    case kMapSeqComputerRefreshFlags:
         rask::mt::RefreshTagsGroupFlags();
         UpdateUnitSelectableFlags();
-        if (sequence.state == 60) sequence.frameCounter = 8;
-        GoToState(sequence.state == 22 ? 23 : 62);
+        if (sequence.state == kMapSeqComputerRefreshFlags) sequence.frameCounter = 8;
+        GoToState(sequence.state == kMapSeqRefreshFlags ? kMapSeqMotionScan : kMapSeqComputerMotionScan);
         break;
-    case 23:
-    case 62:
+    case kMapSeqMotionScan:
+    case kMapSeqComputerMotionScan:
         StartMotionExecution(kMotionExecutionAfterCommand);
-        GoToState(sequence.state == 23 ? 24 : 63);
+        GoToState(sequence.state == kMapSeqMotionScan ? kMapSeqAwaitMotions : kMapSeqComputerAwaitMotions);
         break;
-    case 24: AwaitMotions(22); break;
-    case 63: AwaitMotions(60); break;
-    case 26: EnemyPhaseStart(); break;
-    case 27:
+    case kMapSeqAwaitMotions: AwaitMotions(kMapSeqRefreshFlags); break;
+    case kMapSeqComputerAwaitMotions: AwaitMotions(kMapSeqComputerRefreshFlags); break;
+    case kMapSeqEnemyPhaseStart: EnemyPhaseStart(); break;
+    case kMapSeqEnemyBanner:
         if (BannerPlaying()) break;
         ArmEventCheck(kEventCheckEnemyPhaseStart, false);
         if (IsEventLayerBusy()) {
             mt::ClearAiResultsOfAiEnemies();
-            GoToState(61, 29);
+            GoToState(kMapSeqAllyPhaseMotions, kMapSeqComputerPhaseStart);
         } else {
-            GoToState(28);
+            GoToState(kMapSeqEnemyPreparation);
         }
         break;
-    case 28:
+    case kMapSeqEnemyPreparation:
         // While a BGM request is still served the preparation is left out for this phase.
         if (IsBgmRequestDone() == 0) mt::ClearAiResultsOfAiEnemies();
-        GoToState(61, 29);
+        GoToState(kMapSeqAllyPhaseMotions, kMapSeqComputerPhaseStart);
         break;
-    case 29:
+    case kMapSeqComputerPhaseStart:
         PhaseStart(sequence.actingSide);
         UpdateUnitSelectableFlags();
         GoToState(kMapSeqNextUnit);
         break;
-    case 30: NextUnit(); break;
-    case 31: StartThinking(); break;
-    case 33: AwaitPlan(); break;
-    case 34: CountDownThen(kMapSeqNextUnit); break;
-    case 38: AiMoveActingUnit(); break;
-    case 39: AwaitMove(); break;
-    case 40: LineStart(); break;
-    case 42: PlaceLineMarker(); break;
-    case 43: OpenDefenceWindow(); break;
-    case 44: RunDefenceWindow(); break;
-    case 58:
+    case kMapSeqNextUnit: NextUnit(); break;
+    case kMapSeqComputerThink: StartThinking(); break;
+    case kMapSeqComputerPlan: AwaitPlan(); break;
+    case kMapSeqNextUnitDelay: CountDownThen(kMapSeqNextUnit); break;
+    case kMapSeqComputerMove: AiMoveActingUnit(); break;
+    case kMapSeqComputerMoveWait: AwaitMove(); break;
+    case kMapSeqLineStart: LineStart(); break;
+    case kMapSeqLineMarkers: PlaceLineMarker(); break;
+    case kMapSeqDefenceWindowOpen: OpenDefenceWindow(); break;
+    case kMapSeqDefenceWindow: RunDefenceWindow(); break;
+    case kMapSeqComputerActionEnd:
         if (--sequence.frameCounter > 0) break;
         sequence.frameCounter = 0;
         mt::AiEndThink();
-        GoToState(59);
+        GoToState(kMapSeqComputerActionEndCheck);
         break;
-    case 59:
+    case kMapSeqComputerActionEndCheck:
         UpdateTagActionBits(sequence.actingTag);
         SetActionEndTag(sequence.actingTag);
         ArmEventCheck(kEventCheckActionEnd, false);
-        GoToState(60, 34);
+        GoToState(kMapSeqComputerRefreshFlags, kMapSeqNextUnitDelay);
         break;
-    default: break;  // 8, 9, 10, 32, 35, 36, 41, 46 to 49 and 54 do nothing
+    default: break;  // the numbers without a name do nothing
     }
 }
 
@@ -544,7 +551,7 @@ void EndPlayerPhase() {
     if (AnyComputerControlledFriendly()) {
         ResetUITasks();
         ChangePhase(kActingAlly);
-        GoToState(61, 29);
+        GoToState(kMapSeqAllyPhaseMotions, kMapSeqComputerPhaseStart);
     } else {
         ChangePhase(kActingEnemy);
         GoToState(kMapSeqEnemyPhaseStart);
@@ -559,7 +566,7 @@ void EnterNextTurn() {
 
 void EnterAllyPhase() {
     ChangePhase(kActingAlly);
-    GoToState(61, 29);
+    GoToState(kMapSeqAllyPhaseMotions, kMapSeqComputerPhaseStart);
 }
 
 void EnterEnemyPhase() {

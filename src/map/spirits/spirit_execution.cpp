@@ -463,7 +463,7 @@ int OnSpiritAnimationsDone(KZT_UITask* task, void*) {
     rask::mt::SetAllTagsModeBits(0);
     RestoreUnitTagOnMapFlag(GetTagSetUnit(&task->link));
     const bool motion = IsAnyMotionAvailable();
-    if (motion) SetMapSequenceState(23, GetMapSequenceState());
+    if (motion) SetMapSequenceState(kMapSeqMotionScan, GetMapSequenceState());
     if (KZT_CommandMenuMng* menu = FindCommandMenuAncestor(task)) RelinkCommandMenus(menu, nullptr, nullptr);
     for (KZT_UITask* each = task->parent; each != nullptr; each = each->parent) {
         if (each->kind != kCommandMenuTask || GetCommandMenuRow(each) != kFreeCursorMenuRow) continue;
@@ -499,6 +499,6 @@ int OnSpiritMapEffectDone(KZT_UITask* task) {
     rask::mt::SetAllTagsModeBits(0);
     UpdateUnitSelectableFlags();
     ClearTargetHighlights();
-    if (IsAnyMotionAvailable()) SetMapSequenceState(23, GetMapSequenceState());
+    if (IsAnyMotionAvailable()) SetMapSequenceState(kMapSeqMotionScan, GetMapSequenceState());
     return kTaskCloseToFocus;
 }

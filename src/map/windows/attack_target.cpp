@@ -61,7 +61,7 @@ int ConfirmAttackTarget(KZT_UIT_SelectMapTarget* window, void* parameters, int32
         FillMapWeaponAttack(window->link.tag, targeting);
         UpdateUnitSelectableFlags();
         ClearTargetHighlights();
-        SetMapSequenceState(11, kMapSeqKeepContinue);
+        SetMapSequenceState(kMapSeqResume, kMapSeqKeepContinue);
         StartMapAttack(0, nullptr);
         return kTaskCloseAll;
     }

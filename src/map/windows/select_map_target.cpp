@@ -643,7 +643,7 @@ int KZT_UIT_SelectMapTarget::Update(int) {
     case kMapTargetSelecting: return StepSelecting();
     case kMapTargetCommandRunning: state = kMapTargetFinished; return kTaskKeepRunning;
     case kMapTargetCommandRunningEnd17: state = kMapTargetFinishedEnd17; return kTaskKeepRunning;
-    case kMapTargetFinishedEnd17: SetMapSequenceState(17, kMapSeqKeepContinue); return kTaskCloseAll;
+    case kMapTargetFinishedEnd17: SetMapSequenceState(kMapSeqAfterCommand, kMapSeqKeepContinue); return kTaskCloseAll;
     default: return kTaskCloseToFocus;
     }
 }

@@ -1,13 +1,12 @@
 #include "rules/pilots/pilot_stats.h"
 
+#include "data/records/pilot_stat_order.h"
 #include "rules/effects/effect_params.h"
 #include "rules/pilots/pilot_subject.h"
 #include "rules/status/ailments.h"
 
 namespace {
 
-// PilotData keeps the stats in the order 1, 2, 5, 6, 3, 4.
-constexpr int kStoredIndexOfStat[6] = {0, 1, 4, 5, 2, 3};
 constexpr int32_t kHalvingAilment = 5;
 
 }  // namespace
@@ -15,7 +14,7 @@ constexpr int32_t kHalvingAilment = 5;
 void ComputePilotStats(PilotObject* pilot, PilotStats& out, const uint32_t* battleState) {
     out = PilotStats{};
     if (pilot == nullptr || pilot->data == nullptr) return;
-    for (int i = 0; i < 6; ++i) out.stats[i] = pilot->data->stats[kStoredIndexOfStat[i]];
+    for (int i = 0; i < 6; ++i) out.stats[i] = pilot->data->stats[PilotStatSlot(i + 1)];
     if (pilot->definition != nullptr && pilot->definition->baseStats[0] == 0) return;
     UnitEffectParams* context = PilotContextInPlay(pilot, false);
     if (context != nullptr) {
@@ -35,7 +34,7 @@ void ComputePilotStats(PilotObject* pilot, PilotStats& out, const uint32_t* batt
         context->statsState = static_cast<uint8_t>(halved);
     }
     for (int i = 0; i < 6; ++i) {
-        const int16_t stored = pilot->data->stats[kStoredIndexOfStat[i]];
+        const int16_t stored = pilot->data->stats[PilotStatSlot(i + 1)];
         out.changes[i] = static_cast<int16_t>(out.stats[i] < stored ? -1 : out.stats[i] > stored ? 1 : 0);
     }
 }

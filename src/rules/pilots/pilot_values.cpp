@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/records/pilot_stat_order.h"
 #include "app/progress/game_progress.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/master/runtime_build.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-// PilotData keeps the stats in the order 1, 2, 5, 6, 3, 4.
-constexpr int kStoredSlotOfStat[6] = {0, 1, 4, 5, 2, 3};
 constexpr uint32_t kWillLock = 1u << 5;
 constexpr int32_t kGrowEntriesPerType = 99;
 constexpr int32_t kKillsPerChipStep = 50;
@@ -70,7 +69,7 @@ void AddLevelGrowth(const PilotDefinition& definition, int32_t level, PilotData&
         sp += growBegin[row].maxSp;
     }
     if (definition.baseStats[0] != 0) {
-        for (int i = 0; i < 6; ++i) data.stats[kStoredSlotOfStat[i]] = static_cast<int16_t>(data.stats[kStoredSlotOfStat[i]] + stats[i]);
+        for (int i = 0; i < 6; ++i) data.stats[PilotStatSlot(i + 1)] = static_cast<int16_t>(data.stats[PilotStatSlot(i + 1)] + stats[i]);
     }
     data.maxSp = static_cast<int16_t>(data.maxSp + sp);
 }
@@ -96,7 +95,7 @@ void AddEffectBonuses(PilotObject* pilot, PilotData& data) {
                                       context->GetPilotStat3Bonus(), context->GetPilotStat4Bonus(),
                                       context->GetPilotStat5Bonus(), context->GetPilotStat6Bonus()};
             for (int i = 0; i < 6; ++i) {
-                data.stats[kStoredSlotOfStat[i]] = static_cast<int16_t>(data.stats[kStoredSlotOfStat[i]] + bonus[i]);
+                data.stats[PilotStatSlot(i + 1)] = static_cast<int16_t>(data.stats[PilotStatSlot(i + 1)] + bonus[i]);
             }
         }
         data.maxSp = static_cast<int16_t>(data.maxSp + context->GetMaxSpBonus());
@@ -187,7 +186,7 @@ void RefreshPilotFromDefinition(PilotObject* pilot, uint32_t parts) {
     const PilotDefinition& definition = *pilot->definition;
     PilotData& data = *pilot->data;
     data.maxSp = definition.baseMaxSp;
-    for (int i = 0; i < 6; ++i) data.stats[kStoredSlotOfStat[i]] = definition.baseStats[i];
+    for (int i = 0; i < 6; ++i) data.stats[PilotStatSlot(i + 1)] = definition.baseStats[i];
     std::copy_n(definition.baseTerrain, 4, data.terrainRanks);
     if ((parts & kRefreshGrowth) != 0) AddLevelGrowth(definition, data.level, data);
     if ((parts & kRefreshTraining) != 0) AddTraining(data);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/records/pilot_stat_order.h"
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
@@ -44,10 +45,11 @@ uint32_t CappedAdd(uint32_t value, int32_t add, uint32_t cap) {
     return static_cast<uint32_t>(std::clamp<int64_t>(sum, 0, cap));
 }
 
-// Definition stats 1..6 in the record's order 1, 2, 5, 6, 3, 4.
+// Definition stats 1..6 in the record's order.
 void CopyDefinitionStats(const PilotDefinition& definition, PilotData& data) {
-    constexpr int kOrder[6] = {0, 1, 4, 5, 2, 3};
-    for (int i = 0; i < 6; ++i) data.stats[i] = definition.baseStats[kOrder[i]];
+    for (int32_t slot = 0; slot < kPilotStatCount; ++slot) {
+        data.stats[slot] = definition.baseStats[PilotStatInSlot(slot) - 1];
+    }
     data.maxSp = definition.baseMaxSp;
 }
 

@@ -18,18 +18,17 @@
 #include "unitdev/progress/emblems.h"
 #include "data/unlock_tracking.h"
 #include "app/progress/skill_programs.h"
+#include "data/records/pilot_stat_order.h"
 
 namespace {
 
-// Stats as PilotData stores them: stat 1, 2, 5, 6, 3, 4.
-constexpr int kStat1 = 0;
-constexpr int kStat2 = 1;
-constexpr int kStat6 = 3;
-constexpr int kStat4 = 5;
 
 bool HasPilotData(const UnlockContext& c) { return c.pilot != nullptr && c.pilot->data != nullptr; }
 
-int32_t SumOfStats(const PilotData& data, int a, int b, int c) { return data.stats[a] + data.stats[b] + data.stats[c]; }
+// The sum of stats a, b and c (1..6).
+int32_t SumOfStats(const PilotData& data, int32_t a, int32_t b, int32_t c) {
+    return data.stats[PilotStatSlot(a)] + data.stats[PilotStatSlot(b)] + data.stats[PilotStatSlot(c)];
+}
 
 bool ChapterElevenEnded(const UnlockContext& c) { return IsScenarioGroupStart(c.scenarioIndex, 11); }
 
@@ -55,10 +54,10 @@ bool PlayerNearlyDown(const UnlockContext& c) {
 }
 bool FiveValueA(const UnlockContext& c) { return c.valueA >= 5; }
 bool Stats146(const UnlockContext& c) {
-    return HasPilotData(c) && SumOfStats(*c.pilot->data, kStat1, kStat4, kStat6) >= 600;
+    return HasPilotData(c) && SumOfStats(*c.pilot->data, 1, 4, 6) >= 600;
 }
 bool Stats246(const UnlockContext& c) {
-    return HasPilotData(c) && SumOfStats(*c.pilot->data, kStat2, kStat4, kStat6) >= 600;
+    return HasPilotData(c) && SumOfStats(*c.pilot->data, 2, 4, 6) >= 600;
 }
 bool LargeDamage(const UnlockContext& c) { return c.battleSummary.largestDamage >= 15000; }
 bool LongDistance(const UnlockContext& c) { return c.battleSummary.distance >= 10; }

@@ -8,6 +8,7 @@
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
 #include "data/records/pilot_data.h"
+#include "data/records/pilot_stat_order.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/tables/skill_tables.h"
@@ -19,8 +20,6 @@ constexpr int32_t kStatRoomLimit = 400;
 constexpr int32_t kStatKindLast = 5;
 constexpr int32_t kParameterKindLast = 9;
 constexpr uint8_t kProgramSlotFlagsKept = 0xfc;  // a cleared slot loses the two low flag bits
-// Where the record keeps stat n (1..6): the stats are stored in the order stat 1, 2, 5, 6, 3, 4.
-constexpr int32_t kStatStoredIndex[6] = {0, 1, 4, 5, 2, 3};
 
 bool IsStatKind(int32_t kind) { return kind >= 0 && kind <= kStatKindLast; }
 bool IsTerrainKind(int32_t kind) { return kind > kStatKindLast && kind <= kParameterKindLast; }
@@ -30,7 +29,7 @@ bool HasRecords(const PilotObject* pilot) {
     return pilot != nullptr && pilot->data != nullptr && pilot->definition != nullptr;
 }
 
-int32_t StatIndexOfKind(int32_t kind) { return kStatStoredIndex[SkillProgramKindRowOf(kind).raises - 1]; }
+int32_t StatIndexOfKind(int32_t kind) { return PilotStatSlot(SkillProgramKindRowOf(kind).raises); }
 int32_t TerrainIndexOfKind(int32_t kind) { return SkillProgramKindRowOf(kind).raises - 1; }
 
 uint16_t CharacterOf(const PilotObject* pilot) {

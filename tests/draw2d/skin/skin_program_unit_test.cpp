@@ -48,6 +48,7 @@ protected:
     }
     void TearDown() override {
         testsupport::ResetMasterData();
+        ReleaseMapPieces();
         SkinProgramTest::TearDown();
     }
 };

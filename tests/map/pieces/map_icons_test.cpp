@@ -55,6 +55,7 @@ protected:
     }
     void TearDown() override {
         testsupport::ResetMasterData();
+        ReleaseMapPieces();  // no sheet left to be read from this case's folder once it is gone
         Draw2DTest::TearDown();
     }
     // The piece archive with these piece data bytes and four 8 x 8 sheets.

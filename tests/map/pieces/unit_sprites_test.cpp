@@ -81,7 +81,7 @@ protected:
         recorder_.reset();
         ReleaseCommonTextures();
         SetOptionByte(OptionByte::PieceDisplay, kPieceDisplayNormal);
-        SetMapPieceData(MapPieceData{});
+        ReleaseMapPieces();  // no sheet left to be read from the layer's folder once it is gone
         layer_->Stop();
         layer_.reset();
         MovementWorld::TearDown();

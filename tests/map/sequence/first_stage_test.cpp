@@ -643,9 +643,12 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     CreateGLibInstance().CreateOffScreenTargets();
     LoadMapPieces();
     LoadCommonTextures();
-    struct CommonTexturesLoaded {
-        ~CommonTexturesLoaded() { ReleaseCommonTextures(); }
-    } commonTextures;
+    struct ImagesLoaded {
+        ~ImagesLoaded() {
+            ReleaseCommonTextures();
+            ReleaseMapPieces();
+        }
+    } images;
     for (int frame = 0; frame < 600 && !IsMapCameraSettled(); ++frame) Frame();
     ASSERT_TRUE(IsMapCameraSettled());
     std::vector<rask::mt::TagDun*> squads = HeroAndGateRaider();

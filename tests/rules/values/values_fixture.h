@@ -15,6 +15,7 @@
 #include "support/motion_ready.h"
 #include "data/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "data/records/pilot_stat_order.h"
 
 namespace ruletest {
 
@@ -80,10 +81,9 @@ protected:
         for (vela::mt::Coordinator* sub : subs) ASSERT_TRUE(relations->AddSubUnit(main, sub));
     }
 
-    // The stats 1..6 in stat order into the record's stored order (1, 2, 5, 6, 3, 4).
+    // The stats 1..6 in stat order into the record's stored order.
     static void SetStats(vela::mt::Coordinator* unit, const std::array<int16_t, 6>& stats) {
-        constexpr int kSlot[6] = {0, 1, 4, 5, 2, 3};
-        for (int i = 0; i < 6; ++i) unit->pilot->data->stats[kSlot[i]] = stats[static_cast<size_t>(i)];
+        for (int32_t n = 1; n <= 6; ++n) unit->pilot->data->stats[PilotStatSlot(n)] = stats[static_cast<size_t>(n - 1)];
     }
 
     std::vector<BoostPartRow> parts_;

@@ -10,6 +10,7 @@
 #include "rules/status/ailments.h"
 #include "rules/tables/skill_tables.h"
 #include "rules/weapons/weapon_usability.h"
+#include "data/records/pilot_stat_order.h"
 
 namespace {
 
@@ -353,8 +354,7 @@ TEST_F(WeaponUsabilityTest, SupportDefenderChoiceOverTwoForecasts) {
     // power 1000 has rank 1 on every terrain: its raw damage is 1000. A support defender defends (60 percent):
     // 600 in the trial without criticals, 1250 x 60 / 100 = 750 in the trial with them.
     auto ready = [](Coordinator* unit) {
-        constexpr int kSlot[6] = {0, 1, 4, 5, 2, 3};
-        for (int n = 0; n < 6; ++n) unit->pilot->data->stats[kSlot[n]] = n < 3 ? 100 : 0;
+        for (int32_t n = 1; n <= 6; ++n) unit->pilot->data->stats[PilotStatSlot(n)] = n <= 3 ? 100 : 0;
         unit->pilot->data->will = 100;
     };
     Coordinator* striker = Make();

@@ -80,6 +80,10 @@ protected:
         ReleaseUnitEffect();
         SetPlateEffectLayer(nullptr);
         mapview::ReleaseMapView();
+        // A case's camera stands without a map view (which would take it along): released on its own.
+        ReleaseMapCamera();
+        ReleaseMapViewState();
+        ReleaseMapProjection();
         ClearEventSkip();
         ResetMapCellGrid(0, 0);
         SetStageRule(4, false);
