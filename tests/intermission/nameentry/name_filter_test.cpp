@@ -1,7 +1,7 @@
 // The name filter: the normal form, whole-word hits, permitted words in Japanese only, and the word lists loaded
 // from the word-list dictionary by length.
 #include "intermission/nameentry/name_filter.h"
-#include "intermission/nameentry/word_list_fixture.h"
+#include "support/word_list_fixture.h"
 #include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ std::string Normal(const char* text) {
     return out;
 }
 
-using nameentrytest::InstallWordLists;
+using testsupport::InstallWordLists;
 
 class NameFilterTest : public ::testing::Test {
 protected:
