@@ -8,8 +8,10 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/director/director_of_coordinator.h"
+#include "data/director/group_records.h"
 #include "data/game_manager.h"
 #include "data/progress_display.h"
+#include "data/records/master_rows.h"
 #include "data/records/unit_objects.h"
 #include "data/roster/change_record.h"
 #include "music/bgm_display.h"
@@ -124,6 +126,22 @@ TEST_F(BgmTargetListTest, UnitsFollowTheFixedRows) {
     EXPECT_EQ(list->cursor.itemCount, 3);
     EXPECT_EQ(list->UnitAtRow(2), unit);
     EXPECT_EQ(list->UnitAtRow(3), nullptr);
+}
+
+// On the map the list takes the player's units whose robot has a theme: the fixed robot of the demo set has one, the
+// first robot has none.
+TEST_F(BgmTargetListTest, OnTheMapTheUnitsOfRobotsWithAThemeFollowTheFixedRows) {
+    vela::mt::Coordinator* unit = PlaceFixed();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(unit->robot->definition->bgmNumber, 0);
+    // On the map the unit stands in a squad of the player's side, with its group record.
+    ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{1, 1, 0}));
+    ASSERT_NE(world.PutInSquad(unit, 1, 1), nullptr);
+    KZT_UIT_BGMTargetList* list = OpenList(false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->InIntermission());
+    EXPECT_EQ(list->cursor.itemCount, 3);
+    EXPECT_EQ(list->UnitAtRow(2), unit);
 }
 
 TEST_F(BgmTargetListTest, CancelWithoutChangesAsksForTheSceneMusicAndEndsTheNextFrame) {

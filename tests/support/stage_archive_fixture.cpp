@@ -7,6 +7,11 @@
 #include "data/providers/preloaded_scripts.h"
 #include "data/event_manager.h"
 #include "app/files/stage_package.h"
+#include "data/scenario/data_setup_by_lua.h"
+#include "data/scenario/scenario_executor.h"
+#include "dialogue/broadcaster.h"
+#include "dialogue/script_engines.h"
+#include "script/script_messages.h"
 #include "support/data_folder.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +112,15 @@ bool WriteSceneLuaUtility(const DataFolder& folder) {
     text << in.rdbuf();
     EXPECT_FALSE(text.str().empty()) << "the demo content's Lua utility chunk";
     return !text.str().empty() && folder.Dir().WriteFile("CommonData/MtData/lua_pool/Rask1_Utility.lua", text.str());
+}
+
+void ReleaseSceneWorld() {
+    ResetMessageCommands();
+    rask::mt::DestroyScenarioExecutor();
+    ShutDownMessageLayer();
+    rask::mt::BroadCaster::Release();
+    vela::mt::DataSetupByLuaCsFile::DestroyInstance();
+    DestroyStagePackages();
 }
 
 }  // namespace testsupport

@@ -43,5 +43,8 @@ bool WriteSceneLuaUtility(const DataFolder& folder);
 bool PumpStagePackages(int frames = 2000);
 // Makes `id` the current scenario ("_now_").
 void SetCurrentStage(const char* id);
+// What running a stage package's scenes leaves behind, released: the message commands' state, the scenario executor,
+// the message layer, the broadcaster, the scenes' Lua set-up and the stage packages.
+void ReleaseSceneWorld();
 
 }  // namespace testsupport

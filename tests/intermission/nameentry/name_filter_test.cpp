@@ -1,8 +1,8 @@
 // The name filter: the normal form, whole-word hits, permitted words in Japanese only, and the word lists loaded
 // from the word-list dictionary by length.
 #include "intermission/nameentry/name_filter.h"
-#include "intermission/nameentry/word_list_fixture.h"
 #include "data/providers/sys_text.h"
+#include "support/word_list_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ std::string Normal(const char* text) {
     return out;
 }
 
-using nameentrytest::InstallWordLists;
+using testsupport::InstallWordLists;
 
 class NameFilterTest : public ::testing::Test {
 protected:

@@ -9,7 +9,7 @@
 #include "base/memory.h"
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/nameentry/protagonist_entry.h"
-#include "intermission/nameentry/word_list_fixture.h"
+#include "support/word_list_fixture.h"
 #include "intermission/protagonist_entry.h"
 #include "script/presentation_scenes.h"
 #include "support/fake_picture_files.h"
@@ -371,7 +371,7 @@ protected:
         SetNameDialogStep(&EntryDialog);
         g_entryDialogAnswer = -1;
         ClearWordLists();
-        nameentrytest::InstallWordLists({"bad"}, {});
+        testsupport::InstallWordLists({"bad"}, {});
     }
     void TearDown() override {
         ReleaseNameEntryScenes();

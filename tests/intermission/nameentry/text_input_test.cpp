@@ -4,7 +4,7 @@
 #include "app/progress/game_progress.h"
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/nameentry/text_input.h"
-#include "intermission/nameentry/word_list_fixture.h"
+#include "support/word_list_fixture.h"
 #include "support/input_fixture.h"
 #include "data/providers/sys_text.h"
 
@@ -38,7 +38,7 @@ protected:
         SetNameDialogStep(&FakeDialog);
         g_answer = -1;
         ClearWordLists();
-        nameentrytest::InstallWordLists({"bad"}, {"bad boy"});
+        testsupport::InstallWordLists({"bad"}, {"bad boy"});
     }
     void TearDown() override {
         SetNameDialogStep(nullptr);

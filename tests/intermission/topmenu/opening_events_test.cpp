@@ -13,11 +13,18 @@
 #include "intermission/topmenu/top_scene.h"
 #include "rules/roster/unit_lists.h"
 #include "support/fresh_progress.h"
+#include "support/data_folder.h"
+#include "support/stage_archive_fixture.h"
+#include "data/scenario/scenario_executor.h"
+#include "dialogue/script_engines.h"
+#include "script/lua/event_skip.h"
+#include "script/script_messages.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +123,68 @@ TEST_F(OpeningEventsTest, TheLongSkipEndsTheQueue) {
     EXPECT_EQ(StepPilotIntroEvents(), -1);
     GetInputManager().triggered = 0;
     EXPECT_EQ(StepPilotIntroEvents(), -1) << "the queue is empty";
+}
+
+// Introductions 1 and 2 as package "500"'s story demos: each counts down 8 frames.
+constexpr const char* kIntroDemos = R"(local data = { {{63, 8}, {18}, {126}}, {{63, 8}, {18}, {126}} }
+function GetScenarioDataFromLuaFile() return data end)";
+
+void ClearIntroWorld() {
+    ClearEventSkip();
+    testsupport::ReleaseSceneWorld();
+    testsupport::SetCurrentStage("");
+}
+
+// The long skip pressed while the first of two introductions plays: that introduction plays to its end, the second
+// never starts, and only then does the queue report its end.
+TEST_F(OpeningEventsTest, TheLongSkipLetsTheRunningIntroductionFinishThenEndsTheQueue) {
+    ClearIntroWorld();
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), {testsupport::StageOf("500", {{"sdemo", kIntroDemos}})}));
+    ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder));
+    // The scenes read the keyword definitions of the demo set's units.
+    std::error_code error;
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(DUN_DEMO_DATA_DIR) / "CommonData", fs::path(folder.Path()) / "CommonData",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    ASSERT_TRUE(CreateScriptEngines());
+    ArmyUnit(kDemoFixedRobotId, kDemoFixedPilotId);  // introduction 1
+    ArmyUnit(kDemoFirstRobotId, kDemoPairPilotId);   // introduction 2
+    ASSERT_TRUE(CollectPilotIntroEvents());
+    GetInputManager().enabled = 1;
+
+    const auto demoRunning = [] {
+        const char* running = rask::mt::ScenarioExecutor::Instance()->GetScriptName();
+        return running != nullptr && std::string(running) == "500";
+    };
+    std::vector<int32_t> scenes;
+    int32_t result = 0;
+    int frame = 0;
+    int skipFrame = -1;
+    int lastDemoFrame = -1;
+    for (; frame < 400 && result != -1; ++frame) {
+        GetInputManager().triggered = 0;
+        if (skipFrame < 0 && demoRunning()) {
+            GetInputManager().triggered = uint64_t{1} << kActionSkipLong;
+            skipFrame = frame;
+        }
+        result = StepPilotIntroEvents();
+        if (demoRunning()) {
+            const int32_t scene = GetMessageCommandView().scene;
+            if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+            lastDemoFrame = frame;
+        }
+        testsupport::PumpStagePackages();
+    }
+    GetInputManager().triggered = 0;
+    ClearIntroWorld();
+
+    EXPECT_EQ(result, -1) << "the queue ends";
+    EXPECT_EQ(scenes, (std::vector<int32_t>{1})) << "the second introduction never starts";
+    ASSERT_GE(skipFrame, 0) << "the first introduction started";
+    EXPECT_GE(lastDemoFrame - skipFrame, 6) << "the running introduction is not cut short";
+    EXPECT_GT(frame - 1, lastDemoFrame) << "the end is reported only after the introduction has ended";
 }
 
 TEST_F(OpeningEventsTest, WithoutIntroductionsThePendingNoticesRunBeforeTheModeComesBack) {

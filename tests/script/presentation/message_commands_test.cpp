@@ -67,12 +67,7 @@ void EndMessageFrame() {
 void ClearMessageWorld() {
     ClearEventSkip();
     ResetEventSkipState();
-    ResetMessageCommands();
-    rask::mt::DestroyScenarioExecutor();
-    ShutDownMessageLayer();
-    rask::mt::BroadCaster::Release();
-    vela::mt::DataSetupByLuaCsFile::DestroyInstance();
-    DestroyStagePackages();
+    testsupport::ReleaseSceneWorld();
     maptest::ReleaseCameraObjects();
     StopScreenFade();
     testsupport::ResetSaveBox();

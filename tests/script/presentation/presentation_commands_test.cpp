@@ -33,6 +33,8 @@
 #include "support/scenario_table_fixture.h"
 #include "support/scene_texts.h"
 #include "support/stage_archive_fixture.h"
+#include "support/input_fixture.h"
+#include "support/word_list_fixture.h"
 #include "ui/prologue.h"
 #include "ui/prologue/prologue_manager.h"
 #include "data/providers/sys_text.h"
@@ -443,8 +445,7 @@ TEST_F(PresentationScenesTest, TheMatomePlateOpensPagesZeroToNine) {
     GetMainSysTextDictionary().Clear(true);
 }
 
-// The player leaves the name entry with Back: the stored name stays and the command ends (the refusal's round
-// through the message box is the entry's own test, tests/intermission/nameentry).
+// The player leaves the name entry with Back: the stored name stays and the command ends.
 int AnswerBack(int, const char*, const char*) { return 1; }
 
 TEST_F(PresentationScenesTest, ThePlatoonSetUpRunsTheNameEntryUntilItEnds) {
@@ -459,6 +460,56 @@ TEST_F(PresentationScenesTest, ThePlatoonSetUpRunsTheNameEntryUntilItEnds) {
     EXPECT_STREQ(GetGameProgress().affiliationName, "Hounds");
     EXPECT_EQ(GetSaveMessageBox().open, 0) << "no refusal";
     ReleaseNameEntryScenes();
+}
+
+// The refusal round: the first entry decides on a filtered name, the second leaves with Back. What the entry's
+// dialog saw each time it was asked, and the message box as it stood then.
+struct PlatoonRound {
+    int entryCalls = 0;
+    int boxOpenDuringEntry = 0;
+    std::string boxLine;
+};
+PlatoonRound g_platoonRound;
+
+int DecideThenBack(int, const char*, const char*) {
+    ++g_platoonRound.entryCalls;
+    if (GetSaveMessageBox().open != 0) ++g_platoonRound.boxOpenDuringEntry;
+    return g_platoonRound.boxLine.empty() ? 0 : 1;
+}
+
+void NoteRefusalBox() {
+    const SaveMessageBox& box = GetSaveMessageBox();
+    if (box.open != 0 && g_platoonRound.boxLine.empty()) g_platoonRound.boxLine = box.lines[0].data();
+    EndPresentationFrame();
+}
+
+TEST_F(PresentationScenesTest, ARefusedPlatoonNameIsToldInTheBoxAndTheEntryOpensAgain) {
+    std::string error;
+    ASSERT_TRUE(testsupport::StartSyntheticInput(error)) << error;  // the entry edits through the keyboard
+    testsupport::InstallWordLists({"bad"}, {});
+    const std::vector<contentkit::TextBlockEntry> texts = {{"CX_IME_FILTERING", {"That name is not allowed."}, {}}};
+    testsupport::SetSystemTexts(texts);
+    std::memcpy(GetGameProgress().affiliationName, "bad", 4);
+    g_platoonRound = {};
+    NameEntry::SetNameDialogStep(&DecideThenBack);
+    testsupport::ArmSaveBoxConfirm(2);
+
+    mapviewtest::ScriptRunner runner{NoteRefusalBox};
+    ASSERT_TRUE(runner.Open());
+    const int frames = runner.Run("SC_PLATOON_SETUP_B()");
+
+    NameEntry::SetNameDialogStep(nullptr);
+    ReleaseNameEntryScenes();
+    GetWordListDictionary().Clear(true);
+    GetMainSysTextDictionary().Clear(true);
+    std::memset(GetGameProgress().affiliationName, 0, sizeof(GameProgress::affiliationName));
+    testsupport::StopSyntheticInput();
+
+    EXPECT_LT(frames, 30) << "the second entry's Back ends the command";
+    EXPECT_EQ(g_platoonRound.boxLine, "That name is not allowed.") << "the refusal is told in the message box";
+    EXPECT_EQ(g_platoonRound.entryCalls, 2) << "one decision, then the entry again after the box";
+    EXPECT_EQ(g_platoonRound.boxOpenDuringEntry, 0) << "the box closes before the entry reopens";
+    EXPECT_EQ(GetSaveMessageBox().open, 0);
 }
 
 TEST_F(PresentationScenesTest, HeroAndTerritoryAreEmptyStepsThatEndTheSkip) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
@@ -217,10 +218,12 @@ TEST_F(WorkCommandsTest, UnitParametersAndThePlayerUnitsEachParameterCounts) {
     TagDun* b = Squad(kPilotB, 2, 3, 3, contentkit::kDemoFixedRobotId);  // robots keep one record per robot
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    // Player units are those whose robot row carries a non-zero value at byte 76; the demo rows leave it 0.
+    // Player units are those whose robot row carries a non-zero value at byte 76 (a robot with a theme); the demo's
+    // first robot has none.
     RobotDefinition* rows[] = {a->Unit()->robot->definition, b->Unit()->robot->definition};
     ASSERT_NE(rows[0], rows[1]);
-    for (RobotDefinition* row : rows) ASSERT_EQ(row->value76, 0);
+    ASSERT_EQ(rows[0]->value76, 0);
+    const uint16_t saved76[] = {rows[0]->value76, rows[1]->value76};
     for (RobotDefinition* row : rows) row->value76 = 1;
     struct Values {
         int32_t hp;
@@ -259,11 +262,52 @@ TEST_F(WorkCommandsTest, UnitParametersAndThePlayerUnitsEachParameterCounts) {
                 "C = table.concat(c, ' ')\n"
                 "none = SC_STABLE_GET_CORRESPOND_PLAYER_NUM(18, 3, 0)");
     GetSecondUnitList().Remove(a->Unit());
-    for (RobotDefinition* row : rows) row->value76 = 0;
+    for (int i = 0; i < 2; ++i) rows[i]->value76 = saved76[i];
     EXPECT_EQ(Text("P"), "1234 56 0 30 5 7 2 120 1 12 30 120 1 -1");
     EXPECT_EQ(Text("C"), "1 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2") << "equal to the first squad's: one; at least the "
                                                                      "second's: both";
     EXPECT_EQ(runner_.Global("none"), 0) << "parameter 18 selects no unit";
+}
+
+// The parameters' selection masks told apart: three player units that each of the three masks treats differently.
+// Unit b flies a pair's second form that is not the pair's present form (the mask of parameters 0, 1, 2 and 17
+// drops it); unit c's pilot has no first stat, a non-combat pilot (the mask of parameters 4 to 7, 9, 19 and 20 drops
+// it); the mask of parameters 3, 8, 10, 15 and 16 keeps all three. Every value passes "at least 0", so each count is
+// the number of units its mask keeps.
+TEST_F(WorkCommandsTest, EachParametersSelectionMaskKeepsItsOwnUnits) {
+    constexpr int32_t kPairSecondForm = 0x03800104;
+    TagDun* a = Squad(kPilotA, 1, 2, 2);
+    TagDun* b = Squad(kPilotB, 2, 3, 3, kPairSecondForm);
+    TagDun* c = Squad(kPilotC, 3, 4, 4, contentkit::kDemoRaiderRobotId);
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
+    struct SavedRows {
+        RobotDefinition* robot;
+        PilotDefinition* pilot;
+        RobotDefinition robotRow;
+        PilotDefinition pilotRow;
+    };
+    std::vector<SavedRows> saved;
+    for (TagDun* squad : {a, b, c}) {
+        Coordinator* unit = squad->Unit();
+        saved.push_back({unit->robot->definition, unit->pilot->definition, *unit->robot->definition,
+                         *unit->pilot->definition});
+        unit->robot->definition->value76 = 1;                 // a player's robot
+        unit->robot->definition->flags |= uint64_t{1} << 36;  // a fixed robot
+        unit->pilot->definition->flags |= 0x80000;            // a fixed pilot
+        unit->pilot->definition->baseStats[0] = 1;
+    }
+    c->Unit()->pilot->definition->baseStats[0] = 0;
+    runner_.Run("c = {}\n"
+                "for _, n in ipairs({0, 1, 2, 17, 3, 8, 10, 15, 16, 4, 5, 6, 7, 9, 19}) do\n"
+                "  c[#c + 1] = SC_STABLE_GET_CORRESPOND_PLAYER_NUM(n, 3, 0)\n"
+                "end\n"
+                "C = table.concat(c, ' ')");
+    for (const SavedRows& row : saved) {
+        *row.robot = row.robotRow;
+        *row.pilot = row.pilotRow;
+    }
+    EXPECT_EQ(Text("C"), "2 2 2 2 3 3 3 3 3 2 2 2 2 2 2") << "parameters 0, 1, 2, 17: a and c; 3, 8, 10, 15, 16: "
+                                                               "all three; 4, 5, 6, 7, 9, 19: a and b";
 }
 
 }  // namespace

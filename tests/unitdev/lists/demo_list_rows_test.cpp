@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -240,6 +241,23 @@ TEST_F(DemoListsTest, TheTransferSideLayoutShowsTheRobotsAndThePilotOfTheRobotAt
     ASSERT_NE(pane, INT32_MIN) << "the strip shows no " << top.pilot;
     EXPECT_LT(pane, first);
     EXPECT_EQ(testsupport::GlyphLineNear(lines, pane), std::string(top.pilot) + "1");
+}
+
+// The robot list with a unit that has lost its robot: no robot name for it, but the first column page (the pilot page)
+// still shows its pilot and the pilot's level on a row of its own, one row pitch from the other unit's.
+TEST_F(DemoListsTest, TheRobotListsPilotPageShowsThePilotOfAUnitWithoutRobot) {
+    RobotObject* robot = made_[0]->robot;
+    made_[0]->robot = nullptr;
+    OpenRobotList(&units_, nullptr);
+    const std::map<int32_t, std::string> lines = DrawLines(StepRobotList);
+    made_[0]->robot = robot;
+    const int32_t withRobot = testsupport::GlyphLineOf(lines, kUnits[1].robot);
+    ASSERT_NE(withRobot, INT32_MIN) << "no row shows " << kUnits[1].robot;
+    EXPECT_EQ(testsupport::GlyphLineNear(lines, withRobot), std::string(kUnits[1].robot) + kUnits[1].pilot + "1");
+    const int32_t pilotOnly = testsupport::GlyphLineOf(lines, kUnits[0].pilot);
+    ASSERT_NE(pilotOnly, INT32_MIN) << "the pilot page shows no " << kUnits[0].pilot;
+    EXPECT_EQ(testsupport::GlyphLineNear(lines, pilotOnly), std::string(kUnits[0].pilot) + "1") << "pilot and level";
+    EXPECT_NEAR(std::abs(pilotOnly - withRobot), testsupport::GlyphLineKey(kRowPitch), 2) << "one row pitch apart";
 }
 
 }  // namespace demo_list_rows_test

@@ -74,4 +74,59 @@ TEST_F(ShopDemoDrawTest, TheSellListAndTheCountShowTheirNotices) {
     EXPECT_TRUE(Drew(SceneText("ShopSell_Notice_02"))) << Text();
 }
 
+// Each window of both modes shown alone and drawn, with what it shows of its own: the buy list its rows and TacP; the
+// part details the figure labels and the selected row's description; the robot details nothing for a part; the
+// product list the products; the tac options their effect; the sell list and the sell count their parts and notices.
+TEST_F(ShopDemoDrawTest, EachWindowShowsItsOwnPanes) {
+    for (int32_t i = 0; i < 4; ++i) GameFlagSet(GetProductionRow(i)->metFlag);
+    GameFlagSet(GetProductionRow(1)->purchasedFlag);
+    GetGameProgress().chips = 900;
+    OpenFactoryBuy();
+    SceneWindowSet& windows = GetFactoryShopWindows();
+    const auto alone = [&](SceneWindowSet& set, int32_t row) {
+        set.HideAll();
+        set.Show(row);
+        recorder.Clear();
+        set.DrawShown();
+        return Text();
+    };
+    struct Row {
+        int32_t row;
+        const char* description;
+    };
+    for (const Row r : {Row{0, "Adds 500 to the robot's maximum HP."}, Row{12, "Restores up to 6000 HP of one robot."},
+                        Row{14, "Refills the ammunition of one robot's weapons."}}) {
+        SCOPED_TRACE(r.row);
+        SelectShopBuyRow(r.row);
+        const std::string list = alone(windows, kShopWinBuyList);
+        EXPECT_EQ(list.rfind("900Hull Plate XVI800Armour Plating VIII", 0), 0u) << list;
+        EXPECT_NE(list.find("Repair Kit111Energy Pack112Ammo Pack113"), std::string::npos) << list;
+        EXPECT_EQ(list.find(r.description), std::string::npos) << list;
+        const std::string details = alone(windows, kShopWinPartDetails);
+        EXPECT_EQ(details.rfind("MoveHPENArmourMobilitySightReach", 0), 0u) << details;
+        EXPECT_TRUE(details.ends_with(r.description)) << details;
+        EXPECT_EQ(alone(windows, kShopWinRobotDetails), "") << "a part has no robot details";
+        const std::string products = alone(windows, kShopWinProductList);
+        EXPECT_EQ(products.rfind("Now in production.Hull Plate XVIArmour Plating VIIIServo Kit VISensor Unit XVII", 0),
+                  0u)
+            << products;
+    }
+    EXPECT_NE(alone(GetProductListWindows(), kProductListRowTacOptions)
+                  .find("Each pilot of an active squad recovers 3 more SP at phase start."),
+              std::string::npos);
+
+    AddPartStock(7, 3);
+    AddPartStock(9, 1);
+    OpenFactorySell();
+    const std::string sell = alone(windows, kShopWinSellList);
+    EXPECT_EQ(sell.rfind("900", 0), 0u) << sell;
+    EXPECT_NE(sell.find("Servo Kit II"), std::string::npos) << sell;
+    EXPECT_NE(sell.find("Hull Plate III"), std::string::npos) << sell;
+    EXPECT_TRUE(sell.ends_with("Choose a part to sell. Special 1 takes equipped copies off.")) << sell;
+    const std::string count = alone(windows, kShopWinSellCount);
+    EXPECT_NE(count.find("Servo Kit II"), std::string::npos) << count;
+    EXPECT_NE(count.find("Choose how many to sell."), std::string::npos) << count;
+    EXPECT_EQ(count.find("Choose a part to sell."), std::string::npos) << count;
+}
+
 }  // namespace

@@ -334,6 +334,8 @@ void FillRobotStats(RobotDefinition& robot, int n) {
     robot.experienceValue = static_cast<uint16_t>(80 + 10 * (n % 12));
     robot.chipValue = static_cast<uint8_t>(20 + n % 30);
     robot.bgmNumber = DemoRobotTheme(n);
+    // The row's value at byte 76 marks a robot with a theme: the player's units whose BGM can be set are those.
+    robot.value76 = static_cast<uint16_t>(robot.bgmNumber);
     robot.defaultBgm = static_cast<uint8_t>(n % kBgmRowCount);
     robot.bgmGroup = DemoRobotBgmGroup(n);
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace nameentrytest {
+namespace testsupport {
 
 void InstallWordLists(const std::vector<std::string>& filter, const std::vector<std::string>& permitted);
 
-}  // namespace nameentrytest
+}  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "intermission/nameentry/word_list_fixture.h"
+#include "support/word_list_fixture.h"
 
 #include "base/memory.h"
 #include "contentkit/text_block_writer.h"
@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace nameentrytest {
+namespace testsupport {
 
 void InstallWordLists(const std::vector<std::string>& filter, const std::vector<std::string>& permitted) {
     const std::vector<contentkit::TextBlockEntry> entries = {
@@ -24,4 +24,4 @@ void InstallWordLists(const std::vector<std::string>& filter, const std::vector<
     dictionary.BuildIndex(2);
 }
 
-}  // namespace nameentrytest
+}  // namespace testsupport
