@@ -205,9 +205,9 @@ TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewA
     archive.AddWithIndex(0, kMapPieceDataEntry, contentkit::WriteMapPieceData(IconFixture()));
     archive.AddWithIndex(1, "ID1.DDS", contentkit::PackLz(contentkit::WriteDdsRgba8(kSide, kSide, rgba)));
     rgba = {};
+    const std::vector<uint8_t> small = contentkit::WriteDdsRgba8(8, 8, std::vector<uint8_t>(8 * 8 * 4, 160));
     for (int32_t sheet = 2; sheet <= kMapIconSheets; ++sheet) {
-        archive.AddWithIndex(sheet, "ID" + std::to_string(sheet) + ".DDS",
-                             contentkit::PackLz(contentkit::WriteDdsRgba8(8, 8, std::vector<uint8_t>(8 * 8 * 4, 160))));
+        archive.AddWithIndex(sheet, "ID" + std::to_string(sheet) + ".DDS", contentkit::PackLz(small));
     }
     std::string error;
     ASSERT_TRUE(archive.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
