@@ -277,6 +277,10 @@ TextureGroup* GetMapIconSheet(int32_t sheet) {
     return &g_sheets[static_cast<size_t>(sheet)];
 }
 
+void UnpackMapIconSheetsNow() {
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) SheetReady(sheet, true);
+}
+
 bool IsMapIconSheetMade(int32_t sheet) {
     return sheet >= 0 && sheet < kMapIconSheets && g_sheets[static_cast<size_t>(sheet)].textures != nullptr;
 }

@@ -89,6 +89,9 @@ const MapPieceData& GetMapPieceData();
 // Sheet 0..3 (1..4 of the archive), every texture of it made first, waiting for its unpack when it runs (tests and
 // tools); null for any other.
 TextureGroup* GetMapIconSheet(int32_t sheet);
+// Every sheet unpacked now, those being unpacked waited for (tests and tools that draw a single frame: the frames
+// after it draw every icon, each frame making its share of new ones).
+void UnpackMapIconSheetsNow();
 // Whether sheet 0..3 is unpacked and its textures laid out (each made when first drawn).
 bool IsMapIconSheetMade(int32_t sheet);
 // The texture an icon row is cut from: entry `index` of its sheet's group (plain, or marked), whose first texel is
