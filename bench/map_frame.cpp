@@ -7,11 +7,15 @@
 // "x_frame_budget": the main thread's CPU time of one frame over the 16.67 ms of a 60 Hz frame; "heap_allocations":
 // operator new calls per steady frame (0 expected); the submission case also "draws_2d" and "model_draws" per frame.
 // BM_IconSheetsOfTheGameSize times the four 4096 x 4096 icon sheets: "x_frame_budget_load" is LoadMapPieces (the
-// start-up read and check of the piece data and the four sheets), "x_frame_budget_first_use" the first icon drawn
-// from a sheet (the sheet read again, unpacked and made a texture), each the main thread's CPU time over a 60 Hz
-// frame. In the same rounds it times the start-up check as it was, each sheet unpacked into one reused image
+// start-up read and check of the piece data and the four sheets), each the main thread's CPU time over a 60 Hz frame.
+// In the same rounds it times the start-up check as it was, each sheet unpacked into one reused image
 // ("x_frame_budget_load_unpacking"), and reports "load_ratio", the median of the rounds' load / that; before the
-// rounds, each sheet's check and unpack must agree.
+// rounds, each sheet's check and unpack must agree. After each load, frames draw 32 icons of the first sheet (one of
+// each row of cells, as a busy first map shows) until each is drawn (the sheet unpacked on its thread, the icons
+// made a few a frame):
+// "x_frame_budget_first_use_worst_frame" is the main thread's CPU time of the dearest of those frames over a 60 Hz
+// frame, "frames_to_every_icon" and "frames_without_icons" (the frames before the first icon is drawn; each frame is
+// followed by a 1 ms pause) count them.
 #include "app/files/file_loader.h"
 #include "app/settings/display_loaders.h"
 #include "base/memory.h"
@@ -39,9 +43,12 @@
 #include "support/paired.h"
 #include "support/thread_cpu.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -230,6 +237,9 @@ bool LoadUnpackingEachSheet() {
     return whole;
 }
 
+// A sheet row of cells holds this many icon rows.
+constexpr int32_t kIconsPerCellRow = 8;
+
 void BM_IconSheetsOfTheGameSize(benchmark::State& state) {
     if (StartOffscreen2D() == nullptr) {
         state.SkipWithError("no offscreen GL context");
@@ -262,21 +272,35 @@ void BM_IconSheetsOfTheGameSize(benchmark::State& state) {
     }
     image = SheetImage{};
     bench::PairedRounds<2, ThreadCpuClock> loads;
-    double firstUse = 0.0;
+    double worstFrame = 0.0;
+    int64_t frames = 0;
+    int64_t framesWithoutIcons = 0;
     bool whole = true;
     for (auto _ : state) {
         ReleaseMapPieces();
         loads.Round([] { LoadMapPieces(); }, [&whole] { whole = LoadUnpackingEachSheet() && whole; });
-        const double start = ThreadCpuSeconds();
-        benchmark::DoNotOptimize(GetMapIconSheet(0));
-        firstUse += ThreadCpuSeconds() - start;
+        // Frames that each draw the 32 icons, until every one is drawn: the first asks for the sheet, the frames after
+        // it make the icons' textures.
+        for (bool drawn = false; !drawn; ++frames) {
+            BeginFrame2D();
+            const double start = ThreadCpuSeconds();
+            drawn = true;
+            for (int32_t row = 0; row < kIconRowsPerSheet; row += kIconsPerCellRow) {
+                drawn = GetLoadedIconTexture(row, false).group != nullptr && drawn;
+            }
+            worstFrame = std::max(worstFrame, ThreadCpuSeconds() - start);
+            framesWithoutIcons += GetLoadedIconTexture(0, false).group == nullptr ? 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     if (!whole) state.SkipWithError("a sheet did not unpack");
     state.counters["x_frame_budget_load"] = loads.MedianSeconds(0) / kFrameBudgetSeconds;
     state.counters["x_frame_budget_load_unpacking"] = loads.MedianSeconds(1) / kFrameBudgetSeconds;
     state.counters["load_ratio"] = loads.MedianRatio(0, 1);
-    state.counters["x_frame_budget_first_use"] =
-        firstUse / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
+    state.counters["x_frame_budget_first_use_worst_frame"] = worstFrame / kFrameBudgetSeconds;
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["frames_to_every_icon"] = static_cast<double>(frames) / iterations;
+    state.counters["frames_without_icons"] = static_cast<double>(framesWithoutIcons) / iterations;
     LoadMapPieces();  // the made sheet given back
 }
 BENCHMARK(BM_IconSheetsOfTheGameSize)->Iterations(5)->Unit(benchmark::kMillisecond);

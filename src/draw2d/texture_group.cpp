@@ -144,6 +144,20 @@ int LoadTextureGroupFromMemory(const void* data, std::size_t size, TextureGroup*
     return group->textures[0] != nullptr ? 0 : -1;
 }
 
+bool PrepareTextureGroup(TextureGroup* group, int count) {
+    if (group == nullptr || count <= 0) return false;
+    group->slot = -1;
+    return draw2d::internal::PrepareTextures(group, count);
+}
+
+int LoadTextureIntoGroup(const void* data, std::size_t size, TextureGroup* group, int n) {
+    if (group == nullptr || group->textures == nullptr || n < 0 || n >= group->count) return -1;
+    gfx::Texture*& entry = group->textures[n];
+    sce::SampleUtil::ReleaseResource(entry);
+    entry = draw2d::internal::CreateTexture(data, size);
+    return entry != nullptr ? 0 : -1;
+}
+
 void SetTextureRegistrationOff() { g_registrationOff = true; }
 void SetTextureRegistrationOn() { g_registrationOff = false; }
 

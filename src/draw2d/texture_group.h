@@ -44,6 +44,12 @@ int LoadTextureGroupByPointer(const char* packPath, int imageId, uint32_t key, i
 // One texture from image bytes in memory (DDS, BMP or TGA); registered unless registration is off. 0 when the
 // texture was made.
 int LoadTextureGroupFromMemory(const void* data, std::size_t size, TextureGroup* group);
+// A group of `count` entries, every one null and made later one at a time (LoadTextureIntoGroup), for images whose
+// parts are made as they are first used; never registered. False when the entries cannot be had.
+bool PrepareTextureGroup(TextureGroup* group, int count);
+// Entry n of a prepared group from image bytes in memory, as LoadTextureGroupFromMemory makes one (an entry made
+// before is released first). 0 when the texture was made.
+int LoadTextureIntoGroup(const void* data, std::size_t size, TextureGroup* group, int n);
 
 // Asynchronous loads: the count (at most 64) is set, every entry is null, and one load per file is queued into the
 // group's pending loads. A load that cannot be queued, or that delivers nothing, ends as the placeholder.

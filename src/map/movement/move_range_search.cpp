@@ -13,61 +13,52 @@ constexpr int32_t kHalfRoom = MoveFrontierHalfCapacity(kMapCellLimit);
 // uses the last MoveFrontierHalfCapacity(n) entries of each.
 std::array<MoveRangeCellPos, kHalfRoom> g_frontierHalf0;
 std::array<MoveRangeCellPos, kHalfRoom> g_frontierHalf1;
-// Every cell reads as unreached but those the last run touched (listed in g_touched), so that a run costs what its
-// reach covers, not what the map holds.
+// A cell's record is this run's only when the cell's stamp is the run's number (the fill first looked at it in this
+// run); any other reads as unreached. A run thus costs what its reach covers, not what the map holds: nothing is set
+// back between runs, and the stamps are cleared only when the count wraps.
+// Beside the stamp, the wave in which the cell was last appended (the duplicate check of the half being written).
+// Waves count on from one run to the next, so they too are cleared only when their count wraps.
+struct CellStamps {
+    uint32_t run;
+    uint32_t queuedWave;
+};
 std::array<MoveRangeCell, kMapCellLimit> g_searchCells;
-std::array<MoveRangeCellPos, kMapCellLimit> g_touched;
-int32_t g_touchedCount = 0;
-int32_t g_touchedWidth = 0;
-bool g_cellsUnreached = false;  // every cell set to unreached once
-// The run that last read each cell's functions: a cell is read once per run, when the fill first looks at it.
-std::array<uint32_t, kMapCellLimit> g_cellRun;
-uint32_t g_run = 0;
-// The wave in which each cell was last appended (the duplicate check of the half being written). Waves count on
-// from one run to the next, so the array is cleared only when the count wraps.
-std::array<uint32_t, kMapCellLimit> g_queuedWave;
+std::array<CellStamps, kMapCellLimit> g_cellStamps;
+uint32_t g_run = 1;
 uint32_t g_wave = 0;
-// Per row the least and greatest x, per column the least and greatest y, of the stop cells (the outline's scratch).
-std::array<int16_t, kMapCellLimit> g_rowFirst;
-std::array<int16_t, kMapCellLimit> g_rowLast;
-std::array<int16_t, kMapCellLimit> g_columnFirst;
-std::array<int16_t, kMapCellLimit> g_columnLast;
-std::array<uint32_t, kMapCellLimit> g_rowRun;
-std::array<uint32_t, kMapCellLimit> g_columnRun;
+// Per row the least and greatest x, per column the least and greatest y, of the stop cells (the outline's scratch),
+// valid for the rows and columns whose run is this one.
+struct StopSpan {
+    uint32_t run;
+    int16_t first;
+    int16_t last;
+};
+std::array<StopSpan, kMapCellLimit> g_rowSpans;
+std::array<StopSpan, kMapCellLimit> g_columnSpans;
 
 constexpr MoveRangeCell kUnreachedCell = {-1, kMoveNone, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-size_t IndexOf(MoveRangeCellPos pos, int32_t width) { return static_cast<size_t>(pos.x + pos.y * width); }
-
-// Sets the cells of the last run back to unreached and starts a new run.
+// Starts a new run: every cell reads as unreached.
 void ForgetLastRun() {
-    if (!g_cellsUnreached) {
-        g_searchCells.fill(kUnreachedCell);
-        g_cellsUnreached = true;
-    }
-    for (int32_t i = 0; i < g_touchedCount; ++i) {
-        g_searchCells[IndexOf(g_touched[static_cast<size_t>(i)], g_touchedWidth)] = kUnreachedCell;
-    }
-    g_touchedCount = 0;
     if (++g_run == 0) {
-        g_cellRun.fill(0);
-        g_rowRun.fill(0);
-        g_columnRun.fill(0);
+        for (CellStamps& stamps : g_cellStamps) stamps.run = 0;
+        g_rowSpans.fill({});
+        g_columnSpans.fill({});
         g_run = 1;
     }
 }
 
 [[gnu::noinline]] void ReadCell(const MoveRangeGrid& grid, int32_t x, int32_t y, MoveRangeCell& cell) {
-    g_touched[static_cast<size_t>(g_touchedCount++)] = MoveRangeCellPos{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    cell.enterCost = grid.cost(x, y, grid.context);
-    cell.passBits = grid.pass(x, y, grid.context);
-    cell.enterEnergy = grid.energy(x, y, grid.context);
+    const int32_t cost = grid.cost(x, y, grid.context);
+    const int32_t pass = grid.pass(x, y, grid.context);
+    const int32_t energy = grid.energy(x, y, grid.context);
+    cell = MoveRangeCell{-1, kMoveNone, 0, 0, 0, 0, 0, 0, cost, pass, energy};
 }
 
-// The cell, its functions read when this run has not looked at it yet.
+// The cell, set to unreached and its functions read when this run has not looked at it yet.
 inline MoveRangeCell& Touch(const MoveRangeGrid& grid, int32_t x, int32_t y, int32_t index) {
     MoveRangeCell& cell = g_searchCells[static_cast<size_t>(index)];
-    uint32_t& run = g_cellRun[static_cast<size_t>(index)];
+    uint32_t& run = g_cellStamps[static_cast<size_t>(index)].run;
     if (run != g_run) {
         run = g_run;
         ReadCell(grid, x, y, cell);
@@ -75,9 +66,7 @@ inline MoveRangeCell& Touch(const MoveRangeGrid& grid, int32_t x, int32_t y, int
     return cell;
 }
 
-// The outline's scratch: per row the least and greatest x, per column the least and greatest y, of the stop cells,
-// valid for the rows and columns whose run (g_rowRun, g_columnRun) is this one; the rows and columns of the stop cells
-// span [g_outline*].
+// The rows and columns of this run's stop cells span [g_outline*].
 int32_t g_outlineTop = 0;
 int32_t g_outlineBottom = -1;
 int32_t g_outlineLeft = 0;
@@ -88,22 +77,19 @@ void StartOutline() {
     g_outlineBottom = g_outlineRight = -1;
 }
 
+// Widens a row's or column's span by a stop cell at `at` along it.
+inline void Widen(StopSpan& span, int32_t at) {
+    const auto position = static_cast<int16_t>(at);
+    const bool fresh = span.run == g_run;
+    span.first = fresh ? std::min(span.first, position) : position;
+    span.last = fresh ? std::max(span.last, position) : position;
+    span.run = g_run;
+}
+
 // A cell that became a stop cell.
-void AddStopCell(int32_t x, int32_t y) {
-    const auto row = static_cast<size_t>(y);
-    const auto column = static_cast<size_t>(x);
-    if (g_rowRun[row] != g_run) {
-        g_rowRun[row] = g_run;
-        g_rowFirst[row] = g_rowLast[row] = static_cast<int16_t>(x);
-    }
-    if (g_columnRun[column] != g_run) {
-        g_columnRun[column] = g_run;
-        g_columnFirst[column] = g_columnLast[column] = static_cast<int16_t>(y);
-    }
-    g_rowFirst[row] = std::min(g_rowFirst[row], static_cast<int16_t>(x));
-    g_rowLast[row] = std::max(g_rowLast[row], static_cast<int16_t>(x));
-    g_columnFirst[column] = std::min(g_columnFirst[column], static_cast<int16_t>(y));
-    g_columnLast[column] = std::max(g_columnLast[column], static_cast<int16_t>(y));
+inline void AddStopCell(int32_t x, int32_t y) {
+    Widen(g_rowSpans[static_cast<size_t>(y)], x);
+    Widen(g_columnSpans[static_cast<size_t>(x)], y);
     g_outlineTop = std::min(g_outlineTop, y);
     g_outlineBottom = std::max(g_outlineBottom, y);
     g_outlineLeft = std::min(g_outlineLeft, x);
@@ -113,16 +99,16 @@ void AddStopCell(int32_t x, int32_t y) {
 // Marks the first and last stop cell of every row and column.
 void MarkOutline(int32_t width) {
     for (int32_t y = g_outlineTop; y <= g_outlineBottom; ++y) {
-        const auto row = static_cast<size_t>(y);
-        if (g_rowRun[row] != g_run) continue;
-        g_searchCells[static_cast<size_t>(g_rowFirst[row] + y * width)].outline = 1;
-        g_searchCells[static_cast<size_t>(g_rowLast[row] + y * width)].outline = 1;
+        const StopSpan& row = g_rowSpans[static_cast<size_t>(y)];
+        if (row.run != g_run) continue;
+        g_searchCells[static_cast<size_t>(row.first + y * width)].outline = 1;
+        g_searchCells[static_cast<size_t>(row.last + y * width)].outline = 1;
     }
     for (int32_t x = g_outlineLeft; x <= g_outlineRight; ++x) {
-        const auto column = static_cast<size_t>(x);
-        if (g_columnRun[column] != g_run) continue;
-        g_searchCells[static_cast<size_t>(x + g_columnFirst[column] * width)].outline = 1;
-        g_searchCells[static_cast<size_t>(x + g_columnLast[column] * width)].outline = 1;
+        const StopSpan& column = g_columnSpans[static_cast<size_t>(x)];
+        if (column.run != g_run) continue;
+        g_searchCells[static_cast<size_t>(x + column.first * width)].outline = 1;
+        g_searchCells[static_cast<size_t>(x + column.last * width)].outline = 1;
     }
 }
 
@@ -151,8 +137,9 @@ public:
     // Appends the cell to the half being written unless it is there already.
     void Append(MoveRangeCellPos pos, int32_t index) {
         if (index >= 0) {
-            if (g_queuedWave[static_cast<size_t>(index)] == g_wave) return;
-            g_queuedWave[static_cast<size_t>(index)] = g_wave;
+            uint32_t& queued = g_cellStamps[static_cast<size_t>(index)].queuedWave;
+            if (queued == g_wave) return;
+            queued = g_wave;
         }
         *writeEnd_++ = pos;
     }
@@ -178,7 +165,7 @@ private:
     }
     static void NextWave() {
         if (++g_wave == 0) {
-            g_queuedWave.fill(0);
+            for (CellStamps& stamps : g_cellStamps) stamps.queuedWave = 0;
             g_wave = 1;
         }
     }
@@ -193,11 +180,6 @@ private:
 };
 
 MoveRangeFrontier g_frontier;
-
-constexpr int32_t OppositeDirection(int32_t direction) { return (direction + 2) % 4; }
-
-// Up, right, down, left: the order the neighbours are tried in.
-constexpr int32_t kNeighbourOrder[4] = {kMoveUp, kMoveRight, kMoveDown, kMoveLeft};
 
 // Whether a new path into a cell that already has one replaces it.
 bool NewPathWins(const MoveRangeCell& cell, int32_t remaining, int32_t energy, int32_t steps, int32_t zone,
@@ -217,13 +199,56 @@ int32_t MoveFrontierPeakEntries() { return g_frontier.Peak(); }
 
 const MoveRangeCell* MoveRangeGrid::At(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || width * height > kMapCellLimit) return nullptr;
-    return &g_searchCells[static_cast<size_t>(x + y * width)];
+    const auto index = static_cast<size_t>(x + y * width);
+    return g_cellStamps[index].run == g_run ? &g_searchCells[index] : &kUnreachedCell;
 }
+
+namespace {
+
+// The path the fill is expanding, as it leaves the cell it reached.
+struct PathFrom {
+    int32_t remaining;
+    int32_t energyLeft;
+    int32_t steps;  // of the path one step on
+    int32_t zoneCells;
+    int32_t turns;
+    int32_t arrivedBy;
+    int32_t cells;  // the map's: a path of as many steps visits a cell twice
+};
+
+// One step of the path in `direction` into the cell (x, y) at `index`; the cell is written and queued when the new
+// path wins.
+template <int32_t kDirection>
+inline void TryStep(const MoveRangeGrid& grid, const PathFrom& from, int32_t x, int32_t y, int32_t index) {
+    MoveRangeCell& next = Touch(grid, x, y, index);
+    if ((next.passBits & kPassBlocked) != 0 && (grid.passMask & 1) == 0) return;
+    const int32_t remaining = from.remaining - next.enterCost;
+    const int32_t energyLeft = from.energyLeft - next.enterEnergy;
+    if (remaining < 0 || energyLeft < 0) return;
+    // Only free cells walked with nothing left make a path that visits a cell twice, and they would go round for
+    // ever.
+    if (from.steps >= from.cells) return;
+    const int32_t zone = from.zoneCells + ((next.passBits & kPassZone) != 0 ? 1 : 0);
+    const int32_t turns = from.turns + (from.arrivedBy != kMoveNone && from.arrivedBy != kDirection ? 1 : 0);
+    if (!NewPathWins(next, remaining, energyLeft, from.steps, zone, turns)) return;
+    next.remaining = remaining;
+    next.arrivedBy = kDirection;
+    if (next.canStop == 0 && (next.passBits & kPassNoStop) == 0) {
+        next.canStop = 1;
+        AddStopCell(x, y);
+    }
+    next.energyLeft = energyLeft;
+    next.steps = from.steps;
+    next.zoneCells = zone;
+    next.turns = turns;
+    g_frontier.Append(MoveRangeCellPos{static_cast<int16_t>(x), static_cast<int16_t>(y)}, index);
+}
+
+}  // namespace
 
 bool MoveRangeGrid::Run() {
     const int32_t cells = width * height;
     ForgetLastRun();
-    g_touchedWidth = width;
     if (cells <= 0 || cells > kMapCellLimit || startX < 0 || startY < 0 || startX >= width || startY >= height) {
         return false;
     }
@@ -234,39 +259,20 @@ bool MoveRangeGrid::Run() {
     start.energyLeft = energyBudget;
     g_frontier.Start(cells, MoveRangeCellPos{startX, startY});
 
+    // The neighbours in the order up, right, down, left, none of them the step back.
+    const int32_t w = width;
     MoveRangeCellPos at{};
     while (g_frontier.Next(at)) {
-        const MoveRangeCell& cur = g_searchCells[static_cast<size_t>(at.x + at.y * width)];
-        for (const int32_t direction : kNeighbourOrder) {
-            if (cur.arrivedBy != kMoveNone && direction == OppositeDirection(cur.arrivedBy)) continue;
-            const int32_t nx = at.x + kMoveStepX[direction];
-            const int32_t ny = at.y + kMoveStepY[direction];
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-            const int32_t index = nx + ny * width;
-            MoveRangeCell& next = Touch(*this, nx, ny, index);
-            if ((next.passBits & kPassBlocked) != 0 && (passMask & 1) == 0) continue;
-            const int32_t remaining = cur.remaining - next.enterCost;
-            const int32_t energyLeft = cur.energyLeft - next.enterEnergy;
-            if (remaining < 0 || energyLeft < 0) continue;
-            const int32_t steps = cur.steps + 1;
-            // A path of as many steps as the map has cells visits a cell twice; only free cells walked with nothing
-            // left make one, and they would go round for ever.
-            if (steps >= cells) continue;
-            const int32_t zone = cur.zoneCells + ((next.passBits & kPassZone) != 0 ? 1 : 0);
-            const int32_t turns = cur.turns + (cur.arrivedBy != kMoveNone && cur.arrivedBy != direction ? 1 : 0);
-            if (!NewPathWins(next, remaining, energyLeft, steps, zone, turns)) continue;
-            next.remaining = remaining;
-            next.arrivedBy = direction;
-            if (next.canStop == 0 && (next.passBits & kPassNoStop) == 0) {
-                next.canStop = 1;
-                AddStopCell(nx, ny);
-            }
-            next.energyLeft = energyLeft;
-            next.steps = steps;
-            next.zoneCells = zone;
-            next.turns = turns;
-            g_frontier.Append(MoveRangeCellPos{static_cast<int16_t>(nx), static_cast<int16_t>(ny)}, index);
-        }
+        const int32_t x = at.x;
+        const int32_t y = at.y;
+        const int32_t index = x + y * w;
+        const MoveRangeCell& cur = g_searchCells[static_cast<size_t>(index)];
+        const PathFrom from{cur.remaining, cur.energyLeft, cur.steps + 1, cur.zoneCells, cur.turns, cur.arrivedBy,
+                            cells};
+        if (y > 0 && from.arrivedBy != kMoveDown) TryStep<kMoveUp>(*this, from, x, y - 1, index - w);
+        if (x + 1 < w && from.arrivedBy != kMoveLeft) TryStep<kMoveRight>(*this, from, x + 1, y, index + 1);
+        if (y + 1 < height && from.arrivedBy != kMoveUp) TryStep<kMoveDown>(*this, from, x, y + 1, index + w);
+        if (x > 0 && from.arrivedBy != kMoveRight) TryStep<kMoveLeft>(*this, from, x - 1, y, index - 1);
     }
     MarkOutline(width);
     return true;

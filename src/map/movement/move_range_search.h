@@ -7,8 +7,8 @@
 // other is written, and each written half ends with an entry whose x is -1. Every entry of a half lies at the same
 // number of steps from the start, so a half holds cells of one colour of the map's checkerboard: at most
 // ceil(cells / 2), plus the end entry. The storage is sized once for the largest map; a search allocates nothing.
-// A search reads a cell's three functions when it first looks at the cell and sets back only the cells the search
-// before it looked at, so its cost follows its reach, not the map's size.
+// A search reads a cell's three functions when it first looks at the cell, and a cell it never looked at reads as
+// unreached through At without being set back, so its cost follows its reach, not the map's size.
 #pragma once
 #include <cstdint>
 

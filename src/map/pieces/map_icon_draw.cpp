@@ -20,8 +20,8 @@ constexpr float kIconTexels = kMapIconNaturalHeight;
 void DrawMapIconRow(int32_t row, float x, float y, float depth, int32_t frame, int32_t alignment, float scale,
                     int32_t noClassScale, int32_t markedStyle, uint32_t color) {
     const MapIconRecord* record = GetMapIconRecord(row);
-    TextureGroup* sheet = GetLoadedIconSheet(row, markedStyle != 0);
-    if (record == nullptr || sheet == nullptr) return;
+    const IconSheetTexture sheet = GetLoadedIconTexture(row, markedStyle != 0);
+    if (record == nullptr || sheet.group == nullptr) return;
     const IconRowSplit split = SplitIconRow(row);
     const bool large = record->large != 0;
     float s = scale / kIconTexels;
@@ -44,11 +44,11 @@ void DrawMapIconRow(int32_t row, float x, float y, float depth, int32_t frame, i
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad == nullptr) return;
     SetDrawTextured();
-    SetTexture2D(sheet, 0);
+    SetTexture2D(sheet.group, sheet.index);
     SetQuadRect(quad, left, top, width, height, depth);
     const IconFrameRect rect = GetIconFrameRect(split.rowInSheet, frame & 3, large);
-    quad->SetUvRect(static_cast<float>(rect.u), static_cast<float>(rect.v), static_cast<float>(rect.width),
-                    static_cast<float>(rect.height));
+    quad->SetUvRect(static_cast<float>(rect.u - sheet.left), static_cast<float>(rect.v - sheet.top),
+                    static_cast<float>(rect.width), static_cast<float>(rect.height));
     if (rect.mirrored) {
         std::swap(quad->vertices[0].u, quad->vertices[1].u);
         std::swap(quad->vertices[2].u, quad->vertices[3].u);

@@ -1,21 +1,21 @@
 #include "map/pieces/map_piece_data.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "app/files/file_loader.h"
 #include "app/files/unpack_lz.h"
 #include "base/fatal_error.h"
+#include "draw2d/state2d.h"
 #include "draw2d/texture_group.h"
 #include "platform/os/log_sink.h"
 
 namespace {
 
 MapPieceData g_pieceData;
-std::array<TextureGroup, kMapIconSheets> g_sheets{};
-// The sheets read and checked at start-up that are not yet textures: a 4096 x 4096 sheet is a 64 MiB texture, and
-// most screens (the title among them) show no piece at all, so a sheet is read again and made when first asked for.
-std::array<bool, kMapIconSheets> g_sheetPending{};
 
 constexpr int32_t kCellColumns = 8;
 constexpr int32_t kCellWidth = 512;
@@ -26,8 +26,42 @@ constexpr int32_t kLargeImageWidth = 256;
 // R, G, B, A by side group.
 constexpr uint8_t kSideColours[4][4] = {{64, 176, 255, 255}, {255, 255, 32, 255}, {32, 255, 32, 255}, {255, 64, 64, 255}};
 
+// A sheet image of at most this many bytes is unpacked when it is first asked for; a larger one (a 4096 x 4096 sheet
+// is 64 MiB) on a thread of its own, so that no frame waits for it: its icons are drawn from the frame after it ends.
+constexpr uint32_t kUnpackAtOnceBytes = 1u << 20;
+// The textures of new cells made in one 2D frame at most (a cell is 256 KiB to make and fill).
+constexpr int32_t kCellsPerFrame = 4;
+constexpr int32_t kCellRows = kIconRowsPerSheet / kCellColumns;
+constexpr size_t kDdsHeaderSize = 128;
+
+// A sheet is read and checked at start-up (most screens, the title among them, show no piece), and unpacked when it
+// is first asked for. Its image is then kept, and each cell of it is made a texture of its own (entry n of the
+// sheet's group holds the cell of icon row n of the sheet) when its icon is first drawn, so that only the icons in
+// use are ever made. An image the cells cannot be cut from (smaller than the 8 x 32 cells, or not an uncompressed
+// 32-bit DDS of one level) is made one texture, entry 0, and not kept.
+struct SheetSource {
+    ~SheetSource() {
+        if (unpacker.joinable()) unpacker.join();
+    }
+    bool pending = false;  // checked, not yet asked for
+    std::vector<uint8_t> packed;
+    std::thread unpacker;
+    std::atomic<bool> unpacked{false};
+    UnpackStatus status = UnpackStatus::kOk;
+    SheetImage image;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool ready = false;       // the image is in, its group prepared
+    std::vector<uint8_t> tried;  // per cell: made or failed, not to be tried again
+};
+std::array<SheetSource, kMapIconSheets> g_sources;
+std::array<TextureGroup, kMapIconSheets> g_sheets{};
+uint32_t g_cellFrame = 0;
+int32_t g_cellsThisFrame = 0;
+std::vector<uint8_t> g_cellBytes;  // a cell's DDS, reused
+
 // A sheet entry is a packed stream (app/files/unpack_lz.h) of one DDS image: a 4096 x 4096 RGBA8 sheet is 64 MiB
-// unpacked, and the sheets are mostly empty cells. Read, and handed to `take` (CheckSheet at start-up, an unpack at
+// unpacked, and the sheets are mostly empty cells. Read, and handed to `take` (CheckSheet at start-up, a copy kept at
 // first use); a missing entry or a stream that is not whole ends the program with the load-failure message, the
 // sheet named on standard error.
 template <typename Take>
@@ -44,17 +78,132 @@ void ReadSheetOrEnd(int32_t sheet, Take&& take) {
     }
 }
 
-// First use: the sheet read again, made a texture, its image freed.
-void MakeSheetTexture(int32_t sheet) {
-    g_sheetPending[static_cast<size_t>(sheet)] = false;
-    SheetImage image;
-    ReadSheetOrEnd(sheet, [&image](std::span<const uint8_t> stream) { return UnpackSheet(stream, image); });
+uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
+    uint32_t value = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The sheet's image in: its cells are laid out, or the whole image made entry 0.
+void TakeSheetImage(int32_t sheet) {
+    SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
+    if (source.unpacker.joinable()) source.unpacker.join();
+    std::vector<uint8_t>().swap(source.packed);
+    source.ready = true;
+    const std::span<const uint8_t> image = source.image.View();
+    if (source.status != UnpackStatus::kOk) {
+        plat::os::LogError("%s, entry %d: icon sheet does not unpack (status %d)\n", kMapPieceArchivePath, sheet + 1,
+                           static_cast<int>(source.status));
+        source.image = SheetImage{};
+        return;
+    }
+    // "DDS ", the header size 124 at 4, height at 12, width at 16, mip count at 28, pixel format flags at 80 (0x4:
+    // a four-character code) and bits per pixel at 88.
+    const uint32_t height = ReadU32(image, 12);
+    const uint32_t width = ReadU32(image, 16);
+    const bool cells = image.size() >= kDdsHeaderSize && std::memcmp(image.data(), "DDS ", 4) == 0 &&
+                        ReadU32(image, 4) == 124 && ReadU32(image, 28) <= 1 && (ReadU32(image, 80) & 0x4) == 0 &&
+                        ReadU32(image, 88) == 32 && width >= kCellColumns * kCellWidth &&
+                        height >= kCellRows * kCellHeight &&
+                        image.size() == kDdsHeaderSize + static_cast<size_t>(width) * height * 4;
     // Kept for the program's life: the resets' release of every registered group must not take them.
     SetTextureRegistrationOff();
-    const int made = LoadTextureGroupFromMemory(image.bytes.get(), image.size, &g_sheets[static_cast<size_t>(sheet)]);
+    if (cells) {
+        source.width = width;
+        source.height = height;
+        if (PrepareTextureGroup(&group, kIconRowsPerSheet)) source.tried.assign(kIconRowsPerSheet, 0);
+    } else {
+        if (LoadTextureGroupFromMemory(image.data(), image.size(), &group) != 0) {
+            plat::os::LogError("%s: icon sheet %d is not an image the renderer takes\n", kMapPieceArchivePath,
+                               sheet + 1);
+        }
+        source.image = SheetImage{};
+    }
     SetTextureRegistrationOn();
-    if (made != 0) plat::os::LogError("%s: icon sheet %d is not an image the renderer takes\n", kMapPieceArchivePath,
-                                      sheet + 1);
+}
+
+// First use: the sheet read again and unpacked, at once when it is small or `wait`, else on its own thread. True
+// when the image is in.
+bool SheetReady(int32_t sheet, bool wait) {
+    SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    if (source.ready) return true;
+    if (source.pending) {
+        source.pending = false;
+        ReadSheetOrEnd(sheet, [&source](std::span<const uint8_t> stream) {
+            source.packed.assign(stream.begin(), stream.end());
+            return UnpackStatus::kOk;
+        });
+        PackedHeader header;
+        const bool small = ReadPackedHeader(source.packed, header) != UnpackStatus::kOk ||
+                           header.unpackedSize <= kUnpackAtOnceBytes;
+        if (small || wait) {
+            source.status = UnpackSheet(source.packed, source.image);
+            TakeSheetImage(sheet);
+            return true;
+        }
+        source.unpacked = false;
+        source.unpacker = std::thread([&source] {
+            source.status = UnpackSheet(source.packed, source.image);
+            source.unpacked.store(true, std::memory_order_release);
+        });
+        return false;
+    }
+    if (!source.unpacker.joinable()) return false;  // never loaded
+    if (!wait && !source.unpacked.load(std::memory_order_acquire)) return false;
+    TakeSheetImage(sheet);
+    return true;
+}
+
+// Cell n of the sheet made a texture when it is not yet; false when it is not made (the frame's share used up unless
+// `anyFrame`, or it could not be made).
+bool MakeCell(int32_t sheet, int32_t n, bool anyFrame) {
+    SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
+    if (group.textures[n] != nullptr) return true;
+    if (source.tried.empty()) return false;
+    if (source.tried[static_cast<size_t>(n)] != 0) return false;
+    const uint32_t frame = State2D().frame;
+    if (frame != g_cellFrame) {
+        g_cellFrame = frame;
+        g_cellsThisFrame = 0;
+    }
+    if (!anyFrame && g_cellsThisFrame >= kCellsPerFrame) return false;
+    ++g_cellsThisFrame;
+    source.tried[static_cast<size_t>(n)] = 1;
+    // The sheet's header with the cell's size, then the cell's rows.
+    constexpr uint32_t kCellSize[3] = {kCellHeight, kCellWidth, kCellWidth * 4};  // height, width, pitch at 12
+    constexpr size_t kCellRowBytes = kCellWidth * 4;
+    const size_t sheetRowBytes = static_cast<size_t>(source.width) * 4;
+    const uint8_t* first = source.image.bytes.get() + kDdsHeaderSize +
+                           sheetRowBytes * static_cast<size_t>(n / kCellColumns * kCellHeight) +
+                           kCellRowBytes * static_cast<size_t>(n % kCellColumns);
+    g_cellBytes.resize(kDdsHeaderSize + kCellRowBytes * kCellHeight);
+    std::memcpy(g_cellBytes.data(), source.image.bytes.get(), kDdsHeaderSize);
+    std::memcpy(g_cellBytes.data() + 12, kCellSize, sizeof kCellSize);
+    for (size_t row = 0; row < kCellHeight; ++row) {
+        std::memcpy(g_cellBytes.data() + kDdsHeaderSize + kCellRowBytes * row, first + sheetRowBytes * row,
+                    kCellRowBytes);
+    }
+    if (LoadTextureIntoGroup(g_cellBytes.data(), g_cellBytes.size(), &group, n) != 0) {
+        plat::os::LogError("%s: icon sheet %d, row %d: not an image the renderer takes\n", kMapPieceArchivePath,
+                           sheet + 1, n);
+        return false;
+    }
+    return true;
+}
+
+void ForgetSheet(int32_t sheet) {
+    SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    if (source.unpacker.joinable()) source.unpacker.join();
+    source.pending = false;
+    source.ready = false;
+    source.unpacked = false;
+    std::vector<uint8_t>().swap(source.packed);
+    std::vector<uint8_t>().swap(source.tried);
+    source.image = SheetImage{};
+    ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
+    g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
 }
 
 }  // namespace
@@ -105,19 +254,14 @@ void LoadMapPieces() {
     // Checked now, so that a broken archive ends the program at start-up: the packed streams walked, not unpacked
     // (that waits for the first use, once).
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
-        ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
-        g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
+        ForgetSheet(sheet);
         ReadSheetOrEnd(sheet, CheckSheet);
-        g_sheetPending[static_cast<size_t>(sheet)] = true;
+        g_sources[static_cast<size_t>(sheet)].pending = true;
     }
 }
 
 void ReleaseMapPieces() {
-    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
-        ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
-        g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
-        g_sheetPending[static_cast<size_t>(sheet)] = false;
-    }
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) ForgetSheet(sheet);
     g_pieceData = MapPieceData{};
 }
 
@@ -126,18 +270,32 @@ const MapPieceData& GetMapPieceData() { return g_pieceData; }
 
 TextureGroup* GetMapIconSheet(int32_t sheet) {
     if (sheet < 0 || sheet >= kMapIconSheets) return nullptr;
-    if (g_sheetPending[static_cast<size_t>(sheet)]) MakeSheetTexture(sheet);
+    if (SheetReady(sheet, true)) {
+        TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
+        for (int32_t n = 0; n < group.count; ++n) MakeCell(sheet, n, true);
+    }
     return &g_sheets[static_cast<size_t>(sheet)];
+}
+
+void UnpackMapIconSheetsNow() {
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) SheetReady(sheet, true);
 }
 
 bool IsMapIconSheetMade(int32_t sheet) {
     return sheet >= 0 && sheet < kMapIconSheets && g_sheets[static_cast<size_t>(sheet)].textures != nullptr;
 }
 
-TextureGroup* GetLoadedIconSheet(int32_t row, bool marked) {
-    if (row < 0 || row >= kMapIconRows) return nullptr;
-    TextureGroup* sheet = GetMapIconSheet(SplitIconRow(row).sheet + (marked ? kMarkedSheetOffset : 0));
-    return sheet->count > 0 ? sheet : nullptr;
+IconSheetTexture GetLoadedIconTexture(int32_t row, bool marked) {
+    if (row < 0 || row >= kMapIconRows) return {};
+    const IconRowSplit split = SplitIconRow(row);
+    const int32_t sheet = split.sheet + (marked ? kMarkedSheetOffset : 0);
+    if (!SheetReady(sheet, false)) return {};
+    TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
+    if (group.count <= 0) return {};
+    if (g_sources[static_cast<size_t>(sheet)].tried.empty()) return {&group, 0, 0, 0};
+    const int32_t n = split.rowInSheet;
+    if (!MakeCell(sheet, n, false)) return {};
+    return {&group, n, n % kCellColumns * kCellWidth, n / kCellColumns * kCellHeight};
 }
 
 const MapIconRecord* GetMapIconRecord(int32_t row) {

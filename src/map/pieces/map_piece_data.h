@@ -76,9 +76,9 @@ UnpackStatus CheckSheet(std::span<const uint8_t> stream);
 
 // Start-up, once: the piece data and the four sheets of the piece archive, kept for the program's life. A missing
 // archive or entry, piece data too short or a sheet that does not unpack ends the program with the load-failure
-// message. Each sheet is read and its packed stream checked here (CheckSheet: not unpacked), and is unpacked and made a
-// texture only when it is first asked for (GetMapIconSheet, and so every icon drawn from it), read again then; until
-// then nothing of it is held.
+// message. Each sheet is read and its packed stream checked here (CheckSheet: not unpacked); it is read again and
+// unpacked when it is first asked for, a large one on a thread of its own, and its cells are made textures one by one
+// as their icons are first drawn (GetLoadedIconTexture); until then nothing of it is held.
 void LoadMapPieces();
 // The state before LoadMapPieces: the sheets' textures given back, no sheet pending, no piece data (a test that
 // loads the pieces into a world it then takes down).
@@ -86,13 +86,25 @@ void ReleaseMapPieces();
 // Installs piece data without the archive (tests and tools); the sheets are left as they are.
 void SetMapPieceData(const MapPieceData& data);
 const MapPieceData& GetMapPieceData();
-// Sheet 0..3 (1..4 of the archive), its texture made first when it is not yet; null for any other.
+// Sheet 0..3 (1..4 of the archive), every texture of it made first, waiting for its unpack when it runs (tests and
+// tools); null for any other.
 TextureGroup* GetMapIconSheet(int32_t sheet);
-// Whether sheet 0..3 is a texture yet.
+// Every sheet unpacked now, those being unpacked waited for (tests and tools that draw a single frame: the frames
+// after it draw every icon, each frame making its share of new ones).
+void UnpackMapIconSheetsNow();
+// Whether sheet 0..3 is unpacked and its textures laid out (each made when first drawn).
 bool IsMapIconSheetMade(int32_t sheet);
-// The sheet an icon row is cut from (plain, or marked), when it is loaded; null before LoadMapPieces (nothing is
-// drawn then) and for rows outside 0..511.
-TextureGroup* GetLoadedIconSheet(int32_t row, bool marked);
+// The texture an icon row is cut from: entry `index` of its sheet's group (plain, or marked), whose first texel is
+// texel (left, top) of the sheet. No group (nothing is drawn of the row) before LoadMapPieces, for rows outside
+// 0..511, while a large sheet is being unpacked, and for an icon not yet made once the frame has made its share of
+// them (four: the next frame makes the next ones).
+struct IconSheetTexture {
+    TextureGroup* group = nullptr;
+    int32_t index = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+};
+IconSheetTexture GetLoadedIconTexture(int32_t row, bool marked);
 
 // The record of an icon row; null outside 0..511.
 const MapIconRecord* GetMapIconRecord(int32_t row);

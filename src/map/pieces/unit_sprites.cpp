@@ -202,8 +202,8 @@ int32_t SpriteFacingFrame(int32_t facing, int32_t quadrant) { return ((facing + 
 
 void DrawUnitSprite(const MapSpriteRecord& record) {
     const MapIconRecord* icon = GetMapIconRecord(record.iconRow);
-    TextureGroup* sheet = GetLoadedIconSheet(record.iconRow, record.marked);
-    if (icon == nullptr || sheet == nullptr) return;
+    const IconSheetTexture sheet = GetLoadedIconTexture(record.iconRow, record.marked);
+    if (icon == nullptr || sheet.group == nullptr) return;
     const IconRowSplit split = SplitIconRow(record.iconRow);
     const bool large = icon->large != 0;
     const MapVector world = PixelToWorld(record.x, record.z);
@@ -223,15 +223,15 @@ void DrawUnitSprite(const MapSpriteRecord& record) {
     for (int k = 0; k < 4; ++k) quad->vertices[k] = Vertex2D{corners[k][0], corners[k][1], 0.0f, 1.0f, 0, 0, 0};
     const IconFrameRect rect =
         GetIconFrameRect(split.rowInSheet, SpriteFacingFrame(record.facing, GetSpriteQuadrant()), large);
-    quad->SetUvRect(static_cast<float>(rect.u), static_cast<float>(rect.v), static_cast<float>(rect.width),
-                    static_cast<float>(rect.height));
+    quad->SetUvRect(static_cast<float>(rect.u - sheet.left), static_cast<float>(rect.v - sheet.top),
+                    static_cast<float>(rect.width), static_cast<float>(rect.height));
     if (rect.mirrored) {
         std::swap(quad->vertices[0].u, quad->vertices[1].u);
         std::swap(quad->vertices[2].u, quad->vertices[3].u);
     }
     for (Vertex2D& vertex : quad->vertices) vertex.color = record.colour;
     SetDrawTextured();
-    SetTexture2D(sheet, 0);
+    SetTexture2D(sheet.group, sheet.index);
     draw2d::SetCullNone();
     const int previous = GetMapRenderPass();
     const int previousOperation = GetColorOperation2D();

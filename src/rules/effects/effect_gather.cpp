@@ -24,6 +24,12 @@ constexpr int32_t kCommanderAuraSkill = 90;  // applied for a source whose suppo
 
 struct AuraSourceList {
     std::array<EffectSubject, rask::mt::kTagCount> subjects{};
+    // How far each source's visit can change a receiver (SourceReach of the unit beside it), worked out at its first
+    // visit after the list was built, as the list itself was from the sources' abilities then; the ability index's
+    // stamp it was worked out under.
+    std::array<const vela::mt::Coordinator*, rask::mt::kTagCount> reachOf{};
+    std::array<int32_t, rask::mt::kTagCount> reaches{};
+    uint32_t reachStamp = 0;
     int32_t count = 0;
     bool built = false;
 };
@@ -273,8 +279,7 @@ int32_t SourceReach(const vela::mt::Coordinator* unit) {
 }
 
 // Whether the receiver stands beyond the reach of the source (a squad not on a grid is beyond every area).
-bool OutOfAuraReach(const UnitEffectParams& context) {
-    const int32_t reach = SourceReach(context.subject.unit);
+bool OutOfAuraReach(const UnitEffectParams& context, int32_t reach) {
     if (reach == kReachAny) return false;
     const rask::mt::TagDun* source = context.subject.tag;
     const rask::mt::TagDun* receiver = context.other.tag;
@@ -282,6 +287,16 @@ bool OutOfAuraReach(const UnitEffectParams& context) {
     const int32_t distance = std::abs(source->State().x - receiver->State().x) +
                              std::abs(source->State().y - receiver->State().y);
     return distance > reach;
+}
+
+// SourceReach of the unit of listed source i, kept beside it in the list (the unit a visit resolved to).
+int32_t ListedSourceReach(int32_t i, const vela::mt::Coordinator* unit) {
+    const auto at = static_cast<size_t>(i);
+    if (unit == nullptr || g_auraSources.reachOf[at] != unit) {
+        g_auraSources.reaches[at] = SourceReach(unit);
+        g_auraSources.reachOf[at] = unit;
+    }
+    return g_auraSources.reaches[at];
 }
 
 }  // namespace
@@ -332,6 +347,7 @@ bool MarkAuraSource(EffectSubject& subject, bool abilitiesOnly) {
 }
 
 void BuildSourceList(TagListMng* tags, bool abilitiesOnly) {
+    g_auraSources.reachOf.fill(nullptr);
     g_auraSources.count = 0;
     g_auraSources.built = false;
     ForEachTagOf(tags != nullptr ? *tags : rask::mt::InPlayTagList(), [abilitiesOnly](rask::mt::TagDun* tag) {
@@ -365,6 +381,11 @@ void GatherBattleEffects(UnitEffectParams& context) {
 
 void ApplyAuraSources(UnitEffectParams& context) {
     if (!g_auraSources.built) BuildSourceList(nullptr, false);
+    g_abilityReaches.Refresh();
+    if (g_auraSources.reachStamp != GetAbilityIndexStamp()) {
+        g_auraSources.reachOf.fill(nullptr);
+        g_auraSources.reachStamp = GetAbilityIndexStamp();
+    }
     const UnitParamList savedOwn = context.lists[0];
     const EffectSubject receiver = context.subject;
     const EffectSubject opponent = context.other;
@@ -373,7 +394,9 @@ void ApplyAuraSources(UnitEffectParams& context) {
         const EffectSubject& source = g_auraSources.subjects[static_cast<size_t>(i)];
         if (source.unit == opponent.unit) continue;
         context.subject = source;
-        if (ResolveAuraPair(context) && !OutOfAuraReach(context)) ApplyAuraAbilities(context, false);
+        if (ResolveAuraPair(context) && !OutOfAuraReach(context, ListedSourceReach(i, context.subject.unit))) {
+            ApplyAuraAbilities(context, false);
+        }
         context.lists[1].Slot(92).value = 0;
         context.lists[1].Slot(92).flags = 0;
     }
@@ -399,6 +422,7 @@ void BuildAuraSourceList(TagListMng* tags) { BuildSourceList(tags, false); }
 void BuildAuraSourceListAbilitiesOnly(TagListMng* tags) { BuildSourceList(tags, true); }
 
 void ResetAuraSources() {
+    g_auraSources.reachOf.fill(nullptr);
     g_auraSources.count = 0;
     g_auraSources.built = false;
 }

@@ -82,17 +82,28 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const Weapon
         const std::span<TagDun* const> inPlay = rask::mt::InPlaySquadTags();
         static bool s_fromTheEnd = false;
         s_fromTheEnd = !s_fromTheEnd;
+        // The squad a few places ahead is asked for early: its lines come in while this one is tested.
+        constexpr size_t kAhead = 6;
+        const auto fetch = [&inPlay](size_t i) {
+            if (i >= inPlay.size()) return;
+            const TagMapState& state = inPlay[i]->State();
+            __builtin_prefetch(&state.stateFlags, 1);
+            __builtin_prefetch(&state.x);
+        };
         if (s_fromTheEnd) {
             size_t at = squads.size();
-            for (auto it = inPlay.rbegin(); it != inPlay.rend(); ++it) {
-                TagDun* squad = *it;
+            for (size_t i = inPlay.size(); i-- > 0;) {
+                fetch(i - kAhead);
+                TagDun* squad = inPlay[i];
                 Unmark(squad);
                 if (picked(squad)) squads[--at] = squad;
             }
             first = at;
             n = squads.size() - at;
         } else {
-            for (TagDun* squad : inPlay) {
+            for (size_t i = 0; i < inPlay.size(); ++i) {
+                fetch(i + kAhead);
+                TagDun* squad = inPlay[i];
                 Unmark(squad);
                 if (picked(squad)) squads[n++] = squad;
             }

@@ -2,7 +2,9 @@
 // its sheet, and 2D icons as the 2D layer receives them: the sheet bound, the texels, the size and the alignment.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/fatal_error.h"
@@ -182,6 +184,70 @@ TEST_F(MapIconTest, ASheetBecomesItsTextureWhenFirstDrawnFrom) {
     // A second load forgets the made texture and holds the sheets packed again.
     LoadMapPieces();
     EXPECT_FALSE(IsMapIconSheetMade(1));
+}
+
+// A sheet of the game's size (4096 x 4096, 64 MiB unpacked) is unpacked on a thread of its own: the frames until it
+// is done draw none of its icons. Then each icon drawn is made a texture of its own cell (512 x 128 texels, the
+// frame's texels counted from the cell's corner), at most four new ones a frame. Each cell of this sheet holds its
+// own colour (red = cell column x 16, green = cell row x 4), so the texture shows which cell it was cut from.
+TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewAFrame) {
+    constexpr uint32_t kSide = 4096;
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
+    for (uint32_t y = 0; y < kSide; ++y) {
+        for (uint32_t x = 0; x < kSide; ++x) {
+            uint8_t* texel = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+            texel[0] = static_cast<uint8_t>(x / 512 * 16);
+            texel[1] = static_cast<uint8_t>(y / 128 * 4);
+            texel[2] = 0;
+            texel[3] = 255;
+        }
+    }
+    contentkit::ArchiveWriter archive;
+    archive.AddWithIndex(0, kMapPieceDataEntry, contentkit::WriteMapPieceData(IconFixture()));
+    archive.AddWithIndex(1, "ID1.DDS", contentkit::PackLz(contentkit::WriteDdsRgba8(kSide, kSide, rgba)));
+    rgba = {};
+    const std::vector<uint8_t> small = contentkit::WriteDdsRgba8(8, 8, std::vector<uint8_t>(8 * 8 * 4, 160));
+    for (int32_t sheet = 2; sheet <= kMapIconSheets; ++sheet) {
+        archive.AddWithIndex(sheet, "ID" + std::to_string(sheet) + ".DDS", contentkit::PackLz(small));
+    }
+    std::string error;
+    ASSERT_TRUE(archive.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
+    testsupport::DataFolder::RestartFileLayer();
+    LoadMapPieces();
+
+    // Rows 9 to 14 of the first sheet: cell row 1, cell columns 1 to 6.
+    const auto drawFrame = [this] {
+        recorder.Clear();
+        BeginFrame2D();
+        for (int32_t row = 9; row <= 14; ++row) {
+            DrawMapIconRow(row, 500, 400, 0, 0, kIconAlignTopLeft, 128, 1, 0, 0xFFFFFFFFu);
+        }
+        return Drawn();
+    };
+    EXPECT_TRUE(drawFrame().empty()) << "the first frame only starts the unpack";
+    std::vector<testsupport::RecordedDraw2D> draws;
+    for (int frame = 0; frame < 5000 && draws.empty(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        draws = drawFrame();
+    }
+    ASSERT_EQ(draws.size(), 4u) << "four new icons a frame";
+    EXPECT_TRUE(IsMapIconSheetMade(0));
+    EXPECT_FALSE(IsMapIconSheetMade(1));
+    draws = drawFrame();
+    ASSERT_EQ(draws.size(), 6u);
+    // The last drawn, row 14: frame 0 of cell column 6 in its cell's own texture.
+    EXPECT_EQ(testsupport::IconBoxOf(draws[5].vertices), (testsupport::IconBox{500, 400, 628, 528, 0, 0, 128, 128}));
+    EXPECT_EQ(GetGLib()->boundTextureIndex, 14);
+    TextureGroup* sheet = GetGLib()->boundGroup;
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(GetTextureWidth(sheet, 14), 512);
+    EXPECT_EQ(GetTextureHeight(sheet, 14), 128);
+    EXPECT_EQ(sheet->textures[15], nullptr) << "an icon never drawn is never made";
+    const std::vector<draw2dtest::Pixel> texels = draw2dtest::ReadTexture(sheet->textures[14]);
+    ASSERT_EQ(texels.size(), 512u * 128u);
+    EXPECT_EQ(texels.front(), (draw2dtest::Pixel{96, 4, 0, 255}));
+    EXPECT_EQ(texels.back(), (draw2dtest::Pixel{96, 4, 0, 255}));
+    ReleaseMapPieces();
 }
 
 // Sheets are packed DDS images: what unpacks is the image; a stream that does not unpack whole, or that would unpack

@@ -642,6 +642,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     CreateGLibInstance().ReleaseOffScreenTargets();
     CreateGLibInstance().CreateOffScreenTargets();
     LoadMapPieces();
+    UnpackMapIconSheetsNow();  // the game-size sheets are otherwise unpacked aside while the first frames run
     LoadCommonTextures();
     struct ImagesLoaded {
         ~ImagesLoaded() {
