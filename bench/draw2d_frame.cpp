@@ -6,9 +6,10 @@
 // vertex buffer written per draw, a 1280 x 720 target with a depth-stencil surface and its composition onto a second
 // one. The two run in the same rounds. Reports "x_frame_budget": the main thread's CPU time of one frame over the
 // 16.67 ms of a 60 Hz frame (0.1 would use a tenth of the budget), "bare_x_frame_budget" the same of the peer's frame,
-// and "x_bare_gl" the median of the rounds' ratios of the two; "gl_draws": the draws that reached the graphics context
-// in one frame; "min_draws": the fewest draws the frame's state changes allow (one per run of equal state, plus those
-// of an empty frame); "uploads": the shader constant blocks written in one frame.
+// and "x_bare_gl" the median of the rounds' ratios of the two; "x_bare_gl_wall" the same ratio in wall time with the
+// wait for the drawn frame (the software rasteriser's threads and the waits for them added); "gl_draws": the draws
+// that reached the graphics context in one frame; "min_draws": the fewest draws the frame's state changes allow (one
+// per run of equal state, plus those of an empty frame); "uploads": the shader constant blocks written in one frame.
 #include "contentkit/dds_writer.h"
 #include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
@@ -330,17 +331,28 @@ void BM_UiFrameAgainstBareGl(benchmark::State& state) {
     const uint64_t frameUploads = draw2d::Submitted().constantUploads - uploadsBefore;
     glFlush();
     bench::PairedRounds<2, ThreadCpuClock> rounds;
+    // The same rounds in wall time, the wait for the drawing included: the driver's rasteriser threads' share.
+    std::array<std::vector<double>, 2> wall;
+    const auto timedWall = [&wall](std::size_t side, auto&& body) {
+        const double start = bench::WallClock::Seconds();
+        body();
+        wall[side].push_back(bench::WallClock::Seconds() - start);
+    };
     for (auto _ : state) {
         rounds.Round(
             [&] {
                 LeavePeer(peer);
-                DrawUiFrame(scene, quads, mixed);
-                glFinish();
+                timedWall(0, [&] {
+                    DrawUiFrame(scene, quads, mixed);
+                    glFinish();
+                });
             },
             [&] {
                 EnterPeer(peer);
-                DrawBareFrame(peer, quads, mixed);
-                glFinish();
+                timedWall(1, [&] {
+                    DrawBareFrame(peer, quads, mixed);
+                    glFinish();
+                });
             });
     }
     EnterPeer(peer);
@@ -350,6 +362,11 @@ void BM_UiFrameAgainstBareGl(benchmark::State& state) {
     state.counters["x_frame_budget"] = rounds.MedianSeconds(0) / kFrameBudgetSeconds;
     state.counters["bare_x_frame_budget"] = rounds.MedianSeconds(1) / kFrameBudgetSeconds;
     state.counters["x_bare_gl"] = rounds.MedianRatio(0, 1);
+    std::vector<double> wallRatios(wall[0].size());
+    for (std::size_t r = 0; r < wallRatios.size(); ++r) wallRatios[r] = wall[0][r] / wall[1][r];
+    std::nth_element(wallRatios.begin(), wallRatios.begin() + static_cast<std::ptrdiff_t>(wallRatios.size() / 2),
+                     wallRatios.end());
+    state.counters["x_bare_gl_wall"] = wallRatios.empty() ? 0.0 : wallRatios[wallRatios.size() / 2];
     state.counters["gl_draws"] = static_cast<double>(frameDraws);
     state.counters["uploads"] = static_cast<double>(frameUploads);
     state.counters["min_draws"] = static_cast<double>(static_cast<uint64_t>(runs) + emptyFrame);

@@ -8,6 +8,9 @@
 #include <mutex>
 #include <type_traits>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::size_t kPageBytes = 4096;
@@ -30,6 +33,21 @@ std::size_t PieceToPageEnd(const unsigned char* at, const unsigned char* end) {
     const auto address = reinterpret_cast<std::uintptr_t>(at);
     const std::size_t toBoundary = kPageBytes - address % kPageBytes;
     return std::min(toBoundary, static_cast<std::size_t>(end - at));
+}
+
+// True when the page holding `at` was never written nor read in: the system has no page for it, neither in memory
+// nor in swap, so its bytes are zero (a private page of the program's own). Looking at it by reading would make the
+// system give it a page of its own on some kernels; the page map tells without touching it. False when the page map
+// cannot be read.
+bool NeverTouched(const void* at) {
+    static const int pageMap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (pageMap < 0) return false;
+    uint64_t entry = 0;
+    const auto page = static_cast<off_t>(reinterpret_cast<std::uintptr_t>(at) / kPageBytes);
+    if (pread(pageMap, &entry, sizeof entry, page * static_cast<off_t>(sizeof entry)) != sizeof entry) return false;
+    constexpr uint64_t kPresent = uint64_t{1} << 63;
+    constexpr uint64_t kSwapped = uint64_t{1} << 62;
+    return (entry & (kPresent | kSwapped)) == 0;
 }
 
 struct RegistryEntry {
@@ -81,7 +99,7 @@ void ZeroSparingPages(void* bytes, std::size_t size) {
     const unsigned char* end = at + size;
     while (at < end) {
         const std::size_t piece = PieceToPageEnd(at, end);
-        if (!AllZero(at, piece)) std::memset(at, 0, piece);
+        if (!NeverTouched(at) && !AllZero(at, piece)) std::memset(at, 0, piece);
         at += piece;
     }
 }
@@ -92,7 +110,9 @@ void CopySparingPages(void* destination, const void* source, std::size_t size) {
     const unsigned char* end = to + size;
     while (to < end) {
         const std::size_t piece = PieceToPageEnd(to, end);
-        if (!AllZero(from, piece) || !AllZero(to, piece)) std::memcpy(to, from, piece);
+        // The piece of the source may lie across two pages.
+        const bool zeroSource = (NeverTouched(from) && NeverTouched(from + piece - 1)) || AllZero(from, piece);
+        if (!zeroSource || !(NeverTouched(to) || AllZero(to, piece))) std::memcpy(to, from, piece);
         to += piece;
         from += piece;
     }

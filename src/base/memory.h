@@ -17,10 +17,11 @@ void AlignedFreeSized(void* block, std::size_t size);
 // AlignedFree, after UnregisterAllocation for a registered block.
 void* AllocateZeroedBuffer(std::size_t size, bool keepUnregistered = false);
 // Zeroes `size` bytes, writing only the 4 KiB pages that hold a nonzero byte: a page of static or fresh heap memory
-// that was never written is only read, so it stays unbacked (the big tables that start or are reset empty).
+// that was never touched is not even read (reading it would give it memory on some kernels), so it stays unbacked
+// (the big tables that start or are reset empty).
 void ZeroSparingPages(void* bytes, std::size_t size);
 // Copies `size` bytes, leaving alone each 4 KiB page whose source and destination bytes are all zero (a page
-// never written stays unbacked when the copy brings only zeros to it). The ranges must not overlap.
+// never touched stays unbacked when the copy brings only zeros to it, and is not read to find that out). The ranges must not overlap.
 void CopySparingPages(void* destination, const void* source, std::size_t size);
 // How many blocks operator new has handed out to the calling thread since it started (tests check that a path
 // allocates none; the workers' allocations meanwhile are theirs).
