@@ -30,11 +30,13 @@ namespace {
 
 constexpr int kLastDemoBattle = 2;
 
-// A new playback starts with both voice players idle and no quote in the window: the last battle's speaker names
-// may no longer exist.
+// A new playback starts with both voice players idle, no quote in the window and no speaker caption: the last
+// battle's speaker names and lines may no longer exist, and the caption is drawn from the playback's first frame on,
+// before the window has shown a quote of its own.
 void ClearQuotePlayback() {
     ClearVoiceState();
     ClearQuoteDisplay(GetQuoteWindowState());
+    GetSpeakerCaption() = SpeakerCaption{};
 }
 // The texture sets of the scene's archives, released when the world ends; the demo records' set comes after them.
 constexpr int kSceneTextureSets = 12;

@@ -990,7 +990,7 @@ TEST_F(BattleWorldTest, TheStagedAttacksPictureIsDrawnWhereTheCameraPanLeavesIt)
     };
     const auto red = [](const Pixel& p) { return p[0] > 200 && p[1] < 50 && p[2] < 50; };
     const Pixel picture{0x20, 0x80, 0xFF, 0xFF};
-    const Pixel background{0x40, 0x40, 0x40, 0xFF};
+    const Pixel background{70, 110, 170, 0xFF};  // the sky of background entry 0
     bool robotBeforeAttack = false;
     std::map<int16_t, std::array<Pixel, 2>> seen;  // by pan: the pixels at design x 0 and -120
     std::array<Pixel, 2> detour{};  // frame 34: design x -120 on the screen and on off-screen target 1

@@ -56,6 +56,12 @@ constexpr PixelRect kSpeakerLine{186, 468, 780, 492};
 // The caption label of a barrier's first caption on a side-1 defender at (200, 124), a 20 x 24 cell centred on x.
 constexpr PixelRect kCaptionLabel{30, 93, 270, 111};
 
+// The battlefield between the title banner and the window, and the demo set's pictures: robot 0 is red, the
+// weapon's picture orange.
+constexpr PixelRect kBattlefield{0, 60, 960, 400};
+constexpr draw2dtest::Pixel kRobot0{255, 0, 0, 255};
+constexpr draw2dtest::Pixel kWeaponPicture{255, 128, 32, 255};
+
 // The side panels' HP numbers: side 0 shows 3000 / 3000, side 1 4000 / 4000. Right digit i (0 the least
 // significant) of a number at origin (gx, gy) covers (gx - 8i, gy)-(gx - 8i + 8, gy + 12): side 0's origin is
 // (275 - 27, -153 - 16), so digit i spans pixels 852 - 12i .. 864 - 12i; side 1's (-275 + 115, -169), pixels
@@ -120,6 +126,15 @@ int64_t LitPixels(const std::vector<draw2dtest::Pixel>& frame, const PixelRect& 
         }
     }
     return lit;
+}
+
+// The pixels inside `rect` within 24 of `colour` on each channel.
+int64_t PixelsNear(const std::vector<draw2dtest::Pixel>& frame, const PixelRect& rect, const draw2dtest::Pixel& colour) {
+    int64_t near = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (int32_t x = rect.left; x < rect.right; ++x) near += PixelNear(ShotPixel(frame, x, y), colour, 24) ? 1 : 0;
+    }
+    return near;
 }
 
 // Digit cell i of side `side`'s HP maximum: the count of its near-white pixels and of the others.
@@ -277,6 +292,28 @@ TEST_F(BattleFrameTest, TheAttractModeDemoShowsItsTitleBannerFacePanelAndSpeaker
     for (const GaugeBar& bar : kGaugeBars) EXPECT_FALSE(ShowsAnyGaugeColour(furniture->with, bar)) << bar.name;
 }
 
+TEST_F(BattleFrameTest, TheAttractModeDemoDrawsItsRobotOverTheBackgroundsOfItsArchives) {
+    SetConsentGiven(1);
+    TitleEnter();
+    ASSERT_TRUE(FramesUntil([] { return GetMainSequence() == kSeqDemoBattle; }, 3000)) << "no demo from the title";
+
+    // The first demo opens on robot 0 standing on side 0 (the right), its model and the sides' backgrounds loaded
+    // from their archives for the act. Looked at once it stands, the window at rest.
+    const auto standing = [] {
+        const Telmar::ObjWorld* world = GetBattleWorld();
+        return WindowAtRest() && world->teams[0].slots[0].robot.Animation() != nullptr;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return GetMainSequence() != kSeqDemoBattle || standing(); }, 3000));
+    ASSERT_TRUE(standing()) << "the demo ended before its first robot stood";
+    const std::vector<draw2dtest::Pixel> frame = ReadFrame();
+    ShootFrame("demo_robot", kShotWidth, kShotHeight, frame);
+    // The robot: 80 x 80 units at 1.2 pixels a unit, about 96 x 96 pixels, right of the centre.
+    EXPECT_GT(PixelsNear(frame, {480, 60, 960, 400}, kRobot0), 80 * 80);
+    EXPECT_EQ(PixelsNear(frame, {0, 60, 480, 400}, kRobot0), 0);
+    // The background covers the whole battlefield: no black left between the banner and the window.
+    EXPECT_EQ(LitPixels(frame, kBattlefield), Area(kBattlefield));
+}
+
 TEST_F(BattleFrameTest, AMapBattleShowsItsPanelsAndItsReactionStartsTheEnGaugesAndTheCaptionOfABarrier) {
     // Unit 0 (side 0) attacks unit 1 (side 1), whose barrier holds; both at full HP and EN. The attack costs 10 EN
     // (100 to 90), the barrier 20 (80 to 60). The options are a map battle's; the opening act only shows its units.
@@ -336,9 +373,10 @@ TEST_F(BattleFrameTest, AMapBattleShowsItsPanelsAndItsReactionStartsTheEnGaugesA
     const AtlasFrames label = ReadFramesAroundEmptyAtlas();
     ShootFrame("battle_caption", kShotWidth, kShotHeight, label.with);
     EXPECT_GT(label.GlyphPixels(&kCaptionLabel), 40);
-    // The weapon's reaction plays in the scene: nothing of it (or of any other animation) lands in the top-left
-    // corner, where a layer that nothing places would draw.
-    EXPECT_EQ(LitPixels(label.with, kTopLeftCorner), 0);
+    // The weapon's reaction plays in the scene: nothing of it (its picture is orange) lands in the top-left corner,
+    // where a layer that nothing places would draw; the background shows there.
+    EXPECT_EQ(PixelsNear(label.with, kTopLeftCorner, kWeaponPicture), 0);
+    EXPECT_EQ(LitPixels(label.with, kTopLeftCorner), Area(kTopLeftCorner));
     // The EN bars end where their values after the act put them: side 0's at 90 / 100 of 40 units (36, x 154..190:
     // pixels 711..765), side 1's at 60 / 80 (30, x -194..-164: pixels 189..234). The HP bars stay full.
     const int32_t barEnds[] = {861, 765, 249, 234};

@@ -11,9 +11,13 @@
 #include "data/squads/tag_registry.h"
 #include "map/spirit_window.h"
 #include "data/providers/command_menu_row.h"
+#include "ui/exec_tasks.h"
+#include "ui/key_help.h"
 #include "ui/task_manager.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 
 namespace campaign {
@@ -25,6 +29,9 @@ constexpr PixelRect kSpiritList{25, 39, 455, 350};
 constexpr PixelRect kFirstCommandName{60, 130, 130, 148};
 // The unit menu's rows in the demo skin at this size (the right of the screen, from its first row down).
 constexpr PixelRect kUnitMenuRows{690, 130, 900, 270};
+// The map's help in the demo skin at this size: the key names' column and, right of the colons, the actions'.
+constexpr PixelRect kHelpKeyColumn{180, 160, 350, 330};
+constexpr PixelRect kHelpActionColumn{380, 160, 800, 330};
 
 class MapWindowTextTest : public TextCampaignFixture {
 protected:
@@ -84,6 +91,32 @@ TEST_F(MapWindowTextTest, MapMenuDrawsItsRowLabels) {
     ASSERT_EQ(frames.with.size(), std::size_t{kShotWidth} * kShotHeight);
 
     EXPECT_GT(frames.GlyphPixels(&kUnitMenuRows), 200) << "the map menu's row labels drew no glyphs inside the menu";
+}
+
+// Help on a cell without a unit opens the map's help: the map's keys with what each does, which stays until it is
+// closed. (A help key the system texts lack closes the window in the frame it opens.)
+TEST_F(MapWindowTextTest, HelpOnAFreeCellShowsTheMapsKeysWithTheirActionsUntilClosed) {
+    ASSERT_TRUE(ReachTitleMenu());
+    ASSERT_TRUE(StartNewGame());
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
+    ASSERT_TRUE(WalkCursorTo(0, 0));
+    PressSettled(kActionHelp);
+    for (int n = 0; n < 30; ++n) Frame();
+    ASSERT_NE(GetMapTaskMng().FindTaskByKind(kExFuncExecTask), nullptr) << "the help closed as it opened";
+    EXPECT_STREQ(GetKeyHelpWindow().textKey, "BTKW_HELP_MAP");
+    const std::array<const char*, kHelpRowCount> keys = GetHelpRows("BTKW_HELP_MAP", 10);
+    const std::array<const char*, kHelpRowCount> actions = GetHelpRows("BTKW_HELP_MAP_HINTS", 10);
+    ASSERT_NE(keys[1], nullptr);
+    ASSERT_NE(actions[1], nullptr);
+    EXPECT_STREQ(keys[1], "Map menu");
+    EXPECT_STREQ(actions[1], "Open the unit's commands or the map menu");
+    const AtlasFrames frames = ReadFramesAroundEmptyAtlas();
+    EXPECT_GT(frames.GlyphPixels(&kHelpKeyColumn), 300) << "no key names drawn";
+    EXPECT_GT(frames.GlyphPixels(&kHelpActionColumn), 600) << "no actions drawn beside the keys";
+
+    // Help again closes it and the free cursor takes the keys again.
+    PressSettled(kActionHelp);
+    EXPECT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kExFuncExecTask) == nullptr; }, 60));
 }
 
 }  // namespace

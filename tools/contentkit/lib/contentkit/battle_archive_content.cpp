@@ -10,6 +10,7 @@
 #include "app/files/pack_entry_table.h"
 #include "draw2d/texture_group.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -197,6 +198,36 @@ AnimClipLayout StagedAttackClip() {
     return clip;
 }
 
+// A unit layer (kind 128) of the act's actor (member 0) or of its first target, standing in the scene at (x, y) of
+// the stage's mirrored node: its first key starts the robot's standing sequence (1, endless) from the actor's robot
+// (resource kind 0) or the opposing one (1).
+AnimTrackLayout UnitLayer(bool target, int16_t x, int16_t y) {
+    constexpr uint8_t kStartEvent = 1;
+    constexpr uint32_t kStandingEndless = 1;  // sequence 1, no wait, play count 0 (endless), no flags
+    constexpr uint32_t kMirroredStageNode = 1;
+    AnimTrackLayout unit = SimpleTrack(128, {static_cast<uint8_t>(target ? 1 : 0), 0, 0, 0});
+    AnimKeyLayout& key = unit.keys[0];
+    key.flags = {0x01 | 0x20, 0, 0, 0};
+    PutU32(key.body, kMirroredStageNode);
+    const std::vector<uint8_t> position = Pair16(x, y);
+    key.body.insert(key.body.end(), position.begin(), position.end());
+    key.events.push_back({kStartEvent, static_cast<uint8_t>(target ? 1 : 0), 0, {kStandingEndless}});
+    return unit;
+}
+
+// Every clip of the set shows the stage's backgrounds (a stage layer, kind 132); the attack (clip 0) shows its
+// actor and the reactions (clips 1 to 5) their target, each standing in the scene while the clip plays.
+void ShowStageAndUnits(AnimSetLayout& set) {
+    for (std::size_t c = 0; c < set.clips.size(); ++c) {
+        AnimClipLayout& clip = set.clips[c];
+        AnimTrackLayout stage = SimpleTrack(132);
+        stage.keys[0] = PositionKey(0, 128, 0, false);  // the view at half scale, as the scene keeps it
+        clip.layers.push_back(stage);
+        if (c == 0) clip.layers.push_back(UnitLayer(false, 128, 80));
+        else if (c <= kReactionSequences) clip.layers.push_back(UnitLayer(true, -128, 80));
+    }
+}
+
 bool WriteWeapons(const DemoOptions& options, std::string& error) {
     ArchiveWriter data, textures;
     // Set 0 holds every sequence a variant picks: 0, class x 5 + base 1 to 5, background code x 6 + base (30). The
@@ -206,6 +237,7 @@ bool WriteWeapons(const DemoOptions& options, std::string& error) {
     // restart the gauges the act waits for.
     AnimSetLayout mainSet = PictureSet(30, 30, {-16, -16, 16, 16}, 1);
     AttachPicturesToStage(mainSet);
+    ShowStageAndUnits(mainSet);
     mainSet.clips[0].layers[0].keys[0].events.push_back({kCutInRootEvent, 0, 0, {}});
     for (std::size_t reaction = 1; reaction <= kReactionSequences; ++reaction) {
         mainSet.clips[reaction].layers[0].keys[0].events.push_back({kTargetGaugesRootEvent, 0, 0, {}});
@@ -248,20 +280,42 @@ bool WriteEffects(const DemoOptions& options, std::string& error) {
            WritePair(options, "BAR00", barrierData, barrierTextures, error);
 }
 
-// A background block: `parts` parts of 2 x 1 cells.
-std::vector<uint8_t> BackgroundBlock(uint8_t parts) {
-    std::vector<uint8_t> out = {0, parts, 0, 0};
-    for (uint8_t p = 0; p < parts; ++p) {
-        std::vector<uint8_t> header(36, 0);
-        header[20] = 64;  // cell width
-        header[22] = 64;  // cell height
-        header[24] = 2;   // columns
-        header[25] = 1;   // rows
-        header[26] = 1;
-        header[28] = header[29] = header[30] = header[31] = 255;
-        PutBytes(out, header);
-        for (int c = 0; c < 2; ++c) PutBytes(out, std::vector<uint8_t>{static_cast<uint8_t>(c), 0, 0, 0, 0, 0, 0, 0});
-    }
+// A background layer: `columns` x `rows` cells of 256 x 256 local units from (x0, y0), every cell reading the
+// tiles' one plain texture, which the layer tints with its colour. The zone draws a layer's extent once, so the first
+// layer of each background is larger than the stage's view at any camera the demo's animations take.
+struct BackgroundLayer {
+    int16_t x0, y0;
+    uint8_t columns, rows;
+    std::array<uint8_t, 4> colour;
+};
+
+void PutBackgroundLayer(std::vector<uint8_t>& out, const BackgroundLayer& layer) {
+    constexpr uint16_t kCell = 256;
+    std::vector<uint8_t> header(36, 0);
+    const std::vector<uint8_t> origin = Pair16(layer.x0, layer.y0);
+    std::copy(origin.begin(), origin.end(), header.begin());
+    header[20] = kCell & 0xFF;
+    header[21] = kCell >> 8;
+    header[22] = kCell & 0xFF;
+    header[23] = kCell >> 8;
+    header[24] = layer.columns;
+    header[25] = layer.rows;
+    header[26] = 1;  // blend preset
+    std::copy(layer.colour.begin(), layer.colour.end(), header.begin() + 28);
+    PutBytes(out, header);
+    for (int c = 0; c < layer.columns * layer.rows; ++c) PutBytes(out, std::vector<uint8_t>(8, 0));
+}
+
+// Background entry `entry`: a sky over the whole view and, for the odd entries, the ground from the robots' feet
+// down. Each entry has its own colours, so the two sides of a battle show apart.
+std::vector<uint8_t> BackgroundBlock(int entry) {
+    constexpr std::array<std::array<uint8_t, 4>, 4> kSkies{{
+        {70, 110, 170, 255}, {150, 90, 60, 255}, {20, 24, 60, 255}, {60, 130, 150, 255}}};
+    constexpr std::array<uint8_t, 4> kGround{90, 110, 60, 255};
+    const bool ground = entry % 2 != 0;
+    std::vector<uint8_t> out = {0, static_cast<uint8_t>(ground ? 2 : 1), 0, 0};
+    PutBackgroundLayer(out, {-1024, -1024, 8, 8, kSkies[static_cast<std::size_t>(entry % 4)]});
+    if (ground) PutBackgroundLayer(out, {-1024, 40, 8, 4, kGround});
     return out;
 }
 
@@ -269,9 +323,8 @@ bool WriteBackgrounds(const DemoOptions& options, std::string& error) {
     // Entries by the background descriptors' byte 0 (0 to 3).
     ArchiveWriter data, textures;
     for (int entry = 0; entry < 4; ++entry) {
-        std::vector<std::vector<uint8_t>> subs{{0, 1, 0, 0, 0, 0, 0, 0}, GnfTextureEntry(1),
-                                               BackgroundBlock(static_cast<uint8_t>(1 + entry % 2))};
-        AddAnimPackage(data, textures, entry, WritePackEntryTable(subs), Images(1, 0xFF404040u));
+        std::vector<std::vector<uint8_t>> subs{{0, 1, 0, 0, 0, 0, 0, 0}, GnfTextureEntry(1), BackgroundBlock(entry)};
+        AddAnimPackage(data, textures, entry, WritePackEntryTable(subs), Images(1, 0xFFFFFFFFu));
     }
     return WritePair(options, "BG00", data, textures, error);
 }
