@@ -18,6 +18,8 @@
 #include "contentkit/demo_master_data.h"
 #include "script/flow/event_battle_command.h"
 #include "rules/providers/persuasion.h"
+#include "script/flow/event_flags.h"
+#include "script/flow/progression_services.h"
 #include "support/data_folder.h"
 #include "support/fresh_progress.h"
 #include "support/stage_archive_fixture.h"
@@ -28,6 +30,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -218,6 +221,58 @@ TEST(DemoStage, TheFinalStagesClearStartsANewLap) {
     EXPECT_EQ(std::string(GetGameProgress().currentScenario, 4), std::string("401") + '\0');
     EXPECT_EQ(std::string(GetGameProgress().nextScenario, 4), std::string("001") + '\0');
 
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+}
+
+
+// The second scenario's map, the demo's last: with no enemy squad left in play the action-end check names the win
+// (event 10) once; the win reads its closing talk, clears the map and ends the stage to the title (soft reset reason
+// 1), not into an intermission with no scenario after it.
+std::vector<uint32_t>* g_resetReasons = nullptr;
+
+TEST(DemoStage, TheSecondStageIsWonWhenNoRaiderIsLeftAndEndsAtTheTitle) {
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+    const testsupport::FreshProgressRecords records;
+    const EventStageRecord stage = GetEventStageRecord();
+    const ProgressionServices services = GetProgressionServices();
+    std::vector<uint32_t> reasons;
+    g_resetReasons = &reasons;
+    ProgressionServices fake;
+    fake.requestSoftReset = [](uint32_t reason) { g_resetReasons->push_back(reason); };
+    SetProgressionServices(fake);
+    TQLuaMng host;
+    lua_State* state = host.NewState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
+    ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
+    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "003a"));
+
+    std::vector<int32_t> answers;  // the check's answer on two action ends: the event's number, then nil
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_EQ(host.CallGlobal("EventCheck_ActionEnd", nullptr), kCallGlobalOk);
+        TaggedValue result;
+        ASSERT_EQ(host.ReadResults(&result, 1), 1);
+        answers.push_back(result.type == kTaggedNumber ? static_cast<int32_t>(result.value.number) : -1);
+    }
+    EXPECT_EQ(answers, (std::vector<int32_t>{10, -1}));
+    EXPECT_TRUE(IsEventStarted(10));
+
+    StartEventSkip();  // the closing talk's window is skipped like a player's skip of the event
+    host.StartThread("event_010", nullptr);
+    int resumes = 0;
+    while (host.Resume() != kResumeFinished && resumes < 200) {
+        PumpFileLoadOnce();  // the closing talk loads its scene
+        ++resumes;
+    }
+    EXPECT_LT(resumes, 200);
+    ClearEventSkip();
+    EXPECT_EQ(reasons, (std::vector<uint32_t>{1})) << "the stage ends to the title";
+
+    g_resetReasons = nullptr;
+    SetProgressionServices(services);
+    GetEventStageRecord() = stage;
     DestroyStagePackages();
     ReleasePreloadedChunks();
 }

@@ -1,6 +1,8 @@
--- Stage 003a: the second scenario of the demo campaign, after the intermission. Its start fades in and opens with a
--- short talk; its map comes up with two enemy squads, and the player prepares the sortie of the hero's, the
--- gunner's and the Shift's squads (formed again out of the army's squads); then the player phase starts.
+-- Stage 003a: the second scenario of the demo campaign, after the intermission, and its last map. Its start fades in
+-- and opens with a short talk; its map comes up with two enemy squads, and the player prepares the sortie of the
+-- hero's, the gunner's and the Shift's squads (formed again out of the army's squads); then the player phase starts.
+-- Destroying both raiders wins the map: a closing talk, the map clear and the way back to the title, where the
+-- demo ends. The hero's squad shot down ends the game.
 
 function EventCheck_StageStart()
   return 1
@@ -12,15 +14,42 @@ function EventCheck_MapStart()
   return SC_EVENT_START(3)
 end
 
--- Nothing else happens on this stage yet.
+-- Nothing happens at these moments on this stage.
 function EventCheck_PPStart() return nil end
 function EventCheck_EPStart() return nil end
 function EventCheck_CmdJustAfter() return nil end
-function EventCheck_ActionEnd() return nil end
 function EventCheck_StageClear() return nil end
 function EventCheck_BtlBefore() return nil end
 function EventCheck_BtlAfter() return nil end
-function EventCheck_BomBefore() return nil end
+
+-- The win: no enemy squad (side 4) left in play after an action, the player's or the computer's, ends the stage
+-- (event 10), once.
+function EventCheck_ActionEnd()
+  if SC_STABLE_GET_TAG_NUM(5, 4) == 0 then
+    return SC_EVENT_START(10)
+  end
+  return nil
+end
+
+-- The loss: the hero's squad shot down ends the game (event 11).
+function EventCheck_BomBefore()
+  if SC_BOMBEF_DESTROY_CHK(0, HERO) == 1 then
+    return SC_EVENT_START(11)
+  end
+  return nil
+end
+
+function event_011()
+  SC_PROCESS_GAME_OVER()
+end
+
+-- The stage won, the end of the demo's campaign: dawn's talk (map dialogue 2), the map clear (its squads dissolved),
+-- then the stage ends to the title (kind 2), where a save of either map can be loaded again.
+function event_010()
+  SC_MESS_B(2, 1)
+  SC_PROCESS_GAME_CLEAR(1)
+  SC_PROCESS_STAGE_CLEAR(2)
+end
 
 -- The opening: the stage and its map start, the screen fades in from black, the night's music and the talk of map
 -- dialogue 1.
