@@ -49,6 +49,8 @@ struct FileSystemState {
     std::mutex lock;
     std::condition_variable wake;
     std::deque<Job> jobs;
+    std::condition_variable idle;  // told when the queue is empty and no job runs
+    bool running = false;          // the reader thread is in a job
     bool quit = false;
     bool initialized = false;
     Config config;
@@ -191,8 +193,12 @@ uint32_t ReaderThread(void* parameter) {
             if (s.quit) return 0;
             job = s.jobs.front();
             s.jobs.pop_front();
+            s.running = true;
         }
         RunJob(s, job);
+        std::lock_guard guard(s.lock);
+        s.running = false;
+        if (s.jobs.empty()) s.idle.notify_all();
     }
 }
 
@@ -286,6 +292,13 @@ Status Initialize(const Config& config) {
     return Status::kOk;
 }
 
+void WaitReaderIdle() {
+    FileSystemState& s = State();
+    std::unique_lock guard(s.lock);
+    if (!s.initialized) return;
+    s.idle.wait(guard, [&] { return s.quit || (s.jobs.empty() && !s.running); });
+}
+
 void Finalize() {
     FileSystemState& s = State();
     {
@@ -293,6 +306,7 @@ void Finalize() {
         if (!s.initialized) return;
         s.quit = true;
         s.wake.notify_all();
+        s.idle.notify_all();
     }
     s.reader.Wait();
     std::lock_guard guard(s.lock);

@@ -54,6 +54,9 @@ Status Initialize(const Config& config);
 // Stops the reader thread after the read in progress, drops queued work, closes every file and forgets every handle.
 void Finalize();
 bool IsInitialized();
+// Blocks until the reader thread has no queued work and none in progress (a run that must not follow the machine's
+// speed waits here once a frame). Returns at once when not initialised.
+void WaitReaderIdle();
 
 Status CreateBinder(BinderHandle& out);
 Status CreateLoader(LoaderHandle& out);
