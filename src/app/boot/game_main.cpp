@@ -265,6 +265,8 @@ void StartUpPlatform() {
     CreateGLibInstance();
     InitInputDevices(GetMainWindowHandle());
     plat::input::SetScriptedInputWaitNotice(TraceInputWait);
+    plat::fs::SetSettledStatuses(plat::input::IsLockstepRun());
+    SetSettledUnpackState(plat::input::IsLockstepRun());
     InstallCoreMainSequenceServices();
 }
 

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -51,6 +52,7 @@ struct FileSystemState {
     std::deque<Job> jobs;
     std::condition_variable idle;  // told when the queue is empty and no job runs
     bool running = false;          // the reader thread is in a job
+    std::atomic<bool> settledStatuses{false};  // status queries wait for the reader's work first
     bool quit = false;
     bool initialized = false;
     Config config;
@@ -292,6 +294,8 @@ Status Initialize(const Config& config) {
     return Status::kOk;
 }
 
+void SetSettledStatuses(bool on) { State().settledStatuses = on; }
+
 void WaitReaderIdle() {
     FileSystemState& s = State();
     std::unique_lock guard(s.lock);
@@ -356,6 +360,7 @@ Status BindFile(BinderHandle binder, std::string_view path, BindId& out) {
 
 Status GetBindStatus(BindId bind, BindStatus& out) {
     FileSystemState& s = State();
+    if (s.settledStatuses) WaitReaderIdle();
     std::lock_guard guard(s.lock);
     if (!s.initialized) return Status::kNotInitialized;
     uint32_t generation = 0;
@@ -433,6 +438,7 @@ Status LoadRange(LoaderHandle loader, BindId bind, uint64_t offset, std::span<ui
 
 Status GetLoaderStatus(LoaderHandle loader, LoaderStatus& out) {
     FileSystemState& s = State();
+    if (s.settledStatuses) WaitReaderIdle();
     std::lock_guard guard(s.lock);
     if (!s.initialized) return Status::kNotInitialized;
     if (loader < 0 || loader >= static_cast<int32_t>(s.loaders.size())) {
