@@ -63,7 +63,8 @@ bool RoadGames::Start() {
         }
         // A small frame buffer: the screens draw the same, in less time (the probes read the game's state).
         const std::string options = folder / kGameOptionsFileName;
-        if (!WriteProfileValue(options, "SCREEN", "type", "1") || !WriteProfileValue(options, "WINDOW", "windowW", "480") ||
+        if (!WriteProfileValue(options, "SCREEN", "type", "1") ||
+            !WriteProfileValue(options, "WINDOW", "windowW", "480") ||
             !WriteProfileValue(options, "WINDOW", "windowH", "270")) {
             ADD_FAILURE() << "the settings file could not be written";
             return false;
@@ -119,7 +120,9 @@ bool RoadGames::Send(const std::vector<std::string>& lines) {
         std::string second;
         for (const std::string& line : compared[0]) first += line + "\n";
         for (const std::string& line : compared[1]) second += line + "\n";
-        ADD_FAILURE() << "the same keys gave two runs different traces:\n--- first\n" << first << "--- second\n" << second;
+        ADD_FAILURE() << "the same keys gave two runs different traces:\n--- first\n"
+                      << first << "--- second\n"
+                      << second;
         return false;
     }
     for (auto it = runs_[0].lines.rbegin(); it != runs_[0].lines.rend(); ++it) {
@@ -154,7 +157,8 @@ std::vector<int32_t> RoadGames::MainStates() const {
     std::vector<int32_t> states;
     const std::string prefix = kMainStatePrefix;
     for (const std::string& line : trace_) {
-        if (line.rfind(prefix, 0) == 0) states.push_back(static_cast<int32_t>(std::strtol(line.c_str() + prefix.size(), nullptr, 10)));
+        if (line.rfind(prefix, 0) != 0) continue;
+        states.push_back(static_cast<int32_t>(std::strtol(line.c_str() + prefix.size(), nullptr, 10)));
     }
     return states;
 }

@@ -24,13 +24,17 @@ bool HasLine(const std::vector<std::string>& trace, const std::string& prefix, s
 // Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open.
 void ReachTitleMenu(RoadGames& games) {
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqTitle; }, 3000, 50)) << games.Tail();
-    for (int n = 0; n < 20 && !HasLine(games.Trace(), "TITLE CONSENT INPUT"); ++n) ASSERT_TRUE(games.Press("Space", 50));
+    for (int n = 0; n < 20 && !HasLine(games.Trace(), "TITLE CONSENT INPUT"); ++n) {
+        ASSERT_TRUE(games.Press("Space", 50));
+    }
     ASSERT_TRUE(HasLine(games.Trace(), "TITLE CONSENT INPUT")) << games.Tail();
     // The terms' page shows ink on paper along its first line of text.
     int dark = 0;
     int light = 0;
     for (const std::string& line : games.Trace()) {
-        if (line.rfind("CONSENT PAGE PIXELS ", 0) == 0) std::sscanf(line.c_str(), "CONSENT PAGE PIXELS %d %d", &dark, &light);
+        if (line.rfind("CONSENT PAGE PIXELS ", 0) == 0) {
+            std::sscanf(line.c_str(), "CONSENT PAGE PIXELS %d %d", &dark, &light);
+        }
     }
     EXPECT_GT(dark, 0);
     EXPECT_GT(light, 0);
@@ -39,7 +43,7 @@ void ReachTitleMenu(RoadGames& games) {
     ASSERT_TRUE(HasLine(games.Trace(), "TITLE MENU 4", accepted)) << games.Tail();
 }
 
-// The family-name or nickname field (`item` rows below the cursor) opened, its value taken out with Backspace, `name`
+// The name field `rowsDown` rows below the cursor opened, its value taken out with Backspace, `name`
 // typed and decided.
 void TypeName(RoadGames& games, int rowsDown, const std::string& before, const std::string& name) {
     for (int n = 0; n < rowsDown; ++n) ASSERT_TRUE(games.Press("Down", 2));

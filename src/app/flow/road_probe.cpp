@@ -24,7 +24,8 @@ void AppendEntry(std::string& line) {
 }  // namespace
 
 void TraceRoadProbe(uint32_t frame) {
-    std::string line = "PROBE " + std::to_string(frame) + " MAIN " + std::to_string(static_cast<int>(GetMainSequence()));
+    const int main = static_cast<int>(GetMainSequence());
+    std::string line = "PROBE " + std::to_string(frame) + " MAIN " + std::to_string(main);
     AppendEntry(line);
     DebugTrace(line.c_str());
 }

@@ -1,7 +1,8 @@
 // Key presses for end-to-end tests: when DUN_INPUT_FILE names a file, every line appended to it names one key (an
 // SDL key name such as "Return" or "Left"), which goes down in the next frame and is held for five frames, as a
 // player's tap is (the next line is read in the frame after its release). A line "wait <n>" lets n frames pass
-// without a key; a line "text <words>" types the words into a text field that is open (one text event). Without the variable nothing is read.
+// without a key; a line "text <words>" types the words into a text field that is open (one text event). Without
+// the variable nothing is read.
 //
 // DUN_LOCKSTEP=1 makes a run's frames independent of the machine's speed and of the process writing the file: a
 // frame that finds no further line waits for one (telling the wait notice first), and the frame loop waits for the
