@@ -8,6 +8,7 @@
 #include "base/fatal_error.h"
 #include "app/files/data_key.h"
 #include "app/files/file_loader.h"
+#include "app/files/unpack_worker.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
 #include "app/flow/game_language.h"
@@ -16,6 +17,7 @@
 #include "app/input/input_devices.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_wiring.h"
+#include "app/flow/road_probe.h"
 #include "base/memory.h"
 #include "app/movie/movie_playback.h"
 #include "base/soft_reset.h"
@@ -57,10 +59,13 @@
 #include "music/user_music_reload.h"
 #include "music/sound_select.h"
 #include "musicwindows/sortie_command_help.h"
+#include "platform/fs/file_system.h"
+#include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
 #include "platform/os/instance_lock.h"
 #include "platform/window/events.h"
 #include "platform/window/message_presenter.h"
+#include "save/save_manager.h"
 #include "ui/providers/save_operations.h"
 #include "data/event_manager.h"
 #include "data/lua/event_skip.h"
@@ -106,6 +111,13 @@ void TraceMainSequenceState() {
     if (state == g_tracedMainState) return;
     g_tracedMainState = state;
     DebugTraceF("MAIN SEQUENCE STATE %u FRAME %u", state, g_framePasses);
+}
+
+// A lockstep frame that waits for the key file's next line says which frame waits, so that the writer knows where
+// the game stands.
+void TraceInputWait() {
+    TraceRoadProbe(g_framePasses);
+    DebugTraceF("INPUT WAIT FRAME %u", g_framePasses);
 }
 
 struct StartUpStep {
@@ -195,6 +207,12 @@ static_assert(std::size(kStartUpSteps) == 31);
 // One frame pass: false once the program is to end (ShutDownPlatform has run then).
 bool RunFramePass(double elapsed) {
     ++g_framePasses;
+    if (plat::input::IsLockstepRun()) {
+        // What the file layer's thread was asked for in the frames before is done before this frame looks.
+        plat::fs::WaitReaderIdle();
+        WaitUnpackIdle();
+        while (IsSaveWorkerRunning()) plat::os::SleepMs(1);
+    }
     RunSteamCallbacks();
     BeginFrame(elapsed);
     MainSequence(elapsed);
@@ -246,6 +264,9 @@ void StartUpPlatform() {
     ResetMovieState();
     CreateGLibInstance();
     InitInputDevices(GetMainWindowHandle());
+    plat::input::SetScriptedInputWaitNotice(TraceInputWait);
+    plat::fs::SetSettledStatuses(plat::input::IsLockstepRun());
+    SetSettledUnpackState(plat::input::IsLockstepRun());
     InstallCoreMainSequenceServices();
 }
 

@@ -55,7 +55,18 @@ void StartUnpack(std::span<const uint8_t> source, std::span<uint8_t> destination
     h.wake.Set();
 }
 
-int32_t GetUnpackState() { return Handover().state.load(std::memory_order_acquire); }
+namespace {
+std::atomic<bool> gSettledUnpack{false};
+}  // namespace
+
+void SetSettledUnpackState(bool on) { gSettledUnpack = on; }
+
+int32_t GetUnpackState() {
+    if (gSettledUnpack) {
+        while (Handover().state.load(std::memory_order_acquire) == kUnpackBusy) plat::os::SleepMs(1);
+    }
+    return Handover().state.load(std::memory_order_acquire);
+}
 
 UnpackStatus GetUnpackResult() {
     return static_cast<UnpackStatus>(Handover().result.load(std::memory_order_relaxed));

@@ -28,6 +28,9 @@ UnpackStatus GetUnpackResult();
 
 // Waits until the worker is not busy (soft reset and tests).
 void WaitUnpackIdle();
+// On: GetUnpackState waits for a running unpack to end first (lockstep runs, whose frames must not follow the
+// machine's speed).
+void SetSettledUnpackState(bool on);
 
 // The worker's body; it never returns.
 uint32_t UnpackThread(void* parameter);

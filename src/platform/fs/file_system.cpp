@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -49,6 +50,9 @@ struct FileSystemState {
     std::mutex lock;
     std::condition_variable wake;
     std::deque<Job> jobs;
+    std::condition_variable idle;  // told when the queue is empty and no job runs
+    bool running = false;          // the reader thread is in a job
+    std::atomic<bool> settledStatuses{false};  // status queries wait for the reader's work first
     bool quit = false;
     bool initialized = false;
     Config config;
@@ -191,8 +195,12 @@ uint32_t ReaderThread(void* parameter) {
             if (s.quit) return 0;
             job = s.jobs.front();
             s.jobs.pop_front();
+            s.running = true;
         }
         RunJob(s, job);
+        std::lock_guard guard(s.lock);
+        s.running = false;
+        if (s.jobs.empty()) s.idle.notify_all();
     }
 }
 
@@ -286,6 +294,15 @@ Status Initialize(const Config& config) {
     return Status::kOk;
 }
 
+void SetSettledStatuses(bool on) { State().settledStatuses = on; }
+
+void WaitReaderIdle() {
+    FileSystemState& s = State();
+    std::unique_lock guard(s.lock);
+    if (!s.initialized) return;
+    s.idle.wait(guard, [&] { return s.quit || (s.jobs.empty() && !s.running); });
+}
+
 void Finalize() {
     FileSystemState& s = State();
     {
@@ -293,6 +310,7 @@ void Finalize() {
         if (!s.initialized) return;
         s.quit = true;
         s.wake.notify_all();
+        s.idle.notify_all();
     }
     s.reader.Wait();
     std::lock_guard guard(s.lock);
@@ -342,6 +360,7 @@ Status BindFile(BinderHandle binder, std::string_view path, BindId& out) {
 
 Status GetBindStatus(BindId bind, BindStatus& out) {
     FileSystemState& s = State();
+    if (s.settledStatuses) WaitReaderIdle();
     std::lock_guard guard(s.lock);
     if (!s.initialized) return Status::kNotInitialized;
     uint32_t generation = 0;
@@ -419,6 +438,7 @@ Status LoadRange(LoaderHandle loader, BindId bind, uint64_t offset, std::span<ui
 
 Status GetLoaderStatus(LoaderHandle loader, LoaderStatus& out) {
     FileSystemState& s = State();
+    if (s.settledStatuses) WaitReaderIdle();
     std::lock_guard guard(s.lock);
     if (!s.initialized) return Status::kNotInitialized;
     if (loader < 0 || loader >= static_cast<int32_t>(s.loaders.size())) {

@@ -54,6 +54,12 @@ Status Initialize(const Config& config);
 // Stops the reader thread after the read in progress, drops queued work, closes every file and forgets every handle.
 void Finalize();
 bool IsInitialized();
+// Blocks until the reader thread has no queued work and none in progress (a run that must not follow the machine's
+// speed waits here once a frame). Returns at once when not initialised.
+void WaitReaderIdle();
+// On: every bind and loader status query first waits for the reader thread's work (WaitReaderIdle), so that what a
+// frame sees of its reads does not follow the machine's speed (lockstep runs of the game).
+void SetSettledStatuses(bool on);
 
 Status CreateBinder(BinderHandle& out);
 Status CreateLoader(LoaderHandle& out);

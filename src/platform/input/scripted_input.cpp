@@ -4,9 +4,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace plat::input {
 namespace {
@@ -23,7 +26,13 @@ struct ScriptedInput {
     int heldFrames = 0;
     char line[128] = {};
     std::size_t used = 0;
+    int waitFrames = 0;  // frames of a "wait" line still to pass
 };
+
+// Polling interval of a lockstep frame waiting for its next line.
+constexpr auto kLockstepPoll = std::chrono::milliseconds(1);
+
+void (*gWaitNotice)() = nullptr;
 
 ScriptedInput gScripted;
 
@@ -72,7 +81,33 @@ void PumpScriptedInput() {
         gScripted.down = SDL_SCANCODE_UNKNOWN;
         return;
     }
-    if (!NextLine()) return;
+    if (gScripted.waitFrames > 0) {
+        --gScripted.waitFrames;
+        return;
+    }
+    if (!NextLine()) {
+        if (!IsLockstepRun()) return;
+        if (gWaitNotice != nullptr) gWaitNotice();
+        while (!NextLine()) std::this_thread::sleep_for(kLockstepPoll);
+    }
+    int frames = 0;
+    char tail = '\0';
+    if (std::sscanf(gScripted.line, "wait %d%c", &frames, &tail) == 1) {
+        if (frames < 0) frames = 0;
+        // This frame is the first of them.
+        gScripted.waitFrames = frames > 0 ? frames - 1 : 0;
+        return;
+    }
+    if (std::strncmp(gScripted.line, "text ", 5) == 0) {
+        // What a keyboard's typing gives a text field: one text event, as a layout turns key presses into it.
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        const char* words = gScripted.line + 5;
+        const std::size_t length = std::min(std::strlen(words), sizeof e.text.text - 1);
+        std::memcpy(e.text.text, words, length);
+        SDL_PushEvent(&e);
+        return;
+    }
     const SDL_Scancode scancode = SDL_GetScancodeFromName(gScripted.line);
     if (scancode == SDL_SCANCODE_UNKNOWN) {
         plat::os::LogError("DUN_INPUT_FILE: no key named \"%s\"\n", gScripted.line);
@@ -82,5 +117,15 @@ void PumpScriptedInput() {
     gScripted.down = scancode;
     gScripted.heldFrames = 0;
 }
+
+bool IsLockstepRun() {
+    static const bool lockstep = [] {
+        const char* value = std::getenv("DUN_LOCKSTEP");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return lockstep;
+}
+
+void SetScriptedInputWaitNotice(void (*notice)()) { gWaitNotice = notice; }
 
 }  // namespace plat::input

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,15 +25,16 @@ void PrintTo(const KeyEvent& e, std::ostream* out) {
 }
 
 // The aid reads its variable once, at its first pump: this is the only test of the program that pumps it.
-TEST(ScriptedInput, EachLineIsAPressHeldForFiveFramesAndTheNextStartsAfterTheRelease) {
+TEST(ScriptedInput, EachLineIsAPressAWaitOrTypedWordsAndTheNextStartsAfterTheRelease) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "dun_scripted_input_test.txt";
     {
         std::ofstream out(file);
-        out << "Return\nNoSuchKey\nLeft\n";
+        out << "Return\nNoSuchKey\nwait 3\nLeft\ntext Vale\n";
     }
     ASSERT_EQ(setenv("DUN_INPUT_FILE", file.c_str(), 1), 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     std::vector<KeyEvent> seen;
+    std::vector<std::pair<int, std::string>> typed;
     for (int frame = 0; frame < 20; ++frame) {
         plat::input::PumpScriptedInput();
         SDL_Event e;
@@ -40,17 +42,20 @@ TEST(ScriptedInput, EachLineIsAPressHeldForFiveFramesAndTheNextStartsAfterTheRel
             if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
                 seen.push_back({frame, e.type == SDL_KEYDOWN, e.key.keysym.scancode});
             }
+            if (e.type == SDL_TEXTINPUT) typed.emplace_back(frame, e.text.text);
         }
     }
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     std::filesystem::remove(file);
     // Down in frames 0 to 4 (the map cursor steps once a direction is held three frames), up in frame 5; the
-    // unknown name is told on standard error and skipped in frame 6; the next key goes down in frame 7.
+    // unknown name is told on standard error and skipped in frame 6; "wait 3" holds frames 7 to 9 without a key;
+    // the next key goes down in frame 10, and the typed words come as one text event in the frame after its release.
     const std::vector<KeyEvent> expected = {{0, true, SDL_SCANCODE_RETURN},
                                             {5, false, SDL_SCANCODE_RETURN},
-                                            {7, true, SDL_SCANCODE_LEFT},
-                                            {12, false, SDL_SCANCODE_LEFT}};
+                                            {10, true, SDL_SCANCODE_LEFT},
+                                            {15, false, SDL_SCANCODE_LEFT}};
     EXPECT_EQ(seen, expected);
+    EXPECT_EQ(typed, (std::vector<std::pair<int, std::string>>{{16, "Vale"}}));
 }
 
 }  // namespace
