@@ -9,8 +9,8 @@
 #include "app/files/stage_package.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
-#include "dialogue/broadcaster.h"
-#include "dialogue/script_engines.h"
+#include "data/providers/broadcaster.h"
+#include "data/providers/script_engines.h"
 #include "script/script_messages.h"
 #include "support/data_folder.h"
 

@@ -16,8 +16,8 @@
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
 #include "data/scenario/scenario_executor.h"
-#include "dialogue/script_engines.h"
-#include "script/lua/event_skip.h"
+#include "data/providers/script_engines.h"
+#include "data/lua/event_skip.h"
 #include "script/script_messages.h"
 #include "support/world_fixture.h"
 
