@@ -4,6 +4,7 @@
 #include "base/exe_paths.h"
 #include "base/memory.h"
 #include "app/files/blowfish.h"
+#include "app/files/data_key_check.h"
 #include "app/files/file_loader.h"
 #include "graphics/core/archive_entry_lookup.h"
 #include "platform/fs/file_system.h"
@@ -59,15 +60,18 @@ void LoadEntry(ArchiveKit& kit, plat::fs::BindId bind, const plat::fs::EntryInfo
     if (status == plat::fs::LoaderStatus::kComplete) DecipherBlowfish(buffer);
 }
 
-void ReadThroughFileSystem(ArchiveKit& kit, const std::string& path) {
+// Reads the archive's first entries through the file system; true when it was bound and the data key opens it (the
+// file layer ends the program on an archive built with another key, as the game tells a player so).
+bool ReadThroughFileSystem(ArchiveKit& kit, const std::string& path) {
     plat::fs::BindId bind = 0;
-    if (plat::fs::BindArchive(kit.binder, path, bind) != plat::fs::Status::kOk) return;
+    if (plat::fs::BindArchive(kit.binder, path, bind) != plat::fs::Status::kOk) return false;
     plat::fs::BindStatus status = plat::fs::BindStatus::kBinding;
     const auto settled = [&] {
         return plat::fs::GetBindStatus(bind, status) != plat::fs::Status::kOk ||
                status != plat::fs::BindStatus::kBinding;
     };
     if (!WaitFor(settled)) __builtin_trap();
+    const bool opens = status == plat::fs::BindStatus::kComplete && DataKeyOpens(bind);
     if (status == plat::fs::BindStatus::kComplete) {
         for (int32_t index = 0; index < 4; ++index) {
             plat::fs::EntryInfo entry;
@@ -89,6 +93,7 @@ void ReadThroughFileSystem(ArchiveKit& kit, const std::string& path) {
         return plat::fs::GetBindStatus(bind, status) != plat::fs::Status::kOk ||
                status == plat::fs::BindStatus::kRemoved;
     });
+    return opens;
 }
 
 // Entry 0 through the file-loading layer, which ends the program on any failure: only after the look-up that
@@ -113,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!kit.ready) return 0;
     const std::string& path = kit.file.Write(data, size);
     if (path.empty()) return 0;
-    ReadThroughFileSystem(kit, path);
-    ReadThroughFileLayer(path.substr(path.rfind('/') + 1));  // the file's name in the data folder
+    if (ReadThroughFileSystem(kit, path)) {
+        ReadThroughFileLayer(path.substr(path.rfind('/') + 1));  // the file's name in the data folder
+    }
     return 0;
 }

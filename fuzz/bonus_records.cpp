@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!MergeBonusScenarioRecords({data, size})) __builtin_trap();
         for (const BonusScenarioRecord& r : GetBonusScenarioRecords()) {
             if (r.partsCount < 0 || r.partsCount > kBonusRecordPartListSize) __builtin_trap();
-            g_sink = g_sink + std::strlen(r.description) + (r.title != nullptr ? std::strlen(r.title) : 0u) +
+            // A slot no record of the file filled (two records with one id) has neither text.
+            g_sink = g_sink + (r.description != nullptr ? std::strlen(r.description) : 0u) +
+                     (r.title != nullptr ? std::strlen(r.title) : 0u) +
                      static_cast<std::size_t>(r.clearParts[0]);
         }
     }

@@ -1,6 +1,7 @@
 #include "app/files/file_loader.h"
 
 #include "app/files/blowfish.h"
+#include "app/files/data_key_check.h"
 #include "base/exe_paths.h"
 #include "base/fatal_error.h"
 #include "base/memory.h"
@@ -46,15 +47,6 @@ bool CopyName(const char* name, char (&out)[kLoadEntryNameCapacity]) {
 void* AllocateForFileSystem(void*, std::size_t size) { return AlignedAlloc(size, kLoadBufferAlignment); }
 void FreeForFileSystem(void*, void* block) { AlignedFree(block); }
 void IgnoreFileSystemError(void*, const char*) {}
-
-// Whether the data key deciphers the archive's key check; an archive without one (an older version) passes.
-bool DataKeyOpens(plat::fs::BindId bindId) {
-    uint8_t check[plat::fs::kArchiveKeyCheckSize] = {};
-    bool present = false;
-    if (plat::fs::GetKeyCheck(bindId, check, present) != plat::fs::Status::kOk || !present) return true;
-    DecipherBlowfish(check);
-    return std::memcmp(check, plat::fs::kArchiveKeyCheckText, sizeof check) == 0;
-}
 
 bool IsValidClass(int requestClass) { return requestClass >= 0 && requestClass <= 2; }
 

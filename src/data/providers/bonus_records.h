@@ -30,7 +30,7 @@ struct BonusScenarioRecord {
     int32_t clearTacP;
     int32_t repeatMoney;
     int32_t repeatTacP;
-    const char* description;  // inside a text block of the table
+    const char* description;  // inside a text block of the table; null in a slot no record filled
     int32_t partsCount;       // kinds in the clear parts list
     uint32_t partSet[4];
     int32_t clearParts[kBonusRecordPartListSize];  // zero-ended when fewer
