@@ -75,7 +75,7 @@ const EvSrcRecord* GetCurrentMessageRecord() {
     const CScriptEngine* engine = GetActiveScriptEngine();
     const EvSrcRecord* next = engine != nullptr ? engine->Source()->PeekNext() : nullptr;
     const int32_t type = EvSrcTypeOf(next);
-    return type >= 0 && type <= 14 ? next : nullptr;
+    return EvSrcIsTextKind(type) ? next : nullptr;
 }
 
 namespace {

@@ -135,7 +135,7 @@ TEST_F(DemoSceneTest, TheOpeningDialogueTakesTheBranchesOfTheGameState) {
         ASSERT_TRUE(LoadDialogue());
         CEvSrcDataManager& scene = *CEvSrcDataManager::Instance();
         const EvSrcRecord* line = scene.Current();
-        EXPECT_EQ(EvSrcTypeOf(line), 0);
+        EXPECT_EQ(EvSrcTypeOf(line), kEvSrcLine);
         EXPECT_EQ(EvSrcParam(*line, 2), 1) << "face";
         EXPECT_STREQ(vela::mt::CommandValueText(*line, 4), "PL_FIXED");
         EXPECT_EQ(line->text, c.first);
@@ -196,7 +196,7 @@ TEST_F(DemoSceneTest, ASkipStopsAtTheChoice) {
     ASSERT_TRUE(scene.SkipToStop(nullptr, 3));
     ASSERT_TRUE(scene.IsReplaying());
     scene.EndReplay();
-    EXPECT_EQ(EvSrcTypeOf(scene.Current()), 10);
+    EXPECT_EQ(EvSrcTypeOf(scene.Current()), kEvSrcChoice);
     EXPECT_EQ(scene.Current()->value6, 2) << "two options";
 }
 
@@ -450,7 +450,7 @@ TEST_F(DemoScenePlayTest, LinesWhoseSpeakersPictureFileIsMissingAdvanceUnderOkPr
 
 // A map dialogue has windows for positions 0 to 2 only: a line at 3 cannot show and passes, the scene goes on.
 TEST_F(DemoScenePlayTest, AMapDialogueLineAtAPositionWithoutAWindowPasses) {
-    std::vector<EvSrcRecord> stream{MakeEvSrcRecord(3), MakeEvSrcRecord(kEvSrcEnd)};
+    std::vector<EvSrcRecord> stream{MakeEvSrcRecord(kEvSrcLine + 3), MakeEvSrcRecord(kEvSrcEnd)};
     stream[0].text = "Mira「Nowhere to stand.」";
     MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
     std::unique_ptr<CScriptEngine> engine = MakeSceneEngine(stream, false);

@@ -117,19 +117,25 @@ TEST_F(DemoStoryTest, TheStoryDemoPlaysToItsEndAndItsChoiceSetsTheFlagOfTheAnswe
         const int32_t type = EvSrcTypeOf(current);
         if (current != nullptr && (seen.empty() || seen.back() != type)) seen.push_back(type);
         uint64_t input = frame % 10 == 0 ? ActionBit(kActionOk) : 0;
-        if (type == 10 && GetChoiceState().cursor == 0) input = frame % 10 == 0 ? ActionBit(kActionDown) : 0;
+        if (type == kEvSrcChoice && GetChoiceState().cursor == 0) input = frame % 10 == 0 ? ActionBit(kActionDown) : 0;
         if (const WorldMapManager* map = GetWorldMapScreen()) worldMapShown = map->captionIndex;
         PressActions(input);
         LoadEffectPackagesNow();
         DrawScreenFade();
-        if (type == 54 && ++musicFrames == 30) StartEventSkip();
+        if (type == kEvSrcMusic && ++musicFrames == 30) StartEventSkip();
         const bool running = executor.Step(request);
-        if (type == 54 && EvSrcTypeOf(CEvSrcDataManager::Instance()->Current()) != 54) ClearEventSkip();
+        const int32_t after = EvSrcTypeOf(CEvSrcDataManager::Instance()->Current());
+        if (type == kEvSrcMusic && after != kEvSrcMusic) ClearEventSkip();
         if (!running) break;
     }
     EXPECT_LT(frame, 5000) << "the demo ended; last type " << (seen.empty() ? -1 : seen.back());
-    const std::vector<int32_t> shown = {0, 16, 17, 39, 50, 51, 40, 20, 36, 37, 38, 101, 102, 64, 73, 103,
-                                        96, 54, 55, 0, 10, 47, 56, 15, 126};
+    const std::vector<int32_t> shown = {kEvSrcLine, kEvSrcBackground, kEvSrcShowBackground, kEvSrcColourFilterOn,
+                                        kEvSrcVibration, kEvSrcStopVibration, kEvSrcColourFilterOff,
+                                        kEvSrcFadeOutBlack, kEvSrcFadeInBlack, kEvSrcFadeOutWhite, kEvSrcFadeInWhite,
+                                        kEvSrcFadeOutRed, kEvSrcFadeInRed, kEvSrcFlashWhite, kEvSrcFlashDark,
+                                        kEvSrcFlashRed, kEvSrcTimerWaitFirm, kEvSrcMusic, kEvSrcVoice, kEvSrcLine,
+                                        kEvSrcChoice, kEvSrcApplyChoice, kEvSrcStopMusic, kEvSrcSectionEnd,
+                                        kEvSrcEnd};
     EXPECT_EQ(seen, shown);
     EXPECT_EQ(musicFrames, 31) << "the music command waited for its music";
     EXPECT_FALSE(GameFlagGet(20));

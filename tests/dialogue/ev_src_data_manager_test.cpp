@@ -61,7 +61,7 @@ protected:
 
 TEST_F(EvSrcTest, LoadingFindsTheScriptAndRefusesWhatItMust) {
     const std::vector<EvSrcRecord> only = {R(kEvSrcEnd)};
-    const std::vector<EvSrcRecord> other = {R(5), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> other = {R(kEvSrcQuickLine), R(kEvSrcEnd)};
     const rask::mt::ScriptTableEntry table[] = {{other.data(), 0}, {only.data(), 3}, {other.data(), 3}, {nullptr, 0}};
     EXPECT_FALSE(M().LoadFromTable(table, -1, 3, false)) << "negative channel";
     EXPECT_FALSE(M().LoadFromTable(table, 0, -1, false));
@@ -83,8 +83,10 @@ TEST_F(EvSrcTest, LoadingFindsTheScriptAndRefusesWhatItMust) {
 
 TEST_F(EvSrcTest, SwitchGroupsNestAndCasesFollowTheirFlags) {
     // 0:41 1:43(f10=1) 2:41 3:42 4:44 5:43(f10=0) 6:7 7:44 8:42 9:5 10:126
-    const std::vector<EvSrcRecord> stream = {R(41), R(43, 10, 1), R(41), R(42), R(44, 10, 1), R(43, 10, 0),
-                                             R(7),  R(44, 10, 0), R(42), R(5),  R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> stream = {R(kEvSrcOpenGroup),      R(kEvSrcCase, 10, 1),    R(kEvSrcOpenGroup),
+                                             R(kEvSrcCloseGroup),     R(kEvSrcEndCase, 10, 1), R(kEvSrcCase, 10, 0),
+                                             R(kEvSrcQuickLine + 2),  R(kEvSrcEndCase, 10, 0), R(kEvSrcCloseGroup),
+                                             R(kEvSrcQuickLine),      R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(stream));
     ASSERT_TRUE(M().OpenGroup());
     EXPECT_EQ(M().BlockDepth(), 1u);
@@ -104,14 +106,15 @@ TEST_F(EvSrcTest, SwitchGroupsNestAndCasesFollowTheirFlags) {
     EXPECT_EQ(M().Current(), &stream[1]) << "its own flag value: stays";
 
     // A value that no case of the group has ends the scene.
-    const std::vector<EvSrcRecord> unmatched = {R(43, 11, 1), R(44, 11, 1), R(42), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> unmatched = {R(kEvSrcCase, 11, 1), R(kEvSrcEndCase, 11, 1), R(kEvSrcCloseGroup),
+                                                R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(unmatched));
     EXPECT_FALSE(M().SelectCase());
     EXPECT_EQ(M().Current(), &unmatched[0]);
 }
 
 TEST_F(EvSrcTest, TheThirtySecondPushIsRefused) {
-    std::vector<EvSrcRecord> stream(40, R(41));
+    std::vector<EvSrcRecord> stream(40, R(kEvSrcOpenGroup));
     stream.push_back(R(kEvSrcEnd));
     ASSERT_TRUE(LoadStream(stream));
     for (int i = 0; i < 31; ++i) EXPECT_TRUE(M().OpenGroup()) << i;
@@ -124,8 +127,11 @@ TEST_F(EvSrcTest, TheThirtySecondPushIsRefused) {
 TEST_F(EvSrcTest, ProtagonistBlocksAndFindForward) {
     GetGameProgress().protagonistVariant = 1;  // the first protagonist
     // 0:45(0) 1:5 2:46 3:43(f3=1) 4:6 5:44 6:45(1) 7:9 8:46 9:126
-    const std::vector<EvSrcRecord> stream = {R(45, 0), R(5), R(46), R(43, 3, 1), R(6), R(44, 3, 1),
-                                             R(45, 1), R(9), R(46), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> stream = {R(kEvSrcProtagonistBlock, 0), R(kEvSrcQuickLine),
+                                             R(kEvSrcEndProtagonistBlock),  R(kEvSrcCase, 3, 1),
+                                             R(kEvSrcQuickLine + 1),        R(kEvSrcEndCase, 3, 1),
+                                             R(kEvSrcProtagonistBlock, 1), R(kEvSrcQuickLine + 4),
+                                             R(kEvSrcEndProtagonistBlock),  R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(stream));
     EXPECT_FALSE(M().TestProtagonist());
     EXPECT_EQ(M().Current(), &stream[2]) << "on at the block's end";
@@ -141,7 +147,8 @@ TEST_F(EvSrcTest, ProtagonistBlocksAndFindForward) {
 
 TEST_F(EvSrcTest, SkipKeepsTheLatestSettingsForTheReplay) {
     // Two lines, then a choice (type 10) stops the skip.
-    const std::vector<EvSrcRecord> lines = {R(0), R(0), R(16), R(10), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> lines = {R(kEvSrcLine), R(kEvSrcLine), R(kEvSrcBackground), R(kEvSrcChoice),
+                                            R(kEvSrcEnd)};
     RecentLog log;
     ASSERT_TRUE(LoadStream(lines));
     ASSERT_TRUE(M().SkipToStop(&log, 3));
@@ -155,7 +162,8 @@ TEST_F(EvSrcTest, SkipKeepsTheLatestSettingsForTheReplay) {
     EXPECT_EQ(M().Current(), &lines[3]) << "the stopping record";
 
     // A part record (type 29, bit 0) after the lines takes their place.
-    const std::vector<EvSrcRecord> parts = {R(0), R(0), R(29, 1), R(31), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> parts = {R(kEvSrcLine), R(kEvSrcLine), R(kEvSrcHidePersons, 1), R(kEvSrcSkipStop),
+                                            R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(parts));
     ASSERT_TRUE(M().SkipToStop(nullptr, 1));
     EXPECT_EQ(ReplayTypes(), (std::vector<int32_t>{124, 20, 84, 29, 122, 36, 123}));
@@ -163,7 +171,7 @@ TEST_F(EvSrcTest, SkipKeepsTheLatestSettingsForTheReplay) {
     EXPECT_EQ(EvSrcParam(EvSrcDefaultRecord(36), 2), 4);
 
     // Reaching the end replays only the default settings.
-    const std::vector<EvSrcRecord> toEnd = {R(0), R(77), R(16), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> toEnd = {R(kEvSrcLine), R(kEvSrcEndForcedAuto), R(kEvSrcBackground), R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(toEnd));
     ASSERT_TRUE(M().SkipToStop(nullptr, 1));
     EXPECT_EQ(ReplayTypes(), (std::vector<int32_t>{124, 20, 84, 77, 125, 36, 123}));
@@ -175,7 +183,8 @@ TEST_F(EvSrcTest, SkipMarksMetPersonsExceptRightAfterType82) {
     testsupport::World world;
     nox1::mt::CacheIdInfo::DestroyInstance();
     char code[] = "PL_FIXED";
-    const std::vector<EvSrcRecord> after82 = {R(82), Line(0, code), R(10), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> after82 = {R(kEvSrcUnmarkedNext), Line(kEvSrcLine, code), R(kEvSrcChoice),
+                                              R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(after82));
     M().Next();  // the skip starts right after the 82
     ASSERT_TRUE(M().SkipToStop(nullptr, 1));
@@ -183,7 +192,8 @@ TEST_F(EvSrcTest, SkipMarksMetPersonsExceptRightAfterType82) {
     ASSERT_TRUE(LoadStream(after82));
     ASSERT_TRUE(M().SkipToStop(nullptr, 1)) << "from the 82 itself: the line is still the one after it";
     EXPECT_FALSE(IsPilotSeen(contentkit::kDemoFixedPilotId));
-    const std::vector<EvSrcRecord> plain = {R(82), R(5), Line(0, code), R(10), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> plain = {R(kEvSrcUnmarkedNext), R(kEvSrcQuickLine), Line(kEvSrcLine, code),
+                                            R(kEvSrcChoice), R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(plain));
     ASSERT_TRUE(M().SkipToStop(nullptr, 1));
     EXPECT_TRUE(IsPilotSeen(contentkit::kDemoFixedPilotId));
@@ -191,13 +201,14 @@ TEST_F(EvSrcTest, SkipMarksMetPersonsExceptRightAfterType82) {
 }
 
 TEST_F(EvSrcTest, FlagNumbersOutsideTheScriptSetAreRefused) {
-    const std::vector<EvSrcRecord> stream = {R(65, 5), R(65, 1200), R(65, -3), R(10), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> stream = {R(kEvSrcSetFlag, 5), R(kEvSrcSetFlag, 1200), R(kEvSrcSetFlag, -3),
+                                             R(kEvSrcChoice), R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(stream));
     ASSERT_TRUE(M().SkipToStop(nullptr, 1));
     EXPECT_EQ(GameFlagGet(5), 1);
     EXPECT_EQ(GameFlagGet(1200), 0) << "beyond flag 1158";
     GameFlagSet(1200);
-    const std::vector<EvSrcRecord> read = {R(43, 1200, 1), R(44, 1200, 1), R(kEvSrcEnd)};
+    const std::vector<EvSrcRecord> read = {R(kEvSrcCase, 1200, 1), R(kEvSrcEndCase, 1200, 1), R(kEvSrcEnd)};
     ASSERT_TRUE(LoadStream(read));
     EXPECT_FALSE(M().SelectCase()) << "flag 1200 reads 0 for a script";
 }

@@ -7,6 +7,7 @@
 #include "data/providers/broadcaster.h"
 #include "dialogue/screen/vibration.h"
 #include "dialogue/sound/message_sound.h"
+#include "dialogue/source/ev_src_type.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(KeyMediatorTest, EveryCheckPassesWithoutAHeldKey) {
 
 vela::mt::ScriptCommandRecord ShakeCommand(int64_t mode, int64_t amplitude, int64_t duration) {
     vela::mt::ScriptCommandRecord record;
-    record.kind = 50;
+    record.kind = kEvSrcVibration;
     record.value2.number = mode;
     record.value3.number = amplitude;
     record.value4.number = duration;

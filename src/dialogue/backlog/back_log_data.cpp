@@ -5,8 +5,6 @@
 namespace ns_Mt {
 namespace {
 
-constexpr int32_t kLastMessageType = 14;
-
 bool IsBlockOpener(int32_t type) { return type == kEvSrcCase || type == kEvSrcProtagonistBlock; }
 bool IsBlockCloser(int32_t type) { return type == kEvSrcEndCase || type == kEvSrcEndProtagonistBlock; }
 
@@ -42,7 +40,7 @@ const EvSrcRecord* FindBlockOpener(const EvSrcRecord* closer, const EvSrcRecord*
 
 bool IsBackLogMessage(const EvSrcRecord* record) {
     const int32_t type = EvSrcTypeOf(record);
-    return type >= 0 && type <= kLastMessageType && record->text != nullptr && record->text[0] != '\0';
+    return EvSrcIsTextKind(type) && record->text != nullptr && record->text[0] != '\0';
 }
 
 int32_t BackLogLineCount(const EvSrcRecord* record) {

@@ -6,7 +6,7 @@ HandlerBlock MakeHandlerBlock(const EvSrcRecord& record, uint8_t flags, IEventFu
     HandlerBlock block;
     block.param2 = record.value2;
     block.param4 = record.value4;
-    block.type = record.kind >= 0 && record.kind <= 9 ? MessagePositionColumn(static_cast<int32_t>(record.kind)) : record.kind;
+    block.type = EvSrcIsLine(record.kind) ? MessagePositionColumn(static_cast<int32_t>(record.kind)) : record.kind;
     block.param3 = record.value3;
     block.text = record.text;
     block.param6 = record.value6;

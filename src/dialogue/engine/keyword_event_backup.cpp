@@ -9,9 +9,9 @@ void CBackupKeywordEvent::DestroyInstance() { HeapSingleton<CBackupKeywordEvent>
 
 void CBackupKeywordEvent::Take(const EvSrcRecord* record) {
     const int32_t type = EvSrcTypeOf(record);
-    if (type >= 5 && type <= 9) {
+    if (EvSrcIsQuickLine(type)) {
         kept_ = record;
-    } else if ((type >= 0 && type <= 4) || (type >= 10 && type <= 14)) {
+    } else if (EvSrcIsKeyedLine(type) || EvSrcIsChoice(type)) {
         kept_ = nullptr;
     }
 }

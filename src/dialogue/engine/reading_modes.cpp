@@ -35,7 +35,7 @@ constexpr int32_t kCloseSound = 18;
 bool IsHelpShown() { return MtA::RunState::Instance()->IsTop(MtA::kRunHelpPage); }
 bool IsPictureShown() { return MtA::PictureAtSDemo::Instance()->IsActive(); }
 bool IsAutoOn() { return MtA::RunState::Instance()->IsTop(MtA::kRunAuto); }
-bool InRange(int32_t type, int32_t low, int32_t high) { return type >= low && type <= high; }
+bool IsKeyWait(int32_t type) { return type >= kEvSrcKeyWait && type <= kEvSrcKeyWaitPulse; }
 
 // Auto-advance resumes after a reading mode held it.
 void ReleaseAutoHold() {
@@ -104,16 +104,17 @@ bool CScriptEngine::WantsSkipToStop() {
     const int32_t type = EvSrcTypeOf(current);
     const bool free = !IsHelpShown() && !IsPictureShown();
     const bool skipHeld = free && GetInputManager().IsHeld(kActionSkip);
-    if (Has(kSkipHeldTypes) && skipHeld &&
-        (InRange(type, 5, 9) || type == 63 || type == 91 || type == 96)) {
+    const bool heldType = EvSrcIsQuickLine(type) || type == kEvSrcCountdown || type == kEvSrcWaitVoiceEnd ||
+                          type == kEvSrcTimerWaitFirm;
+    if (Has(kSkipHeldTypes) && skipHeld && heldType) {
         return true;
     }
-    if (Has(kHoldSkipVoices) && skipHeld && (type == 59 || type == 62)) {
+    if (Has(kHoldSkipVoices) && skipHeld && (type == kEvSrcWaitVoice || type == kEvSrcKeyWaitPulse)) {
         StopVoices();
         return true;
     }
     if (!MtA::RunState::Instance()->IsEmpty()) return false;
-    if (!(InRange(type, 0, 4) || type == 30 || type == 62)) return false;
+    if (!(EvSrcIsKeyedLine(type) || type == kEvSrcSkipKeyPause || type == kEvSrcKeyWaitPulse)) return false;
     const IEventFuncBase* eventFunc = GetEventFunc();
     return IsSkipKeyTriggered() && eventFunc != nullptr && eventFunc->State() == IEventFuncBase::kStateComplete;
 }
@@ -140,14 +141,14 @@ bool CScriptEngine::Prepare(const vela::mt::PersonDrawContext* context) {
             keywordPositions->Clear();
         }
         HandlerBlock line = block;
-        if (line.type >= 10 && line.type <= 14) line.type -= 10;
+        if (EvSrcIsChoice(line.type)) line.type = EvSrcPositionOf(line.type);
         eventFunc->DrawWith(context, line);
         keywordPositions->SetLocked(false);
     }
     MarkColourFilterFrame();
 
     const int32_t type = EvSrcTypeOf(current);
-    if (InRange(type, 10, 14) && choiceResult_ == -1 && eventFunc != nullptr && eventFunc->IsWindowBusy() &&
+    if (EvSrcIsChoice(type) && choiceResult_ == -1 && eventFunc != nullptr && eventFunc->IsWindowBusy() &&
         eventFunc->State() == IEventFuncBase::kStateComplete) {
         const bool noInput = backLog || help || Has(kKeywordOpen) || Has(kKeywordRunning);
         const int32_t chosen = ChoiceStep(context, noInput);
@@ -221,11 +222,11 @@ void CScriptEngine::BackLogStep() {
         const IEventFuncBase* eventFunc = GetEventFunc();
         const bool lineComplete = eventFunc != nullptr && eventFunc->State() == IEventFuncBase::kStateComplete;
         const EvSrcRecord* at = nullptr;
-        if (InRange(type, 0, 4) && lineComplete && IsBackLogKey()) {
+        if (EvSrcIsKeyedLine(type) && lineComplete && IsBackLogKey()) {
             at = current;
-        } else if (InRange(type, 10, 14) && !IsChoiceRunning() && lineComplete && IsBackLogKey()) {
+        } else if (EvSrcIsChoice(type) && !IsChoiceRunning() && lineComplete && IsBackLogKey()) {
             at = current;
-        } else if (InRange(type, 60, 62) && IsBackLogKey()) {
+        } else if (IsKeyWait(type) && IsBackLogKey()) {
             at = ns_Mt::CBackupKeywordEvent::Instance()->Kept();
         }
         if (at != nullptr && source_->Start() != nullptr && MtA::IsKeyAllowed(3)) {
@@ -281,7 +282,7 @@ bool CScriptEngine::CheckKeyword(const vela::mt::PersonDrawContext*) {
 
 bool CScriptEngine::CheckHelpMode(const vela::mt::PersonDrawContext*, const EvSrcRecord* record) {
     const int32_t type = EvSrcTypeOf(record);
-    if (!(InRange(type, 0, 4) || InRange(type, 10, 14) || InRange(type, 59, 62))) return false;
+    if (!(EvSrcIsKeyedLine(type) || EvSrcIsChoice(type) || type == kEvSrcWaitVoice || IsKeyWait(type))) return false;
     MtA::RunState* run = MtA::RunState::Instance();
     MtA::AutoRun* autoRun = MtA::AutoRun::Instance();
     ns_Mt::CChangeBrightness* brightness = GetBrightnessChanger();
@@ -347,8 +348,9 @@ bool CScriptEngine::StopAutoOnKey() {
 bool CScriptEngine::AutoRunTick(const EvSrcRecord* record) {
     const int32_t type = EvSrcTypeOf(record);
     IEventFuncBase* eventFunc = GetEventFunc();
-    if (record == nullptr || type == 15 || InRange(type, 10, 14) || Has(kInputLocked) || source_->IsReplaying() ||
-        IsPictureShown() || IsBackLogOpen() || eventFunc == nullptr || !eventFunc->IsWindowBusy()) {
+    if (record == nullptr || type == kEvSrcSectionEnd || EvSrcIsChoice(type) || Has(kInputLocked) ||
+        source_->IsReplaying() || IsPictureShown() || IsBackLogOpen() || eventFunc == nullptr ||
+        !eventFunc->IsWindowBusy()) {
         return false;
     }
     MtA::AutoRun* autoRun = MtA::AutoRun::Instance();
@@ -382,14 +384,17 @@ bool CScriptEngine::AutoRunTick(const EvSrcRecord* record) {
         return false;
     }
 
-    if (InRange(type, 0, 4) || type == 34 || type == 61) {
+    const bool keptText = type == kEvSrcEngineHook34 || type == kEvSrcVoiceToEnd || type == kEvSrcWaitVoice ||
+                          type == kEvSrcKeyWaitSweep || type == kEvSrcKeyWaitPulse;
+    if (EvSrcIsKeyedLine(type) || type == kEvSrcEngineHook34 || type == kEvSrcKeyWaitSweep) {
         autoRun->StartIndicatorSweep();
-    } else if (InRange(type, 5, 9) || type == 58 || type == 59 || type == 62) {
+    } else if (EvSrcIsQuickLine(type) || type == kEvSrcVoiceToEnd || type == kEvSrcWaitVoice ||
+               type == kEvSrcKeyWaitPulse) {
         autoRun->StartIndicatorPulse();
     }
-    if (InRange(type, 0, 9)) {
+    if (EvSrcIsLine(type)) {
         autoRun->SetWaitForText(record->text);
-    } else if (type == 34 || type == 58 || type == 59 || type == 61 || type == 62) {
+    } else if (keptText) {
         const EvSrcRecord* kept = ns_Mt::CBackupKeywordEvent::Instance()->Kept();
         autoRun->SetWaitForText(kept != nullptr ? kept->text : nullptr);
     }

@@ -46,7 +46,7 @@ float FillTextLayout(TextLayoutRecord* layout, const MessageTextStyle* style) {
 bool CScriptEngine_DlgEv::AddToRecentLog(const EvSrcRecord* record) {
     if (record == nullptr || record->text == nullptr || record->value6 == kUnloggedLine) return false;
     const int32_t type = EvSrcTypeOf(record);
-    if (type < 0 || type > 14) return false;
+    if (!EvSrcIsTextKind(type)) return false;
     // A speaker is logged only when the character-name table knows the code; a line without one is narration.
     const char* person = vela::mt::CommandValueText(*record, 4);
     if (person != nullptr && GetCachedPilotIdByCode(person) == -1) return false;

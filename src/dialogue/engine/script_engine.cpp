@@ -49,21 +49,27 @@ struct FadeLength {
 constexpr FadeLength kFadeLengths[] = {{1, 120}, {2, 92}, {4, 60}, {16, 30}, {64, 3}, {100, 1}, {101, 1}};
 constexpr int32_t kDefaultFadeFrames = 15;
 
-// Types without an entry of their own in the dispatch table, which end the scene.
-constexpr bool EndsScene(int32_t type) {
-    return type < 0 || type > 126 || type == 21 || (type >= 23 && type <= 28) || type == 52 || type == 53 ||
-           type == 67 || type == 68 || type == 71 || (type >= 79 && type <= 81) || type == 89 || type == 110 ||
-           (type >= 112 && type <= 121) || type == 123;
+// The colour a fade out goes to, or a fade in comes back from.
+constexpr uint32_t FadeColourOf(int32_t type) {
+    switch (type) {
+        case kEvSrcFadeOutBlack: case kEvSrcFadeInBlack: return kFadeBlack;
+        case kEvSrcFadeOutWhite: case kEvSrcFadeInWhite: return kFadeWhite;
+        default: return kFadeRed;
+    }
 }
 
-// Types that make every frame broadcast events 2, 6 and 8.
+// Kinds that make every frame broadcast events 2, 6 and 8.
 constexpr bool RedrawsEveryFrame(int32_t type) {
     switch (type) {
-        case 5: case 6: case 7: case 8: case 9: case 20: case 33: case 34: case 35: case 36: case 37: case 38:
-        case 48: case 55: case 58: case 59: case 64: case 73: case 78: case 101: case 102: case 103: case 105:
+        case kEvSrcFadeOutBlack: case kEvSrcFadeInBlack: case kEvSrcFadeOutWhite: case kEvSrcFadeInWhite:
+        case kEvSrcFadeOutRed: case kEvSrcFadeInRed:
+        case kEvSrcFlashWhite: case kEvSrcFlashDark: case kEvSrcFlashRed:
+        case kEvSrcEngineHook33: case kEvSrcEngineHook34: case kEvSrcEngineHook35:
+        case kEvSrcVoice: case kEvSrcStartVoiceRedraw: case kEvSrcVoiceToEnd: case kEvSrcWaitVoice:
+        case kEvSrcNameEntry: case kEvSrcStillPicture:
             return true;
         default:
-            return false;
+            return EvSrcIsQuickLine(type);
     }
 }
 
@@ -156,98 +162,99 @@ int32_t CScriptEngine::Step() {
 
 int32_t CScriptEngine::Execute(const EvSrcRecord& record) {
     const int32_t type = EvSrcTypeOf(&record);
-    if (EndsScene(type)) return kStepEnded;
     MtA::AutoRun* autoRun = MtA::AutoRun::Instance();
     IEventFuncBase* eventFunc = GetEventFunc();
     const int32_t p2 = Param(record, 2);
     const int32_t p3 = Param(record, 3);
+    if (EvSrcIsLine(type)) {
+        ShowMessage(block_, record);
+        shown_ = 1;
+        autoRun->Pause();
+        autoRun->HideIndicator();
+        return kStepGoOn;
+    }
+    if (EvSrcIsChoice(type)) {
+        if (!ShowChoice(block_, record)) return kStepEnded;
+        Broadcast(2);
+        return kStepGoOn;
+    }
     switch (type) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9:
-            ShowMessage(block_, record);
-            shown_ = 1;
-            autoRun->Pause();
-            autoRun->HideIndicator();
-            break;
-        case 10: case 11: case 12: case 13: case 14:
-            if (!ShowChoice(block_, record)) return kStepEnded;
-            Broadcast(2);
-            break;
-        case 15:
+        case kEvSrcSectionEnd:
             SectionEnd(record);
             break;
-        case 16:
+        case kEvSrcBackground:
             ShowBackground(block_);
             break;
-        case 17:
+        case kEvSrcShowBackground:
             SceneBackground().SetFlagBits(IEventFuncBase::kShown);
             break;
-        case 19:
+        case kEvSrcEngineHook19:
             OnCommand19();
             break;
-        case 20:
-        case 37:
-        case 101:
-            FadeOutToColour(type == 20 ? kFadeBlack : type == 37 ? kFadeWhite : kFadeRed, FadeFramesOf(p2));
+        case kEvSrcFadeOutBlack:
+        case kEvSrcFadeOutWhite:
+        case kEvSrcFadeOutRed:
+            FadeOutToColour(FadeColourOf(type), FadeFramesOf(p2));
             flags_ |= kFadeHeld;
             shown_ = 1;
             break;
-        case 36:
-        case 38:
-        case 102:
+        case kEvSrcFadeInBlack:
+        case kEvSrcFadeInWhite:
+        case kEvSrcFadeInRed:
             if ((flags_ & kFadeHeld) != 0) {
-                FadeBackFromColour(type == 36 ? kFadeBlack : type == 38 ? kFadeWhite : kFadeRed, FadeFramesOf(p2));
+                FadeBackFromColour(FadeColourOf(type), FadeFramesOf(p2));
             }
             flags_ &= ~kFadeHeld;
             shown_ = 1;
             break;
-        case 22:
+        case kEvSrcHideAll:
             if (eventFunc != nullptr) eventFunc->HideAll();
             break;
-        case 29:
+        case kEvSrcHidePersons:
             HidePersons(p2);
             break;
-        case 32:
+        case kEvSrcTimerWait:
             if (fastForward_) {
                 timerSlot_ = CPseudoTimer::kNoSlot;
             } else {
                 PseudoTimerWait(p2);
             }
             break;
-        case 96:
+        case kEvSrcTimerWaitFirm:
             PseudoTimerWait(p2);
             break;
-        case 33:
-        case 34:
-        case 35:
+        case kEvSrcEngineHook33:
+        case kEvSrcEngineHook34:
+        case kEvSrcEngineHook35:
             OnCommand33();
             Broadcast(8);
             break;
-        case 39:
+        case kEvSrcColourFilterOn:
             ColourFilterOn(p2, p2);
             break;
-        case 40:
+        case kEvSrcColourFilterOff:
             ColourFilterOff(p2);
             break;
-        case 41:
+        case kEvSrcOpenGroup:
             if (!source_->OpenGroup()) return kStepEnded;
             break;
-        case 43:
+        case kEvSrcCase:
             if (!source_->SelectCase()) return kStepEnded;
             break;
-        case 44:
+        case kEvSrcEndCase:
             if (!source_->EndCase()) return kStepEnded;
             break;
-        case 45:
+        case kEvSrcProtagonistBlock:
             source_->TestProtagonist();
             break;
-        case 47:
+        case kEvSrcApplyChoice:
             ApplyChoice(record);
             break;
-        case 48:
+        case kEvSrcNameEntry:
             StartEventNameEntry(1);
             flags_ |= kNamesPending;
             break;
-        case 49:
+        case kEvSrcTint:
             if (p2 == 1 || p2 == 2) {
                 const int32_t grey = p2 == 1 ? 0 : 128;
                 SetScreenTint(grey, grey, grey, 128);
@@ -256,122 +263,122 @@ int32_t CScriptEngine::Execute(const EvSrcRecord& record) {
                 flags_ &= ~kTintOn;
             }
             break;
-        case 50:
+        case kEvSrcVibration:
             Vibration(record);
             break;
-        case 51:
+        case kEvSrcStopVibration:
             SceneBackground().StopAnimation();
             break;
-        case 54:
+        case kEvSrcMusic:
             SetFlag(kBgmRequested, RequestBgmChecked(p2, 0));
             break;
-        case 55:
-        case 105:
+        case kEvSrcVoice:
+        case kEvSrcStartVoiceRedraw:
             Voice(p2, p3, false, true);
             break;
-        case 56:
+        case kEvSrcStopMusic:
             StopBgmWithFade(1);
             flags_ = (flags_ & ~kMusicStopMask) | (static_cast<uint32_t>(kMusicStopFrames) << kMusicStopShift);
             break;
-        case 57:
+        case kEvSrcStopVoice:
             StopVoiceIfPlaying(p3);
             break;
-        case 58:
+        case kEvSrcVoiceToEnd:
             Voice(p2, p3, true, true);
             break;
-        case 63:
+        case kEvSrcCountdown:
             countdown_ = p2;
             break;
-        case 64:
+        case kEvSrcFlashWhite:
             Flash(0xFFFFFF);
             break;
-        case 73:
+        case kEvSrcFlashDark:
             Flash(0x111111);
             break;
-        case 103:
+        case kEvSrcFlashRed:
             Flash(0x0101FE);
             break;
-        case 65:
+        case kEvSrcSetFlag:
             if (p2 >= 0 && p2 <= kLastScriptGameFlag) GameFlagSet(p2);
             break;
-        case 66:
+        case kEvSrcEngineHook66:
             OnCommand66();
             break;
-        case 69:
+        case kEvSrcAllLit:
             if (MtA::PersonFactoryLike* persons = MtA::PersonFactoryLike::Existing()) persons->SetAllLit();
             break;
-        case 70:
+        case kEvSrcHighlightSpeaker:
             if (MtA::PersonFactoryLike* persons = MtA::PersonFactoryLike::Existing()) {
                 persons->ClearAllLit();
                 persons->HighlightSpeaker();
             }
             break;
-        case 72:
+        case kEvSrcEngineHook72:
             OnCommand72();
             break;
-        case 74:
+        case kEvSrcLockInput:
             flags_ |= kInputLocked;
             break;
-        case 75:
+        case kEvSrcUnlockInput:
             flags_ &= ~kInputLocked;
             break;
-        case 76:
+        case kEvSrcForceAuto:
             MtA::RunState::Instance()->Push(MtA::kRunForcedAuto);
             flags_ |= kForcedAuto;
             break;
-        case 77:
+        case kEvSrcEndForcedAuto:
             MtA::RunState::Instance()->Pop(MtA::kRunForcedAuto);
             if (!MtA::RunState::Instance()->IsTop(MtA::kRunAuto)) autoRun->UndimIndicator();
             flags_ &= ~kForcedAuto;
             break;
-        case 78:
+        case kEvSrcStillPicture:
             MtA::PictureAtSDemo::Instance()->StartStillPicture(p2, p3);
             break;
-        case 83:
+        case kEvSrcCaptionOn:
             MtA::BGNameDrawer::Instance()->Start();
             Broadcast(6);
             break;
-        case 84:
+        case kEvSrcCaptionOff:
             MtA::BGNameDrawer::Instance()->Stop();
             if (eventFunc != nullptr) eventFunc->ClearText();
             break;
-        case 85:
+        case kEvSrcBustPreload:
             BustPreload(&record);
             break;
-        case 88:
+        case kEvSrcSkipHeldTypes:
             flags_ |= kSkipHeldTypes;
             break;
-        case 90:
-        case 92:
-        case 94:
+        case kEvSrcStartVoice:
+        case kEvSrcStartVoice92:
+        case kEvSrcStartVoice94:
             Voice(p2, p3, true, false);
             break;
-        case 97:
+        case kEvSrcBackLogFromKeyword:
             if (p2 == 1) flags_ |= kBackLogFromKeyword;
             break;
-        case 98:
+        case kEvSrcHoldSkipVoices:
             flags_ |= kHoldSkipVoices;
             break;
-        case 99:
+        case kEvSrcReleaseSkipVoices:
             flags_ &= ~kHoldSkipVoices;
             break;
-        case 104:
+        case kEvSrcKeyLocks:
             if (p2 == 5) flags_ |= kHelpDisabled;
             if (p2 == 6) flags_ |= kFastForwardDisabled;
             if (p2 == 7) flags_ &= ~kFastForwardDisabled;
             break;
-        case 108:
+        case kEvSrcHideBackground:
             SceneBackground().ClearFlagBits(IEventFuncBase::kShown);
             break;
-        case 109:
+        case kEvSrcSkipOnEventSkip:
             if (IsEventSkipping()) SkipToStop(3);
             shown_ = 0;
             break;
-        case 111:
-        case 125:
+        case kEvSrcClearScreen:
+        case kEvSrcClearScreenAtEnd:
             ClearScreen();
             break;
-        case 122:
+        case kEvSrcStopAuto:
             if (MtA::RunState::Instance()->IsTop(MtA::kRunAuto)) StopAutoRun();
             if (IsEventSkipping()) EndEventSkip();
             break;
@@ -383,9 +390,16 @@ int32_t CScriptEngine::Execute(const EvSrcRecord& record) {
             flags_ &= ~kClearedAtEnd;
             StopVoices();
             return kStepEnded;
-        default:
-            // Waits and markers: 18, 30, 31, 42, 46, 59..62, 82, 86, 87, 91, 93, 95, 100, 106, 107, 124.
+        case kEvSrcKeptSetting18: case kEvSrcSkipKeyPause: case kEvSrcSkipStop: case kEvSrcCloseGroup:
+        case kEvSrcEndProtagonistBlock: case kEvSrcWaitVoice: case kEvSrcKeyWait: case kEvSrcKeyWaitSweep:
+        case kEvSrcKeyWaitPulse: case kEvSrcUnmarkedNext: case kEvSrcBustList: case kEvSrcBustListEnd:
+        case kEvSrcWaitVoiceEnd: case kEvSrcKeywordList: case kEvSrcCutVoice: case kEvSrcNothing:
+        case kEvSrcWaitVoiceEndFirm: case kEvSrcPass: case kEvSrcKeptSetting124:
+            // Waits and markers: what they do is their wait (or a skip's walk).
             break;
+        default:
+            // A kind without an entry of its own (the replay list's end among them) ends the scene.
+            return kStepEnded;
     }
     return kStepGoOn;
 }
@@ -482,12 +496,13 @@ void CScriptEngine::BustPreload(const EvSrcRecord* from) {
     const EvSrcRecord* r = from;
     for (int32_t i = 0; i < kBustPreloadWalk; ++i, ++r) {
         const int32_t type = EvSrcTypeOf(r);
-        if (type == 87 || type == kEvSrcEnd) break;
-        if (type == 86) {
+        if (type == kEvSrcBustListEnd || type == kEvSrcEnd) break;
+        if (type == kEvSrcBustList) {
             afterList = true;
-        } else if (afterList && type >= 0 && type <= 9) {
+        } else if (afterList && EvSrcIsLine(type)) {
             const int32_t face = Param(*r, 2);
-            if (!pool->RegisterBust(PersonIdOfLine(*r), face < 40 ? face : 0, type % 5, Param(*r, 3))) break;
+            const int32_t position = EvSrcPositionOf(type);
+            if (!pool->RegisterBust(PersonIdOfLine(*r), face < 40 ? face : 0, position, Param(*r, 3))) break;
         }
     }
     pool->StartBustLoading();
@@ -508,7 +523,7 @@ void CScriptEngine::PresentLine(const HandlerBlock& block, const EvSrcRecord& re
         eventFunc->ClearHiddenMark();
         eventFunc->SetVisibleMark(0);
     }
-    if (previousType_ != 82) {
+    if (previousType_ != kEvSrcUnmarkedNext) {
         RegisterMetPerson(PersonIdOfLine(record));
         MarkLineKeywordsSeen(record);
     }
@@ -541,7 +556,7 @@ bool CScriptEngine::ShowChoiceBase(const HandlerBlock& block, const EvSrcRecord&
     if (!SetupChoice(layout)) return false;
     if (MtA::RunState::Instance()->IsTop(MtA::kRunAuto)) StopAutoRun();
     HandlerBlock line = block;
-    if (line.type >= 10 && line.type <= 14) line.type -= 10;
+    if (EvSrcIsChoice(line.type)) line.type = EvSrcPositionOf(line.type);
     PresentLine(line, record);
     return true;
 }

@@ -76,81 +76,81 @@ bool CScriptEngine::WaitTest(const vela::mt::PersonDrawContext* context) {
     if (current == nullptr) return true;
     waitFastForward_ = IsFastForward() && MtA::IsKeyAllowed(28);
     MtA::GlobalStuff::Instance()->SetFastForward(waitFastForward_ ? 1 : 0);
-    SetFlag(kAfter82, EvSrcTypeOf(current) == 82);
+    SetFlag(kAfter82, EvSrcTypeOf(current) == kEvSrcUnmarkedNext);
 
     const EvSrcRecord& record = *current;
     const int32_t type = EvSrcTypeOf(current);
     const int32_t p3 = EvSrcParam(record, 3);
+    if (EvSrcIsLine(type)) return WaitMessage(record, type);
+    if (EvSrcIsChoice(type)) {
+        if (IEventFuncBase* eventFunc = GetEventFunc();
+            eventFunc != nullptr && eventFunc->State() == IEventFuncBase::kStateComplete) {
+            shown_ = 0;
+        }
+        return choiceResult_ != -1;
+    }
     switch (type) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9:
-            return WaitMessage(record, type);
-        case 10: case 11: case 12: case 13: case 14:
-            if (IEventFuncBase* eventFunc = GetEventFunc(); eventFunc != nullptr &&
-                                                            eventFunc->State() == IEventFuncBase::kStateComplete) {
-                shown_ = 0;
-            }
-            return choiceResult_ != -1;
-        case 15:
+        case kEvSrcSectionEnd:
             return WaitSectionEnd();
-        case 16: {
+        case kEvSrcBackground: {
             const IEventFuncBase* background = MtA::ExistingSDemoBGDrawer();
             return background == nullptr || background->State() == IEventFuncBase::kStateComplete;
         }
-        case 17:
+        case kEvSrcShowBackground:
             return IsBackgroundReady();
-        case 20: case 37: case 101:
+        case kEvSrcFadeOutBlack: case kEvSrcFadeOutWhite: case kEvSrcFadeOutRed:
             return WaitFadeHeld();
-        case 36: case 38: case 102:
+        case kEvSrcFadeInBlack: case kEvSrcFadeInWhite: case kEvSrcFadeInRed:
             if (!IsFadeDone()) return false;
             shown_ = 0;
             return true;
-        case 32:
+        case kEvSrcTimerWait:
             return WaitTimer(true);
-        case 96:
+        case kEvSrcTimerWaitFirm:
             return WaitTimer(false);
-        case 33: case 34: case 35:
+        case kEvSrcEngineHook33: case kEvSrcEngineHook34: case kEvSrcEngineHook35:
             BroadcastLineDone();
             return true;
-        case 48:
+        case kEvSrcNameEntry:
             return !Has(kNamesPending);
-        case 54:
+        case kEvSrcMusic:
             return WaitBgm(record);
-        case 55:
+        case kEvSrcVoice:
             return WaitVoice(record);
-        case 56: {
+        case kEvSrcStopMusic: {
             int32_t counter = static_cast<int32_t>((flags_ & kMusicStopMask) >> kMusicStopShift);
             if (counter > 0) --counter;
             flags_ = (flags_ & ~kMusicStopMask) | (static_cast<uint32_t>(counter) << kMusicStopShift);
             return counter == 0;
         }
-        case 58: case 59:
+        case kEvSrcVoiceToEnd: case kEvSrcWaitVoice:
             return WaitVoiceCut(record, type);
-        case 60: case 61: case 62: {
+        case kEvSrcKeyWait: case kEvSrcKeyWaitSweep: case kEvSrcKeyWaitPulse: {
             const bool pass = Has(kInputLocked) || waitFastForward_ || source_->IsReplaying() ||
                               (IsAdvanceKey() && MtA::IsKeyAllowed(2)) || IsAutoAdvanceDue();
             if (pass) ns_Mt::CBackupKeywordEvent::Instance()->Clear();
             return pass;
         }
-        case 63:
+        case kEvSrcCountdown:
             --countdown_;
             return countdown_ <= 0;
-        case 64: case 73: case 103:
+        case kEvSrcFlashWhite: case kEvSrcFlashDark: case kEvSrcFlashRed:
             return StepFlash(context);
-        case 72:
+        case kEvSrcEngineHook72:
             return WaitCommand72();
-        case 78: {
+        case kEvSrcStillPicture: {
             MtA::PictureAtSDemo* picture = MtA::PictureAtSDemo::Instance();
             if (picture->StepStillPicture() == 2) return false;
             picture->ClearStillPicture();
             return true;
         }
-        case 85:
+        case kEvSrcBustPreload:
             return MtA::PoolRawBustData::Instance()->StepBustLoading();
-        case 90: case 92: case 94: case 105:
+        case kEvSrcStartVoice: case kEvSrcStartVoice92: case kEvSrcStartVoice94: case kEvSrcStartVoiceRedraw:
             return WaitVoiceRestart(record);
-        case 91: case 106:
+        case kEvSrcWaitVoiceEnd: case kEvSrcWaitVoiceEndFirm:
             return !IsVoicePlaying(p3);
-        case 93:
+        case kEvSrcKeywordList:
             if (!IsVoicePlaying(p3)) return true;
             if (Has(kBackLogFromKeyword) && MtA::RunState::Instance()->IsEmpty() && IsReadingFree() &&
                 GetInputManager().IsHeld(kActionStart)) {
@@ -158,14 +158,14 @@ bool CScriptEngine::WaitTest(const vela::mt::PersonDrawContext* context) {
                 return true;
             }
             return false;
-        case 95:
+        case kEvSrcCutVoice:
             StopVoiceIfPlaying(p3);
             return true;
-        case 111: case 125:
+        case kEvSrcClearScreen: case kEvSrcClearScreenAtEnd:
             if (--repeatCountdown_ > 0) return false;
             repeatCountdown_ = kRepeatFrames;
             return true;
-        case 126:
+        case kEvSrcEnd:
             lastSeen_ = nullptr;
             return true;
         default:
@@ -189,8 +189,8 @@ bool CScriptEngine::WaitMessage(const EvSrcRecord& record, int32_t type) {
     const MtA::RunState* run = MtA::RunState::Instance();
     const bool forcedAuto = run->IsTop(MtA::kRunForcedAuto) && run->Contains(MtA::kRunAuto);
     if (run->IsTop(MtA::kRunAuto) || forcedAuto) {
-        const bool unnamedBeforeVoice = type >= 5 && EvSrcTypeOf(source_->PeekNext()) == 58;
-        if (forcedAuto || unnamedBeforeVoice) {
+        const bool quickBeforeVoice = EvSrcIsQuickLine(type) && EvSrcTypeOf(source_->PeekNext()) == kEvSrcVoiceToEnd;
+        if (forcedAuto || quickBeforeVoice) {
             autoRun->StartIndicatorPulse();
         } else {
             autoRun->StartIndicatorSweep();
@@ -198,8 +198,8 @@ bool CScriptEngine::WaitMessage(const EvSrcRecord& record, int32_t type) {
     }
     if (!run->Contains(MtA::kRunBackLog)) autoRun->Resume();
     autoRun->ShowIndicator();
-    // Unnamed lines move on as soon as their text is complete.
-    if (type >= 5) return true;
+    // Quick lines move on as soon as their text is complete.
+    if (EvSrcIsQuickLine(type)) return true;
 
     const bool waitsForKey = (eventFunc->Flags() & IEventFuncBase::kWaitsForKey) != 0;
     bool pass = (waitFastForward_ && (waitsForKey || MtA::BGNameDrawer::IsCaptionShown())) || source_->IsReplaying();
@@ -294,11 +294,11 @@ bool CScriptEngine::WaitVoice(const EvSrcRecord& record) {
 bool CScriptEngine::WaitVoiceCut(const EvSrcRecord& record, int32_t type) {
     const int32_t channel = EvSrcParam(record, 3);
     if (!IsVoicePlaying(channel)) {
-        if (type == 59) BroadcastLineDone();
+        if (type == kEvSrcWaitVoice) BroadcastLineDone();
         return true;
     }
     bool cut = waitFastForward_;
-    if (type == 58) {
+    if (type == kEvSrcVoiceToEnd) {
         cut = cut || ((ency_calls::IsSkipStreamHeld() || ency_calls::IsOkOrClickTriggered()) && MtA::IsKeyAllowed(30));
     } else {
         cut = cut || (GetInputManager().IsTriggered(kActionStart) && MtA::IsKeyAllowed(30)) ||
@@ -306,7 +306,7 @@ bool CScriptEngine::WaitVoiceCut(const EvSrcRecord& record, int32_t type) {
     }
     if (!cut) return false;
     StopVoiceIfPlaying(channel);
-    if (type == 59) BroadcastLineDone();
+    if (type == kEvSrcWaitVoice) BroadcastLineDone();
     return true;
 }
 

@@ -27,9 +27,11 @@ EvSrcRecord MakeDefault(int32_t type) {
     return record;
 }
 
-// Types 84, 124, 20, 122, 77, 36, 125, 123.
-EvSrcRecord g_defaults[8] = {MakeDefault(84),  MakeDefault(124), MakeDefault(20),  MakeDefault(122),
-                             MakeDefault(77),  MakeDefault(36),  MakeDefault(125), MakeDefault(123)};
+// The default records a replay list ends with.
+EvSrcRecord g_defaults[8] = {
+    MakeDefault(kEvSrcCaptionOff),       MakeDefault(kEvSrcKeptSetting124), MakeDefault(kEvSrcFadeOutBlack),
+    MakeDefault(kEvSrcStopAuto),         MakeDefault(kEvSrcEndForcedAuto),  MakeDefault(kEvSrcFadeInBlack),
+    MakeDefault(kEvSrcClearScreenAtEnd), MakeDefault(kEvSrcEndReplay)};
 
 EvSrcRecord& DefaultOf(int32_t type) {
     for (EvSrcRecord& record : g_defaults) {
@@ -38,15 +40,37 @@ EvSrcRecord& DefaultOf(int32_t type) {
     return g_defaults[7];
 }
 
-// The state slot of a type (-1: none; types 0..4 and 29 are placed by RecordState itself).
+constexpr int kColourFilterOnSlot = 6;
+constexpr int kColourFilterOffSlot = 7;
+constexpr int kVibrationSlot = 14;
+
+// The state slot of a type (-1: none; keyed lines and kEvSrcHidePersons are placed by RecordState itself).
 int SlotOfType(int32_t type) {
     struct Row {
         int32_t type;
         int slot;
     };
     static constexpr Row kRows[] = {
-        {124, 0}, {20, 1},  {22, 3},  {39, 6},  {40, 7},   {54, 8},  {56, 8},  {16, 9},   {17, 10}, {18, 11},
-        {83, 12}, {84, 13}, {50, 14}, {51, 15}, {19, 16}, {122, 28}, {77, 29}, {125, 30}, {36, 31}, {123, 32},
+        {kEvSrcKeptSetting124, 0},
+        {kEvSrcFadeOutBlack, 1},
+        {kEvSrcHideAll, 3},
+        {kEvSrcColourFilterOn, kColourFilterOnSlot},
+        {kEvSrcColourFilterOff, kColourFilterOffSlot},
+        {kEvSrcMusic, 8},
+        {kEvSrcStopMusic, 8},
+        {kEvSrcBackground, 9},
+        {kEvSrcShowBackground, 10},
+        {kEvSrcKeptSetting18, 11},
+        {kEvSrcCaptionOn, 12},
+        {kEvSrcCaptionOff, 13},
+        {kEvSrcVibration, kVibrationSlot},
+        {kEvSrcStopVibration, 15},
+        {kEvSrcEngineHook19, 16},
+        {kEvSrcStopAuto, 28},
+        {kEvSrcEndForcedAuto, 29},
+        {kEvSrcClearScreenAtEnd, 30},
+        {kEvSrcFadeInBlack, 31},
+        {kEvSrcEndReplay, 32},
     };
     for (const Row& row : kRows) {
         if (row.type == type) return row.slot;
@@ -55,9 +79,7 @@ int SlotOfType(int32_t type) {
 }
 
 constexpr int kFirstMessageSlot = 17;
-constexpr int kFirstPartSlot = 23;  // type 29: one slot per set bit of param2, bits 0..4
-
-bool IsMessageType(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+constexpr int kFirstPartSlot = 23;  // kEvSrcHidePersons: one slot per set bit of param2, bits 0..4
 
 // A person met and keywords seen in a message passed over.
 void MarkMessage(const EvSrcRecord& record) {
@@ -238,11 +260,11 @@ void CEvSrcDataManager::EndReplay() {
 
 void CEvSrcDataManager::RecordState(const EvSrcRecord* record) {
     const int32_t type = EvSrcTypeOf(record);
-    if (IsMessageType(type, 0, 4)) {
-        slots_[kFirstMessageSlot + type] = record;
+    if (EvSrcIsKeyedLine(type)) {
+        slots_[kFirstMessageSlot + EvSrcPositionOf(type)] = record;
         return;
     }
-    if (type == 29) {
+    if (type == kEvSrcHidePersons) {
         const int32_t bits = EvSrcParam(*record, 2);
         for (int i = 0; i < 5; ++i) {
             if ((bits & (1 << i)) == 0) continue;
@@ -254,19 +276,21 @@ void CEvSrcDataManager::RecordState(const EvSrcRecord* record) {
     const int slot = SlotOfType(type);
     if (slot < 0) return;
     slots_[slot] = record;
-    if (type == 22) {
+    if (type == kEvSrcHideAll) {
         slots_[kFirstMessageSlot] = nullptr;
         slots_[kFirstMessageSlot + 1] = nullptr;
-    } else if ((type == 50 && EvSrcParam(*record, 4) != -1) || type == 51) {
-        slots_[14] = nullptr;
+    } else if ((type == kEvSrcVibration && EvSrcParam(*record, 4) != -1) || type == kEvSrcStopVibration) {
+        slots_[kVibrationSlot] = nullptr;
     }
 }
 
-void CEvSrcDataManager::RecordDefaults(bool withType122, bool sawType77) {
-    for (int32_t type : {84, 124, 20, 122, 77, 125, 36, 123}) {
-        if (type == 122 && !withType122) continue;
-        if (type == 125 && withType122) continue;  // the finish records 122, the end 125
-        if (type == 77 && !sawType77) continue;
+void CEvSrcDataManager::RecordDefaults(bool withStopAuto, bool sawEndForcedAuto) {
+    for (int32_t type : {kEvSrcCaptionOff, kEvSrcKeptSetting124, kEvSrcFadeOutBlack, kEvSrcStopAuto,
+                         kEvSrcEndForcedAuto, kEvSrcClearScreenAtEnd, kEvSrcFadeInBlack, kEvSrcEndReplay}) {
+        // A finish records the auto stop, the end the screen clear.
+        if (type == kEvSrcStopAuto && !withStopAuto) continue;
+        if (type == kEvSrcClearScreenAtEnd && withStopAuto) continue;
+        if (type == kEvSrcEndForcedAuto && !sawEndForcedAuto) continue;
         RecordState(&DefaultOf(type));
     }
 }
@@ -275,15 +299,17 @@ void CEvSrcDataManager::CompactSlots() {
     std::stable_partition(slots_.begin(), slots_.end(), [](const EvSrcRecord* record) { return record != nullptr; });
 }
 
-void CEvSrcDataManager::BuildTypeIndexes(bool sawType77) {
-    RecordDefaults(true, sawType77);
+void CEvSrcDataManager::BuildTypeIndexes(bool sawEndForcedAuto) {
+    RecordDefaults(true, sawEndForcedAuto);
     for (int i = 0; i < 5; ++i) {
         const EvSrcRecord*& message = slots_[kFirstMessageSlot + i];
         const EvSrcRecord*& part = slots_[kFirstPartSlot + i];
         if (message == nullptr || part == nullptr) continue;
         (message < part ? message : part) = nullptr;
     }
-    if (slots_[6] != nullptr && slots_[7] != nullptr && slots_[7] < slots_[6]) std::swap(slots_[6], slots_[7]);
+    const EvSrcRecord*& filterOn = slots_[kColourFilterOnSlot];
+    const EvSrcRecord*& filterOff = slots_[kColourFilterOffSlot];
+    if (filterOn != nullptr && filterOff != nullptr && filterOff < filterOn) std::swap(filterOn, filterOff);
     std::sort(slots_.begin() + kFirstMessageSlot, slots_.begin() + kFirstMessageSlot + 6,
               [](const EvSrcRecord* a, const EvSrcRecord* b) {
                   if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
@@ -296,32 +322,34 @@ void CEvSrcDataManager::BuildTypeIndexes(bool sawType77) {
 
 bool CEvSrcDataManager::SkipToStop(EvSrcSkipHook* hook, int32_t skipKind) {
     const int64_t wait = skipKind == 3 ? 101 : 4;
-    DefaultOf(20).value2.number = wait;
-    DefaultOf(36).value2.number = wait;
+    DefaultOf(kEvSrcFadeOutBlack).value2.number = wait;
+    DefaultOf(kEvSrcFadeInBlack).value2.number = wait;
     ClearStateSlots();
     if (cur_ == nullptr) return false;
-    bool after82 = cur_ != start_ && EvSrcTypeOf(cur_ - 1) == 82;
-    bool saw77 = false;
+    bool unmarked = cur_ != start_ && EvSrcTypeOf(cur_ - 1) == kEvSrcUnmarkedNext;
+    bool sawEndForcedAuto = false;
     while (true) {
         const EvSrcRecord* record = cur_;
         const int32_t type = EvSrcTypeOf(record);
-        const bool blocked = after82;
-        after82 = false;
-        if (IsMessageType(type, 0, 14)) {
+        const bool blocked = unmarked;
+        unmarked = false;
+        if (EvSrcIsTextKind(type)) {
             if (!blocked) MarkMessage(*record);
             if (hook != nullptr) hook->AddToRecentLog(record);
-            if (type <= 4) RecordState(record);
-            if (type >= 10) {
-                BuildTypeIndexes(saw77);
+            if (EvSrcIsKeyedLine(type)) RecordState(record);
+            if (EvSrcIsChoice(type)) {
+                BuildTypeIndexes(sawEndForcedAuto);
                 return true;
             }
         } else {
             switch (type) {
-            case 31:
-                BuildTypeIndexes(saw77);
+            case kEvSrcSkipStop:
+                BuildTypeIndexes(sawEndForcedAuto);
                 return true;
-            case 16: case 17: case 18: case 19: case 22: case 29: case 39: case 40:
-            case 50: case 51: case 54: case 56: case 83: case 84:
+            case kEvSrcBackground: case kEvSrcShowBackground: case kEvSrcKeptSetting18: case kEvSrcEngineHook19:
+            case kEvSrcHideAll: case kEvSrcHidePersons: case kEvSrcColourFilterOn: case kEvSrcColourFilterOff:
+            case kEvSrcVibration: case kEvSrcStopVibration: case kEvSrcMusic: case kEvSrcStopMusic:
+            case kEvSrcCaptionOn: case kEvSrcCaptionOff:
                 RecordState(record);
                 break;
             case kEvSrcOpenGroup:
@@ -337,21 +365,21 @@ bool CEvSrcDataManager::SkipToStop(EvSrcSkipHook* hook, int32_t skipKind) {
             case kEvSrcProtagonistBlock:
                 TestProtagonist();
                 break;
-            case 65:
+            case kEvSrcSetFlag:
                 SetScriptFlag(EvSrcParam(*record, 2));
                 break;
-            case 77:
-                saw77 = true;
+            case kEvSrcEndForcedAuto:
+                sawEndForcedAuto = true;
                 break;
-            case 82:
-                after82 = true;
+            case kEvSrcUnmarkedNext:
+                unmarked = true;
                 break;
-            case 91: case 93: case 95:
+            case kEvSrcWaitVoiceEnd: case kEvSrcKeywordList: case kEvSrcCutVoice:
                 if (IsVoicePlaying(EvSrcParam(*record, 3))) StopVoiceIfPlaying(EvSrcParam(*record, 3));
                 break;
             case kEvSrcEnd:
                 ClearStateSlots();
-                RecordDefaults(false, saw77);
+                RecordDefaults(false, sawEndForcedAuto);
                 CompactSlots();
                 replaying_ = 1;
                 return true;

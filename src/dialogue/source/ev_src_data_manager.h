@@ -8,6 +8,7 @@
 
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
+#include "dialogue/source/ev_src_type.h"
 
 // A command record as the message layer reads it: type at 0 (the low 32 bits of the builder's kind), param2..4 at
 // 8, 16, 24, text at 32, param6 at 40, the keyword list at 48 and the opaque param8 at 56.
@@ -21,19 +22,7 @@ static_assert(offsetof(EvSrcRecord, text) == 32);
 static_assert(offsetof(EvSrcRecord, value6) == 40);
 static_assert(offsetof(EvSrcRecord, keywords) == 48);
 static_assert(offsetof(EvSrcRecord, table) == 56);
-
-// Types that steer control flow.
-enum EvSrcType : int32_t {
-    kEvSrcOpenGroup = 41,
-    kEvSrcCloseGroup = 42,
-    kEvSrcCase = 43,
-    kEvSrcEndCase = 44,
-    kEvSrcProtagonistBlock = 45,
-    kEvSrcEndProtagonistBlock = 46,
-    kEvSrcEndReplay = 123,
-    kEvSrcEnd = 126,
-    kEvSrcNone = 127,  // what a missing record's type reads as
-};
+static_assert(kEvSrcEnd == vela::mt::kScriptCommandEnd);
 
 // The type of a record; kEvSrcNone for none.
 int32_t EvSrcTypeOf(const EvSrcRecord* record);
@@ -101,9 +90,9 @@ public:
 private:
     CEvSrcDataManager() = default;
     void RecordState(const EvSrcRecord* record);
-    void RecordDefaults(bool withType122, bool sawType77);
+    void RecordDefaults(bool withStopAuto, bool sawEndForcedAuto);
     void CompactSlots();
-    void BuildTypeIndexes(bool sawType77);
+    void BuildTypeIndexes(bool sawEndForcedAuto);
 
     uint8_t reserved_ = 0;
     uint8_t replaying_ = 0;

@@ -70,7 +70,7 @@ public:
 
 HandlerBlock BackgroundBlock(int64_t pictureId) {
     HandlerBlock block;
-    block.type = 16;
+    block.type = kEvSrcBackground;
     block.param2.number = pictureId;
     return block;
 }
@@ -88,7 +88,7 @@ protected:
     size_t Frame() {
         const size_t before = pictures_.draws.size();
         HandlerBlock wait;
-        wait.type = 18;
+        wait.type = kEvSrcKeptSetting18;
         drawer_.DrawWith(nullptr, wait);
         return pictures_.draws.size() - before;
     }
@@ -181,7 +181,7 @@ TEST_F(BackgroundDrawerTest, APictureIsDrawnOnlyWhileShownAndOnlyForBackgroundCo
     drawer_.ClearFlagBits(IEventFuncBase::kShown);
     EXPECT_EQ(Frame(), 0u);
     HandlerBlock line = BackgroundBlock(7);
-    line.type = 5;
+    line.type = kEvSrcQuickLine;
     EXPECT_FALSE(drawer_.IsValidPosition(line));
     EXPECT_TRUE(drawer_.IsValidPosition(BackgroundBlock(7)));
 }
@@ -194,7 +194,7 @@ TEST_F(BackgroundDrawerTest, VibrationOffsetsThePictureForItsDuration) {
 
     // Horizontal, amplitude 2, three frames: the pattern's second and third steps (-2, -10) times 2, then stopped.
     drawer_.ResetAnimation();
-    drawer_.StartAnimation(MakeEvSrcRecord(50, 1, 2, 3));
+    drawer_.StartAnimation(MakeEvSrcRecord(kEvSrcVibration, 1, 2, 3));
     for (int i = 0; i < 4; ++i) Frame();
     ASSERT_EQ(pictures_.draws.size(), 4u);
     EXPECT_EQ(pictures_.draws[0].x, -4.0f);
@@ -206,7 +206,7 @@ TEST_F(BackgroundDrawerTest, VibrationOffsetsThePictureForItsDuration) {
 
     // Endless until stopped; vertical.
     pictures_.draws.clear();
-    drawer_.StartAnimation(MakeEvSrcRecord(50, 0, 1, -1));
+    drawer_.StartAnimation(MakeEvSrcRecord(kEvSrcVibration, 0, 1, -1));
     for (int i = 0; i < 100; ++i) Frame();
     EXPECT_TRUE(drawer_.Vibrator().IsActive());
     EXPECT_EQ(pictures_.draws[0].y, -2.0f);
@@ -358,7 +358,7 @@ TEST_F(FetchedBackgroundTest, TheDemoStoryBackgroundsAreFullScreenPicturesOfTheI
         drawer.SetParam(BackgroundBlock(id));
         drawer.SetActive();
         HandlerBlock wait;
-        wait.type = 18;
+        wait.type = kEvSrcKeptSetting18;
         for (int i = 0; i < 5000 && drawer.State() != IEventFuncBase::kStateComplete; ++i) {
             PumpFileLoadOnce();
             drawer.DrawWith(nullptr, wait);
@@ -385,7 +385,7 @@ TEST_F(FetchedBackgroundTest, APackagePictureIsReadMadeAndDrawnTinted) {
     drawer.SetFlagBits(IEventFuncBase::kShown);
     SetColourFilter(static_cast<uint32_t>(ColourOfKey(6)));
     HandlerBlock wait;
-    wait.type = 18;
+    wait.type = kEvSrcKeptSetting18;
     for (int i = 0; i < 5000 && drawer.State() != IEventFuncBase::kStateComplete; ++i) {
         PumpFileLoadOnce();
         drawer.DrawWith(nullptr, wait);

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(BackLogDataTest, MessageRecordsAndLineCounts) {
     EvSrcRecord empty = Msg("");
-    EvSrcRecord noText = MakeEvSrcRecord(3);
+    EvSrcRecord noText = MakeEvSrcRecord(kEvSrcLine + 3);
     EvSrcRecord type14 = Msg("a\nb\n", 14);
     EvSrcRecord type15 = Msg("a", 15);
     EXPECT_FALSE(ns_Mt::IsBackLogMessage(&empty));

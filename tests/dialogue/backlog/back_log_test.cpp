@@ -22,7 +22,7 @@ namespace {
 using ns_Mt::CBackLog;
 
 EvSrcRecord Said(const char* text) {
-    EvSrcRecord record = MakeEvSrcRecord(0);
+    EvSrcRecord record = MakeEvSrcRecord(kEvSrcLine);
     record.text = text;
     return record;
 }
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(BackLogTest, OpenRefusesBadRangesAndStepTellsTheState) {
-    stream = {Said("first"), Said(""), MakeEvSrcRecord(0), Said("last"), MakeEvSrcRecord(kEvSrcEnd)};
+    stream = {Said("first"), Said(""), MakeEvSrcRecord(kEvSrcLine), Said("last"), MakeEvSrcRecord(kEvSrcEnd)};
     EXPECT_EQ(log().Step(nullptr), ns_Mt::kBackLogNotOpen);
     EXPECT_FALSE(log().Open(nullptr, stream.data()));
     EXPECT_FALSE(log().Open(&stream[3], nullptr));
@@ -101,7 +101,7 @@ TEST_F(BackLogTest, OpenRefusesBadRangesAndStepTellsTheState) {
 }
 
 TEST_F(BackLogTest, TheOnlyMessageShowsAtTheTopWithoutAScrollUpMark) {
-    stream = {MakeEvSrcRecord(20), Said("only\nline"), MakeEvSrcRecord(kEvSrcEnd)};
+    stream = {MakeEvSrcRecord(kEvSrcFadeOutBlack), Said("only\nline"), MakeEvSrcRecord(kEvSrcEnd)};
     ASSERT_TRUE(Open(1));
     EXPECT_EQ(Frame(), ns_Mt::kBackLogOpen);
     EXPECT_EQ(Page(), "1:0 1:1");

@@ -56,7 +56,7 @@ EvSrcRecord Line(int32_t type, const char* text, const char* code = nullptr) {
 }
 
 EvSrcRecord Choice(int32_t options) {
-    EvSrcRecord record = Rec(10);
+    EvSrcRecord record = Rec(kEvSrcChoice);
     record.text = "Yes\nNo\nLater";
     record.value6 = options;
     return record;
@@ -97,7 +97,8 @@ protected:
 
 TEST_F(ReadingModesTest, AVoiceWaitPassesWhilePlayingInMode1AndAtItsEndOtherwise) {
     CScriptEngine& engine =
-        Load({Rec(55, 3, 0, 1), Rec(55, 4, 1, 0), Rec(55, 5, 2, 0), Rec(90, -1, 0), Rec(kEvSrcEnd)});
+        Load({Rec(kEvSrcVoice, 3, 0, 1), Rec(kEvSrcVoice, 4, 1, 0), Rec(kEvSrcVoice, 5, 2, 0),
+              Rec(kEvSrcStartVoice, -1, 0), Rec(kEvSrcEnd)});
     ASSERT_TRUE(engine.VoiceStarted(0));
     ASSERT_TRUE(IsVoicePlaying(0));
     EXPECT_TRUE(engine.WaitTest(nullptr)) << "mode 1: the voice plays";
@@ -121,7 +122,7 @@ TEST_F(ReadingModesTest, ThePlayerCutsAPlayingVoiceUnlessInputIsLocked) {
     for (bool locked : {false, true}) {
         SCOPED_TRACE(locked);
         Clear();
-        CScriptEngine& engine = Load({Rec(55, 3, 0, 0), Rec(kEvSrcEnd)});
+        CScriptEngine& engine = Load({Rec(kEvSrcVoice, 3, 0, 0), Rec(kEvSrcEnd)});
         if (locked) engine.SetFlags(engine.Flags() | kInputLocked);
         EXPECT_FALSE(engine.WaitTest(nullptr));
         PressActions(ActionBit(kActionOk));
@@ -131,7 +132,7 @@ TEST_F(ReadingModesTest, ThePlayerCutsAPlayingVoiceUnlessInputIsLocked) {
 }
 
 TEST_F(ReadingModesTest, MusicAboveId130PassesAndOtherMusicWaitsForItsRequest) {
-    CScriptEngine& engine = Load({Rec(54, 131), Rec(54, 5), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcMusic, 131), Rec(kEvSrcMusic, 5), Rec(kEvSrcEnd)});
     EXPECT_EQ(engine.Flags() & kBgmRequested, 0u);
     EXPECT_TRUE(engine.WaitTest(nullptr));
     EXPECT_EQ(engine.Advance(), kStepGoOn);
@@ -169,7 +170,7 @@ TEST_F(ReadingModesTest, FlashesRunTheirFramesWithTheirOpacities) {
 }
 
 TEST_F(ReadingModesTest, AFadeCommandPasses21FramesAfterItsFadeReachedTheColour) {
-    CScriptEngine& engine = Load({Rec(20, 64), Rec(kEvSrcEnd)});  // a fade of 3 frames
+    CScriptEngine& engine = Load({Rec(kEvSrcFadeOutBlack, 64), Rec(kEvSrcEnd)});  // a fade of 3 frames
     int held = 0;
     for (int frame = 1; frame <= 100; ++frame) {
         DrawScreenFade();
@@ -199,7 +200,8 @@ TEST_F(ReadingModesTest, TheSectionEndActsOnTheWorldMapResult) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.autoOn << " " << row.screen);
         Clear();
-        CScriptEngine& engine = Load({Rec(18), Rec(15, 0, 9), Line(0, "after the map"), Choice(2), Rec(kEvSrcEnd)});
+        CScriptEngine& engine = Load({Rec(kEvSrcKeptSetting18), Rec(kEvSrcSectionEnd, 0, 9),
+                                      Line(kEvSrcLine, "after the map"), Choice(2), Rec(kEvSrcEnd)});
         if (row.autoOn) MtA::RunState::Instance()->Push(MtA::kRunAuto);
         ASSERT_EQ(engine.Advance(), kStepGoOn);
         EXPECT_EQ((engine.Flags() & kAutoAtSectionEnd) != 0, row.autoOn);
@@ -217,7 +219,7 @@ TEST_F(ReadingModesTest, TheSectionEndActsOnTheWorldMapResult) {
 }
 
 TEST_F(ReadingModesTest, CancelInHelpModeOnAChoiceLeavesHelpWithoutChoosing) {
-    CScriptEngine& engine = Load({Choice(3), Rec(47, 12, 13, 14), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Choice(3), Rec(kEvSrcApplyChoice, 12, 13, 14), Rec(kEvSrcEnd)});
     PressActions(ActionBit(kActionHelp));
     EXPECT_FALSE(engine.Update(nullptr));
     EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunHelpPage)) << "the help key opened the page";
@@ -237,7 +239,7 @@ TEST_F(ReadingModesTest, HelpIsRefusedWhenDisabledOrInputIsLocked) {
     for (uint32_t flag : {kHelpDisabled, kInputLocked}) {
         SCOPED_TRACE(flag);
         Clear();
-        CScriptEngine& engine = Load({Line(0, "a line"), Rec(kEvSrcEnd)});
+        CScriptEngine& engine = Load({Line(kEvSrcLine, "a line"), Rec(kEvSrcEnd)});
         engine.SetFlags(engine.Flags() | flag);
         PressActions(ActionBit(kActionHelp));
         EXPECT_FALSE(engine.CheckHelpMode(nullptr, engine.Source()->Current()));
@@ -253,7 +255,8 @@ TEST_F(ReadingModesTest, ALineAlreadyInTheRecentLogIsNotAddedAgainByTheSkipScan)
     testsupport::LoadMasterDataInMemory(set);
     char code[] = "PL_FIXED";
     CScriptEngine& engine =
-        Load({Line(0, "first", code), Line(1, "second", code), Choice(2), Rec(47, 12, 13), Rec(kEvSrcEnd)});
+        Load({Line(kEvSrcLine, "first", code), Line(kEvSrcLine + 1, "second", code), Choice(2),
+              Rec(kEvSrcApplyChoice, 12, 13), Rec(kEvSrcEnd)});
     vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
     ASSERT_EQ(lines.LastIndex(), 0);
     EXPECT_FALSE(engine.AddToRecentLog(&stream_[0])) << "the same person, text and record";
@@ -265,15 +268,15 @@ TEST_F(ReadingModesTest, ALineAlreadyInTheRecentLogIsNotAddedAgainByTheSkipScan)
     EXPECT_EQ(lines.Record(1)->table, &stream_[1]);
     EXPECT_EQ(lines.Record(2)->table, &stream_[2]);
 
-    EvSrcRecord unlogged = Line(2, "unlogged", code);
+    EvSrcRecord unlogged = Line(kEvSrcLine + 2, "unlogged", code);
     unlogged.value6 = kUnloggedLine;
     EXPECT_FALSE(engine.AddToRecentLog(&unlogged));
     EvSrcRecord copy = stream_[0];
     EXPECT_TRUE(engine.AddToRecentLog(&copy)) << "the same text from another record";
     char unknown[] = "PL_NOBODY";
-    EvSrcRecord stranger = Line(0, "who?", unknown);
+    EvSrcRecord stranger = Line(kEvSrcLine, "who?", unknown);
     EXPECT_FALSE(engine.AddToRecentLog(&stranger)) << "a speaker the table does not know";
-    EvSrcRecord narration = Line(0, "narration");
+    EvSrcRecord narration = Line(kEvSrcLine, "narration");
     EXPECT_TRUE(engine.AddToRecentLog(&narration)) << "a line without a speaker";
     EXPECT_EQ(lines.LastIndex(), 4);
     nox1::mt::CacheIdInfo::DestroyInstance();
@@ -281,7 +284,7 @@ TEST_F(ReadingModesTest, ALineAlreadyInTheRecentLogIsNotAddedAgainByTheSkipScan)
 }
 
 TEST_F(ReadingModesTest, TheMapBackLogOpensOverTheRecentLinesOnceThereAreTwo) {
-    CScriptEngine& engine = Load({Line(0, "first"), Line(0, "second"), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Line(kEvSrcLine, "first"), Line(kEvSrcLine, "second"), Rec(kEvSrcEnd)});
     EXPECT_TRUE(engine.OpenBackLogAt(&stream_[0], engine.Source()->Start()));
     EXPECT_EQ(ns_Mt::CBackLog::Instance()->Newest(), &stream_[0]) << "one recent line: the stream itself";
     DestroyBackLog();
@@ -295,7 +298,7 @@ TEST_F(ReadingModesTest, TheMapBackLogOpensOverTheRecentLinesOnceThereAreTwo) {
 }
 
 TEST_F(ReadingModesTest, TheDescKeyOpensTheBackLogAtACompleteLineAndItsUpdateClosesIt) {
-    CScriptEngine& engine = Load({Line(0, "only"), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Line(kEvSrcLine, "only"), Rec(kEvSrcEnd)});
     CompleteLine(engine);
     PressActions(ActionBit(kActionDesc));
     EXPECT_FALSE(engine.RunReadingModes(nullptr));
@@ -311,7 +314,7 @@ TEST_F(ReadingModesTest, TheDescKeyOpensTheBackLogAtACompleteLineAndItsUpdateClo
 }
 
 TEST_F(ReadingModesTest, KeywordPositionsLastAFrameExceptWhileTheBackLogIsOpen) {
-    CScriptEngine& engine = Load({Line(0, "a $kwbword$kwe"), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Line(kEvSrcLine, "a $kwbword$kwe"), Rec(kEvSrcEnd)});
     MtA::CSaveKeywordPos& store = *MtA::CSaveKeywordPos::Instance();
     const MessageTextStyle style;
     ASSERT_EQ(store.Add("word", style, 1, 2), MtA::CSaveKeywordPos::kStored);
@@ -332,7 +335,7 @@ TEST_F(ReadingModesTest, HoldingFastForwardPassesLinesAndShowsPersonsWithoutFadi
     MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
     vela::mt::Person* person = MtA::GlobalStuff::Instance()->GetOrCreatePerson(0);
     ASSERT_NE(person, nullptr);
-    CScriptEngine& engine = Load({Line(0, "one"), Line(0, "two"), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Line(kEvSrcLine, "one"), Line(kEvSrcLine, "two"), Rec(kEvSrcEnd)});
     CompleteLine(engine);
     EXPECT_FALSE(engine.WaitTest(nullptr)) << "no key";
     EXPECT_FALSE(person->Has(vela::mt::Person::kInstant));
@@ -354,7 +357,8 @@ TEST_F(ReadingModesTest, HoldingFastForwardPassesLinesAndShowsPersonsWithoutFadi
 
 TEST_F(ReadingModesTest, TheSkipKeyStopsAtTheNextChoiceAndReplaysTheSettingsBeforeIt) {
     CScriptEngine& engine =
-        Load({Line(0, "one"), Rec(39, 3), Line(0, "two"), Choice(2), Rec(47, 12, 13), Rec(kEvSrcEnd)});
+        Load({Line(kEvSrcLine, "one"), Rec(kEvSrcColourFilterOn, 3), Line(kEvSrcLine, "two"), Choice(2),
+              Rec(kEvSrcApplyChoice, 12, 13), Rec(kEvSrcEnd)});
     CompleteLine(engine);
     PressActions(ActionBit(kActionSkip));
     EXPECT_FALSE(engine.Update(nullptr));
@@ -364,18 +368,18 @@ TEST_F(ReadingModesTest, TheSkipKeyStopsAtTheNextChoiceAndReplaysTheSettingsBefo
     // The replay runs the kept filter, then ends at the choice.
     PressActions(0);
     std::vector<int32_t> types;
-    for (int frame = 0; frame < 600 && EvSrcTypeOf(source.Current()) != 10; ++frame) {
+    for (int frame = 0; frame < 600 && EvSrcTypeOf(source.Current()) != kEvSrcChoice; ++frame) {
         types.push_back(EvSrcTypeOf(source.Current()));
         DrawScreenFade();
         engine.Update(nullptr);
     }
-    EXPECT_EQ(EvSrcTypeOf(source.Current()), 10);
+    EXPECT_EQ(EvSrcTypeOf(source.Current()), kEvSrcChoice);
     EXPECT_NE(std::find(types.begin(), types.end(), 39), types.end()) << "the filter was replayed";
     EXPECT_NE(engine.Flags() & kColourFilterOn, 0u);
 }
 
 TEST_F(ReadingModesTest, TheLongSkipAlsoStartsTheEventSkip) {
-    CScriptEngine& engine = Load({Line(0, "one"), Choice(2), Rec(47, 12, 13), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Line(kEvSrcLine, "one"), Choice(2), Rec(kEvSrcApplyChoice, 12, 13), Rec(kEvSrcEnd)});
     CompleteLine(engine);
     PressActions(ActionBit(kActionSkipLong));
     EXPECT_FALSE(engine.Update(nullptr));

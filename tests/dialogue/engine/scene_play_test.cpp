@@ -82,9 +82,10 @@ protected:
 };
 
 TEST_F(ScenePlayTest, LinesWaitForOkAndTheChoiceSetsTheFlagOfTheOptionChosen) {
-    EvSrcRecord choice = Line(10, "Left\nMiddle\nRight");
+    EvSrcRecord choice = Line(kEvSrcChoice, "Left\nMiddle\nRight");
     choice.value6 = 3;
-    CScriptEngine& engine = Start({Line(0, "Mira「Ready?」"), choice, MakeEvSrcRecord(47, 20, 21, 22),
+    CScriptEngine& engine = Start({Line(kEvSrcLine, "Mira「Ready?」"),
+                                   choice, MakeEvSrcRecord(kEvSrcApplyChoice, 20, 21, 22),
                                    MakeEvSrcRecord(kEvSrcEnd)});
     ASSERT_TRUE(UntilLineWaits());
     for (int frame = 0; frame < 30; ++frame) EXPECT_FALSE(engine.Update(&context_));
@@ -110,7 +111,8 @@ TEST_F(ScenePlayTest, LinesWaitForOkAndTheChoiceSetsTheFlagOfTheOptionChosen) {
 }
 
 TEST_F(ScenePlayTest, TheSpeedKeySwitchesAutoAdvanceOnAndItsActionOff) {
-    CScriptEngine& engine = Start({Line(0, "Mira「One.」"), Line(0, "Mira「Two.」"), Line(0, "Mira「Three.」"),
+    CScriptEngine& engine = Start({Line(kEvSrcLine, "Mira「One.」"), Line(kEvSrcLine, "Mira「Two.」"),
+                                   Line(kEvSrcLine, "Mira「Three.」"),
                                    MakeEvSrcRecord(kEvSrcEnd)});
     ASSERT_TRUE(UntilLineWaits());
     EXPECT_FALSE(Frame(ActionBit(kActionSkipFaster)));
@@ -136,7 +138,7 @@ TEST_F(ScenePlayTest, TheSpeedKeySwitchesAutoAdvanceOnAndItsActionOff) {
 
 TEST_F(ScenePlayTest, ARememberedSpeedSwitchesAutoAdvanceBackOnAtThatLevel) {
     SetRememberedAutoSpeed(3);
-    Start({Line(0, "Mira「One.」"), Line(0, "Mira「Two.」"), MakeEvSrcRecord(kEvSrcEnd)});
+    Start({Line(kEvSrcLine, "Mira「One.」"), Line(kEvSrcLine, "Mira「Two.」"), MakeEvSrcRecord(kEvSrcEnd)});
     ASSERT_TRUE(UntilLineWaits());
     EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunAuto)) << "switched on without a key";
     EXPECT_EQ(MtA::AutoRun::Instance()->GetSpeedLevel(), 3);

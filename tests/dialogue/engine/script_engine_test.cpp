@@ -125,12 +125,16 @@ TEST_F(ScriptEngineTest, TypesWithoutAnEntryEndTheSceneAndTheOthersGoOn) {
                               114, 115, 116, 117, 118, 119, 120, 121, 123, 127, 128, 500};
     for (int32_t type : ending) {
         SCOPED_TRACE(type);
-        CScriptEngine& engine = Load({Rec(type), Rec(18), Rec(kEvSrcEnd)});
+        CScriptEngine& engine = Load({Rec(type), Rec(kEvSrcKeptSetting18), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepEnded);
     }
     // Waits and markers, and commands that act, carry on.
-    const int32_t goingOn[] = {18, 22, 30, 31, 42, 46, 59, 60, 61, 62, 63, 82, 86, 87, 91, 93, 95, 100, 106, 107,
-                               124};
+    const int32_t goingOn[] = {kEvSrcKeptSetting18, kEvSrcHideAll, kEvSrcSkipKeyPause, kEvSrcSkipStop,
+                               kEvSrcCloseGroup, kEvSrcEndProtagonistBlock, kEvSrcWaitVoice, kEvSrcKeyWait,
+                               kEvSrcKeyWaitSweep, kEvSrcKeyWaitPulse, kEvSrcCountdown, kEvSrcUnmarkedNext,
+                               kEvSrcBustList, kEvSrcBustListEnd, kEvSrcWaitVoiceEnd, kEvSrcKeywordList,
+                               kEvSrcCutVoice, kEvSrcNothing, kEvSrcWaitVoiceEndFirm, kEvSrcPass,
+                               kEvSrcKeptSetting124};
     for (int32_t type : goingOn) {
         SCOPED_TRACE(type);
         CScriptEngine& engine = Load({Rec(type), Rec(kEvSrcEnd)});
@@ -139,14 +143,15 @@ TEST_F(ScriptEngineTest, TypesWithoutAnEntryEndTheSceneAndTheOthersGoOn) {
 }
 
 TEST_F(ScriptEngineTest, TheReplayEndRecordInTheStreamEndsTheScene) {
-    CScriptEngine& engine = Load({Rec(18), Rec(kEvSrcEndReplay), Rec(18), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcKeptSetting18), Rec(kEvSrcEndReplay), Rec(kEvSrcKeptSetting18),
+                                  Rec(kEvSrcEnd)});
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_EQ(engine.Advance(), kStepEnded);
     EXPECT_FALSE(CEvSrcDataManager::Instance()->IsReplaying());
 }
 
 TEST_F(ScriptEngineTest, TheEndClearsTheLineAndSkipFlagsAndTheTint) {
-    CScriptEngine& engine = Load({Rec(49, 1), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcTint, 1), Rec(kEvSrcEnd)});
     EXPECT_EQ(engine.Step(), kStepGoOn);
     engine.SetFlags(engine.Flags() | kClearedAtEnd | kInputLocked);
     engine.SetShown(1);
@@ -160,7 +165,8 @@ TEST_F(ScriptEngineTest, TheEndClearsTheLineAndSkipFlagsAndTheTint) {
 }
 
 TEST_F(ScriptEngineTest, TintCommandSetsTheFlagForItsTwoTintsAndOtherwiseOnlyClearsIt) {
-    CScriptEngine& engine = Load({Rec(49, 1), Rec(49, 3), Rec(49, 2), Rec(49, 0), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcTint, 1), Rec(kEvSrcTint, 3), Rec(kEvSrcTint, 2), Rec(kEvSrcTint, 0),
+                                  Rec(kEvSrcEnd)});
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_NE(engine.Flags() & kTintOn, 0u);
     EXPECT_EQ(engine.Advance(), kStepGoOn);
@@ -178,9 +184,12 @@ TEST_F(ScriptEngineTest, FadeLengthsAndColours) {
         int frames;
         uint32_t colour;
     } cases[] = {
-        {20, 1, 120, 0xFF000000u}, {20, 2, 92, 0xFF000000u}, {20, 3, 15, 0xFF000000u},  {20, 4, 60, 0xFF000000u},
-        {20, 16, 30, 0xFF000000u}, {20, 64, 3, 0xFF000000u}, {20, 100, 1, 0xFF000000u}, {20, 101, 1, 0xFF000000u},
-        {20, 0, 15, 0xFF000000u},  {37, 4, 60, 0xFFFFFFFFu}, {101, 16, 30, 0xFF0101FEu},
+        {kEvSrcFadeOutBlack, 1, 120, 0xFF000000u},  {kEvSrcFadeOutBlack, 2, 92, 0xFF000000u},
+        {kEvSrcFadeOutBlack, 3, 15, 0xFF000000u},   {kEvSrcFadeOutBlack, 4, 60, 0xFF000000u},
+        {kEvSrcFadeOutBlack, 16, 30, 0xFF000000u},  {kEvSrcFadeOutBlack, 64, 3, 0xFF000000u},
+        {kEvSrcFadeOutBlack, 100, 1, 0xFF000000u},  {kEvSrcFadeOutBlack, 101, 1, 0xFF000000u},
+        {kEvSrcFadeOutBlack, 0, 15, 0xFF000000u},   {kEvSrcFadeOutWhite, 4, 60, 0xFFFFFFFFu},
+        {kEvSrcFadeOutRed, 16, 30, 0xFF0101FEu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.parameter);
@@ -196,7 +205,8 @@ TEST_F(ScriptEngineTest, FadeLengthsAndColours) {
 }
 
 TEST_F(ScriptEngineTest, AFadeBackRunsOnlyFromAHeldFade) {
-    CScriptEngine& engine = Load({Rec(36, 4), Rec(101, 1), Rec(102, 64), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcFadeInBlack, 4), Rec(kEvSrcFadeOutRed, 1), Rec(kEvSrcFadeInRed, 64),
+                                  Rec(kEvSrcEnd)});
     EXPECT_EQ(Run(engine, 0), kStepGoOn);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff) << "nothing held";
     EXPECT_EQ(engine.Advance(), kStepGoOn);
@@ -242,7 +252,8 @@ TEST(PseudoTimerTest, AllocationTickingAndRefusal) {
 }
 
 TEST_F(ScriptEngineTest, TimedWaitsTakeATimerSlotAndFreeThePreviousOne) {
-    CScriptEngine& engine = Load({Rec(96, 2), Rec(96, 1), Rec(96, 0), Rec(32, 1), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcTimerWaitFirm, 2), Rec(kEvSrcTimerWaitFirm, 1),
+                                  Rec(kEvSrcTimerWaitFirm, 0), Rec(kEvSrcTimerWait, 1), Rec(kEvSrcEnd)});
     CPseudoTimer& timer = *CPseudoTimer::Instance();
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_EQ(engine.TimerSlot(), 0);
@@ -275,7 +286,7 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
         SCOPED_TRACE(c.wait);
         Clear();
         testsupport::ResetWorldMapScreen();
-        CScriptEngine& engine = Load({Rec(63, 40), Rec(15, 0, 9), Rec(kEvSrcEnd)});
+        CScriptEngine& engine = Load({Rec(kEvSrcCountdown, 40), Rec(kEvSrcSectionEnd, 0, 9), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepGoOn);
         engine.SetChoiceResult(1);
         engine.SetFlags(engine.Flags() | kFadeHeld | kKeywordOpen | kKeywordRunning | kInputLocked | kForcedAuto);
@@ -305,26 +316,26 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
 
 TEST_F(ScriptEngineTest, GameFlagCommandsSetOnlyFlagsScriptsMayName) {
     struct Case {
-        int32_t type;    // 65 sets its first number; 47 the number of the chosen option
+        int32_t type;    // kEvSrcSetFlag sets its first number; kEvSrcApplyChoice the number of the chosen option
         int32_t choice;  // the engine's choice result
         int64_t numbers[3];
         int32_t set;     // the flag expected set, -1 none
     } cases[] = {
-        {65, -1, {1158, 0, 0}, 1158},
-        {65, -1, {1159, 0, 0}, -1},
-        {65, -1, {-1, 0, 0}, -1},
-        {47, 0, {12, 13, 14}, 12},
-        {47, 1, {12, 13, 14}, 13},
-        {47, 2, {12, 13, 14}, 14},
-        {47, 2, {12, 13, 1200}, -1},
-        {47, 1, {12, -4, 14}, -1},
-        {47, -1, {12, 13, 14}, -1},  // no choice made
+        {kEvSrcSetFlag, -1, {1158, 0, 0}, 1158},
+        {kEvSrcSetFlag, -1, {1159, 0, 0}, -1},
+        {kEvSrcSetFlag, -1, {-1, 0, 0}, -1},
+        {kEvSrcApplyChoice, 0, {12, 13, 14}, 12},
+        {kEvSrcApplyChoice, 1, {12, 13, 14}, 13},
+        {kEvSrcApplyChoice, 2, {12, 13, 14}, 14},
+        {kEvSrcApplyChoice, 2, {12, 13, 1200}, -1},
+        {kEvSrcApplyChoice, 1, {12, -4, 14}, -1},
+        {kEvSrcApplyChoice, -1, {12, 13, 14}, -1},  // no choice made
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.choice << " " << c.numbers[0] << " " << c.numbers[1]);
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
         CScriptEngine& engine =
-            Load({Rec(18), Rec(c.type, c.numbers[0], c.numbers[1], c.numbers[2]), Rec(kEvSrcEnd)});
+            Load({Rec(kEvSrcKeptSetting18), Rec(c.type, c.numbers[0], c.numbers[1], c.numbers[2]), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepGoOn);
         engine.SetChoiceResult(c.choice);
         EXPECT_EQ(engine.Advance(), kStepGoOn);
@@ -335,7 +346,7 @@ TEST_F(ScriptEngineTest, GameFlagCommandsSetOnlyFlagsScriptsMayName) {
 }
 
 TEST_F(ScriptEngineTest, FlashesSetTheWidgetOpaque) {
-    CScriptEngine& engine = Load({Rec(64), Rec(103), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcFlashWhite), Rec(kEvSrcFlashRed), Rec(kEvSrcEnd)});
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_EQ(engine.FlashFrame(), 0);
     EXPECT_EQ(engine.FlashColour(), 0xFFFFFFu);
@@ -347,7 +358,8 @@ TEST_F(ScriptEngineTest, FlashesSetTheWidgetOpaque) {
 
 TEST_F(ScriptEngineTest, VibrationIsShortenedUnderFastForward) {
     MtA::GlobalStuff::Instance()->SetFastForward(1);
-    CScriptEngine& engine = Load({Rec(50, 1, 6, 9), Rec(50, 2, 6, 3), Rec(51), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcVibration, 1, 6, 9), Rec(kEvSrcVibration, 2, 6, 3),
+                                  Rec(kEvSrcStopVibration), Rec(kEvSrcEnd)});
     CVibPicture& vib = static_cast<BGDrawer*>(MtA::GetSDemoBGDrawer())->Vibrator();
     struct Expected {
         bool active;
@@ -367,9 +379,9 @@ TEST_F(ScriptEngineTest, MessageLinesGoToTheEventFunctionAndMapLinesToTheRecentL
     for (bool demo : {false, true}) {
         SCOPED_TRACE(demo ? "story demo" : "map dialogue");
         vela::mt::ResetRecentLines();
-        EvSrcRecord line = Rec(7, 3);
+        EvSrcRecord line = Rec(kEvSrcQuickLine + 2, 3);
         line.text = "a line";
-        CScriptEngine& engine = Load({line, Rec(125), Rec(kEvSrcEnd)}, demo);
+        CScriptEngine& engine = Load({line, Rec(kEvSrcClearScreenAtEnd), Rec(kEvSrcEnd)}, demo);
         EXPECT_EQ(engine.Step(), kStepGoOn);
         EXPECT_EQ(engine.Shown(), 1);
         EXPECT_EQ(engine.Block().type, 2) << "type 7 is a line at position 2";
@@ -387,9 +399,10 @@ TEST_F(ScriptEngineTest, MessageLinesGoToTheEventFunctionAndMapLinesToTheRecentL
 }
 
 TEST_F(ScriptEngineTest, TheKeywordBackupKeepsTheLastUnnamedLine) {
-    EvSrcRecord choice = Rec(11);
+    EvSrcRecord choice = Rec(kEvSrcChoice + 1);
     choice.value6 = 2;
-    CScriptEngine& engine = Load({Rec(6), Rec(18), Rec(2), Rec(8), choice, Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcQuickLine + 1), Rec(kEvSrcKeptSetting18), Rec(kEvSrcLine + 2),
+                                  Rec(kEvSrcQuickLine + 3), choice, Rec(kEvSrcEnd)});
     ns_Mt::CBackupKeywordEvent& backup = *ns_Mt::CBackupKeywordEvent::Instance();
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_EQ(backup.Kept(), &stream_[0]);
@@ -405,7 +418,7 @@ TEST_F(ScriptEngineTest, TheKeywordBackupKeepsTheLastUnnamedLine) {
 
 TEST_F(ScriptEngineTest, AFrameBroadcastsTheRedrawEventsOnlyWhenSomethingChanged) {
     // A line at position 0 (not among the types that redraw every frame) and a fade (among them).
-    for (int32_t type : {0, 20}) {
+    for (int32_t type : {kEvSrcLine, kEvSrcFadeOutBlack}) {
         SCOPED_TRACE(type);
         CScriptEngine& engine = Load({Rec(type, 1), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepGoOn);
@@ -416,18 +429,18 @@ TEST_F(ScriptEngineTest, AFrameBroadcastsTheRedrawEventsOnlyWhenSomethingChanged
         g_events.clear();
         EXPECT_FALSE(engine.Update(nullptr));
         engine.RememberCurrent();
-        EXPECT_EQ(g_events, type == 0 ? "1" : "1268");
+        EXPECT_EQ(g_events, type == kEvSrcLine ? "1" : "1268");
     }
 }
 
 TEST_F(ScriptEngineTest, RecordsThatPassEndTheSceneThroughUpdate) {
-    CScriptEngine& engine = Load({Rec(63, 3), Rec(18), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcCountdown, 3), Rec(kEvSrcKeptSetting18), Rec(kEvSrcEnd)});
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_EQ(engine.Countdown(), 3);
     EXPECT_FALSE(engine.Update(nullptr));
     EXPECT_FALSE(engine.Update(nullptr));
-    EXPECT_FALSE(engine.Update(nullptr)) << "the countdown reached 0: 18 runs";
-    EXPECT_TRUE(engine.Update(nullptr)) << "18 passes: the end record";
+    EXPECT_FALSE(engine.Update(nullptr)) << "the countdown reached 0: the kept setting runs";
+    EXPECT_TRUE(engine.Update(nullptr)) << "the kept setting passes: the end record";
 }
 
 TEST_F(ScriptEngineTest, StateCommandsSetAndClearTheirEngineFlags) {
@@ -436,22 +449,22 @@ TEST_F(ScriptEngineTest, StateCommandsSetAndClearTheirEngineFlags) {
         uint32_t set;
         uint32_t clear;
     } cases[] = {
-        {{Rec(74)}, kInputLocked, 0},
-        {{Rec(74), Rec(75)}, 0, kInputLocked},
-        {{Rec(76)}, kForcedAuto, 0},
-        {{Rec(76), Rec(77)}, 0, kForcedAuto},
-        {{Rec(88)}, kSkipHeldTypes, 0},
-        {{Rec(97, 1)}, kBackLogFromKeyword, 0},
-        {{Rec(97, 2)}, 0, kBackLogFromKeyword},
-        {{Rec(98)}, kHoldSkipVoices, 0},
-        {{Rec(98), Rec(99)}, 0, kHoldSkipVoices},
-        {{Rec(104, 5)}, kHelpDisabled, kFastForwardDisabled},
-        {{Rec(104, 6)}, kFastForwardDisabled, kHelpDisabled},
-        {{Rec(104, 6), Rec(104, 7)}, 0, kFastForwardDisabled},
-        {{Rec(48)}, kNamesPending, 0},
-        {{Rec(39, 3)}, kColourFilterOn, 0},
-        {{Rec(39, 3), Rec(40, 3)}, 0, kColourFilterOn},
-        {{Rec(56)}, 10u << kMusicStopShift, 0},
+        {{Rec(kEvSrcLockInput)}, kInputLocked, 0},
+        {{Rec(kEvSrcLockInput), Rec(kEvSrcUnlockInput)}, 0, kInputLocked},
+        {{Rec(kEvSrcForceAuto)}, kForcedAuto, 0},
+        {{Rec(kEvSrcForceAuto), Rec(kEvSrcEndForcedAuto)}, 0, kForcedAuto},
+        {{Rec(kEvSrcSkipHeldTypes)}, kSkipHeldTypes, 0},
+        {{Rec(kEvSrcBackLogFromKeyword, 1)}, kBackLogFromKeyword, 0},
+        {{Rec(kEvSrcBackLogFromKeyword, 2)}, 0, kBackLogFromKeyword},
+        {{Rec(kEvSrcHoldSkipVoices)}, kHoldSkipVoices, 0},
+        {{Rec(kEvSrcHoldSkipVoices), Rec(kEvSrcReleaseSkipVoices)}, 0, kHoldSkipVoices},
+        {{Rec(kEvSrcKeyLocks, 5)}, kHelpDisabled, kFastForwardDisabled},
+        {{Rec(kEvSrcKeyLocks, 6)}, kFastForwardDisabled, kHelpDisabled},
+        {{Rec(kEvSrcKeyLocks, 6), Rec(kEvSrcKeyLocks, 7)}, 0, kFastForwardDisabled},
+        {{Rec(kEvSrcNameEntry)}, kNamesPending, 0},
+        {{Rec(kEvSrcColourFilterOn, 3)}, kColourFilterOn, 0},
+        {{Rec(kEvSrcColourFilterOn, 3), Rec(kEvSrcColourFilterOff, 3)}, 0, kColourFilterOn},
+        {{Rec(kEvSrcStopMusic)}, 10u << kMusicStopShift, 0},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(testing::Message() << EvSrcTypeOf(&c.stream.back()) << " " << EvSrcParam(c.stream.back(), 2));
@@ -465,7 +478,7 @@ TEST_F(ScriptEngineTest, StateCommandsSetAndClearTheirEngineFlags) {
 }
 
 TEST_F(ScriptEngineTest, ForcedAutoAdvanceIsAModeOfTheRunState) {
-    CScriptEngine& engine = Load({Rec(76), Rec(77), Rec(kEvSrcEnd)});
+    CScriptEngine& engine = Load({Rec(kEvSrcForceAuto), Rec(kEvSrcEndForcedAuto), Rec(kEvSrcEnd)});
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunForcedAuto));
     EXPECT_EQ(engine.Advance(), kStepGoOn);
@@ -478,10 +491,10 @@ TEST_F(ScriptEngineTest, ALineRightAfterType82DoesNotMeetItsPerson) {
     std::span<uint8_t> seen = seen_bits::CharacterBits();
     std::fill(seen.begin(), seen.end(), uint8_t{0});
     char code[] = "PL_FIXED";
-    CScriptEngine& after82 = Load({Rec(82), Line(0, code), Rec(kEvSrcEnd)});
+    CScriptEngine& after82 = Load({Rec(kEvSrcUnmarkedNext), Line(kEvSrcLine, code), Rec(kEvSrcEnd)});
     EXPECT_EQ(Run(after82, 1), kStepGoOn);
     EXPECT_FALSE(IsPilotSeen(contentkit::kDemoFixedPilotId));
-    CScriptEngine& plain = Load({Rec(18), Line(0, code), Rec(kEvSrcEnd)});
+    CScriptEngine& plain = Load({Rec(kEvSrcKeptSetting18), Line(kEvSrcLine, code), Rec(kEvSrcEnd)});
     EXPECT_EQ(Run(plain, 1), kStepGoOn);
     EXPECT_TRUE(IsPilotSeen(contentkit::kDemoFixedPilotId));
     nox1::mt::CacheIdInfo::DestroyInstance();
@@ -495,12 +508,13 @@ TEST_F(ScriptEngineTest, TheNextScenesFirstLineReadsNothingOfTheFreedSceneBefore
     std::span<uint8_t> seen = seen_bits::CharacterBits();
     std::fill(seen.begin(), seen.end(), uint8_t{0});
     char code[] = "PL_FIXED";
-    auto before = std::make_unique<std::vector<EvSrcRecord>>(std::vector<EvSrcRecord>{Rec(82), Rec(kEvSrcEnd)});
+    auto before = std::make_unique<std::vector<EvSrcRecord>>(std::vector<EvSrcRecord>{Rec(kEvSrcUnmarkedNext),
+        Rec(kEvSrcEnd)});
     std::unique_ptr<CScriptEngine> engine = MakeSceneEngine(*before, false);
     EXPECT_EQ(engine->Step(), kStepGoOn);
     before.reset();  // the scene's data goes, as a later scene's load frees it
 
-    std::vector<EvSrcRecord> next = {Line(0, code), Rec(kEvSrcEnd)};
+    std::vector<EvSrcRecord> next = {Line(kEvSrcLine, code), Rec(kEvSrcEnd)};
     const rask::mt::ScriptTableEntry table[] = {{next.data(), 7}, {nullptr, 0}};
     ASSERT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(table, 0, 7, false));
     EXPECT_EQ(engine->Step(), kStepGoOn);
@@ -514,8 +528,10 @@ TEST_F(ScriptEngineTest, BustPreloadRegistersTheLinesBetweenItsMarkers) {
     nox1::mt::CacheIdInfo::DestroyInstance();
     char code[] = "PL_FIXED";
     char unknown[] = "PL_NOBODY";
-    CScriptEngine& engine = Load({Rec(85), Line(0, code, 3), Rec(86), Line(0, code, 45), Line(7, code, 7),
-                                  Line(1, unknown, 8), Line(2, code, 9), Rec(87), Line(0, code, 11),
+    CScriptEngine& engine = Load({Rec(kEvSrcBustPreload), Line(kEvSrcLine, code, 3), Rec(kEvSrcBustList),
+                                  Line(kEvSrcLine, code, 45), Line(kEvSrcQuickLine + 2, code, 7),
+                                  Line(kEvSrcLine + 1, unknown, 8), Line(kEvSrcLine + 2, code, 9),
+                                      Rec(kEvSrcBustListEnd), Line(kEvSrcLine, code, 11),
                                   Rec(kEvSrcEnd)});
     EXPECT_EQ(engine.Step(), kStepGoOn);
     const MtA::PoolRawBustData& pool = *MtA::PoolRawBustData::Instance();
