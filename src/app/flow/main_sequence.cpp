@@ -213,7 +213,7 @@ bool StepTitlePhase(double elapsed) {
     case kSeqTitleLoad: {
         const int result = TitleLoadStep();
         if (result == 5) {
-            SetMapSequenceState(7, 64);
+            SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
         } else if (result == 7) {
             TitleReturn();
         }
@@ -317,7 +317,7 @@ bool StepScenarioPhase(double elapsed) {
     case kSeqSameScenarioLoad:
         if (PollScenarioStart(kSeqSameScenarioLoad) == 1) {
             EnterMapLoop();
-            SetMapSequenceState(0, 64);
+            SetMapSequenceState(kMapSeqStageStart, kMapSeqKeepContinue);
         }
         return true;
     case kSeqMapLoop:

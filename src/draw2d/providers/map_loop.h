@@ -1,6 +1,8 @@
 // The in-game map loop and the map view as the main sequence drives them.
 #pragma once
 
+#include "draw2d/providers/map_sequence_states.h"
+
 struct TagMapState;
 
 // One frame of the map loop (main-sequence state 58): the effect slots, the map view's frame, the script blur under
@@ -12,7 +14,8 @@ int MapLoop(double elapsedSeconds);
 int EnterMapLoop();
 // Whether the map loop has been entered since the last reset.
 bool IsMapActive();
-// Sets the inner map sequence state and its continue-to state (64 keeps the current one). Returns 0.
+// Sets the inner map sequence state and its continue-to state (kMapSeqKeepContinue keeps the current one).
+// Returns 0.
 int SetMapSequenceState(int state, int continueTo);
 // Clear and set the map view's hidden flag, mirrored in bit 0 of the 2D layer's aspect-bar flags (the side bars):
 // a hidden view is neither drawn nor has its camera moved.

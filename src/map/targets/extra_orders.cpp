@@ -29,7 +29,6 @@ using rask::mt::TagDun;
 
 constexpr int32_t kFirstOrderRule = kMapTargetDCommandKind0;
 constexpr int32_t kFirstOrderEffect = 83;
-constexpr int32_t kMotionScanState = 23;
 constexpr uint16_t kDimmedAlpha = 128;
 constexpr int kGuideLineLimit = 8;
 constexpr const char* kGuideLayout = "KZFK_MapG_Dcom_1";
@@ -211,6 +210,6 @@ int FinishExtraOrder(KZT_UITask*, void* targetWindow) {
         rask::mt::LinkTagToCarrier(target, acting->Unit());
     }
     window->AddStateFlags(kTaskSuspended);
-    if (IsAnyMotionAvailable()) SetMapSequenceState(kMotionScanState, GetMapSequenceState());
+    if (IsAnyMotionAvailable()) SetMapSequenceState(kMapSeqMotionScan, GetMapSequenceState());
     return kTaskCloseToFocus;
 }

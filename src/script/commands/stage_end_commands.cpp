@@ -41,7 +41,6 @@ constexpr int32_t kSecondFlagGameOver = 0x1;
 constexpr int32_t kSecondFlagRetry = 0x2;
 
 constexpr int32_t kBgmFadeIndex = 1;
-constexpr int kMapStartState = 0;
 
 // Soft-reset reasons the stage ends post.
 constexpr uint32_t kReasonToTitle = 1;
@@ -169,7 +168,7 @@ int ScProcessStageStart(lua_State* state) {
     StageFlags() &= ~kStageFlagMapRunning;
     TakeRepeatPoint();
     rask::mt::StoreTagTable();
-    SetMapSequenceState(kMapStartState, kMapSeqKeepContinue);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqKeepContinue);
     return 0;
 }
 

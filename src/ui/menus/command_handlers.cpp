@@ -108,7 +108,7 @@ int OnPhaseEndConfirmed(KZT_UITask*) {
 
 // The end of a command's animation: the motion check, then back to the free cursor's menu or to the focus.
 int FinishCommandAnimation(KZT_UITask* window) {
-    if (IsAnyMotionAvailable()) SetMapSequenceState(23, 64);
+    if (IsAnyMotionAvailable()) SetMapSequenceState(kMapSeqMotionScan, kMapSeqKeepContinue);
     KZT_UITask* parent = window->parent;
     if (parent != nullptr && GetCommandMenuRow(parent) == kFreeCursorMenuRow) {
         window->parent = nullptr;
@@ -285,7 +285,7 @@ int32_t OpenSpiritItem(KZT_CommandMenuMng* menu, int32_t, void*) {
 
 int32_t EndUnitAction(KZT_CommandMenuMng* menu, int32_t, void*) {
     const bool target = menu->menuRow == kTargetCommandMenuRow || GetMapTaskMng().targetMenuLock != 0;
-    SetMapSequenceState(target ? 18 : 21, 64);
+    SetMapSequenceState(target ? kMapSeqResultWindows : kMapSeqPlayerActionEnd, kMapSeqKeepContinue);
     GetMapTaskMng().links[0] = menu->link;
     return kTaskCloseAll;
 }

@@ -529,7 +529,7 @@ void EndUnitActionForTask(KZT_UITask* task) {
     KZT_UITask* targetMenu = IsCommandMenuRow3(task) ? task
                                                       : KZT_UITask::FindAncestorByKind(task, kCommandMenuTask,
                                                                                        IsCommandMenuRow3);
-    SetMapSequenceState(targetMenu != nullptr ? 18 : 21, 64);
+    SetMapSequenceState(targetMenu != nullptr ? kMapSeqResultWindows : kMapSeqPlayerActionEnd, kMapSeqKeepContinue);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------------------------

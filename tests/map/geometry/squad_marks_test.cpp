@@ -100,7 +100,7 @@ TEST_F(SquadMarksTest, EnemyPiecesAreMarkedOccupiedAndListedBesideTheSquads) {
     EXPECT_EQ(shown->colourFlag, 0x13);
     EXPECT_EQ(hidden->colourFlag, 0x13);
     GetMapSequenceContext().actingSide = 2;
-    GetMapSequenceContext().state = 30;
+    GetMapSequenceContext().state = kMapSeqNextUnit;
     UpdateUnitSelectableFlags();
     EXPECT_EQ(GetTagSelectableMark(enemy), 1);
     EXPECT_EQ(shown->colourFlag, 0);

@@ -156,7 +156,7 @@ TEST_F(ComputerTurnsTest, StartMapAttackChoosesTheBattleStateBySideAnimationAndW
         GetMapWeaponAttack().kind = c.mapWeaponKind;
         GetMapWeaponAttack().weapon = &animated;
         GetBattlePrepState().SetAttacker(attacker, 0, 0);
-        SetMapSequenceState(11, 64);
+        SetMapSequenceState(kMapSeqResume, kMapSeqKeepContinue);
         StartMapAttack(c.animation, nullptr);
         const std::string what = "side " + std::to_string(c.side) + " animation " + std::to_string(c.animation) +
                                  " kind " + std::to_string(c.mapWeaponKind);

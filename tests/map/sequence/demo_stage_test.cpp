@@ -35,13 +35,15 @@ protected:
 TEST_F(DemoStageTest, ThePhasesRunThroughTheDemoSquadsInTheirOrder) {
     EXPECT_EQ(GetMapCellTerrainClass(3, 5), 1);
     EXPECT_TRUE(MapHasMixedTerrain());
-    SetMapSequenceState(0, 64);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqKeepContinue);
     std::vector<rask::mt::TagDun*> acted;
     for (int frame = 0; frame < 2000 && GetGameProgress().stageTurn == 0; ++frame) {
         if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
         MapLoop(1.0 / 60);
         rask::mt::TagDun* acting = GetMapSequenceContext().actingTag;
-        if (GetMapSequenceState() == 31 && (acted.empty() || acted.back() != acting)) acted.push_back(acting);
+        if (GetMapSequenceState() == kMapSeqComputerThink && (acted.empty() || acted.back() != acting)) {
+            acted.push_back(acting);
+        }
     }
     // The friendly squad in the ally phase, then the enemies by their pilots' order: 10, 20, 30.
     EXPECT_EQ(acted, (std::vector<rask::mt::TagDun*>{squads[2], squads[4], squads[5], squads[3]}));

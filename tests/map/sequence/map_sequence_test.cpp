@@ -166,7 +166,7 @@ TEST_F(MapSequenceTest, AStageStartsWithoutABannerAndTheTurnCounterAtZero) {
     Squad(0, 2, 2);
     MapCameraCtrl& camera = maptest::MakeMapCamera();
     camera.cursorShown = 0;
-    SetMapSequenceState(0, 64);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqKeepContinue);
     EXPECT_EQ(Walk(7), (std::vector<int32_t>{0, 1, 24, 2, 6, 7}));
     EXPECT_EQ(GetGameProgress().stageTurn, 0);
     EXPECT_TRUE(g_effects.started.empty());
@@ -189,9 +189,9 @@ TEST_F(MapSequenceTest, AStageStartsWithoutABannerAndTheTurnCounterAtZero) {
 TEST_F(MapSequenceTest, EndingThePlayerPhaseGoesToTheEnemyBannerOrToTheAllyPhase) {
     Squad(0, 2, 2);
     rask::mt::TagDun* enemy = Squad(4, 9, 9, true);
-    SetMapSequenceState(7, 64);
+    SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
     EndPlayerPhase();
-    EXPECT_EQ(GetMapSequenceState(), 26);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqEnemyPhaseStart);
     EXPECT_EQ(GetMapSequenceContext().actingSide, 2);
 
     // A computer-controlled friendly squad: the ally phase, without a banner.
@@ -199,10 +199,10 @@ TEST_F(MapSequenceTest, EndingThePlayerPhaseGoesToTheEnemyBannerOrToTheAllyPhase
     ResetMapCellGrid(24, 16);
     enemy->State().aiBits = 0;
     Squad(2, 3, 3, true);
-    SetMapSequenceState(7, 64);
+    SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
     EndPlayerPhase();
-    EXPECT_EQ(GetMapSequenceState(), 61);
-    EXPECT_EQ(GetMapSequenceContext().continueTo, 29);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqAllyPhaseMotions);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, kMapSeqComputerPhaseStart);
     EXPECT_EQ(GetMapSequenceContext().actingSide, 1);
     EXPECT_EQ(Walk(30), (std::vector<int32_t>{61, 63, 29, 30}));
     EXPECT_TRUE(g_effects.started.empty());
@@ -214,7 +214,7 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     const RobotData& hit = *player->Unit()->robot->data;
     const int32_t hpBefore = hit.hp;
     GetMapSequenceContext().actingSide = 2;
-    SetMapSequenceState(30, 64);
+    SetMapSequenceState(kMapSeqNextUnit, kMapSeqKeepContinue);
 
     const std::vector<int32_t> expected = {30, 31, 33, 38, 39, 40, 42, 43, 44, 50, 52, 55, 56, 57, 58, 59,
                                            60, 62, 63, 34, 30};
@@ -222,13 +222,13 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     std::vector<int32_t> walk = Walk(44);
     ASSERT_EQ(walk.back(), 44);
     for (int i = 0; i < 3; ++i) MapLoop(1.0 / 60);
-    EXPECT_EQ(GetMapSequenceState(), 44) << "the window waits for the player";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqDefenceWindow) << "the window waits for the player";
     ASSERT_NE(FindBattlePrepareWindow(), nullptr);
     GetInputManager().triggered = uint64_t{1} << kActionStart;
     MapLoop(1.0 / 60);
     GetInputManager().triggered = 0;
     for (int i = 0; i < kBattleStartFrames - 1; ++i) MapLoop(1.0 / 60);
-    EXPECT_EQ(GetMapSequenceState(), 44) << "the countdown runs";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqDefenceWindow) << "the countdown runs";
     for (int32_t state : Walk(34)) {
         if (state != walk.back()) walk.push_back(state);
     }
@@ -287,7 +287,7 @@ TEST_F(MapSequenceTest, TheResponseChosenInTheDefenceWindowDecidesTheBattle) {
     player->Unit()->robot->weapons->weapons[0] = &counter;
     const int32_t enemyHp = enemy->Unit()->robot->data->hp;
     GetMapSequenceContext().actingSide = 2;
-    SetMapSequenceState(30, 64);
+    SetMapSequenceState(kMapSeqNextUnit, kMapSeqKeepContinue);
 
     std::vector<int32_t> walk = Walk(44);
     ASSERT_EQ(walk.back(), 44);
@@ -316,7 +316,7 @@ TEST_F(MapSequenceTest, TheResponseChosenInTheDefenceWindowDecidesTheBattle) {
     press(kActionOk);
     EXPECT_EQ(GetBattleTaskMng().FindTaskByKind(kActionMenuTask), nullptr);
     EXPECT_EQ(GetBattlePrepState().Data().defender.action, kActionDefend);
-    EXPECT_EQ(GetMapSequenceState(), 44) << "the window still waits for the player";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqDefenceWindow) << "the window still waits for the player";
 
     press(kActionStart);
     for (const int32_t state : Walk(34)) {
@@ -333,7 +333,7 @@ TEST_F(MapSequenceTest, AnEnemyWalksItsRouteCellByCellWhileTheSequenceWaits) {
     enemy->State().stateFlags |= 0x08;  // one action
     ScriptDecision(enemy, 6, 4, nullptr);
     GetMapSequenceContext().actingSide = 2;
-    SetMapSequenceState(30, 64);
+    SetMapSequenceState(kMapSeqNextUnit, kMapSeqKeepContinue);
     Walk(kMapSeqComputerMoveWait);
     // The squad's drawing position moves right a few pixels a frame from cell 2's centre to cell 6's; its cell
     // changes once, at the route's end, and the sequence waits for it in its move-wait state.
@@ -358,7 +358,7 @@ TEST_F(MapSequenceTest, AnEnemyPhaseWithoutAComputerSquadAddsATurnCappedAt999) {
     for (const uint16_t turn : {uint16_t{4}, uint16_t{999}}) {
         GetGameProgress().stageTurn = turn;
         GetMapSequenceContext().actingSide = 2;
-        SetMapSequenceState(30, 64);
+        SetMapSequenceState(kMapSeqNextUnit, kMapSeqKeepContinue);
         EXPECT_EQ(Walk(4), (std::vector<int32_t>{30, 3, 4}));
         EXPECT_EQ(GetGameProgress().stageTurn, turn == 999 ? 999 : turn + 1);
         EXPECT_EQ(GetMapSequenceContext().actingSide, 0);
@@ -372,7 +372,7 @@ TEST_F(MapSequenceTest, TurboTriplesTheBanners) {
     GetInputManager().enabled = 1;
     for (const bool turbo : {false, true}) {
         GetInputManager().held = turbo ? uint64_t{1} << kActionTurbo : 0;
-        SetMapSequenceState(26, 64);
+        SetMapSequenceState(kMapSeqEnemyPhaseStart, kMapSeqKeepContinue);
         const int before = g_effects.frame;
         Walk(61);
         // One frame starts the banner; it then plays 60 frames, or 20 at three times the speed.
@@ -385,11 +385,11 @@ TEST_F(MapSequenceTest, ABusyBeforeBattleCheckHoldsStateElevenUntilTheScriptEnds
     rask::mt::TagDun* attacker = Squad(0, 9, 4);
     events_.HoldAfterCheck(kEventCheckBattleBefore, 5);
     GetMapSequenceContext().actingSide = 0;
-    SetMapSequenceState(11, 64);
+    SetMapSequenceState(kMapSeqResume, kMapSeqKeepContinue);
     GetBattlePrepState().SetAttacker(attacker, 0, 0);
     StartMapAttack(0, nullptr);
-    EXPECT_EQ(GetMapSequenceState(), 11);
-    EXPECT_EQ(GetMapSequenceContext().continueTo, 13);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqResume);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, kMapSeqEasyBattle);
     // The script holds the sequence for its frames (the loop does not step it), then state 11 resumes into 13.
     EXPECT_EQ(Walk(13), (std::vector<int32_t>{11, 13}));
     EXPECT_EQ(g_effects.frame, 5);
@@ -402,7 +402,7 @@ TEST_F(MapSequenceTest, AComputerMapWeaponNeverArmsTheBeforeBattleCheck) {
     mapWeaponKind = 1;
     ScriptDecision(enemy, -1, -1, player);
     GetMapSequenceContext().actingSide = 2;
-    SetMapSequenceState(30, 64);
+    SetMapSequenceState(kMapSeqNextUnit, kMapSeqKeepContinue);
     std::vector<int32_t> walk = Walk(51);
     EXPECT_EQ(walk, (std::vector<int32_t>{30, 31, 33, 51}));
     EXPECT_TRUE(events_.Checks().empty());
@@ -429,11 +429,11 @@ TEST_F(MapSequenceTest, TheActionEndStatesNameTheSquadWhoseActionEnded) {
     rask::mt::TagDun* enemy = Squad(4, 8, 4, true);
     SetActionEndTag(nullptr);
     GetMapTaskMng().links[0].tag = player;
-    SetMapSequenceState(21, 64);
+    SetMapSequenceState(kMapSeqPlayerActionEnd, kMapSeqKeepContinue);
     EXPECT_EQ(Walk(22, 1), (std::vector<int32_t>{21, 22}));
     EXPECT_EQ(GetActionEndTag(), player);
     GetMapSequenceContext().actingTag = enemy;
-    SetMapSequenceState(59, 64);
+    SetMapSequenceState(kMapSeqComputerActionEndCheck, kMapSeqKeepContinue);
     EXPECT_EQ(Walk(60, 1), (std::vector<int32_t>{59, 60}));
     EXPECT_EQ(GetActionEndTag(), enemy);
     SetActionEndTag(nullptr);
@@ -441,10 +441,10 @@ TEST_F(MapSequenceTest, TheActionEndStatesNameTheSquadWhoseActionEnded) {
 
 TEST_F(MapSequenceTest, TheBattleHandOverWritesMainSequenceStateSixtyNine) {
     Squad(0, 10, 4);
-    SetMapSequenceState(45, 64);
+    SetMapSequenceState(kMapSeqComputerBattleHandOver, kMapSeqKeepContinue);
     Walk(52, 1);
     EXPECT_EQ(GetMainSequence(), kSeqBattleAnimRequest);
-    EXPECT_EQ(GetMapSequenceState(), 52);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqComputerResults);
 }
 
 TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpSquadOrEndsAtOnce) {
@@ -460,7 +460,7 @@ TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpSquadOrEndsAtOnce) {
     // The camera of a hidden view: the scrolls are queued and nothing is waited for.
     const MapCameraCtrl& camera = maptest::MakeMapCamera();
     SetMapCursorCell(1, 2);
-    SetMapSequenceState(19, 64);
+    SetMapSequenceState(kMapSeqResultPages, kMapSeqKeepContinue);
     Walk(21);
     EXPECT_EQ(CountStarted(43), 1) << "the focus effect at the looked-up cell";
     // The two centring requests, to the squad's cell and back to the cursor, with the camera following the cursor
@@ -480,7 +480,7 @@ TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpSquadOrEndsAtOnce) {
     named->State().onMap = 0;
     named->Unit()->robot->definition->robotId = 1;
     g_effects.started.clear();
-    SetMapSequenceState(19, 64);
+    SetMapSequenceState(kMapSeqResultPages, kMapSeqKeepContinue);
     EXPECT_EQ(Walk(21), (std::vector<int32_t>{19, 20, 21}));
     EXPECT_EQ(CountStarted(43), 0);
     EXPECT_TRUE(maptest::QueuedCameraRequests(second).empty());
@@ -523,7 +523,7 @@ protected:
 
 TEST_F(MapSequenceMotionTest, NoAvailableMotionGoesOnAtOnce) {
     Squad(0, 3, 3);
-    SetMapSequenceState(23, 7);
+    SetMapSequenceState(kMapSeqMotionScan, 7);
     EXPECT_EQ(Walk(7), (std::vector<int32_t>{23, 24, 7}));
     EXPECT_TRUE(events_.Checks().empty());
     EXPECT_FALSE(HasMotionExecution());
@@ -531,7 +531,7 @@ TEST_F(MapSequenceMotionTest, NoAvailableMotionGoesOnAtOnce) {
 
 TEST_F(MapSequenceMotionTest, AMotionWithoutCutInActivatesArmsTheActionEndCheckAndScansAgain) {
     GiveMotionRobot(Squad(0, 3, 3)->Unit(), 1, 44, 100);
-    SetMapSequenceState(23, 7);
+    SetMapSequenceState(kMapSeqMotionScan, 7);
     EXPECT_EQ(Walk(7), (std::vector<int32_t>{23, 24, 22, 23, 24, 7}));
     EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{9}));
     EXPECT_EQ(GetMotionState(8)->active, 1);
@@ -541,7 +541,7 @@ TEST_F(MapSequenceMotionTest, AMotionWithoutCutInActivatesArmsTheActionEndCheckA
 TEST_F(MapSequenceMotionTest, AMotionWithCutInIsPresentedThenActivated) {
     rask::mt::TagDun* tag = Squad(0, 3, 3);
     GiveMotionRobot(tag->Unit(), 7, 42, 130);
-    SetMapSequenceState(23, 7);
+    SetMapSequenceState(kMapSeqMotionScan, 7);
     ASSERT_EQ(Walk(24), (std::vector<int32_t>{23, 24}));
     EXPECT_EQ(GetMotionUnitView(tag->Unit()).motion, 7);
     EXPECT_TRUE(GetMotionUnitView(tag->Unit()).hasCutIn);
@@ -586,10 +586,10 @@ TEST_F(MapSequenceMotionTest, AMotionOfABattlesUnitRebuildsTheDefenceWindow) {
     GetBattlePrepState().SetAttacker(attacker, 0, 0);
     // Only while the motions are scanned (state 23), and only for a unit of the battle being prepared.
     GiveMotionRobot(other->Unit(), 7, 42, 130);
-    SetMapSequenceState(44, 64);
+    SetMapSequenceState(kMapSeqDefenceWindow, kMapSeqKeepContinue);
     RequestDefenceWindowRebuild();
     EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 0);
-    SetMapSequenceState(23, 44);
+    SetMapSequenceState(kMapSeqMotionScan, 44);
     RequestDefenceWindowRebuild();
     EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 0);
     // Motion 2 is automatic too: robot number 3, feature 38, skill 91 at level 5.
@@ -600,7 +600,7 @@ TEST_F(MapSequenceMotionTest, AMotionOfABattlesUnitRebuildsTheDefenceWindow) {
     RequestDefenceWindowRebuild();
     EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 1);
     // Back in the window's state, the window list is closed and opened again.
-    SetMapSequenceState(44, 64);
+    SetMapSequenceState(kMapSeqDefenceWindow, kMapSeqKeepContinue);
     EXPECT_EQ(Walk(43, 1), (std::vector<int32_t>{44, 43}));
     EXPECT_EQ(GetBattleTaskMng().GetTaskCount(), 0);
 }

@@ -314,9 +314,9 @@ TEST_F(MapWeaponSequenceTest, APlayerMapWeaponWithAnAnimationGoesToTheMapWeaponS
     rask::mt::TagDun* tag = Attacker(2, 10);
     GetMapSequenceContext().actingSide = 0;
     GetBattlePrepState().SetAttacker(tag, 0, 0);
-    SetMapSequenceState(11, 64);
+    SetMapSequenceState(kMapSeqResume, kMapSeqKeepContinue);
     StartMapAttack(0, nullptr);
-    EXPECT_EQ(GetMapSequenceState(), 14);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqMapWeapon);
     EXPECT_EQ(GetMapWeaponSequenceState().step, 1);
 }
 

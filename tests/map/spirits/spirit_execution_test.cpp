@@ -555,7 +555,7 @@ TEST_F(SpiritFromThePreparationWindowTest, ACommandInAComputerAttacksDefenceWind
     KZT_UIT_BattlePrepare* prepare = OpenPreparation(mine, enemy);
     ASSERT_NE(prepare, nullptr);
     prepare->forComputerAttack = true;  // as the map sequence's opener of the defence window sets it
-    SetMapSequenceState(44, 64);
+    SetMapSequenceState(kMapSeqDefenceWindow, kMapSeqKeepContinue);
     GetMapSequenceContext().rebuildDefenceWindow = 0;
     Frame();
     Frame({kActionSpecial1});
@@ -564,7 +564,7 @@ TEST_F(SpiritFromThePreparationWindowTest, ACommandInAComputerAttacksDefenceWind
     Frame({kActionOk});
     EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask, 3000));
     EXPECT_EQ(mine->Unit()->pilot->data->sp, 90);
-    EXPECT_EQ(GetMapSequenceState(), 23) << "the motions are scanned next";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan) << "the motions are scanned next";
     EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 1);
     ResetEventStageRecord();
 }

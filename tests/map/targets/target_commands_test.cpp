@@ -69,7 +69,7 @@ protected:
         camera_ = &maptest::MakeMapCamera();
         camera_->cursorCountdown = 0;
         SetMapCursorCell(1, 1);
-        GetMapSequenceContext().state = 2;
+        GetMapSequenceContext().state = kMapSeqCentreOnPlayer;
         Frame();
     }
     void TearDown() override {
@@ -237,7 +237,7 @@ TEST_F(TargetCommandTest, ARepairAtFullHpPlaysUnchangedAndTheSupporterGainsOneEx
     EXPECT_EQ(acting->Unit()->pilot->data->experience, 1);
     for (int i = 0; i < 4 && Listed(window); ++i) Frame();
     EXPECT_FALSE(Listed(window));
-    EXPECT_EQ(GetMapSequenceState(), 17) << "the result windows";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqAfterCommand) << "the result windows";
 }
 
 TEST_F(TargetCommandTest, ARepairOfADamagedSquadShowsTheRestoredHpCappedAtTheMaximum) {
@@ -367,7 +367,7 @@ TEST_F(SupportFromMenuTest, ARepairChosenInTheMenuEndsInTheResultWindowsWithTheS
     EXPECT_EQ(target->Unit()->robot->data->hp, 1000);
     // 500 HP restored between pilots of one level (factor 80): 500 x 80 / 1000.
     EXPECT_EQ(acting->Unit()->pilot->data->experience, 40);
-    EXPECT_EQ(GetMapSequenceState(), 17) << "the result windows";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqAfterCommand) << "the result windows";
 }
 
 TEST_F(SupportFromMenuTest, ASupplyChosenInTheUnitMenuEndsInTheResultWindowsWithTheSupportersExperience) {
@@ -385,7 +385,7 @@ TEST_F(SupportFromMenuTest, ASupplyChosenInTheUnitMenuEndsInTheResultWindowsWith
     EXPECT_EQ(target->Unit()->robot->data->en, 200) << "the EN filled up";
     // Whatever EN it restored, a supply gives each crew pilot 2 x the level-gap factor: 2 x 80 for one level.
     EXPECT_EQ(acting->Unit()->pilot->data->experience, 160);
-    EXPECT_EQ(GetMapSequenceState(), 17) << "the result windows";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqAfterCommand) << "the result windows";
 }
 
 TEST_F(SupportFromMenuTest, AnExtraOrderChosenInTheUnitMenuPlaysItsPlateAndLowersTheBattleCounter) {
@@ -447,7 +447,7 @@ TEST_F(CollectTargetTest, WithNothingToggledTheCurrentCandidateIsCollected) {
     EXPECT_EQ(owner_.chosen.First(), target);
     EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide});
     EXPECT_FALSE(Listed(window));
-    EXPECT_EQ(GetMapSequenceState(), 21);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerActionEnd);
 }
 
 TEST_F(CollectTargetTest, ARefusingCheckKeepsTheWindowWithCueSix) {
@@ -459,7 +459,7 @@ TEST_F(CollectTargetTest, ARefusingCheckKeepsTheWindowWithCueSix) {
     Frame(Bit(kActionOk));
     EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueRefuse});
     EXPECT_TRUE(Listed(window));
-    EXPECT_EQ(GetMapSequenceState(), 2);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqCentreOnPlayer);
 }
 
 TEST_F(CollectTargetTest, SpecialOneTogglesACandidateInAndOutOfTheChosenList) {
@@ -535,7 +535,7 @@ TEST_F(TargetCommandTest, AChosenCellPlaysTheTacticalCommandOnTheCandidatesAndEn
     EXPECT_EQ(plate->effectId, 13);
     RunPlates();
     EXPECT_EQ(row, 1);
-    EXPECT_EQ(GetMapSequenceState(), 21);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerActionEnd);
     openerUnits.Clear();
 }
 
@@ -740,7 +740,7 @@ TEST_F(TargetCommandTest, PersuasionReadiesTheEntrysEventOnlyForACandidate) {
     Frame(Bit(kActionOk));
     EXPECT_TRUE(IsEventReady(kEvent));
     EXPECT_FALSE(Listed(window));
-    EXPECT_EQ(GetMapSequenceState(), 21);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerActionEnd);
     EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide});
     SetPersuadeEntries({});
     GetEventViewRecord() = savedView;

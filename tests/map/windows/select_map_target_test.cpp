@@ -321,7 +321,7 @@ TEST_F(SupplyTargetTest, DisabledActionsAndTheCommandCallbacks) {
     Frame();
     EXPECT_EQ(window->state, kMapTargetFinishedEnd17);
     Frame();
-    EXPECT_EQ(GetMapSequenceState(), 17);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqAfterCommand);
     EXPECT_FALSE(Listed(window));
 }
 

@@ -102,7 +102,7 @@ TEST_F(StageEndCommandsTest, RepeatPointsTakeTheSnapshotAndOnlyTheStageStartRese
     runner_.Run("SC_PROCESS_STAGE_START()");
     EXPECT_EQ(Calls(), std::vector<std::string>{"take snapshot"});
     EXPECT_EQ(GetEventStageRecord().stageFlags, kMapStarted) << "bit 28 cleared";
-    EXPECT_EQ(GetMapSequenceState(), 0);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqStageStart);
 }
 
 TEST_F(StageEndCommandsTest, AGameOverPostsTheRetryAndTheRetryGivesTheViewStateBack) {

@@ -243,14 +243,14 @@ TEST_F(SpecialMotionsTest, ExecWhileSkippingActivatesWithoutWaiting) {
 }
 
 TEST_F(SpecialMotionsTest, TheCommandAfterCheckTurnsTheMapSequenceToTheMotionsWhenOneIsAvailable) {
-    SetMapSequenceState(7, 6);
+    SetMapSequenceState(kMapSeqPlayerControl, 6);
     runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
-    EXPECT_EQ(GetMapSequenceState(), 7) << "no motion available";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl) << "no motion available";
     ASSERT_NE(MotionUnit(7, 42, 130), nullptr);
     runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
     EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
-    EXPECT_EQ(GetMapSequenceContext().continueTo, 7) << "it comes back where it was";
-    SetMapSequenceState(0, 0);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, kMapSeqPlayerControl) << "it comes back where it was";
+    SetMapSequenceState(kMapSeqStageStart, 0);
 }
 
 TEST_F(SpecialMotionsTest, APresentationStartRegistersAvailableMotionsAndNotesEnabledOnesWithoutTheirUnit) {

@@ -69,7 +69,7 @@ TEST_F(ViewRestoreTest, AContinueToStateThatKeepsTheLiveOneBecomesTwoInTheMapAnd
         record_->mapSequence = 12;
         record_->continueTo = c.saved;
         RestoreEventViewFromSnapshot(*record_);
-        EXPECT_EQ(GetMapSequenceContext().state, 12) << c.saved;
+        EXPECT_EQ(GetMapSequenceContext().state, kMapSeqBattleHandOver) << c.saved;
         EXPECT_EQ(GetMapSequenceContext().continueTo, c.restored) << c.saved;
         EXPECT_EQ(record_->continueTo, c.restored) << c.saved;
     }

@@ -105,7 +105,7 @@ TEST_F(CommandHandlersTest, ThePhaseEndAsksWithTheNumberOfSquadsThatCanStillAct)
     Press(kOk);
     EXPECT_EQ(Confirm()->Update(0), kTaskCloseAll);
     // No computer-controlled friendly squad: the enemy phase's banner is next.
-    EXPECT_EQ(GetMapSequenceState(), 26);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqEnemyPhaseStart);
     EXPECT_EQ(GetMapSequenceContext().actingSide, 2);
 }
 
@@ -254,11 +254,11 @@ TEST_F(CommandHandlersTest, TheMoveLayerCodeComesFromTheMovementTypeAndTheLayer)
 TEST_F(CommandHandlersTest, WaitEndsTheActionAndSortieItemsReturnTheirMode) {
     menu->link.slot = 2;
     EXPECT_EQ(EndUnitAction(menu, 0, nullptr), kTaskCloseAll);
-    EXPECT_EQ(GetMapSequenceState(), 21);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerActionEnd);
     EXPECT_EQ(GetMapTaskMng().links[0].slot, 2);
     menu->menuRow = kTargetCommandMenuRow;
     EndUnitAction(menu, 0, nullptr);
-    EXPECT_EQ(GetMapSequenceState(), 18);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqResultWindows);
     for (const auto& item : SortieCommandItems()) EXPECT_EQ(item.handler(menu, item.kindOrMode, nullptr), item.index + 1);
 }
 

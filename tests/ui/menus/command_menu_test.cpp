@@ -330,10 +330,10 @@ TEST_F(CommandMenuTest, TheParentChainServicesFindTheMenusAndEndTheRightAction) 
     EXPECT_EQ(GetCommandMenuRow(targetMenu), kTargetCommandMenuRow);
     EXPECT_EQ(GetCommandMenuRow(child), -1);
     EndUnitActionForTask(child);
-    EXPECT_EQ(GetMapSequenceState(), 18);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqResultWindows);
     KZT_CommandMenuMng* lone = OpenMenu(kUnitMenuRow);
     EndUnitActionForTask(lone);
-    EXPECT_EQ(GetMapSequenceState(), 21);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerActionEnd);
     // Only menus with a target are relinked, and the walk stops after a free cursor's menu.
     rask::mt::TagDun squad;
     rask::mt::TagDun* tag = &squad;
