@@ -25,6 +25,17 @@ KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param) {
     return dynamic_cast<KZT_UIT_ListDialog*>(window);
 }
 
+DrawParam CommandListRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list, int32_t row) {
+    constexpr uint16_t kDisabledRowAlpha = 96;
+    DrawParam out = param;
+    out.y += static_cast<float>(row) * list.rowPitch;
+    if ((list.itemFlags[row] & kListItemDisabled) != 0) {
+        out.alpha = param.alpha < 256 ? static_cast<uint16_t>(param.alpha / 2) : kDisabledRowAlpha;
+        out.flags |= drawflag::kAlpha;
+    }
+    return out;
+}
+
 void FillPilotRow(PilotRingEntry& entry, PilotObject* pilot, vela::mt::Coordinator* carrier) {
     entry = {};
     entry.pilotId = vela::mt::GetPilotIdOrNone(pilot);

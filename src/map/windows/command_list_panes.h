@@ -14,6 +14,9 @@ ListDialogDefinition CommandListDefinition(int32_t id, SkinCallbacks panes, int3
 SkinRecord CommandPaneTarget(KZT_Skin* skin, SkinRecord subPart);
 // The list dialog a pane is drawn for (the DrawParam's user data); null for another window.
 KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param);
+// The layout of a list row: moved down by the row pitch; a disabled row drawn at alpha 96, or at half the alpha when
+// the list is drawn dimmed already.
+DrawParam CommandListRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list, int32_t row);
 // A command window of two panes: the embedded list and its own, one of them taking input while the other is drawn
 // dimmed. The focus is the command family's chosen counter: 0 the embedded pane, 1 the window's own; the family's
 // callbacks move it (the embedded pane's decide to 1, the own pane's cancel back to 0, each with a frame's delay).

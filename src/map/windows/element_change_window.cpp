@@ -28,7 +28,6 @@ namespace {
 using namespace dialoginput;
 
 constexpr uint16_t kElementCloseRequest = 0x80;
-constexpr uint16_t kElementRowDim = 96;
 constexpr int32_t kElementCount = 2;
 
 bool DataModelCanChange(const vela::mt::Coordinator* unit) { return vela::mt::CanElementChange(unit); }
@@ -91,17 +90,6 @@ int CarryOutElementChange(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32
 
 // ---- drawing ---------------------------------------------------------------------------------------------------
 
-// A disabled row at alpha 96, or half the alpha when the list is drawn dimmed already.
-DrawParam ElementRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list, int32_t row) {
-    DrawParam out = param;
-    out.y += static_cast<float>(row) * list.rowPitch;
-    if ((list.itemFlags[row] & kListItemDisabled) != 0) {
-        out.alpha = param.alpha < 256 ? static_cast<uint16_t>(param.alpha / 2) : kElementRowDim;
-        out.flags |= drawflag::kAlpha;
-    }
-    return out;
-}
-
 void DrawElementRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
@@ -110,7 +98,7 @@ void DrawElementRows(SkinRecord record, DrawParam* param) {
     for (int32_t i = 0; i < std::min(list->itemCount, kElementCount); ++i) {
         vela::mt::Coordinator* unit = ListItemUnit(list, i);
         if (unit == nullptr) continue;
-        DrawParam row = ElementRowParam(*param, *list, i);
+        DrawParam row = CommandListRowParam(*param, *list, i);
         skin->DrawTextSubPart(GetUnitPilotName(unit), part, 0, &row, 0);
         skin->DrawSubPart21WithData(list->items[i], 0, part, 0, &row);
     }
@@ -124,7 +112,7 @@ void DrawCandidateRows(SkinRecord record, DrawParam* param) {
     for (int32_t i = 0; i < std::min(list->itemCount, kListItemCapacity); ++i) {
         const PilotRingEntry* entry = CandidateRow(*list, i);
         if (entry == nullptr) continue;
-        DrawParam row = ElementRowParam(*param, *list, i);
+        DrawParam row = CommandListRowParam(*param, *list, i);
         skin->DrawTextSubPart(entry->pilotName != nullptr ? entry->pilotName : "", part, 0, &row, 0);
         skin->DrawNumberSubPart(GetUnitPilotLevel(entry->unit), part, 0, &row);
         skin->DrawNumberSubPart(GetUnitPilotWill(entry->unit), part, 1, &row);

@@ -388,9 +388,7 @@ void KZT_UIT_SelectMapTarget::RemoveStateFlags(uint16_t flags) {
 
 // ---- going on with a chosen unit -----------------------------------------------------------------------------------
 
-bool KZT_UIT_SelectMapTarget::ContinueWithUnit(Coordinator* unit) {
-    if (unit == nullptr || definition == nullptr || definition->onOk == nullptr) return false;
-    SelectUnit(unit);
+bool KZT_UIT_SelectMapTarget::RunOkAtCursor() {
     int32_t x = 0;
     int32_t y = 0;
     GetMapCursorCell(x, y);
@@ -398,6 +396,12 @@ bool KZT_UIT_SelectMapTarget::ContinueWithUnit(Coordinator* unit) {
     const int32_t stateBefore = state;
     const int result = RunCallback(definition->onOk, x, y, 0);
     return result != kTaskKeepRunning || stateFlags != before || state != stateBefore;
+}
+
+bool KZT_UIT_SelectMapTarget::ContinueWithUnit(Coordinator* unit) {
+    if (unit == nullptr || definition == nullptr || definition->onOk == nullptr) return false;
+    SelectUnit(unit);
+    return RunOkAtCursor();
 }
 
 bool KZT_UIT_SelectMapTarget::ContinueWithTags(TagListMng* tags) {
@@ -409,13 +413,7 @@ bool KZT_UIT_SelectMapTarget::ContinueWithTags(TagListMng* tags) {
         selectedTags.Clear();
         tags->ForEachInPlace([&](TagDun* tag) { return !selectedTags.Append(tag); });
     }
-    int32_t x = 0;
-    int32_t y = 0;
-    GetMapCursorCell(x, y);
-    const uint16_t before = stateFlags;
-    const int32_t stateBefore = state;
-    const int result = RunCallback(definition->onOk, x, y, 0);
-    return result != kTaskKeepRunning || stateFlags != before || state != stateBefore;
+    return RunOkAtCursor();
 }
 
 // ---- update --------------------------------------------------------------------------------------------------------

@@ -38,7 +38,6 @@ using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
 constexpr uint16_t kTransformCloseRequest = 0x80;
-constexpr uint16_t kTransformRowDim = 96;
 constexpr int32_t kFormOptionKind = 3;
 
 KZT_UIT_Cmd_TransForm* TransformOf(KZT_UITask* task) { return dynamic_cast<KZT_UIT_Cmd_TransForm*>(task); }
@@ -94,16 +93,6 @@ int32_t FillForms(KZT_UIT_MultiLineSelectDlg* window, void**, void*) {
 
 // ---- drawing ---------------------------------------------------------------------------------------------------
 
-DrawParam FormRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list, int32_t row) {
-    DrawParam out = param;
-    out.y += static_cast<float>(row) * list.rowPitch;
-    if ((list.itemFlags[row] & kListItemDisabled) != 0) {
-        out.alpha = param.alpha < 256 ? static_cast<uint16_t>(param.alpha / 2) : kTransformRowDim;
-        out.flags |= drawflag::kAlpha;
-    }
-    return out;
-}
-
 void DrawFormRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     auto* window = dynamic_cast<KZT_UIT_Cmd_TransForm*>(CommandPaneList(param));
@@ -112,7 +101,7 @@ void DrawFormRows(SkinRecord record, DrawParam* param) {
     for (int32_t i = 0; i < std::min(window->itemCount, kListItemCapacity); ++i) {
         TransformCandidate& row = window->candidates[static_cast<std::size_t>(i)];
         if (row.unit == nullptr) continue;
-        DrawParam line = FormRowParam(*param, *window, i);
+        DrawParam line = CommandListRowParam(*param, *window, i);
         skin->DrawTextSubPart(row.name != nullptr ? row.name : "", part, 0, &line, 0);
         skin->DrawSubPart21WithData(&row, 0, part, 0, &line);
         skin->DrawSubPart21WithData(&row.robotId, 0, part, 1, &line);

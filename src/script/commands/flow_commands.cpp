@@ -38,6 +38,7 @@
 #include "script/script_fades.h"
 #include "script/script_music.h"
 #include "script/view/event_view_state.h"
+#include "script/commands/int_arg_command.h"
 #include "ui/task_manager.h"
 
 #include <lua.hpp>
@@ -390,12 +391,7 @@ int ScGamectrlEnd(lua_State* state) {
     return 0;
 }
 
-int ScGamectrlPadd(lua_State* state) {
-    const int32_t flags = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    SetGameControlPad(flags);
-    return 0;
-}
+int ScGamectrlPadd(lua_State* state) { return RunWithIntArg(state, SetGameControlPad); }
 
 int ScClearFlagGet(lua_State* state) {
     EndScriptArgs(state);

@@ -15,6 +15,7 @@
 #include "script/script_camera.h"
 #include "script/script_fades.h"
 #include "script/script_map_view.h"
+#include "script/commands/int_arg_command.h"
 
 #include <lua.hpp>
 
@@ -40,12 +41,7 @@ int NoResults(lua_State* state) {
 
 }  // namespace
 
-int ScGmmapInit(lua_State* state) {
-    const int32_t map = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    SetUpScriptMap(map);
-    return 0;
-}
+int ScGmmapInit(lua_State* state) { return RunWithIntArg(state, SetUpScriptMap); }
 
 int ScGmmapInitDebug(lua_State* state) {
     ScGmmapInit(state);
@@ -197,12 +193,7 @@ int ScGmmapAreaDispStart(lua_State* state) {
     return YieldWithContinuation(state, kAreaDisplayWait);
 }
 
-int ScGmmapAreaDispClear(lua_State* state) {
-    const int32_t area = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    ClearAreaDisplay(area);
-    return 0;
-}
+int ScGmmapAreaDispClear(lua_State* state) { return RunWithIntArg(state, ClearAreaDisplay); }
 
 int ScGmmapGetDistance(lua_State* state) {
     const MapPosition a = ReadPositionArg(state, 1);

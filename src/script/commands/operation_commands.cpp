@@ -5,6 +5,7 @@
 #include "script/lua/lua_host.h"
 #include "rules/providers/operation_display.h"
 #include "script/operation_notice.h"
+#include "script/commands/int_arg_command.h"
 #include "data/providers/pending_effects.h"
 
 namespace {
@@ -42,16 +43,6 @@ int ScOperationGetNo(lua_State* state) {
     return PushScriptInt(state, GetOperationNumber());
 }
 
-int ScOperationRestTurnSet(lua_State* state) {
-    const int32_t count = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    SetRemainingTurnBase(count);
-    return 0;
-}
+int ScOperationRestTurnSet(lua_State* state) { return RunWithIntArg(state, SetRemainingTurnBase); }
 
-int ScOperationRestShootSet(lua_State* state) {
-    const int32_t count = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    SetRemainingShootDownBase(count);
-    return 0;
-}
+int ScOperationRestShootSet(lua_State* state) { return RunWithIntArg(state, SetRemainingShootDownBase); }

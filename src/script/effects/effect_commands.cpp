@@ -15,6 +15,7 @@
 #include "script/map_event_services.h"
 #include "script/map_position.h"
 #include "script/unit_keys.h"
+#include "script/commands/int_arg_command.h"
 
 namespace {
 
@@ -263,19 +264,9 @@ int ScAnimeWaitAnimeno(lua_State* state) {
     return YieldWithContinuation(state, kWatchedEffectWait);
 }
 
-int ScAnimeStopRepeat(lua_State* state) {
-    const int32_t handle = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    StopScriptEffectRepeat(handle);
-    return 0;
-}
+int ScAnimeStopRepeat(lua_State* state) { return RunWithIntArg(state, StopScriptEffectRepeat); }
 
-int ScAnimeSuspend(lua_State* state) {
-    const int32_t handle = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    FinishScriptEffect(handle);
-    return 0;
-}
+int ScAnimeSuspend(lua_State* state) { return RunWithIntArg(state, FinishScriptEffect); }
 
 int ScAnimeWaitFrame(lua_State* state) {
     const int32_t handle = ScriptIntArg(state, 1);
@@ -354,12 +345,7 @@ int ScAnimeDimGateEnd(lua_State* state) {
 
 // ---- event effects and the wall effect ----------------------------------------------------------------------------
 
-int ScAnimeEventEffect(lua_State* state) {
-    const int32_t row = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    StartEventEffect(row);
-    return 0;
-}
+int ScAnimeEventEffect(lua_State* state) { return RunWithIntArg(state, StartEventEffect); }
 
 int ScAnimeEventAppear(lua_State* state) {
     EndScriptArgs(state);

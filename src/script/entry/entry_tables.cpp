@@ -163,6 +163,32 @@ int32_t OpenTable(lua_State* state, int& saved) {
     return 0;
 }
 
+// A placement table: its count, then (from the stage table version on) the placement value every record takes and
+// the records, each read by readRecord. The number read, the count itself when no records are asked for, -1 without
+// a table.
+template <typename Record, typename ReadRecord>
+int32_t ReadPlacementRecords(lua_State* state, std::span<Record> records, ReadRecord readRecord) {
+    int saved = -1;
+    const int32_t version = OpenTable(state, saved);
+    if (saved < 0) return -1;
+    const int32_t count = Next(state);
+    int32_t read = 0;
+    if (records.empty()) {
+        read = count;
+    } else if (version >= kMinStageTableVersion) {
+        const int32_t placementValue = Next(state);
+        const int32_t wanted = std::min(count, static_cast<int32_t>(records.size()));
+        for (; read < wanted; ++read) {
+            Record& r = records[static_cast<size_t>(read)];
+            r = Record{};
+            r.placementValue = placementValue;
+            readRecord(r);
+        }
+    }
+    EndTableRead(state, saved, kEntryTableIndex);
+    return read;
+}
+
 }  // namespace
 
 int32_t EntryKindOfKeyword(const char* text) { return LookUpTableKeyword(kEntryKindKeywords, text); }
@@ -222,80 +248,48 @@ int32_t ReadUnitEntryTable(lua_State* state, std::span<UnitEntryRecord> records,
 }
 
 int32_t ReadPlayerPlacementTable(lua_State* state, std::span<PlayerPlacementRecord> records) {
-    int saved = -1;
-    const int32_t version = OpenTable(state, saved);
-    if (saved < 0) return -1;
-    const int32_t count = Next(state);
-    int32_t read = 0;
-    if (records.empty()) {
-        read = count;
-    } else if (version >= kMinStageTableVersion) {
-        const int32_t header = Next(state);
-        const int32_t wanted = std::min(count, static_cast<int32_t>(records.size()));
-        for (; read < wanted; ++read) {
-            PlayerPlacementRecord& r = records[static_cast<size_t>(read)];
-            r = PlayerPlacementRecord{};
-            r.placementValue = header;
-            ReadConditions(state, r.conditionFlags, r.conditionValues);
-            r.slotIndex = NextSlot(state);
-            r.x = static_cast<int16_t>(Next(state));
-            r.y = static_cast<int16_t>(Next(state));
-            r.layerMode = Next(state);
-            r.mapMode = Next(state);
-            r.willOp = Next(state);
-            r.willValue = Next(state);
-            r.spOp = Next(state);
-            r.spValue = Next(state);
-            r.noSortieBonus = Next(state);
-            r.keepStatus = Next(state);
-        }
-    }
-    EndTableRead(state, saved, kEntryTableIndex);
-    return read;
+    return ReadPlacementRecords(state, records, [state](PlayerPlacementRecord& r) {
+        ReadConditions(state, r.conditionFlags, r.conditionValues);
+        r.slotIndex = NextSlot(state);
+        r.x = static_cast<int16_t>(Next(state));
+        r.y = static_cast<int16_t>(Next(state));
+        r.layerMode = Next(state);
+        r.mapMode = Next(state);
+        r.willOp = Next(state);
+        r.willValue = Next(state);
+        r.spOp = Next(state);
+        r.spValue = Next(state);
+        r.noSortieBonus = Next(state);
+        r.keepStatus = Next(state);
+    });
 }
 
 int32_t ReadEnemyPlacementTable(lua_State* state, std::span<EnemyPlacementRecord> records) {
-    int saved = -1;
-    const int32_t version = OpenTable(state, saved);
-    if (saved < 0) return -1;
-    const int32_t count = Next(state);
-    int32_t read = 0;
-    if (records.empty()) {
-        read = count;
-    } else if (version >= kMinStageTableVersion) {
-        const int32_t header = Next(state);
-        const int32_t wanted = std::min(count, static_cast<int32_t>(records.size()));
-        for (; read < wanted; ++read) {
-            EnemyPlacementRecord& r = records[static_cast<size_t>(read)];
-            r = EnemyPlacementRecord{};
-            r.placementValue = header;
-            r.squadNumber = Next(state);
-            r.side = Next(state);
-            r.robotWord = Next(state);
-            r.x = static_cast<int16_t>(Next(state));
-            r.y = static_cast<int16_t>(Next(state));
-            r.layerMode = Next(state);
-            r.mapMode = Next(state);
-            r.groupValue = Next(state);
-            r.robotId = NextId(state, RobotIdFromName);
-            r.linkedRobotId = NextId(state, RobotIdFromName);
-            r.upgradeLevel = Next(state);
-            r.robotLevel = Next(state);
-            r.pilotId = NextId(state, PilotIdFromName);
-            r.pilotLevel = Next(state);
-            r.pilotKillBonus = Next(state);
-            r.robotEventValue1 = std::max(Next(state), 0);
-            r.robotEventValue2 = Next(state);
-            r.robotEventValue3 = static_cast<int16_t>(Next(state));
-            r.robotEventValue4 = static_cast<int16_t>(Next(state));
-            for (int32_t& part : r.partIds) part = std::max(Next(state), 0);
-            r.robotEventBit = Next(state);
-            r.robotTwoBitMode = Next(state);
-            r.groupEventBit = Next(state) != 0 ? 1 : 0;
-        }
-    }
-    EndTableRead(state, saved, kEntryTableIndex);
-    return read;
+    return ReadPlacementRecords(state, records, [state](EnemyPlacementRecord& r) {
+        r.squadNumber = Next(state);
+        r.side = Next(state);
+        r.robotWord = Next(state);
+        r.x = static_cast<int16_t>(Next(state));
+        r.y = static_cast<int16_t>(Next(state));
+        r.layerMode = Next(state);
+        r.mapMode = Next(state);
+        r.groupValue = Next(state);
+        r.robotId = NextId(state, RobotIdFromName);
+        r.linkedRobotId = NextId(state, RobotIdFromName);
+        r.upgradeLevel = Next(state);
+        r.robotLevel = Next(state);
+        r.pilotId = NextId(state, PilotIdFromName);
+        r.pilotLevel = Next(state);
+        r.pilotKillBonus = Next(state);
+        r.robotEventValue1 = std::max(Next(state), 0);
+        r.robotEventValue2 = Next(state);
+        r.robotEventValue3 = static_cast<int16_t>(Next(state));
+        r.robotEventValue4 = static_cast<int16_t>(Next(state));
+        for (int32_t& part : r.partIds) part = std::max(Next(state), 0);
+        r.robotEventBit = Next(state);
+        r.robotTwoBitMode = Next(state);
+        r.groupEventBit = Next(state) != 0 ? 1 : 0;
+    });
 }
 
 bool ReadSortieTable(lua_State* state, SortieSetup& setup) {

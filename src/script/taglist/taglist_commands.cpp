@@ -25,6 +25,7 @@
 #include "script/tagops/script_effects.h"
 #include "data/providers/tag_map_ops.h"
 #include "script/unit_parameters.h"
+#include "script/commands/int_arg_command.h"
 
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
@@ -122,12 +123,7 @@ int ScTaglistAssign(lua_State* state) {
     return PushScriptInt(state, CreateTagList(key));
 }
 
-int ScTaglistClear(lua_State* state) {
-    const int32_t list = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    ClearTagList(list);
-    return 0;
-}
+int ScTaglistClear(lua_State* state) { return RunWithIntArg(state, ClearTagList); }
 
 int ScTaglistInclude(lua_State* state) { return ListOperationCommand(state, kListOpInclude); }
 int ScTaglistExclude(lua_State* state) { return ListOperationCommand(state, kListOpExclude); }
@@ -141,12 +137,7 @@ int ScTaglistCalc(lua_State* state) {
     return PushScriptInt(state, ApplyListOperation(list, operation, key));
 }
 
-int ScTaglistCarryOver(lua_State* state) {
-    const int32_t list = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    SetTagListCarryOver(list);
-    return 0;
-}
+int ScTaglistCarryOver(lua_State* state) { return RunWithIntArg(state, SetTagListCarryOver); }
 
 int ScTaglistAssignToTagctrl(lua_State* state) {
     const int32_t list = ScriptIntArg(state, 1);

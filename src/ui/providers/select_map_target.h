@@ -202,6 +202,9 @@ private:
     int StepSelecting();
     int RunInput(int32_t x, int32_t y, int32_t attackCheck);
     int RunCallback(MapTargetCallback callback, int32_t x, int32_t y, int32_t attackCheck);
+    // The command's Ok at the map cursor's cell; whether the window went on (a result other than keep running, or
+    // its state or state flags changed).
+    bool RunOkAtCursor();
     void StepCandidate(bool forward);
     void AfterSelectionChange(const KZT_TagCoordSet& previous);
     void KeepActingUnitShown();
