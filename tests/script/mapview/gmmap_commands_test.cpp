@@ -9,6 +9,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "app/progress/option_settings.h"
 #include "draw2d/glib.h"
 #include "draw2d/screen_fade.h"
 #include "map/camera/map_camera_matrices.h"
@@ -46,10 +47,14 @@ protected:
         ResetEventSkipState();
         StopScreenFade();
         input_ = GetInputManager();
+        // The player's cursor-move setting: the camera scrolls to a cell rather than jumping there.
+        cursorMove_ = GetOptionByte(OptionByte::CursorMove);
+        SetOptionByte(OptionByte::CursorMove, 0);
         ASSERT_TRUE(script_.Open());
     }
     void TearDown() override {
         GetInputManager() = input_;
+        SetOptionByte(OptionByte::CursorMove, cursorMove_);
         mapview::ReleaseMapView();
         mapview::GetMapViewObjects().hidden = true;
         SetAspectBarFlags(3);
@@ -88,6 +93,7 @@ protected:
 
     mapviewtest::ScriptRunner script_{EndFrame};
     InputManager input_;
+    int32_t cursorMove_ = 0;
 };
 
 TEST_F(GmmapCommandsTest, TheTintIsClampedAndDefaultsToWhite) {
