@@ -70,6 +70,7 @@ protected:
         if (owner_.child != nullptr) owner_.child->End();
         owner_.child = nullptr;
         GetSpriteLayer().resources.Clear();
+        GetSoundManager().Reset();  // the sound cues the layers queued
     }
 
     void Register(int kind, int index, const AnimSetLayout& layout) {

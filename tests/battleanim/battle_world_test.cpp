@@ -16,6 +16,7 @@
 #include "app/movie/movie_playback.h"
 #include "app/movie/movie_table.h"
 #include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
 #include "base/memory.h"
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/anim_resources.h"
@@ -77,10 +78,13 @@ protected:
     }
     void TearDown() override {
         Reset();
+        GetInputManager().enabled = 0;
         Draw2DTest::TearDown();
     }
+    // The battle's effects and voices queued in the sound manager are dropped with it.
     static void Reset() {
         ReleaseBattleAnimation();
+        GetSoundManager().Reset();
         ResetMovieState();
         GetInputManager().enabled = 1;
         GetInputManager().held = 0;

@@ -110,8 +110,12 @@ inline void ResetShaderConstants() {
 }
 
 // The layer's state, common textures and texture groups released, the programs' constants, the client options
-// given back and the drawing context no longer the layer's.
+// given back and the drawing context no longer the layer's. Constants a case wrote without drawing them leave their
+// buffers mapped in the drawing context: unmapped here, since the context outlives the shader set that owns them
+// (the program's end releases the set first, and so do the suites that start with a fresh 2D library).
 inline void EndDrawingLayer(const SavedClientOptions& saved) {
+    draw2d::FlushDraws();
+    DrawingContext()->UnmapPendingUniformBuffers();
     ResetShaderConstants();
     ResetState2D();
     ReleaseCommonTextures();

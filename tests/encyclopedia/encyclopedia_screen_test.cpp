@@ -43,7 +43,10 @@ constexpr uint64_t KeyBit(int action) { return uint64_t{1} << action; }
 
 class EncyclopediaScreenTest : public ::testing::Test {
 protected:
+    // Each case starts from the closed screen (open kind 0): a close keeps the kind until the next start, and only
+    // the abort sets it back.
     void SetUp() override {
+        AbortEncyclopedia();
         encytest::ClearInput();
         std::string error;
         ASSERT_TRUE(encytest::UseEnglishDemoContent(folder, error)) << error;
@@ -59,6 +62,7 @@ protected:
     void TearDown() override {
         SetDebugTraceObserver(nullptr);
         CloseEncyclopedia();
+        AbortEncyclopedia();
         rask::mt::BroadCaster::Release();
         vela::mt::KeywordDataBuilder::DestroyInstance();
         GetFontManager().atlases[2].EraseRemap(0xFF08);

@@ -291,6 +291,15 @@ UniformBuffer*& GraphicsContextImpl::PendingDefaultBuffer(int32_t stage) {
     return stage == 0 ? m_pendingVertexUniformBuffer : m_pendingFragmentUniformBuffer;
 }
 
+void GraphicsContextImpl::UnmapPendingUniformBuffers() {
+    for (int32_t stage : {0, 1}) {
+        if (UniformBuffer*& pending = PendingDefaultBuffer(stage); pending != nullptr) {
+            pending->Unmap();
+            pending = nullptr;
+        }
+    }
+}
+
 UniformBuffer* GraphicsContextImpl::DefaultUniformBufferOf(int32_t stage) const {
     Program* program = nullptr;
     if (stage == 0) {
@@ -352,12 +361,7 @@ int32_t GraphicsContextImpl::DrawRange(int32_t primitive, IndexBuffer* indices, 
     }
 
     // The mapped default uniform buffers are written: unmapping them also gives back the holds their maps took.
-    for (int32_t stage : {0, 1}) {
-        if (UniformBuffer*& pending = PendingDefaultBuffer(stage); pending != nullptr) {
-            pending->Unmap();
-            pending = nullptr;
-        }
-    }
+    UnmapPendingUniformBuffers();
     {
         const std::lock_guard bindLock(loader_.GetMutex());
         for (uint32_t slot = 0; slot < 14; ++slot) {

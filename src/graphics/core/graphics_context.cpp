@@ -106,8 +106,7 @@ GraphicsContextImpl::GraphicsContextImpl() = default;
 
 GraphicsContextImpl::~GraphicsContextImpl() {
     SubmitPendingWork();
-    if (m_pendingVertexUniformBuffer != nullptr) m_pendingVertexUniformBuffer->Unmap();
-    if (m_pendingFragmentUniformBuffer != nullptr) m_pendingFragmentUniformBuffer->Unmap();
+    UnmapPendingUniformBuffers();
     m_frameBuffer.Release();
     loader_.SetDevice(nullptr, nullptr);
     m_immediateContext = nullptr;

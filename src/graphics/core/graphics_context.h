@@ -155,6 +155,9 @@ public:
     // Binds the default uniform buffer of the stage's current program for the next draw without writing it (its
     // contents are those of its last map). False when the program has none.
     bool BindDefaultUniformBuffer(int32_t stage);
+    // Unmaps the default uniform buffers mapped since the last draw (the draw unmaps them itself): for an owner
+    // about to release the programs they belong to while the context stays.
+    void UnmapPendingUniformBuffers();
     // Whether unit `unit` of the stage holds the texture's view and sampler now.
     bool IsTextureBound(int32_t stage, Texture* texture, uint32_t unit) const;
 

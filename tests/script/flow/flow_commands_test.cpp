@@ -45,6 +45,7 @@ protected:
     void SetUp() override {
         saved_ = GetEventViewRecord();
         progress_ = GetGameProgress();
+        ClearLocalBlock();  // a stage's start: no event ready or started yet
         ClearEventSkip();
         ASSERT_TRUE(runner_.Open());
     }

@@ -9,6 +9,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "app/progress/option_settings.h"
 #include "draw2d/glib.h"
 #include "draw2d/screen_fade.h"
 #include "map/camera/map_camera_matrices.h"
@@ -45,9 +46,15 @@ protected:
         ResetScriptMapViewState();
         ResetEventSkipState();
         StopScreenFade();
+        input_ = GetInputManager();
+        // The player's cursor-move setting: the camera scrolls to a cell rather than jumping there.
+        cursorMove_ = GetOptionByte(OptionByte::CursorMove);
+        SetOptionByte(OptionByte::CursorMove, 0);
         ASSERT_TRUE(script_.Open());
     }
     void TearDown() override {
+        GetInputManager() = input_;
+        SetOptionByte(OptionByte::CursorMove, cursorMove_);
         mapview::ReleaseMapView();
         mapview::GetMapViewObjects().hidden = true;
         SetAspectBarFlags(3);
@@ -78,7 +85,15 @@ protected:
     void Define(const std::string& body) { script_.Define(body); }
     double Global(const char* name) { return script_.Global(name); }
 
+    // The input a case holds (the skip key) goes through a manager that reads input, as during play.
+    static void HoldInput(uint64_t held) {
+        GetInputManager().enabled = 1;
+        GetInputManager().held = held;
+    }
+
     mapviewtest::ScriptRunner script_{EndFrame};
+    InputManager input_;
+    int32_t cursorMove_ = 0;
 };
 
 TEST_F(GmmapCommandsTest, TheTintIsClampedAndDefaultsToWhite) {
@@ -345,7 +360,7 @@ TEST_F(GmmapCommandsTest, TheJobsWaitEndsInItsFrameAndFastForwardCountsTenAFrame
     };
     testsupport::RunningEvent event;
     for (const Case& c : cases) {
-        GetInputManager().held = c.held;
+        HoldInput(c.held);
         MapActionJob& job = GetMapActionJob();
         job.Reset();
         job.AddWait(c.frames);
@@ -434,7 +449,7 @@ TEST_F(AreaRevealTest, TheRevealWaitsForTheStartAndBetweenSteps) {
     EXPECT_EQ(GetScriptMapViewState().areaMask, 1u);
     // Fast-forward counts the start wait 30 frames a poll.
     testsupport::RunningEvent event;
-    GetInputManager().held = uint64_t{1} << kActionSkip;
+    HoldInput(uint64_t{1} << kActionSkip);
     Run("SC_GMMAP_AREA_DISP_CLEAR(0)");
     Define("SC_GMMAP_AREA_DISP_START_B(0, 1, 0, 0, 300)");
     script_.host.StartThread("ev", nullptr);

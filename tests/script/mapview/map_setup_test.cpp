@@ -16,6 +16,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/state2d.h"
+#include "data/event_manager.h"
 #include "data/game_manager.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_camera.h"
@@ -95,12 +96,15 @@ protected:
         mapview::ReleaseMapView();
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
+        draw2d::FlushDraws();
+        context_->UnmapPendingUniformBuffers();
         ResetState2D();
         SetGraphicsContextOverride(nullptr);
         StopScreenFade();
         SetLocalWork(0, 0);
         ResetScriptMapViewState();
         ResetMapPhaseContext();
+        DestroyEventManager();  // the stage's script the set-up started
         DestroyStagePackages();
         ReleasePreloadedChunks();
     }

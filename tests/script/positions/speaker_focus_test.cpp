@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/progress/option_settings.h"
 #include "contentkit/demo_master_data.h"
 #include "data/squads/tag_dun.h"
 #include "map/camera/map_camera_matrices.h"
@@ -31,6 +32,9 @@ protected:
         ResetMapCellGrid(24, 24);
         ResetMessageCommands();
         ResetSpeakerFocus();
+        // The player's cursor-move setting: the camera scrolls to the speaker rather than jumping there.
+        cursorMove_ = GetOptionByte(OptionByte::CursorMove);
+        SetOptionByte(OptionByte::CursorMove, 0);
         CreateMapProjection(1);
         camera_ = &CreateMapCamera(CreateMapViewState());
         mapview::GetMapViewObjects().exists = true;
@@ -47,6 +51,7 @@ protected:
         ResetMessageCommands();
         ResetSpeakerFocus();
         ResetMapPhaseContext();
+        SetOptionByte(OptionByte::CursorMove, cursorMove_);
     }
     void Table(const std::string& values) {
         const std::string source = "CURPOS_TBL = {" + values + "}";
@@ -76,6 +81,7 @@ protected:
     MapCameraCtrl* camera_ = nullptr;
     int32_t pilot_ = -1;
     bool hiddenWhileBusy_ = false;
+    int32_t cursorMove_ = 0;
 };
 
 TEST_F(SpeakerFocusTest, TheCameraScrollsToTheSquadWithTheCursorShownAndTheFocusWaitsForIt) {
