@@ -23,6 +23,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/skin/skin.h"
 #include "map/sequence/map_sequence.h"
+#include "platform/gpu/context.h"
 #include "save/save_load_session.h"
 #include "support/scripted_services.h"
 #include "support/opening_input.h"
@@ -46,6 +47,12 @@ constexpr int32_t kDefenceWindowState = 44;
 constexpr int32_t kComputerEasyBattleState = 50;
 constexpr int32_t kComputerShotDownState = 53;
 constexpr int32_t kComputerResultPagesState = 56;
+
+// The frames the road steps are drawn only where it reads them: the game's logic does not depend on what was drawn,
+// and rasterizing every frame in software was most of a road's time.
+void EnableDraws(bool on) {
+    if (plat::gpu::Context* context = plat::gpu::Context::Current()) context->SetDrawsEnabled(on);
+}
 
 }  // namespace
 
@@ -92,10 +99,12 @@ void CampaignFixture::SetUp() {
     // The windows draw with the demo set's skin, as start-up loads it.
     LoadSkin();
     skinLoaded_ = true;
+    EnableDraws(false);
     recorder_.Note(frame_);
 }
 
 void CampaignFixture::TearDown() {
+    EnableDraws(true);
     // A sortie preparation still open lets go of its squad lists before the world goes.
     AbandonSortieFlow();
     if (skinLoaded_) {
@@ -125,10 +134,12 @@ void CampaignFixture::Press(int action) {
 }
 
 std::vector<draw2dtest::Pixel> CampaignFixture::ReadFrame() {
+    EnableDraws(true);
     CreateGLibInstance().BeginFrame();
     testsupport::RunFrame();
     std::vector<draw2dtest::Pixel> pixels = draw2dtest::ReadTexture(GetOffScreenTexture(0));
     EndFrame2DScaled();
+    EnableDraws(false);
     ++frame_;
     recorder_.Note(frame_);
     return pixels;

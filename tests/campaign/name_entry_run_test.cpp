@@ -182,7 +182,7 @@ TEST_F(NameEntryRunTest, TheProtagonistPicturesStandInTheirScreensFrames) {
     ASSERT_TRUE(FramesUntil([] {
         return NameEntry::GetProtagonistEntry() != nullptr && NameEntry::GetEntryStage() == 0 &&
                NameEntry::screens::PicturesLoaded();
-    }, 600)) << "the selection screen with its pictures loaded";
+    })) << "the selection screen with its pictures loaded";  // the pictures load on the file layer's thread
     ASSERT_EQ(NameEntry::GetProtagonistEntry()->select.cursor.x, 1);
     EXPECT_TRUE(NearRect(PictureBounds(1, false), PixelRect{15, 5, 65, 70}, 1)) << "the male protagonist";
     InputFrame(kActionBitRight);
@@ -190,7 +190,7 @@ TEST_F(NameEntryRunTest, TheProtagonistPicturesStandInTheirScreensFrames) {
     EXPECT_TRUE(NearRect(PictureBounds(0, false), PixelRect{95, 5, 145, 70}, 1)) << "the female protagonist";
 
     InputFrame(kActionBitOk);  // her chosen
-    ASSERT_TRUE(FramesUntil([] { return NameScene() != nullptr; }, 600));
+    ASSERT_TRUE(FramesUntil([] { return NameScene() != nullptr; }));
     EXPECT_TRUE(NearRect(PictureBounds(0, true), PixelRect{33, 12, 84, 78}, 1)) << "on the name screen";
 }
 
@@ -213,7 +213,7 @@ TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWa
         if (NameScene() != nullptr) return true;
         testsupport::TriggerProtagonistEntryStart();
         return false;
-    }, 600));
+    }));
     NameEntry::ProtagonistName& scene = *NameScene();
     ASSERT_EQ(scene.cursor.y, NameEntry::kItemFamilyName);
     InputFrame(kActionBitOk);
@@ -298,7 +298,7 @@ void NameEntryRunTest::PlayNamedHero(const NamedHero& c) {
         if (NameScene() != nullptr) return true;
         testsupport::TriggerProtagonistEntryStart(c.column);
         return false;
-    }, 600));
+    }));
     NameEntry::ProtagonistName& scene = *NameScene();
     ASSERT_NO_FATAL_FAILURE(TypeIntoField(scene, NameEntry::kItemNickname, c.nickname));
     EXPECT_EQ(scene.Selected().nickname, c.nickname);

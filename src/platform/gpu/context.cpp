@@ -648,14 +648,17 @@ bool Context::PrepareDraw() {
 }
 
 void Context::Draw(uint32_t vertexCount, uint32_t startVertex) {
-    if (vertexCount == 0 || !PrepareDraw()) return;
+    if (!drawsEnabled_ || vertexCount == 0 || !PrepareDraw()) return;
     const internal::DriverCodeScope driverCode;
     glDrawArrays(gl::PrimitiveMode(topology_), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
     if (fragmentShader_ == nullptr) ApplyBlend();
 }
 
 void Context::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
-    if (indexCount == 0 || indexBuffer_ == nullptr || indexFormat_ != Format::R16_UINT || !PrepareDraw()) return;
+    if (!drawsEnabled_ || indexCount == 0 || indexBuffer_ == nullptr || indexFormat_ != Format::R16_UINT ||
+        !PrepareDraw()) {
+        return;
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_->Name());
     const uintptr_t offset = indexOffset_ + static_cast<uintptr_t>(startIndex) * sizeof(uint16_t);
     const internal::DriverCodeScope driverCode;

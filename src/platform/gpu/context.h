@@ -85,6 +85,12 @@ public:
     // fragment stage only depth and stencil are written.
     void Draw(uint32_t vertexCount, uint32_t startVertex);
     void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex);
+    // Draws reach GL while this is on (the default). Off, Draw and DrawIndexed return at once and every binding stays
+    // as set, so that the first draw after turning it on again draws as it would have: a program that steps frames
+    // whose pictures nothing reads (a test playing the game for its states) spends nothing on rasterizing them.
+    // Clears, copies, uploads and reads are not affected.
+    void SetDrawsEnabled(bool on) { drawsEnabled_ = on; }
+    bool DrawsEnabled() const { return drawsEnabled_; }
 
     // Whole-texture copy between textures of the same size, levels, samples and format family (else nothing);
     // resolve of a multisampled texture into a single-sampled one of the same size.
@@ -198,6 +204,7 @@ private:
     uint32_t enabledAttributes_ = 0;  // bit per GL attribute location below 32
     uint32_t usedProgram_ = 0;        // the program GL draws with
     AppliedInputs appliedInputs_;
+    bool drawsEnabled_ = true;
     // Oldest first: enough for the colour and depth of two targets (a frame clears its back buffer, then the
     // target it draws into).
     std::array<PendingClear, 4> pendingClears_{};
