@@ -12,10 +12,10 @@
 // ("x_frame_budget_load_unpacking"), and reports "load_ratio", the median of the rounds' load / that; before the
 // rounds, each sheet's check and unpack must agree. After each load, frames draw 32 icons of the first sheet (one of
 // each row of cells, as a busy first map shows) until each is drawn (the sheet unpacked on its thread, the icons
-// made a few a frame):
-// "x_frame_budget_first_use_worst_frame" is the main thread's CPU time of the dearest of those frames over a 60 Hz
-// frame, "frames_to_every_icon" and "frames_without_icons" (the frames before the first icon is drawn; each frame is
-// followed by a 1 ms pause) count them.
+// made a few a frame), and go on drawing them until the sheet's image is given back (the icons in use made, no new
+// one wanted for a while): "x_frame_budget_first_use_worst_frame" is the main thread's CPU time of the dearest of all
+// those frames over a 60 Hz frame, "frames_to_every_icon", "frames_without_icons" (the frames before the first icon
+// is drawn; each frame is followed by a 1 ms pause) and "frames_to_image_given_back" count them.
 #include "app/files/file_loader.h"
 #include "app/settings/display_loaders.h"
 #include "base/memory.h"
@@ -275,21 +275,28 @@ void BM_IconSheetsOfTheGameSize(benchmark::State& state) {
     double worstFrame = 0.0;
     int64_t frames = 0;
     int64_t framesWithoutIcons = 0;
+    int64_t framesToGiveBack = 0;
     bool whole = true;
     for (auto _ : state) {
         ReleaseMapPieces();
         loads.Round([] { LoadMapPieces(); }, [&whole] { whole = LoadUnpackingEachSheet() && whole; });
-        // Frames that each draw the 32 icons, until every one is drawn: the first asks for the sheet, the frames after
-        // it make the icons' textures.
-        for (bool drawn = false; !drawn; ++frames) {
+        // Frames that each draw the 32 icons, until every one is drawn (the first asks for the sheet, the frames after
+        // it make the icons' textures) and then until the sheet's image is given back.
+        bool drawn = false;
+        for (int64_t frame = 0; !drawn || IsMapIconSheetImageHeld(0); ++frame) {
             BeginFrame2D();
             const double start = ThreadCpuSeconds();
-            drawn = true;
+            bool every = true;
             for (int32_t row = 0; row < kIconRowsPerSheet; row += kIconsPerCellRow) {
-                drawn = GetLoadedIconTexture(row, false).group != nullptr && drawn;
+                every = GetLoadedIconTexture(row, false).group != nullptr && every;
             }
             worstFrame = std::max(worstFrame, ThreadCpuSeconds() - start);
-            framesWithoutIcons += GetLoadedIconTexture(0, false).group == nullptr ? 1 : 0;
+            if (!drawn) {
+                ++frames;
+                framesWithoutIcons += GetLoadedIconTexture(0, false).group == nullptr ? 1 : 0;
+            }
+            drawn = drawn || every;
+            framesToGiveBack += 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -301,6 +308,7 @@ void BM_IconSheetsOfTheGameSize(benchmark::State& state) {
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["frames_to_every_icon"] = static_cast<double>(frames) / iterations;
     state.counters["frames_without_icons"] = static_cast<double>(framesWithoutIcons) / iterations;
+    state.counters["frames_to_image_given_back"] = static_cast<double>(framesToGiveBack) / iterations;
     LoadMapPieces();  // the made sheet given back
 }
 BENCHMARK(BM_IconSheetsOfTheGameSize)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -110,7 +110,13 @@ int32_t GetSheetRowOffset() { return g_world != nullptr ? g_world->sheetRowOffse
 void SetUpBattleAnimSystem() {
     ClearCurrentPlaybackInput();
     GetSpriteLayer().Build();
-    BuildObjectPools(GetBtlSystem());
+    // A block not made yet is made with its pools as built when first used (not at start-up, where most runs show
+    // the title long before any battle).
+    if (IsBtlSystemMade()) {
+        BuildObjectPools(GetBtlSystem());
+    } else {
+        ZeroBattleFadeValues();
+    }
 }
 
 void BeginPlayback(uint8_t& state, BattlePlaybackInput& input) {

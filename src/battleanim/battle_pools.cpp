@@ -3,10 +3,20 @@
 #include "battleanim/battle_pool_services.h"
 #include "battleanim/battle_system.h"
 
+namespace {
+
+bool g_systemMade = false;
+
+}  // namespace
+
 BtlSystem& GetBtlSystem() {
+    // Made at its first use: until a battle plays, its megabyte of pools takes no memory.
     static BtlSystem system;
+    g_systemMade = true;
     return system;
 }
+
+bool IsBtlSystemMade() { return g_systemMade; }
 
 void BuildObjectPools(BtlSystem& system) {
     for (Telmar::ObjShadow& shadow : system.shadows) shadow = Telmar::ObjShadow{};

@@ -8,6 +8,8 @@ class ObjAnm;
 class ObjShadow;
 }  // namespace Telmar
 
+// Whether GetBtlSystem was ever called: until then the block is not made, and is made as BuildObjectPools leaves it.
+bool IsBtlSystemMade();
 // At start-up and after a soft reset: constructs the shadows, the animation layer objects, the sprites, the layer
 // records and the act entries (no action, side 0, no scene, participant slots -1, counts 0) afresh, then zeroes the
 // battle fade values.

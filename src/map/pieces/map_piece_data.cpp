@@ -31,33 +31,51 @@ constexpr uint8_t kSideColours[4][4] = {{64, 176, 255, 255}, {255, 255, 32, 255}
 constexpr uint32_t kUnpackAtOnceBytes = 1u << 20;
 // The textures of new cells made in one 2D frame at most (a cell is 256 KiB to make and fill).
 constexpr int32_t kCellsPerFrame = 4;
+// A sheet's image is given back once this many 2D frames have passed without an icon of the sheet asked for that
+// was not made yet (two seconds of play: the icons a scroll or a deployment brings into view come within them).
+constexpr uint32_t kImageIdleFrames = 120;
 constexpr int32_t kCellRows = kIconRowsPerSheet / kCellColumns;
 constexpr size_t kDdsHeaderSize = 128;
 
 // A sheet is read and checked at start-up (most screens, the title among them, show no piece), and unpacked when it
-// is first asked for. Its image is then kept, and each cell of it is made a texture of its own (entry n of the
-// sheet's group holds the cell of icon row n of the sheet) when its icon is first drawn, so that only the icons in
-// use are ever made. An image the cells cannot be cut from (smaller than the 8 x 32 cells, or not an uncompressed
-// 32-bit DDS of one level) is made one texture, entry 0, and not kept.
+// is first asked for. Each cell of its image is made a texture of its own (entry n of the sheet's group holds the
+// cell of icon row n of the sheet) when its icon is first drawn, so that only the icons in use are ever made. The
+// image is held only while icons are being made from it: once every cell is made, or kImageIdleFrames frames pass
+// in which every icon asked of it was made already, it is given back (64 MiB for a sheet of the game's size), and
+// an icon first drawn after that has the sheet read and unpacked again; the icons made meanwhile keep being drawn.
+// An image the cells cannot be cut from (smaller than the 8 x 32 cells, or not an uncompressed 32-bit DDS of one
+// level) is made one texture, entry 0, and not kept.
+enum class SheetStage : uint8_t {
+    kNone,       // not loaded
+    kPacked,     // checked; no image held (not asked for yet, or given back)
+    kUnpacking,  // being unpacked on the worker
+    kImage,      // the image held, cells made from it as their icons are drawn
+    kWhole,      // made one texture, entry 0
+    kBroken,     // did not unpack: nothing more is made of it
+};
+
 struct SheetSource {
-    ~SheetSource() {
-        if (unpacker.joinable()) unpacker.join();
+    ~SheetSource() { Join(); }
+    void Join() {
+        if (worker.joinable()) worker.join();
     }
-    bool pending = false;  // checked, not yet asked for
+    SheetStage stage = SheetStage::kNone;
     std::vector<uint8_t> packed;
-    std::thread unpacker;
+    std::thread worker;  // the unpack, or the release of an image given back
     std::atomic<bool> unpacked{false};
     UnpackStatus status = UnpackStatus::kOk;
     SheetImage image;
     uint32_t width = 0;
     uint32_t height = 0;
-    bool ready = false;       // the image is in, its group prepared
-    std::vector<uint8_t> tried;  // per cell: made or failed, not to be tried again
+    std::vector<uint8_t> tried;  // per cell once laid out: made or failed, not to be tried again
+    int32_t untried = 0;
+    uint32_t lastWantedFrame = 0;  // the 2D frame that last asked for an icon not made yet
 };
 std::array<SheetSource, kMapIconSheets> g_sources;
 std::array<TextureGroup, kMapIconSheets> g_sheets{};
 uint32_t g_cellFrame = 0;
 int32_t g_cellsThisFrame = 0;
+uint32_t g_idleCheckFrame = 0;
 std::vector<uint8_t> g_cellBytes;  // a cell's DDS, reused
 
 // A sheet entry is a packed stream (app/files/unpack_lz.h) of one DDS image: a 4096 x 4096 RGBA8 sheet is 64 MiB
@@ -84,18 +102,32 @@ uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
     return value;
 }
 
-// The sheet's image in: its cells are laid out, or the whole image made entry 0.
+// The image given back: unmapping 64 MiB takes milliseconds, so the worker does it.
+void GiveBackImage(SheetSource& source) {
+    source.Join();
+    source.worker = std::thread([image = std::move(source.image)]() mutable { image = SheetImage{}; });
+    source.image = SheetImage{};
+    source.stage = SheetStage::kPacked;
+}
+
+// The sheet's image in: its cells laid out (the first time; after the image was given back, the cells made before are
+// kept), or the whole image made entry 0.
 void TakeSheetImage(int32_t sheet) {
     SheetSource& source = g_sources[static_cast<size_t>(sheet)];
     TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
-    if (source.unpacker.joinable()) source.unpacker.join();
+    source.Join();
     std::vector<uint8_t>().swap(source.packed);
-    source.ready = true;
+    source.lastWantedFrame = State2D().frame;
     const std::span<const uint8_t> image = source.image.View();
     if (source.status != UnpackStatus::kOk) {
         plat::os::LogError("%s, entry %d: icon sheet does not unpack (status %d)\n", kMapPieceArchivePath, sheet + 1,
                            static_cast<int>(source.status));
         source.image = SheetImage{};
+        source.stage = SheetStage::kBroken;
+        return;
+    }
+    if (!source.tried.empty()) {
+        source.stage = SheetStage::kImage;
         return;
     }
     // "DDS ", the header size 124 at 4, height at 12, width at 16, mip count at 28, pixel format flags at 80 (0x4:
@@ -109,60 +141,81 @@ void TakeSheetImage(int32_t sheet) {
                         image.size() == kDdsHeaderSize + static_cast<size_t>(width) * height * 4;
     // Kept for the program's life: the resets' release of every registered group must not take them.
     SetTextureRegistrationOff();
+    source.stage = SheetStage::kBroken;
     if (cells) {
         source.width = width;
         source.height = height;
-        if (PrepareTextureGroup(&group, kIconRowsPerSheet)) source.tried.assign(kIconRowsPerSheet, 0);
+        if (PrepareTextureGroup(&group, kIconRowsPerSheet)) {
+            source.tried.assign(kIconRowsPerSheet, 0);
+            source.untried = kIconRowsPerSheet;
+            source.stage = SheetStage::kImage;
+        } else {
+            source.image = SheetImage{};
+        }
     } else {
         if (LoadTextureGroupFromMemory(image.data(), image.size(), &group) != 0) {
             plat::os::LogError("%s: icon sheet %d is not an image the renderer takes\n", kMapPieceArchivePath,
                                sheet + 1);
         }
         source.image = SheetImage{};
+        source.stage = SheetStage::kWhole;
     }
     SetTextureRegistrationOn();
 }
 
-// First use: the sheet read again and unpacked, at once when it is small or `wait`, else on its own thread. True
-// when the image is in.
-bool SheetReady(int32_t sheet, bool wait) {
+// The sheet read again and unpacked, at once when it is small or `wait`, else on the worker.
+void StartUnpack(int32_t sheet, bool wait) {
     SheetSource& source = g_sources[static_cast<size_t>(sheet)];
-    if (source.ready) return true;
-    if (source.pending) {
-        source.pending = false;
-        ReadSheetOrEnd(sheet, [&source](std::span<const uint8_t> stream) {
-            source.packed.assign(stream.begin(), stream.end());
-            return UnpackStatus::kOk;
-        });
-        PackedHeader header;
-        const bool small = ReadPackedHeader(source.packed, header) != UnpackStatus::kOk ||
-                           header.unpackedSize <= kUnpackAtOnceBytes;
-        if (small || wait) {
-            source.status = UnpackSheet(source.packed, source.image);
-            TakeSheetImage(sheet);
-            return true;
-        }
-        source.unpacked = false;
-        source.unpacker = std::thread([&source] {
-            source.status = UnpackSheet(source.packed, source.image);
-            source.unpacked.store(true, std::memory_order_release);
-        });
-        return false;
+    source.Join();  // an image given back before may still be being released
+    ReadSheetOrEnd(sheet, [&source](std::span<const uint8_t> stream) {
+        source.packed.assign(stream.begin(), stream.end());
+        return UnpackStatus::kOk;
+    });
+    PackedHeader header;
+    const bool small =
+        ReadPackedHeader(source.packed, header) != UnpackStatus::kOk || header.unpackedSize <= kUnpackAtOnceBytes;
+    if (small || wait) {
+        source.status = UnpackSheet(source.packed, source.image);
+        TakeSheetImage(sheet);
+        return;
     }
-    if (!source.unpacker.joinable()) return false;  // never loaded
-    if (!wait && !source.unpacked.load(std::memory_order_acquire)) return false;
-    TakeSheetImage(sheet);
-    return true;
+    source.stage = SheetStage::kUnpacking;
+    source.unpacked = false;
+    source.worker = std::thread([&source] {
+        source.status = UnpackSheet(source.packed, source.image);
+        source.unpacked.store(true, std::memory_order_release);
+    });
 }
 
-// Cell n of the sheet made a texture when it is not yet; false when it is not made (the frame's share used up unless
-// `anyFrame`, or it could not be made).
+// True when the sheet's image is in (or the sheet is made whole): unpacked first when it is not held, waiting for
+// the unpack when `wait`.
+bool SheetReady(int32_t sheet, bool wait) {
+    SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    switch (source.stage) {
+        case SheetStage::kNone:
+        case SheetStage::kBroken:
+            return false;
+        case SheetStage::kImage:
+        case SheetStage::kWhole:
+            return true;
+        case SheetStage::kPacked:
+            StartUnpack(sheet, wait);
+            return source.stage == SheetStage::kImage || source.stage == SheetStage::kWhole;
+        case SheetStage::kUnpacking:
+            if (!wait && !source.unpacked.load(std::memory_order_acquire)) return false;
+            TakeSheetImage(sheet);
+            return source.stage == SheetStage::kImage || source.stage == SheetStage::kWhole;
+    }
+    return false;
+}
+
+// Cell n of the sheet made a texture from the held image; false when it is not made (the frame's share used up unless
+// `anyFrame`, or it could not be made). The image is given back once no cell is left to make.
 bool MakeCell(int32_t sheet, int32_t n, bool anyFrame) {
     SheetSource& source = g_sources[static_cast<size_t>(sheet)];
     TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
     if (group.textures[n] != nullptr) return true;
-    if (source.tried.empty()) return false;
-    if (source.tried[static_cast<size_t>(n)] != 0) return false;
+    if (source.stage != SheetStage::kImage || source.tried[static_cast<size_t>(n)] != 0) return false;
     const uint32_t frame = State2D().frame;
     if (frame != g_cellFrame) {
         g_cellFrame = frame;
@@ -171,6 +224,7 @@ bool MakeCell(int32_t sheet, int32_t n, bool anyFrame) {
     if (!anyFrame && g_cellsThisFrame >= kCellsPerFrame) return false;
     ++g_cellsThisFrame;
     source.tried[static_cast<size_t>(n)] = 1;
+    --source.untried;
     // The sheet's header with the cell's size, then the cell's rows.
     constexpr uint32_t kCellSize[3] = {kCellHeight, kCellWidth, kCellWidth * 4};  // height, width, pitch at 12
     constexpr size_t kCellRowBytes = kCellWidth * 4;
@@ -185,6 +239,7 @@ bool MakeCell(int32_t sheet, int32_t n, bool anyFrame) {
         std::memcpy(g_cellBytes.data() + kDdsHeaderSize + kCellRowBytes * row, first + sheetRowBytes * row,
                     kCellRowBytes);
     }
+    if (source.untried == 0) GiveBackImage(source);
     if (LoadTextureIntoGroup(g_cellBytes.data(), g_cellBytes.size(), &group, n) != 0) {
         plat::os::LogError("%s: icon sheet %d, row %d: not an image the renderer takes\n", kMapPieceArchivePath,
                            sheet + 1, n);
@@ -193,14 +248,26 @@ bool MakeCell(int32_t sheet, int32_t n, bool anyFrame) {
     return true;
 }
 
+// Once a 2D frame: the images no icon has wanted for kImageIdleFrames frames are given back.
+void GiveBackIdleImages() {
+    const uint32_t frame = State2D().frame;
+    if (frame == g_idleCheckFrame) return;
+    g_idleCheckFrame = frame;
+    for (SheetSource& source : g_sources) {
+        if (source.stage == SheetStage::kImage && frame - source.lastWantedFrame > kImageIdleFrames) {
+            GiveBackImage(source);
+        }
+    }
+}
+
 void ForgetSheet(int32_t sheet) {
     SheetSource& source = g_sources[static_cast<size_t>(sheet)];
-    if (source.unpacker.joinable()) source.unpacker.join();
-    source.pending = false;
-    source.ready = false;
+    source.Join();
+    source.stage = SheetStage::kNone;
     source.unpacked = false;
     std::vector<uint8_t>().swap(source.packed);
     std::vector<uint8_t>().swap(source.tried);
+    source.untried = 0;
     source.image = SheetImage{};
     ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
     g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
@@ -256,7 +323,7 @@ void LoadMapPieces() {
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
         ForgetSheet(sheet);
         ReadSheetOrEnd(sheet, CheckSheet);
-        g_sources[static_cast<size_t>(sheet)].pending = true;
+        g_sources[static_cast<size_t>(sheet)].stage = SheetStage::kPacked;
     }
 }
 
@@ -270,32 +337,51 @@ const MapPieceData& GetMapPieceData() { return g_pieceData; }
 
 TextureGroup* GetMapIconSheet(int32_t sheet) {
     if (sheet < 0 || sheet >= kMapIconSheets) return nullptr;
-    if (SheetReady(sheet, true)) {
-        TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
+    const SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
+    // A sheet whose cells were all made is not unpacked again.
+    if ((source.tried.empty() || source.untried > 0) && SheetReady(sheet, true) && !source.tried.empty()) {
         for (int32_t n = 0; n < group.count; ++n) MakeCell(sheet, n, true);
     }
-    return &g_sheets[static_cast<size_t>(sheet)];
+    return &group;
 }
 
 void UnpackMapIconSheetsNow() {
-    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) SheetReady(sheet, true);
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
+        const SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+        if (source.tried.empty() || source.untried > 0) SheetReady(sheet, true);
+    }
 }
 
 bool IsMapIconSheetMade(int32_t sheet) {
     return sheet >= 0 && sheet < kMapIconSheets && g_sheets[static_cast<size_t>(sheet)].textures != nullptr;
 }
 
+bool IsMapIconSheetImageHeld(int32_t sheet) {
+    return sheet >= 0 && sheet < kMapIconSheets &&
+           g_sources[static_cast<size_t>(sheet)].stage == SheetStage::kImage;
+}
+
 IconSheetTexture GetLoadedIconTexture(int32_t row, bool marked) {
     if (row < 0 || row >= kMapIconRows) return {};
+    GiveBackIdleImages();
     const IconRowSplit split = SplitIconRow(row);
     const int32_t sheet = split.sheet + (marked ? kMarkedSheetOffset : 0);
-    if (!SheetReady(sheet, false)) return {};
+    SheetSource& source = g_sources[static_cast<size_t>(sheet)];
     TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
-    if (group.count <= 0) return {};
-    if (g_sources[static_cast<size_t>(sheet)].tried.empty()) return {&group, 0, 0, 0};
     const int32_t n = split.rowInSheet;
+    const IconSheetTexture cell{&group, n, n % kCellColumns * kCellWidth, n / kCellColumns * kCellHeight};
+    // An icon made before is drawn whether the image is held or not.
+    if (!source.tried.empty()) {
+        if (group.textures[n] != nullptr) return cell;
+        if (source.tried[static_cast<size_t>(n)] != 0) return {};
+        source.lastWantedFrame = State2D().frame;
+    }
+    if (!SheetReady(sheet, false)) return {};
+    if (group.count <= 0) return {};
+    if (source.tried.empty()) return {&group, 0, 0, 0};
     if (!MakeCell(sheet, n, false)) return {};
-    return {&group, n, n % kCellColumns * kCellWidth, n / kCellColumns * kCellHeight};
+    return cell;
 }
 
 const MapIconRecord* GetMapIconRecord(int32_t row) {

@@ -78,7 +78,9 @@ UnpackStatus CheckSheet(std::span<const uint8_t> stream);
 // archive or entry, piece data too short or a sheet that does not unpack ends the program with the load-failure
 // message. Each sheet is read and its packed stream checked here (CheckSheet: not unpacked); it is read again and
 // unpacked when it is first asked for, a large one on a thread of its own, and its cells are made textures one by one
-// as their icons are first drawn (GetLoadedIconTexture); until then nothing of it is held.
+// as their icons are first drawn (GetLoadedIconTexture); until then nothing of it is held. Its image is given back
+// once its icons in use are made (about two seconds of frames without a new one), and read and unpacked again for
+// an icon drawn first after that.
 void LoadMapPieces();
 // The state before LoadMapPieces: the sheets' textures given back, no sheet pending, no piece data (a test that
 // loads the pieces into a world it then takes down).
@@ -94,6 +96,8 @@ TextureGroup* GetMapIconSheet(int32_t sheet);
 void UnpackMapIconSheetsNow();
 // Whether sheet 0..3 is unpacked and its textures laid out (each made when first drawn).
 bool IsMapIconSheetMade(int32_t sheet);
+// Whether sheet 0..3's unpacked image is held now (its icons being made).
+bool IsMapIconSheetImageHeld(int32_t sheet);
 // The texture an icon row is cut from: entry `index` of its sheet's group (plain, or marked), whose first texel is
 // texel (left, top) of the sheet. No group (nothing is drawn of the row) before LoadMapPieces, for rows outside
 // 0..511, while a large sheet is being unpacked, and for an icon not yet made once the frame has made its share of

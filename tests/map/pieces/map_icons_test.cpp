@@ -188,8 +188,9 @@ TEST_F(MapIconTest, ASheetBecomesItsTextureWhenFirstDrawnFrom) {
 
 // A sheet of the game's size (4096 x 4096, 64 MiB unpacked) is unpacked on a thread of its own: the frames until it
 // is done draw none of its icons. Then each icon drawn is made a texture of its own cell (512 x 128 texels, the
-// frame's texels counted from the cell's corner), at most four new ones a frame. Each cell of this sheet holds its
-// own colour (red = cell column x 16, green = cell row x 4), so the texture shows which cell it was cut from.
+// frame's texels counted from the cell's corner), at most four new ones a frame, and the image is given back once the
+// icons in use are made. Each cell of this sheet holds its own colour (red = cell column x 16, green = cell row x 4),
+// so the texture shows which cell it was cut from.
 TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewAFrame) {
     constexpr uint32_t kSide = 4096;
     std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
@@ -215,11 +216,11 @@ TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewA
     testsupport::DataFolder::RestartFileLayer();
     LoadMapPieces();
 
-    // Rows 9 to 14 of the first sheet: cell row 1, cell columns 1 to 6.
-    const auto drawFrame = [this] {
+    // Rows 9 to 14 of the first sheet (or to `last`): cell row 1, cell columns 1 to 6.
+    const auto drawFrame = [this](int32_t last = 14) {
         recorder.Clear();
         BeginFrame2D();
-        for (int32_t row = 9; row <= 14; ++row) {
+        for (int32_t row = 9; row <= last; ++row) {
             DrawMapIconRow(row, 500, 400, 0, 0, kIconAlignTopLeft, 128, 1, 0, 0xFFFFFFFFu);
         }
         return Drawn();
@@ -247,6 +248,29 @@ TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewA
     ASSERT_EQ(texels.size(), 512u * 128u);
     EXPECT_EQ(texels.front(), (draw2dtest::Pixel{96, 4, 0, 255}));
     EXPECT_EQ(texels.back(), (draw2dtest::Pixel{96, 4, 0, 255}));
+
+    // The 64 MiB image is kept while new icons may still come, and given back once two seconds of frames (120) have
+    // asked for none; the icons made are drawn on without it.
+    for (int frame = 0; frame < 60; ++frame) drawFrame();
+    EXPECT_TRUE(IsMapIconSheetImageHeld(0));
+    for (int frame = 0; frame < 70; ++frame) ASSERT_EQ(drawFrame().size(), 6u);
+    EXPECT_FALSE(IsMapIconSheetImageHeld(0));
+    // An icon drawn first after that, row 15 (cell column 7), has the sheet unpacked again aside: the six made ones
+    // are drawn meanwhile, and row 15 is then cut from its own cell.
+    ASSERT_EQ(drawFrame(15).size(), 6u);
+    for (int frame = 0; frame < 5000 && draws.size() != 7; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        draws = drawFrame(15);
+        ASSERT_GE(draws.size(), 6u);
+    }
+    ASSERT_EQ(draws.size(), 7u);
+    EXPECT_EQ(GetGLib()->boundTextureIndex, 15);
+    EXPECT_EQ(GetGLib()->boundGroup, sheet) << "the same group, the made icons kept";
+    const std::vector<draw2dtest::Pixel> again = draw2dtest::ReadTexture(sheet->textures[15]);
+    ASSERT_EQ(again.size(), 512u * 128u);
+    EXPECT_EQ(again.front(), (draw2dtest::Pixel{112, 4, 0, 255}));
+    EXPECT_EQ(again.back(), (draw2dtest::Pixel{112, 4, 0, 255}));
+    EXPECT_EQ(draw2dtest::ReadTexture(sheet->textures[14]), texels);
     ReleaseMapPieces();
 }
 
