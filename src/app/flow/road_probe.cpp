@@ -17,6 +17,7 @@
 #include "ui/menus/command_menu.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/providers/battle_prepare_window.h"
+#include "ui/providers/select_map_target.h"
 #include "ui/task_manager.h"
 #include "unitdev/sortie/select_list.h"
 #include "unitdev/sortie/sortie_flow.h"
@@ -108,7 +109,8 @@ void AppendCommandMenu(std::string& line) {
 }
 
 // The map: the sequence's state, the turn and acting side, the cursor's cell and the squad on it, the open command
-// menu, the battle preparation's display kind, and the squads in play per side (player, others) with their cells.
+// menu, the battle preparation's display kind and the button under its cursor, and the squads in play per side
+// (player, others) with their cells.
 void AppendMap(std::string& line) {
     if (GetMainSequence() != kSeqMapLoop) return;
     const MapSequenceContext& context = GetMapSequenceContext();
@@ -136,9 +138,15 @@ void AppendMap(std::string& line) {
         if (underCursor != nullptr) line += " UNIT " + UnitFields(underCursor);
     }
     AppendCommandMenu(line);
+    if (const auto* select =
+            dynamic_cast<const KZT_UIT_SelectMapTarget*>(GetMapTaskMng().FindTaskByKind(kSelectMapTargetTask));
+        select != nullptr && select->parameters != nullptr && select->definition == &AttackTargetDefinition()) {
+        line += " TARGETING " + std::to_string(static_cast<const MapTargetAttackParams*>(select->parameters)->weaponSlot);
+    }
     if (const auto* prepare =
             dynamic_cast<const KZT_UIT_BattlePrepare*>(GetMapTaskMng().FindTaskByKind(kBattlePrepareTask))) {
-        line += " PREPARE " + std::string(prepare->params.easyDisplay != 0 ? "EASY" : "ANIMATED");
+        line += " PREPARE " + std::string(prepare->params.easyDisplay != 0 ? "EASY" : "ANIMATED") + " BUTTON " +
+                std::to_string(prepare->ButtonKind(prepare->buttonCursor));
     }
 }
 
