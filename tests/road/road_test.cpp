@@ -112,7 +112,7 @@ void Keys(RoadGames& games, const std::vector<std::string>& keys, int after = 10
 // Return on the results that wait for it (the result pages, the defence window, a talk) until the player has the map
 // again.
 void ReadOnToPlayerControl(RoadGames& games) {
-    ASSERT_TRUE(games.PressUntil("Return", PlayerControl, 40, 40)) << games.Tail();
+    ASSERT_TRUE(games.PressUntil("Return", PlayerControl, 100, 40)) << games.Tail();
 }
 
 // The first turn: the hero moves next to a raider and attacks it with his rifle, the battle shown by the animated
@@ -188,6 +188,29 @@ void PlayFirstTurn(RoadGames& games) {
     ReadOnToPlayerControl(games);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     std::printf("after the gunner: %s\n", games.Last().line.c_str());
+
+    // The phase ends from the map menu (Return on a free cell), its question answered yes; the computer's phase
+    // plays (Return reads on what waits for the player) up to the next player phase.
+    Keys(games, {"Left+Up", "Left+Up"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("CURSOR"), "7,9");
+    ASSERT_TRUE(games.Press("Return", 20));
+    EXPECT_EQ(games.Last().Field("MENU"), "0") << games.Last().line;
+    std::printf("map menu: %s\n", games.Last().line.c_str());
+    ASSERT_TRUE(games.PressUntil("Down", [](const Probe& p) { return p.Field("AT") == "End Phase"; }, 8, 10));
+    const std::size_t phaseFrom = games.Trace().size();
+    Keys(games, {"Return", "Return"}, 30);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ReadOnToPlayerControl(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    std::printf("next phase: %s\n", games.Last().line.c_str());
+    EXPECT_TRUE(HasLine(games.Trace(), "PROBE ", phaseFrom));
+    bool enemyPhase = false;
+    for (std::size_t i = phaseFrom; i < games.Trace().size(); ++i) {
+        enemyPhase = enemyPhase || games.Trace()[i].find(" SIDE 2 ") != std::string::npos;
+    }
+    EXPECT_TRUE(enemyPhase) << "no computer phase was seen";
+    EXPECT_EQ(games.Last().Field("TURN"), "1") << games.Last().line;
 }
 
 TEST(RoadTest, APlayersKeysWalkTheRoadTheSameWayInTwoProcesses) {
