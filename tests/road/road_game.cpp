@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,31 @@ bool RoadGames::WaitUntil(const std::function<bool(const Probe&)>& done, int64_t
 }
 
 bool RoadGames::Press(const std::string& key, int after) { return Send({key, "wait " + std::to_string(after)}); }
+
+bool RoadGames::PressUntil(const std::string& key, const std::function<bool(const Probe&)>& done, int presses,
+                           int after) {
+    for (int n = 0; n < presses && !done(last_); ++n) {
+        if (!Press(key, after)) return false;
+    }
+    return done(last_);
+}
+
+std::vector<std::pair<std::string, uint64_t>> RoadGames::SaveDigests() const {
+    std::vector<std::pair<std::string, uint64_t>> digests[kRuns];
+    for (int r = 0; r < kRuns; ++r) {
+        const std::filesystem::path home = *runs_[r].folder / "home";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            uint64_t hash = 14695981039346656037ull;
+            for (char c; in.get(c);) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+            digests[r].emplace_back(std::filesystem::relative(entry.path(), home).string(), hash);
+        }
+        std::sort(digests[r].begin(), digests[r].end());
+    }
+    EXPECT_EQ(digests[0], digests[1]) << "the same keys wrote different files";
+    return digests[0];
+}
 
 int64_t RoadGames::FrameOfMainState(int32_t state) const {
     const std::string wanted = kMainStatePrefix + std::to_string(state) + " FRAME ";

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace road {
@@ -23,6 +24,7 @@ struct Probe {
     int32_t main = -1;
     // The value after `name` (empty when the line has none).
     std::string Field(const std::string& name) const;
+    bool Has(const std::string& text) const { return line.find(text) != std::string::npos; }
     int32_t Number(const std::string& name, int32_t absent = -1) const;
 };
 
@@ -39,6 +41,12 @@ public:
     bool WaitUntil(const std::function<bool(const Probe&)>& done, int64_t limit, int step = 10);
     // A key pressed (held five frames), then `after` frames.
     bool Press(const std::string& key, int after = 10);
+    // `key` pressed (each press followed by `after` frames) until `done` holds for the probe; false after `presses`.
+    bool PressUntil(const std::string& key, const std::function<bool(const Probe&)>& done, int presses = 20,
+                    int after = 20);
+    // Every file the games wrote under their data homes, by path inside the home, with a digest of its bytes; a
+    // test failure when the two runs' files differ in names or bytes.
+    std::vector<std::pair<std::string, uint64_t>> SaveDigests() const;
 
     const Probe& Last() const { return last_; }
     // Every trace line of the first run (the second's are the same), in order.

@@ -4,6 +4,7 @@
 #include "road/road_game.h"
 
 #include "base/main_sequence_state.h"
+#include "map/sequence/map_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,165 @@ void TypeName(RoadGames& games, int rowsDown, const std::string& before, const s
     ASSERT_EQ(games.Last().Number("INPUT"), 5) << games.Last().line << " (the text input is closed)";
 }
 
+int32_t MapState(const Probe& p) { return p.main == kSeqMapLoop ? p.Number("MAPSEQ") : -1; }
+bool PlayerControl(const Probe& p) { return MapState(p) == kMapSeqPlayerControl && p.Field("WINDOWS") == "2"; }
+
+// The first stage's opening: its prologue's crawl skipped with Space, the talks read on with Return and both of
+// their choices taken (Advance, then the second road, the bridge), up to the sortie preparation's menu.
+void PlayOpening(RoadGames& games) {
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Has(" CRAWL "); }, 1200, 20)) << games.Tail();
+    EXPECT_EQ(games.Last().Field("CRAWL"), "The Gate at Harrow Ford");
+    ASSERT_TRUE(games.Press("space", 100));
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Has(" TALK "); }, 1200, 20)) << games.Tail();
+    EXPECT_EQ(games.Last().Field("TALK"), "Mira「Units, move out.」");
+    const auto talkStarts = [](const std::string& text) {
+        return [text](const Probe& p) { return p.Field("TALK").rfind(text, 0) == 0; };
+    };
+    ASSERT_TRUE(games.PressUntil("Return", talkStarts("Advance now?"), 12, 60)) << games.Tail();
+    EXPECT_EQ(games.Last().Field("TALK"), "Advance now? Advance Hold");
+    EXPECT_EQ(games.Last().Field("CHOICE"), "2");
+    EXPECT_EQ(games.Last().Field("AT"), "0");
+    ASSERT_TRUE(games.Press("Return", 60));
+    ASSERT_TRUE(games.PressUntil("Return", talkStarts("Which road?"), 12, 60)) << games.Tail();
+    EXPECT_EQ(games.Last().Field("TALK"), "Which road? Ford Bridge");
+    ASSERT_TRUE(games.Press("Down", 20));
+    EXPECT_EQ(games.Last().Field("AT"), "1") << games.Last().line;
+    ASSERT_TRUE(games.Press("Return", 60));
+    ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.Has("All squads, with me."); }, 8, 60));
+    ASSERT_TRUE(games.Press("Return", 60));
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Has(" SORTIE 0 "); }, 600)) << games.Tail();
+}
+
+// The sortie: the squad list opened from the preparation's menu, three squads marked (the question opens by itself
+// after the third) and the launch; the first player phase with three squads against four raiders.
+void PlaySortie(RoadGames& games) {
+    ASSERT_TRUE(games.Press("Return", 40));
+    ASSERT_TRUE(games.Last().Has(" SORTIE 1 MARKED 0")) << games.Last().line;
+    ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.Field("MARKED") == "3"; }, 3, 40));
+    ASSERT_TRUE(games.Press("Return", 40));
+    ASSERT_TRUE(games.WaitUntil(PlayerControl, 1200)) << games.Tail();
+    const Probe& map = games.Last();
+    EXPECT_EQ(map.Field("SQUADS"), "3/4");
+    EXPECT_EQ(map.Field("CELLS"), "3,12 4,10 2,10|18,6 8,12 9,9 10,11");
+    EXPECT_EQ(map.Field("CURSOR"), "3,12");
+    EXPECT_TRUE(map.Has("HP 3000/3000 EN 150/150")) << map.line;
+}
+
+// Keys pressed one after another, each followed by `after` frames.
+void Keys(RoadGames& games, const std::vector<std::string>& keys, int after = 10) {
+    for (const std::string& key : keys) ASSERT_TRUE(games.Press(key, after));
+}
+
+// Return on the results that wait for it (the result pages, the defence window, a talk) until the player has the map
+// again.
+void ReadOnToPlayerControl(RoadGames& games) {
+    ASSERT_TRUE(games.PressUntil("Return", PlayerControl, 100, 40)) << games.Tail();
+}
+
+// The first turn: the hero moves next to a raider and attacks it with his rifle, the battle shown by the animated
+// scene (switched on in the battle preparation); the gunner fires his mortar at another raider after a move, shown
+// by the simplified display; the phase ends from the map menu and the computer's phase plays.
+void PlayFirstTurn(RoadGames& games) {
+    // The hero's menu on his cell: no Attack before a move.
+    ASSERT_TRUE(games.Press("Return", 20));
+    EXPECT_EQ(games.Last().Field("MENU"), "7");
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Move|Tactics|Land|Use Part|Spirit|Status");
+    // Move: four cells east (two arrows together step straight), next to the raider on (8,12).
+    Keys(games, {"Return", "Right+Down", "Right+Down", "Right+Down", "Right+Down"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("CURSOR"), "7,12");
+    ASSERT_TRUE(games.Press("Return", 60));
+    EXPECT_EQ(games.Last().Field("CELLS"), "7,12 4,10 2,10|18,6 8,12 9,9 10,11");
+    EXPECT_EQ(games.Last().Field("MENU"), "2");
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Persuade|Attack|Wait");
+    // Attack, the first weapon of the list, the raider: the battle preparation opens on the simplified display.
+    Keys(games, {"Down", "Return", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("TARGETING"), "0") << games.Last().line;
+    ASSERT_TRUE(games.Press("Right+Down", 10));
+    EXPECT_EQ(games.Last().Field("UNIT"), "Kai Voss/Marauder");
+    EXPECT_TRUE(games.Last().Has("HP 3000/3000")) << games.Last().line;
+    ASSERT_TRUE(games.Press("Return", 30));
+    EXPECT_EQ(games.Last().Field("PREPARE"), "EASY") << games.Last().line;
+    // The scene button (two rows down) switches to the animated scene; Space starts the battle.
+    Keys(games, {"Down", "Down", "Return"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("PREPARE"), "ANIMATED") << games.Last().line;
+    const std::size_t battleFrom = games.Trace().size();
+    ASSERT_TRUE(games.Press("space", 60));
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqMapLoop; }, 3000, 100)) << games.Tail();
+    EXPECT_TRUE(HasLine(games.Trace(), "MAIN SEQUENCE STATE 71 ", battleFrom)) << "no battle scene";
+    EXPECT_TRUE(HasLine(games.Trace(), "MAIN SEQUENCE STATE 75 ", battleFrom)) << "the battle scene did not end";
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Has(" MENU 3 "); }, 600)) << games.Tail();
+    // Back on the map: the raider's answer hurt the hero; he may still act and waits.
+    EXPECT_TRUE(games.Last().Has("UNIT [") && games.Last().Has("HP 2667/3000")) << games.Last().line;
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Move|Spirit|Wait");
+    Keys(games, {"Down", "Down", "Return"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ReadOnToPlayerControl(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+
+    // The gunner on (4,10): three cells east, Attack after the move; his list opens on the mortar, aimed at the
+    // raider on (9,9): the first Return sets the point, the second fires.
+    Keys(games, {"Up", "Up", "Left+Up", "Return"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("UNIT"), "Dag Holm/Bulwark");
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Move|Tactics|Land|Spirit|Status");
+    Keys(games, {"Return", "Right+Down", "Right+Down", "Right+Down"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(games.Press("Return", 60));
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Attack|Wait");
+    Keys(games, {"Return", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("TARGETING"), "1") << games.Last().line;
+    Keys(games, {"Right", "Right+Down"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("CURSOR"), "9,9");
+    const std::size_t mortarFrom = games.Trace().size();
+    Keys(games, {"Return", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(MapState(games.Last()), kMapSeqMapWeapon) << games.Last().line;
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return MapState(p) == kMapSeqResultPages; }, 1200, 20))
+        << games.Tail();
+    bool easyDisplay = false;
+    for (std::size_t i = mortarFrom; i < games.Trace().size(); ++i) {
+        easyDisplay = easyDisplay || games.Trace()[i].find(" MAPSEQ 13 ") != std::string::npos;
+    }
+    EXPECT_TRUE(easyDisplay) << "the mortar's hits were not shown by the simplified display";
+    ReadOnToPlayerControl(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    std::printf("after the gunner: %s\n", games.Last().line.c_str());
+
+    // The phase ends from the map menu (Return on a free cell), its question answered yes; the computer's phase
+    // plays (Return reads on what waits for the player) up to the next player phase.
+    Keys(games, {"Left+Up", "Left+Up"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("CURSOR"), "7,9");
+    ASSERT_TRUE(games.Press("Return", 20));
+    EXPECT_EQ(games.Last().Field("MENU"), "0") << games.Last().line;
+    std::printf("map menu: %s\n", games.Last().line.c_str());
+    ASSERT_TRUE(games.PressUntil("Down", [](const Probe& p) { return p.Field("AT") == "End Phase"; }, 8, 10));
+    const std::size_t phaseFrom = games.Trace().size();
+    Keys(games, {"Return", "Return"}, 30);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ReadOnToPlayerControl(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    std::printf("next phase: %s\n", games.Last().line.c_str());
+    EXPECT_TRUE(HasLine(games.Trace(), "PROBE ", phaseFrom));
+    bool enemyPhase = false;
+    for (std::size_t i = phaseFrom; i < games.Trace().size(); ++i) {
+        enemyPhase = enemyPhase || games.Trace()[i].find(" SIDE 2 ") != std::string::npos;
+    }
+    EXPECT_TRUE(enemyPhase) << "no computer phase was seen";
+    EXPECT_EQ(games.Last().Field("TURN"), "1") << games.Last().line;
+}
+
 TEST(RoadTest, APlayersKeysWalkTheRoadTheSameWayInTwoProcesses) {
     RoadGames games;
     ASSERT_TRUE(games.Start());
     ASSERT_TRUE(games.Send({}));
     ReachTitleMenu(games);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
 
     // New game (the menu's first item), the first mode.
     ASSERT_TRUE(games.Press("Return", 90));
@@ -80,15 +234,22 @@ TEST(RoadTest, APlayersKeysWalkTheRoadTheSameWayInTwoProcesses) {
     // Her name menu starts from her defaults; a family name and a nickname typed over them.
     EXPECT_EQ(games.Last().Field("NAMES"), "Lindqvist|Sora|Sora");
     TypeName(games, 0, "Lindqvist", "Vale");
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
     TypeName(games, 2, "Sora", "Kestrel");
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(games.Last().Field("NAMES"), "Vale|Sora|Kestrel");
     // Down to "GAME START!" and "Ok": the first scenario starts and its map loop runs.
     ASSERT_TRUE(games.Send({"Down", "Down", "Down", "wait 5"}));
     ASSERT_EQ(games.Last().Number("ITEM"), 5);
     ASSERT_TRUE(games.Press("Return", 30));
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqMapLoop; }, 2000)) << games.Tail();
+
+    PlayOpening(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    PlaySortie(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    PlayFirstTurn(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
 
     const std::vector<int32_t> states = games.MainStates();
     const std::vector<int32_t> road = {kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection,

@@ -59,6 +59,7 @@
 #include "music/user_music_reload.h"
 #include "music/sound_select.h"
 #include "musicwindows/sortie_command_help.h"
+#include "platform/audio/audio_kit.h"
 #include "platform/fs/file_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
@@ -95,8 +96,18 @@ constexpr int kFrameVirtualScreen = 4;  // 1920 x 1080
 
 // ---- the sound manager's part of start-up, deactivation and quit ----
 
+// A lockstep run's mixer has no device: each sound update pulls one frame's samples on the main thread, which also
+// decodes, so that playbacks start, fade and end on the same frames in every run.
 void StartSound() {
-    InitSound();
+    if (plat::input::IsLockstepRun()) {
+        plat::audio::InitConfig config;
+        config.openDevice = false;
+        config.decodeThread = false;
+        InitSound(config);
+        SetSoundMixedPerUpdate(true);
+    } else {
+        InitSound();
+    }
     LoadVoiceBank();
 }
 

@@ -2,11 +2,39 @@
 
 #include "app/boot/debug_trace.h"
 #include "base/main_sequence_state.h"
+#include "data/progress_display.h"
+#include "data/providers/command_menu_row.h"
+#include "data/providers/script_engines.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "data/window_queries.h"
+#include "dialogue/engine/choice.h"
+#include "dialogue/engine/script_engine.h"
+#include "dialogue/source/ev_src_data_manager.h"
 #include "intermission/nameentry/protagonist_entry.h"
+#include "map/camera/map_camera_ctrl.h"
+#include "map/sequence/map_sequence.h"
+#include "ui/menus/command_menu.h"
+#include "ui/prologue/prologue_manager.h"
+#include "ui/providers/battle_prepare_window.h"
+#include "ui/providers/select_map_target.h"
+#include "ui/task_manager.h"
+#include "unitdev/sortie/select_list.h"
+#include "unitdev/sortie/sortie_flow.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
+
+// A text as one bracketed field: its brackets and line breaks would split the line.
+std::string Bracketed(std::string_view text) {
+    std::string out = "[";
+    for (const char c : text) out += (c == '\n' || c == '\r' || c == '[' || c == ']') ? ' ' : c;
+    return out + "]";
+}
+
+std::string Bracketed(const char* text) { return Bracketed(std::string_view(text != nullptr ? text : "")); }
 
 void AppendEntry(std::string& line) {
     NameEntry::ProtagonistEntry* entry = NameEntry::GetProtagonistEntry();
@@ -21,11 +49,114 @@ void AppendEntry(std::string& line) {
     }
 }
 
+// A stage's opening: its prologue's crawl, the talk's line and choice, the sortie preparation's window.
+void AppendOpening(std::string& line) {
+    if (const KZT_PrologueMng* prologue = GetPrologueManager()) {
+        line += " PROLOGUE " + std::to_string(prologue->state);
+        if (prologue->state >= kPrologueRunning && prologue->data.LineCount() > 0) {
+            line += " CRAWL " + Bracketed(prologue->data.Text(0));
+        }
+    }
+    if (CScriptEngine* engine = GetActiveScriptEngine(); engine != nullptr && engine->Source() != nullptr) {
+        const EvSrcRecord* record = engine->Source()->Current();
+        if (record != nullptr && record->text != nullptr) line += " TALK " + Bracketed(record->text);
+        const ChoiceState& choice = GetChoiceState();
+        if (choice.optionCount > 0) {
+            line += " CHOICE " + std::to_string(choice.optionCount) + " AT " + std::to_string(choice.cursor);
+        }
+    }
+    if (GetSortieFlowContext() != nullptr) {
+        line += " SORTIE " + std::to_string(GetSortieFlowCurrentTask()) + " MARKED " +
+                std::to_string(CountSelectedSquads());
+    }
+}
+
+// "[<pilot>/<robot>] HP <hp>/<max> EN <en>/<max>" of a squad's unit.
+std::string UnitFields(const rask::mt::TagDun* squad) {
+    const vela::mt::Coordinator* unit = squad != nullptr ? squad->Unit() : nullptr;
+    if (unit == nullptr) return "[]";
+    return Bracketed(std::string(GetUnitPilotName(unit)) + "/" + GetUnitRobotName(unit)) + " HP " + std::to_string(GetUnitHp(unit)) + "/" +
+           std::to_string(GetUnitMaxHp(unit)) + " EN " + std::to_string(GetUnitEn(unit)) + "/" +
+           std::to_string(GetUnitMaxEn(unit));
+}
+
+// The map's windows by kind in their list's order ('s' after a suspended one), and the newest command menu that
+// takes input, with its shown items ('-' before a greyed one) and the cursor's item.
+void AppendCommandMenu(std::string& line) {
+    const KZT_UI_TaskMng& tasks = GetMapTaskMng();
+    const KZT_CommandMenuMng* menu = nullptr;
+    std::string windows;
+    for (const ListNode* node = tasks.list.First(); node != nullptr && node != &tasks.list.tail; node = node->next) {
+        const KZT_UITask* task = GetListedTask(node);
+        if (task == nullptr) continue;
+        windows += (windows.empty() ? "" : " ") + std::to_string(task->kind) + (task->IsSuspended() ? "s" : "");
+        if (task->kind == kCommandMenuTask && !task->IsSuspended()) {
+            menu = dynamic_cast<const KZT_CommandMenuMng*>(task);
+        }
+    }
+    line += " WINDOWS " + Bracketed(windows);
+    if (menu == nullptr || menu->menuRow < 0) return;
+    std::string items;
+    const CommandMenuKind& kind = menu->Kind();
+    for (int32_t item = 0; item < kind.itemCount && item < 64; ++item) {
+        if (!menu->IsShown(item)) continue;
+        const char* text = KZT_CommandMenuMng::GetItemText(menu, item);
+        items += std::string(items.empty() ? "" : "|") + (menu->IsGreyed(item) ? "-" : "") +
+                 (text != nullptr ? text : "?");
+    }
+    const char* atCursor = KZT_CommandMenuMng::GetItemText(menu, KZT_CommandMenuMng::GetCursorItem(menu));
+    line += " MENU " + std::to_string(menu->menuRow) + " ITEMS " + Bracketed(items) + " AT " + Bracketed(atCursor);
+}
+
+// The map: the sequence's state, the turn and acting side, the cursor's cell and the squad on it, the open command
+// menu, the battle preparation's display kind and the button under its cursor, and the squads in play per side
+// (player, others) with their cells.
+void AppendMap(std::string& line) {
+    if (GetMainSequence() != kSeqMapLoop) return;
+    const MapSequenceContext& context = GetMapSequenceContext();
+    line += " MAPSEQ " + std::to_string(context.state) + " TURN " + std::to_string(GetTurnNumberCapped()) +
+            " SIDE " + std::to_string(context.actingSide);
+    int32_t players = 0;
+    int32_t others = 0;
+    std::string playerCells;
+    std::string otherCells;
+    const rask::mt::TagDun* underCursor = nullptr;
+    const MapCameraCtrl* camera = GetMapCamera();
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->Unit() == nullptr || tag->State().onMap == 0) continue;
+        (tag->State().side == 0 ? players : others) += 1;
+        std::string& cells = tag->State().side == 0 ? playerCells : otherCells;
+        cells += (cells.empty() ? "" : " ") + std::to_string(tag->State().x) + "," + std::to_string(tag->State().y);
+        if (camera != nullptr && tag->State().x == camera->cursorCellX && tag->State().y == camera->cursorCellY) {
+            underCursor = tag;
+        }
+    }
+    line += " SQUADS " + std::to_string(players) + "/" + std::to_string(others) + " CELLS " +
+            Bracketed(playerCells + "|" + otherCells);
+    if (camera != nullptr) {
+        line += " CURSOR " + std::to_string(camera->cursorCellX) + "," + std::to_string(camera->cursorCellY);
+        if (underCursor != nullptr) line += " UNIT " + UnitFields(underCursor);
+    }
+    AppendCommandMenu(line);
+    if (const auto* select =
+            dynamic_cast<const KZT_UIT_SelectMapTarget*>(GetMapTaskMng().FindTaskByKind(kSelectMapTargetTask));
+        select != nullptr && select->parameters != nullptr && select->definition == &AttackTargetDefinition()) {
+        line += " TARGETING " + std::to_string(static_cast<const MapTargetAttackParams*>(select->parameters)->weaponSlot);
+    }
+    if (const auto* prepare =
+            dynamic_cast<const KZT_UIT_BattlePrepare*>(GetMapTaskMng().FindTaskByKind(kBattlePrepareTask))) {
+        line += " PREPARE " + std::string(prepare->params.easyDisplay != 0 ? "EASY" : "ANIMATED") + " BUTTON " +
+                std::to_string(prepare->ButtonKind(prepare->buttonCursor));
+    }
+}
+
 }  // namespace
 
 void TraceRoadProbe(uint32_t frame) {
     const int main = static_cast<int>(GetMainSequence());
     std::string line = "PROBE " + std::to_string(frame) + " MAIN " + std::to_string(main);
     AppendEntry(line);
+    AppendOpening(line);
+    AppendMap(line);
     DebugTrace(line.c_str());
 }

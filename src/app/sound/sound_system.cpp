@@ -178,6 +178,14 @@ void SoundManager::SetMuted(bool muted) {
 
 // ---- Free functions ----
 
+namespace {
+
+// Set: UpdateSound mixes one frame's samples itself (a run without a device whose frames follow no clock).
+bool g_mixedPerUpdate = false;
+float g_updateMix[kOutputRate / 60 * kOutputChannels] = {};
+
+}  // namespace
+
 void InitSound() { InitSound(InitConfig{}); }
 
 void InitSound(const InitConfig& config) {
@@ -193,6 +201,7 @@ void InitSound(const InitConfig& config) {
 }
 
 void ShutdownSound() {
+    g_mixedPerUpdate = false;
     GetSoundManager().Shutdown();
     Ex_Finalize();
     Ex_SetUserAllocator(nullptr, nullptr, nullptr);
@@ -220,9 +229,12 @@ void LoadBgmBank() {
     GetSoundManager().SetBgmSheet(sheet, cueCount);
 }
 
+void SetSoundMixedPerUpdate(bool on) { g_mixedPerUpdate = on; }
+
 void UpdateSound() {
     GetSoundManager().ExecuteCommands();
     Ex_ExecuteMain();
+    if (g_mixedPerUpdate) MixInto(g_updateMix);
 }
 
 void ResetSound() {

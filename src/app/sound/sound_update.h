@@ -3,3 +3,7 @@
 #pragma once
 
 void UpdateSound();
+// On: every UpdateSound also mixes one frame's samples (a 60th of a second) on the calling thread, for a kit started
+// without a device in a run whose frames follow no clock; playbacks then start, fade and end on the same updates in
+// every run. Off (the default, and after ShutdownSound): the device's thread mixes at its own rate.
+void SetSoundMixedPerUpdate(bool on);

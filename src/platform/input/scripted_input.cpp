@@ -18,11 +18,15 @@ namespace {
 // 80 ms), long enough for the map cursor, which steps once a direction has been held for three frames, and short of
 // the 0.4 s after which a held key repeats.
 constexpr int kHeldFrames = 5;
+// Keys one line may press together ("Right+Down").
+constexpr int kChordKeys = 4;
 
 struct ScriptedInput {
     bool checked = false;
     std::FILE* file = nullptr;
-    SDL_Scancode down = SDL_SCANCODE_UNKNOWN;  // the key held now, released after kHeldFrames frames
+    // The keys held now (a chord holds several), released together after kHeldFrames frames.
+    SDL_Scancode down[kChordKeys] = {};
+    int downCount = 0;
     int heldFrames = 0;
     char line[128] = {};
     std::size_t used = 0;
@@ -61,6 +65,27 @@ bool NextLine() {
     }
 }
 
+// The keys of a line: one key name, or up to kChordKeys names joined by '+' pressed together (a name that holds a
+// '+' itself, such as "Keypad +", is read whole first). 0 when a name is unknown or there are too many.
+int ParseKeys(const char* line, SDL_Scancode (&keys)[kChordKeys]) {
+    if (const SDL_Scancode whole = SDL_GetScancodeFromName(line); whole != SDL_SCANCODE_UNKNOWN) {
+        keys[0] = whole;
+        return 1;
+    }
+    int count = 0;
+    for (const char* start = line;; ++count) {
+        const char* end = std::strchr(start, '+');
+        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start);
+        char name[sizeof gScripted.line] = {};
+        std::memcpy(name, start, std::min(length, sizeof name - 1));
+        const SDL_Scancode key = SDL_GetScancodeFromName(name);
+        if (key == SDL_SCANCODE_UNKNOWN || count == kChordKeys) return 0;
+        keys[count] = key;
+        if (end == nullptr) return count + 1;
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 void PumpScriptedInput() {
@@ -75,10 +100,10 @@ void PumpScriptedInput() {
         }
     }
     if (gScripted.file == nullptr) return;
-    if (gScripted.down != SDL_SCANCODE_UNKNOWN) {
+    if (gScripted.downCount > 0) {
         if (++gScripted.heldFrames < kHeldFrames) return;
-        PushKey(gScripted.down, false);
-        gScripted.down = SDL_SCANCODE_UNKNOWN;
+        for (int i = 0; i < gScripted.downCount; ++i) PushKey(gScripted.down[i], false);
+        gScripted.downCount = 0;
         return;
     }
     if (gScripted.waitFrames > 0) {
@@ -108,13 +133,17 @@ void PumpScriptedInput() {
         SDL_PushEvent(&e);
         return;
     }
-    const SDL_Scancode scancode = SDL_GetScancodeFromName(gScripted.line);
-    if (scancode == SDL_SCANCODE_UNKNOWN) {
+    SDL_Scancode keys[kChordKeys] = {};
+    const int count = ParseKeys(gScripted.line, keys);
+    if (count == 0) {
         plat::os::LogError("DUN_INPUT_FILE: no key named \"%s\"\n", gScripted.line);
         return;
     }
-    PushKey(scancode, true);
-    gScripted.down = scancode;
+    for (int i = 0; i < count; ++i) {
+        PushKey(keys[i], true);
+        gScripted.down[i] = keys[i];
+    }
+    gScripted.downCount = count;
     gScripted.heldFrames = 0;
 }
 

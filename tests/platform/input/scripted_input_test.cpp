@@ -1,4 +1,5 @@
-// The key-file test aid: each line of the file named by DUN_INPUT_FILE is one press, held as long as a player's tap.
+// The key-file test aid: each line of the file named by DUN_INPUT_FILE is one press (or a chord of keys held
+// together), held as long as a player's tap.
 #include "platform/input/scripted_input.h"
 
 #include <SDL.h>
@@ -29,13 +30,13 @@ TEST(ScriptedInput, EachLineIsAPressAWaitOrTypedWordsAndTheNextStartsAfterTheRel
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "dun_scripted_input_test.txt";
     {
         std::ofstream out(file);
-        out << "Return\nNoSuchKey\nwait 3\nLeft\ntext Vale\n";
+        out << "Return\nNoSuchKey\nwait 3\nLeft\ntext Vale\nRight+Down\nKeypad +\nUp+Nothing\nEnd\n";
     }
     ASSERT_EQ(setenv("DUN_INPUT_FILE", file.c_str(), 1), 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     std::vector<KeyEvent> seen;
     std::vector<std::pair<int, std::string>> typed;
-    for (int frame = 0; frame < 20; ++frame) {
+    for (int frame = 0; frame < 40; ++frame) {
         plat::input::PumpScriptedInput();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
@@ -50,10 +51,14 @@ TEST(ScriptedInput, EachLineIsAPressAWaitOrTypedWordsAndTheNextStartsAfterTheRel
     // Down in frames 0 to 4 (the map cursor steps once a direction is held three frames), up in frame 5; the
     // unknown name is told on standard error and skipped in frame 6; "wait 3" holds frames 7 to 9 without a key;
     // the next key goes down in frame 10, and the typed words come as one text event in the frame after its release.
-    const std::vector<KeyEvent> expected = {{0, true, SDL_SCANCODE_RETURN},
-                                            {5, false, SDL_SCANCODE_RETURN},
-                                            {10, true, SDL_SCANCODE_LEFT},
-                                            {15, false, SDL_SCANCODE_LEFT}};
+    // Names joined by '+' are a chord, held and released together; a key whose name holds a '+' is still one key;
+    // a chord with an unknown name presses nothing.
+    const std::vector<KeyEvent> expected = {{0, true, SDL_SCANCODE_RETURN},  {5, false, SDL_SCANCODE_RETURN},
+                                            {10, true, SDL_SCANCODE_LEFT},   {15, false, SDL_SCANCODE_LEFT},
+                                            {17, true, SDL_SCANCODE_RIGHT},  {17, true, SDL_SCANCODE_DOWN},
+                                            {22, false, SDL_SCANCODE_RIGHT}, {22, false, SDL_SCANCODE_DOWN},
+                                            {23, true, SDL_SCANCODE_KP_PLUS}, {28, false, SDL_SCANCODE_KP_PLUS},
+                                            {30, true, SDL_SCANCODE_END},    {35, false, SDL_SCANCODE_END}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(typed, (std::vector<std::pair<int, std::string>>{{16, "Vale"}}));
 }
