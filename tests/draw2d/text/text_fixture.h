@@ -15,12 +15,12 @@
 
 namespace texttest {
 
-// Cells of 8 x 8 texels in a row 1024 texels wide; glyph i at u = 8 i / 1024. Every glyph advances 8 pixels, has
-// ink 8 wide and sits at the cell's top (top = cell height).
+// Cells of 8 x 8 texels in a row 1024 texels wide; glyph i at u = 8 i / 1024. Every glyph advances `advance` pixels
+// (8 unless asked), has ink 8 wide and sits at the cell's top (top = cell height).
 inline constexpr int32_t kFakeCell = 8;
 inline constexpr int32_t kFakeAtlasWidth = 1024;
 
-inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes) {
+inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes, int32_t advance = kFakeCell) {
     contentkit::FontAtlas atlas;
     atlas.width = kFakeAtlasWidth;
     atlas.height = 16;
@@ -33,7 +33,8 @@ inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes) {
         g.v = 2.0f / 16.0f;
         g.du = static_cast<float>(kFakeCell) / kFakeAtlasWidth;
         g.dv = 0.5f;
-        g.advance = g.width = kFakeCell;
+        g.width = kFakeCell;
+        g.advance = static_cast<float>(advance);
         g.top = kFakeCell;
         atlas.glyphs.push_back(g);
     }
@@ -42,8 +43,8 @@ inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes) {
 }
 
 // Loads the fake atlas into atlas `index` of the font manager (no remap entries).
-inline void LoadFakeAtlas(const std::u32string& codes, int32_t index = 2) {
-    const contentkit::FontAtlas atlas = FakeAtlas(codes);
+inline void LoadFakeAtlas(const std::u32string& codes, int32_t index = 2, int32_t advance = kFakeCell) {
+    const contentkit::FontAtlas atlas = FakeAtlas(codes, advance);
     const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
     FontAtlasHeader header;
     ReadFontAtlasHeader(entry, header);
