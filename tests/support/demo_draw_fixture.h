@@ -199,14 +199,18 @@ Window& OpenAuxWindow(int kind, int32_t word, int frames) {
     return *static_cast<Window*>(task);
 }
 
-// The demo skin, the ASCII atlas and the English system texts bound for each test; keyboard input, no pointer.
+// Latin letters advance about half of an atlas cell, which is made for full-width glyphs.
+inline constexpr int32_t kLatinAdvance = texttest::kFakeCell / 2;
+
+// The demo skin, the ASCII atlas (letters as narrow as Latin ones) and the English system texts bound for each test;
+// keyboard input, no pointer.
 class DemoSkinDrawTest : public draw2dtest::Draw2DTest {
 protected:
     static void SetUpTestSuite() { DestroyGLibInstance(); }
 
     void SetUp() override {
         Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(PrintableAsciiCodes());
+        texttest::LoadFakeAtlas(PrintableAsciiCodes(), 2, kLatinAdvance);
         ResetTextStyle();
         GetTextStyle().Reset();
         std::string error;

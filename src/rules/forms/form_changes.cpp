@@ -85,11 +85,14 @@ bool ExecuteShapeChange(Coordinator* unit, Coordinator* target, int32_t kind, Co
 }
 
 bool ChangeUnitToForm(int32_t robotId, CoordinatorListMng& result, uint32_t flags) {
+    // Only the holder's key is refused as the current form. The general current-form test (CheckLinkedIdsFlag)
+    // counts a set's other forms as always current, which would leave them out of reach here and make the
+    // intermediate-form rows that lead to them useless.
+    const vela::mt::ShapeChangeStateHolder* holder = vela::mt::ShapeChangeStateHolder::Instance();
     Coordinator* self = FindUnitByRobotId(robotId);
-    if (self == nullptr || CheckLinkedIdsFlag(robotId)) return false;
+    if (self == nullptr || holder->HasId(robotId)) return false;
     vela::mt::ShapeChangeOptions options;
     if (vela::mt::CollectShapeChangeOptions(robotId, options)) {
-        const vela::mt::ShapeChangeStateHolder* holder = vela::mt::ShapeChangeStateHolder::Instance();
         for (const vela::mt::ShapeChangeIdList& option : options) {
             if (option.first != robotId || option.count == 0) continue;
             for (int32_t partner : option.ids) {

@@ -15,12 +15,14 @@
 
 namespace texttest {
 
-// Cells of 8 x 8 texels in a row 1024 texels wide; glyph i at u = 8 i / 1024. Every glyph advances 8 pixels, has
-// ink 8 wide and sits at the cell's top (top = cell height).
+// Cells of 8 x 8 texels in a row 1024 texels wide; glyph i at u = 8 i / 1024. Every glyph advances `advance` pixels
+// (8 unless asked), is centred in a fixed pitch as 8 wide and sits at the cell's top (top = cell height). Its span in
+// the texture (du) is its advance: the renderer lays a glyph's quad over the whole cell, and the ink that a narrow
+// glyph leaves blank on the cell's right is not drawn (DrawnGlyphs gives the inked box).
 inline constexpr int32_t kFakeCell = 8;
 inline constexpr int32_t kFakeAtlasWidth = 1024;
 
-inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes) {
+inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes, int32_t advance = kFakeCell) {
     contentkit::FontAtlas atlas;
     atlas.width = kFakeAtlasWidth;
     atlas.height = 16;
@@ -31,9 +33,10 @@ inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes) {
         g.code = codes[i];
         g.u = static_cast<float>(i * kFakeCell) / kFakeAtlasWidth;
         g.v = 2.0f / 16.0f;
-        g.du = static_cast<float>(kFakeCell) / kFakeAtlasWidth;
+        g.du = static_cast<float>(std::min(advance, kFakeCell)) / kFakeAtlasWidth;
         g.dv = 0.5f;
-        g.advance = g.width = kFakeCell;
+        g.width = kFakeCell;
+        g.advance = static_cast<float>(advance);
         g.top = kFakeCell;
         atlas.glyphs.push_back(g);
     }
@@ -42,8 +45,8 @@ inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes) {
 }
 
 // Loads the fake atlas into atlas `index` of the font manager (no remap entries).
-inline void LoadFakeAtlas(const std::u32string& codes, int32_t index = 2) {
-    const contentkit::FontAtlas atlas = FakeAtlas(codes);
+inline void LoadFakeAtlas(const std::u32string& codes, int32_t index = 2, int32_t advance = kFakeCell) {
+    const contentkit::FontAtlas atlas = FakeAtlas(codes, advance);
     const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
     FontAtlasHeader header;
     ReadFontAtlasHeader(entry, header);
@@ -79,7 +82,8 @@ inline std::vector<DrawnGlyph> DrawnGlyphs(const testsupport::RecordingGraphicsC
             g.color = v[0].color;
             g.x = v[2].x;
             g.y = v[0].y;
-            g.right = v[5].x;
+            // The quad spans the whole cell; the glyph inks the part of it that its texture span covers.
+            g.right = v[2].x + (v[5].x - v[2].x) * (v[5].u - v[2].u) * kFakeAtlasWidth / kFakeCell;
             g.bottom = v[5].y;
             g.slant = v[0].x - v[2].x;
             g.draw = d;

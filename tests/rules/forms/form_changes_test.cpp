@@ -67,10 +67,12 @@ TEST_F(FormChangeTest, TheCurrentFormIsRefusedAndATestChangesNothing) {
     ASSERT_TRUE(IsCurrent(kBase));
     CoordinatorListMng result;
     EXPECT_FALSE(ChangeUnitToForm(kBase, result, 0));
-    // The other forms of a triple have no change of their own: they always count as current.
-    EXPECT_FALSE(ChangeUnitToForm(kForm1, result, 0));
+    // Another form of the triple is not current while the base is: a test says it can be reached and changes
+    // nothing.
+    EXPECT_TRUE(ChangeUnitToForm(kForm1, result, kFormChangeTestOnly));
     EXPECT_EQ(result.Count(), 0);
     EXPECT_TRUE(IsCurrent(kBase));
+    EXPECT_FALSE(IsCurrent(kForm1));
 
     ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm2)));
     ASSERT_TRUE(IsCurrent(kForm2));
@@ -89,8 +91,12 @@ TEST_F(FormChangeTest, TheCurrentFormIsRefusedAndATestChangesNothing) {
 }
 
 TEST_F(FormChangeTest, AChangeRecordsTheNewFormAndTheTripleGoesBackToItsBase) {
-    ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm1)));
-    CoordinatorListMng result;
+    // From the base into another form of the triple, and back.
+    ASSERT_TRUE(ChangeUnitFormById(kForm1, 0));
+    EXPECT_TRUE(IsCurrent(kForm1));
+    EXPECT_FALSE(IsCurrent(kBase));
+    GetDataModelState().unitListRefresh = 0;
+    MarksRenewed();
     ASSERT_TRUE(ChangeUnitFormById(kBase, 0));
     EXPECT_TRUE(IsCurrent(kBase));
     EXPECT_FALSE(IsCurrent(kForm1));

@@ -20,6 +20,7 @@
 #include "data/roster/change_record.h"
 #include "data/records/data_model_state.h"
 #include "data/records/group_record.h"
+#include "data/records/master_rows.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/camera/map_camera_ctrl.h"
@@ -365,9 +366,13 @@ TEST_F(ShotDownSequenceTest, TheReplacementSquadIsPlacedOnTheShotDownSquadsCell)
 
 // A pair's second member, the form out, alone in roster squad 3 at (3, 2) and shot down with the battle outcome that
 // names its linked unit: the sequence is started; the pair's first member is the unit that takes over.
-Coordinator* ShootDownPairSecond(testsupport::World& world, FakeBattle& battle, TagDun*& squad) {
-    constexpr int32_t kPairFirst = 0x03800004, kPairSecond = 0x03800104;
-    for (int32_t robotId : {kPairFirst, kPairSecond}) {
+// `forms` are further robots of the pair's set that join the roster (the first member's own forms).
+Coordinator* ShootDownPairSecond(testsupport::World& world, FakeBattle& battle, TagDun*& squad,
+                                 int32_t pairFirst = 0x03800004, int32_t pairSecond = 0x03800104,
+                                 std::initializer_list<int32_t> forms = {}) {
+    std::vector<int32_t> roster{pairFirst, pairSecond};
+    roster.insert(roster.end(), forms.begin(), forms.end());
+    for (int32_t robotId : roster) {
         vela::mt::ChangeRecord record;
         vela::mt::InitChangeRecord(record);
         record.robotId = robotId;
@@ -375,8 +380,8 @@ Coordinator* ShootDownPairSecond(testsupport::World& world, FakeBattle& battle, 
         record.flags = 1;
         if (!GameManager::Instance().AddUnit(record)) return nullptr;
     }
-    Coordinator* second = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(kPairSecond);
-    Coordinator* first = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(kPairFirst);
+    Coordinator* second = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(pairSecond);
+    Coordinator* first = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(pairFirst);
     if (second == nullptr || first == nullptr ||
         !vela::mt::ShapeChangeStateHolder::Instance()->RecordChange(first, second)) {
         return nullptr;
@@ -390,7 +395,7 @@ Coordinator* ShootDownPairSecond(testsupport::World& world, FakeBattle& battle, 
     rask::mt::RebuildPartyLists();
     SubtractHp(second, GetMaxHp(second));
     battle.AddExchange(nullptr, second, 9999, kOutcomeDestroyed | kOutcomeLinkedReplaced, 0);
-    if (StartShotDownSequence() != 1 || GetShotDownEntries()[0].takeOverRobotId != kPairFirst) return nullptr;
+    if (StartShotDownSequence() != 1 || GetShotDownEntries()[0].takeOverRobotId != pairFirst) return nullptr;
     return first;
 }
 
@@ -415,5 +420,42 @@ TEST_F(ShotDownSequenceTest, ATakeOverUnitOnACellItCannotStandOnFallsAndExplodes
     EXPECT_EQ(Trace(), (std::vector<int32_t>{0, 1, 5, 6, 7, 14, 17, 19, 20, 21, 1, 12}));
     EXPECT_EQ(squad->Unit(), nullptr);
     EXPECT_EQ(GetHp(first), 0);
+}
+
+// The first member of a set that also has a flying form takes over on a cell only fliers stand on. The squad cannot
+// stand there, the form list offers the flying form, and the change is made (effect 9, then state 15 waits for it);
+// fitted again (14), the squad now stands on the cell in the layer it already has (0, the air), so nothing falls and
+// no layer changes.
+TEST_F(ShotDownSequenceTest, ATakeOverUnitOnACellItCannotStandOnChangesToAFormThatCan) {
+    constexpr int32_t kFirst = 0x23F00403, kFlyingForm = 0x23F00503, kSecond = 0x23F00803;
+    // Movement types (the definition's low flag bits, from which a unit's caps are refreshed): 1 air, 2 ground.
+    constexpr uint64_t kTypeMask = 0x1F, kTypeAir = 0x1, kTypeGround = 0x2;
+    TagDun* squad = nullptr;
+    Coordinator* first = ShootDownPairSecond(world_, battle_, squad, kFirst, kSecond, {kFlyingForm});
+    ASSERT_NE(first, nullptr);
+    Coordinator* flier = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(kFlyingForm);
+    ASSERT_NE(flier, nullptr);
+    // The master rows are shared by the whole process: their flags are put back whatever the case ends with.
+    struct RowFlags {
+        RobotDefinition* row;
+        uint64_t saved;
+        ~RowFlags() { row->flags = saved; }
+    };
+    const RowFlags rows[] = {{first->robot->definition, first->robot->definition->flags},
+                             {flier->robot->definition, flier->robot->definition->flags}};
+    rows[0].row->flags = (rows[0].saved & ~kTypeMask) | kTypeGround;
+    rows[1].row->flags = (rows[1].saved & ~kTypeMask) | kTypeAir;
+    first->robot->data->movementCaps = kTypeGround;
+    flier->robot->data->movementCaps = kTypeAir;
+    GetMapGrid().At(3, 2)->terrainRow = 24;
+    ASSERT_EQ(squad->State().layer, 0);
+
+    EXPECT_EQ(Trace(), (std::vector<int32_t>{0, 1, 5, 6, 7, 14, 15, 14, 1, 12}));
+    ASSERT_NE(squad->Unit(), nullptr);
+    EXPECT_EQ(squad->Unit(), flier);
+    EXPECT_TRUE(vela::mt::ShapeChangeStateHolder::Instance()->HasId(kFlyingForm));
+    EXPECT_FALSE(vela::mt::ShapeChangeStateHolder::Instance()->HasId(kFirst));
+    EXPECT_GT(GetHp(flier), 0);
+    EXPECT_EQ(squad->State().layer, 0);
 }
 }  // namespace

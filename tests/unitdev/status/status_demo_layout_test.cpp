@@ -396,9 +396,9 @@ TEST_F(StatusDemoLayoutTest, TheSecondSpecialMotionLevelShowsWhileItsFeatureIsSe
 // The unit sheet as a player reads it: no two texts drawn over each other, none under the HP and EN gauges' box,
 // and a space between each label and the number that follows it on its line.
 TEST_F(StatusDemoLayoutTest, TheUnitSheetsTextsLieApartAndClearOfTheGauges) {
-    // The English labels, capitals and all.
+    // The English labels, capitals and all, as narrow as Latin letters (half a cell).
     const std::u32string codes = kCodes + U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    texttest::LoadFakeAtlas(codes);
+    texttest::LoadFakeAtlas(codes, 2, texttest::kFakeCell / 2);
     struct Column {
         KZT_Skin* skin;
         int32_t saved;

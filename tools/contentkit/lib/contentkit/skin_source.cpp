@@ -12,6 +12,9 @@ namespace contentkit {
 
 namespace {
 
+// Byte 44 of a text record: the proportional flag read while the skin shows its English column (column 1).
+constexpr uint8_t kEnglishColumnProportional = 0x80;
+
 struct SkinPointParams {
     float x = 0, y = 0;
     uint32_t color = 0xffffffffu;
@@ -198,6 +201,9 @@ bool Parser::Records(bool number, const std::vector<std::string>& w, std::size_t
         params.alignment = static_cast<uint8_t>(align);
         if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x20 | (outline & 0xf));
         if (o.count("italic") != 0) params.styleBits |= 0x10;
+        // The English column sets Latin letters, which a fixed pitch made for the CJK columns' full-width glyphs
+        // spreads apart: it always lays glyphs out by their own widths.
+        params.styleBits |= kEnglishColumnProportional;
         if (auto it = o.find("proportional"); it != o.end()) {
             // Each glyph advances by its own width, in every column, plus the percentage of the glyph width.
             int64_t percent = 0;

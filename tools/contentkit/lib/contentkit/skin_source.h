@@ -7,7 +7,8 @@
 //   font 24 24 32 32 28 28 24 28          font record: pair 0, pair 1, text glyph, number glyph (width height)
 //   text NAME x y font=0 color=FFFFFFFF palette=0 spacing=0,32 align=0 outline=8 "JP" "EN" "KR" "TW"
 //                                         [italic] [proportional[=P]]: glyphs advance by their own widths (plus P
-//                                         percent of the glyph width) instead of one fixed pitch
+//                                         percent of the glyph width) instead of one fixed pitch; the English
+//                                         column ("EN") always advances by the glyphs' own widths
 //   number NAME x y font=0 digits=3 color=FFFFFFFF palette=0 sign=0 right static=12
 //                                         (text and number: color=C0,C1,... adds one record per colour, the
 //                                         state variants of one slot; NAME is the first)
