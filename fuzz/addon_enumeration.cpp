@@ -10,6 +10,7 @@
 #include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/addon_index_writer.h"
+#include "support/fatal_report.h"
 #include "support/fuzz_support.h"
 
 #include <cstddef>
@@ -57,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DestroyAddonManager();
     ShutdownFileSystem();
     FreeAllRegisteredAllocations();
-    SetFatalErrorHandler(nullptr);
+    SetFatalErrorHandler(fuzzsupport::AbortOnFatalError);
     return 0;
 }

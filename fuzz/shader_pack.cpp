@@ -1,11 +1,13 @@
 // The shader pack: the fuzzed bytes as "data\shaders\shaders.cpk" in a data folder held in memory, read by the
 // model loader's preload of the built-in shaders (each entry looked up first, then loaded through the file layer),
-// and every entry that loaded compiled as its stage on a real GL context.
+// and every entry that loaded compiled as its stage on a real GL context. A pack the data key does not open is not
+// handed over: the file layer ends the program on it, as on every load failure.
 #include "base/exe_paths.h"
 #include "base/memory.h"
 #include "app/files/file_loader.h"
 #include "graphics/model/collada_loader.h"
 #include "graphics/shaders/program.h"
+#include "support/data_key_image.h"
 #include "support/fuzz_graphics.h"
 #include "support/fuzz_support.h"
 
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     fuzzsupport::SilenceDiagnostics();
     sce::SampleUtil::Graphics::GraphicsLoader* loader = fuzzsupport::FuzzGraphicsLoader();
-    if (!ready || loader == nullptr) return 0;
+    if (!ready || loader == nullptr || !fuzzsupport::DataKeyOpensImage({data, size})) return 0;
     if (!fuzzsupport::WriteScratchFile("data/shaders/shaders.cpk", data, size)) return 0;
     InitFileSystem();  // a fresh layer binds the pack anew
     internal::PreloadBuiltinShaders();

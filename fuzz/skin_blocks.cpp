@@ -7,6 +7,14 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+// Outermost draws of each kind. Every draw may run the skin's whole element budget (16384 elements), so 256 of each
+// made one input cost minutes under the sanitizers; a part at index 300 runs the same code as one at 3.
+constexpr int32_t kMaxDraws = 8;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4 || size > (1u << 20)) return 0;
     uint32_t layoutSize = 0;
@@ -22,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bound != (skin != nullptr)) __builtin_trap();
     if (skin == nullptr) return 0;
     DrawParam param;
-    for (int32_t n = 0; n < skin->PartGroupCount() && n < 256; ++n) skin->DrawPartGroup(n, &param);
-    for (int32_t n = 0; n < skin->ProgramPartCount() && n < 256; ++n) skin->DrawProgramRow(n, &param);
-    for (int32_t n = 0; n < skin->NamedPartCount() && n < 256; ++n) skin->DrawRow(n, &param, nullptr);
+    for (int32_t n = 0; n < skin->PartGroupCount() && n < kMaxDraws; ++n) skin->DrawPartGroup(n, &param);
+    for (int32_t n = 0; n < skin->ProgramPartCount() && n < kMaxDraws; ++n) skin->DrawProgramRow(n, &param);
+    for (int32_t n = 0; n < skin->NamedPartCount() && n < kMaxDraws; ++n) skin->DrawRow(n, &param, nullptr);
     for (int d = 0; d < 3; ++d) {
-        for (int32_t j = 0; j < skin->NameCount(d) && j < 256; ++j) {
+        for (int32_t j = 0; j < skin->NameCount(d) && j < kMaxDraws; ++j) {
             // A name whose record index is past its table finds nothing.
             skin->RunPart(skin->FindByName(d, skin->NameKey(d, j)), &param);
         }
