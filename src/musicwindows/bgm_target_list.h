@@ -5,7 +5,7 @@
 // keeping the cursor on its unit. Leaving asks for the scene's own music and, after changes, shows a report that
 // cannot close before that request was taken. Main thread only.
 #pragma once
-#include "music/bgm_choice.h"
+#include "music/slots/bgm_choice.h"
 #include "ui/providers/list_window.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // BgmChoiceResult and reported with op 12; applying it is the opener's task. Main thread only.
 #pragma once
 #include "intermission/settings/music_select_elements.h"
-#include "music/bgm_choice.h"
-#include "music/custom_bgm_lists.h"
+#include "music/slots/bgm_choice.h"
+#include "music/library/custom_bgm_lists.h"
 #include "ui/core/paged_list_cursor.h"
 #include "ui/ui_task.h"
 

@@ -1,5 +1,5 @@
 // The game-mode prompt: its object, its frame step and its release.
-#include "music/mode_selection.h"
+#include "music/screens/mode_selection.h"
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
@@ -8,7 +8,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "data/providers/im_resources.h"
-#include "music/sound_select.h"
+#include "music/screens/sound_select.h"
 #include "ui/key_help.h"
 
 #include <cstdint>

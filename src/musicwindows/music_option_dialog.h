@@ -7,7 +7,7 @@
 #include "base/list_mng.h"
 #include "base/resource_mng.h"
 #include "draw2d/skin/skin.h"
-#include "music/custom_bgm_lists.h"
+#include "music/library/custom_bgm_lists.h"
 #include "ui/ui_task.h"
 
 #include <cstdint>

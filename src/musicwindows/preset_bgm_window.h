@@ -5,7 +5,7 @@
 // id, preset title, replacement title). Leaving asks for the scene's own music and reports op 12 after changes.
 // Main thread only.
 #pragma once
-#include "music/bgm_choice.h"
+#include "music/slots/bgm_choice.h"
 #include "ui/core/paged_list_cursor.h"
 #include "ui/ui_task.h"
 

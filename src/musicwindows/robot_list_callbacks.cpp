@@ -1,5 +1,5 @@
 // The robot lists' row and column-page drawing (the list window walks the page and hands each unit over).
-#include "music/robot_list_callbacks.h"
+#include "music/screens/robot_list_callbacks.h"
 
 #include "app/input/input_actions.h"
 #include "data/coordinator.h"

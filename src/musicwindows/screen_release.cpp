@@ -1,6 +1,6 @@
 // The soft reset's release of the stand-alone screens that hold objects of their own outside the UI tasks.
-#include "music/mode_selection.h"
-#include "music/sound_select.h"
+#include "music/screens/mode_selection.h"
+#include "music/screens/sound_select.h"
 
 #include "map/providers/easy_battle.h"
 #include "intermission/nameentry/name_filter.h"

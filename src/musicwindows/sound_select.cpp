@@ -1,7 +1,7 @@
 // The sound select screen: its objects, its states from set-up to tear-down, and its input. Drawing is
 // sound_select_draw.cpp.
 #include "base/design_screen.h"
-#include "music/sound_select.h"
+#include "music/screens/sound_select.h"
 
 #include "musicwindows/sound_select_internal.h"
 
@@ -15,7 +15,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/extra_text_dictionary.h"
+#include "music/screens/extra_text_dictionary.h"
 
 #include <memory>
 #include <span>

@@ -8,7 +8,7 @@
 #include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
 #include "rules/providers/text_table.h"
-#include "music/bgm_display.h"
+#include "music/slots/bgm_display.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // list. Leaving reports op 12 after changes, then op 33 with the unit shown last. Main thread only.
 #pragma once
 #include "data/records/unit_objects.h"
-#include "music/bgm_choice.h"
+#include "music/slots/bgm_choice.h"
 #include "musicwindows/bgm_target_list.h"
 #include "ui/core/paged_list_cursor.h"
 #include "ui/ui_task.h"

@@ -195,7 +195,7 @@ void BuildStageImage(std::span<uint8_t, kStageImageSize> image, bool stageFlag);
 // the progress record, the unit snapshot, the marshalled unit lists, every squad with the lists, the map state
 // record, the stage backup area and the playthrough table.
 void BuildSystemImage(std::span<uint8_t, kSystemImageSize> image, bool mapFlag);
-// The BGM settings and assignment slots (music/bgm_settings.h), with the kept header value.
+// The BGM settings and assignment slots (music/slots/bgm_settings.h), with the kept header value.
 void BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize> image);
 // The header value at 8 of "BGMDATA.BIN": written as it was last loaded (the loader sets it), 0 before.
 void SetBgmDataKeptValue(uint32_t value);

@@ -19,7 +19,7 @@
 #include "draw2d/skin/skin_programs.h"
 #include "intermission/settings/settings_window.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_slots.h"
 #include "data/providers/bgm_table.h"
 #include "musicwindows/custom_bgm_select.h"
 #include "musicwindows/unit_theme_window.h"

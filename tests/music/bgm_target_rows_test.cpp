@@ -17,11 +17,11 @@
 #include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
-#include "music/bgm_display.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_display.h"
+#include "music/slots/bgm_slots.h"
 #include "support/recording_context_2d.h"
 #include "support/skin_source_fixture.h"
-#include "bgm_select_world.h"
+#include "music/screens/bgm_select_world.h"
 
 #include <gtest/gtest.h>
 

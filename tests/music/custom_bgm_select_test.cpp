@@ -7,7 +7,7 @@
 #include "contentkit/demo_user_music.h"
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
-#include "music/user_music_reload.h"
+#include "music/library/user_music_reload.h"
 #include "platform/audio/music_tags.h"
 #include "support/bgm_table_fixture.h"
 #include "support/temp_dir.h"

@@ -2,10 +2,10 @@
 // small user library written record by record, the chooser's kinds registered, and a parent task in the fixture's
 // manager that logs what the chooser sends it.
 #pragma once
-#include "bgm_select_world.h"
+#include "music/screens/bgm_select_world.h"
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
-#include "music/custom_bgm_lists.h"
+#include "music/library/custom_bgm_lists.h"
 #include "ui/providers/music_lists.h"
 #include "musicwindows/custom_bgm_select.h"
 #include "musicwindows/music_option_dialog.h"

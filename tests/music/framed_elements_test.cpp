@@ -1,7 +1,7 @@
 // The key-glyph callbacks of the BGM windows and the robot list: which elements of the part run, and the input
 // action each one's key item names, against a skin whose probe program notes the second user data; and the BGM
 // windows' pulsed cursor row, placed by the window's cursor row and row pitch.
-#include "music/robot_list_callbacks.h"
+#include "music/screens/robot_list_callbacks.h"
 #include "musicwindows/bgm_window_common.h"
 #include "musicwindows/preset_bgm_window.h"
 #include "musicwindows/unit_theme_window.h"

@@ -1,6 +1,6 @@
 // The robot lists' row and column-page callbacks, walked by the list window over demo units, against a skin whose
 // probe program notes the data, flags, brightness and position each value element is drawn with.
-#include "music/robot_list_callbacks.h"
+#include "music/screens/robot_list_callbacks.h"
 
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"

@@ -1,6 +1,6 @@
 // The sound select screen: its paging, its row positions, and its states from set-up to tear-down against a
 // recording sound and effect service, over a BGM table whose rows unlock when heard.
-#include "music/sound_select.h"
+#include "music/screens/sound_select.h"
 #include "musicwindows/sound_select_screen.h"
 
 #include "app/input/input_actions.h"

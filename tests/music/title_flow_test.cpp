@@ -1,8 +1,8 @@
 // The title flow's shared pieces: the second text dictionary's file and load, the game-mode prompt's results, and
 // the soft reset's release of the stand-alone screens.
-#include "music/extra_text_dictionary.h"
-#include "music/mode_selection.h"
-#include "music/sound_select.h"
+#include "music/screens/extra_text_dictionary.h"
+#include "music/screens/mode_selection.h"
+#include "music/screens/sound_select.h"
 
 #include "app/flow/game_language.h"
 #include "app/input/input_actions.h"

@@ -14,7 +14,7 @@
 #include "data/resources/resource_tables.h"
 #include "map/map_phase_context.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_slots.h"
 #include "save/event_save_records.h"
 #include "save/stage_backup.h"
 #include "save/stage_state.h"

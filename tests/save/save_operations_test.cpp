@@ -8,7 +8,7 @@
 #include "base/main_sequence_state.h"
 #include "data/records/data_model_state.h"
 #include "data/resources/resource_tables.h"
-#include "music/bgm_settings.h"
+#include "music/slots/bgm_settings.h"
 #include "platform/store/atomic_file.h"
 #include "save/event_save_records.h"
 #include "save/image_apply.h"

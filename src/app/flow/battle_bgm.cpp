@@ -11,7 +11,7 @@
 #include "data/records/unit_objects.h"
 #include "data/windows/bgm_numbers.h"
 #include "data/services/robot_seen.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_slots.h"
 #include "data/providers/bgm_table.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/script_rules/roster_summary.h"

@@ -28,7 +28,7 @@
 #include "intermission/topmenu/top_scene.h"
 #include "draw2d/providers/map_loop.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/mode_selection.h"
+#include "music/screens/mode_selection.h"
 #include "data/providers/music_lib.h"
 #include "save/image_apply.h"
 #include "ui/providers/save_operations.h"

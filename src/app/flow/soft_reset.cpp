@@ -35,7 +35,7 @@
 #include "map/overlays/operation_counter.h"
 #include "map/plates/map_plates.h"
 #include "map/map_phase_context.h"
-#include "music/sound_select.h"
+#include "music/screens/sound_select.h"
 #include "musicwindows/bgm_target_list.h"
 #include "musicwindows/custom_bgm_select.h"
 #include "rules/protagonist_names.h"

@@ -18,7 +18,7 @@
 #include "data/providers/im_resources.h"
 #include "intermission/screens/hints_screen.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/sound_select.h"
+#include "music/screens/sound_select.h"
 #include "platform/os/heap.h"
 #include "ui/providers/save_operations.h"
 #include "script/flow_chart.h"

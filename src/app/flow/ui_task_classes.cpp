@@ -13,7 +13,7 @@
 #include "ui/providers/unit_move_task.h"
 #include "map/windows/unit_pilot_select.h"
 #include "map/windows/use_parts_window.h"
-#include "music/bgm_select_window.h"
+#include "music/screens/bgm_select_window.h"
 #include "ui/ability_window.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/disp_dialog.h"

@@ -17,7 +17,7 @@
 #include "draw2d/screen_fade.h"
 #include "map/overlays/branch_plate.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_slots.h"
 #include "platform/os/random.h"
 #include "data/lua/event_skip.h"
 #include "script/mapview/script_runner.h"

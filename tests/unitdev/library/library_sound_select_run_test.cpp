@@ -9,7 +9,7 @@
 #include "app/sound/sound_update.h"
 #include "draw2d/skin/skin.h"
 #include "intermission/topmenu/top_scene.h"
-#include "music/sound_select.h"
+#include "music/screens/sound_select.h"
 #include "musicwindows/sound_select_screen.h"
 #include "support/demo_game_world.h"
 #include "support/scripted_services.h"

@@ -29,7 +29,7 @@ std::vector<uint8_t> BuildHostileSaveImage(const ImageLayout& layout, const Syst
 // "DESC.BIN" and "KEYS.BIN" from the live state.
 std::vector<uint8_t> BuildDescFile(uint8_t kind);
 std::vector<uint8_t> BuildKeysFile();
-// "BGMDATA.BIN" from the live BGM settings and assignment slots (music/bgm_settings.h): a fixture of any library or
+// "BGMDATA.BIN" from the live BGM settings and assignment slots (music/slots/bgm_settings.h): a fixture of any library or
 // slot state, sound or damaged, is that state set live and written here.
 std::vector<uint8_t> BuildBgmDataFile();
 
