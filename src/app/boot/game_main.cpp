@@ -58,7 +58,7 @@
 #include "data/providers/music_lib.h"
 #include "music/library/user_music_reload.h"
 #include "music/screens/sound_select.h"
-#include "musicwindows/sortie_command_help.h"
+#include "musicwindows/lists/sortie_command_help.h"
 #include "platform/fs/file_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"

@@ -10,7 +10,7 @@
 #include "draw2d/skin/skin.h"
 #include "intermission/topmenu/top_scene.h"
 #include "music/screens/sound_select.h"
-#include "musicwindows/sound_select_screen.h"
+#include "musicwindows/standalone/sound_select_screen.h"
 #include "support/demo_game_world.h"
 #include "support/scripted_services.h"
 #include "ui/task_manager.h"
