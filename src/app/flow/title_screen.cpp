@@ -14,7 +14,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
-#include "encyclopedia/encyclopedia_screen.h"
+#include "encyclopedia/screen/encyclopedia_screen.h"
 #include "data/providers/im_resources.h"
 #include "intermission/screens/hints_screen.h"
 #include "ui/providers/bgm_requests.h"
