@@ -44,6 +44,8 @@ constexpr uint64_t KeyBit(int action) { return uint64_t{1} << action; }
 class EncyclopediaScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A case before may have closed a page without clearing the kind it opened.
+        AbortEncyclopedia();
         encytest::ClearInput();
         std::string error;
         ASSERT_TRUE(encytest::UseEnglishDemoContent(folder, error)) << error;
