@@ -16,7 +16,7 @@
 #include "app/flow/title_screen.h"
 #include "app/input/input_manager.h"
 #include "app/store/trophy_manager.h"
-#include "battleanim/battle_animation.h"
+#include "battleanim/playback/battle_animation.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/effect/effect_slots.h"
 #include "support/effect_data.h"

@@ -16,7 +16,7 @@
 #include "app/flow/title_screen.h"
 #include "app/store/trophy_manager.h"
 #include "battle/battle_calc.h"
-#include "battleanim/battle_animation.h"
+#include "battleanim/playback/battle_animation.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"

@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "data/scenario/scenario_start.h"
 #include "map/providers/easy_battle.h"
-#include "battleanim/battle_animation.h"
+#include "battleanim/playback/battle_animation.h"
 #include "data/game_manager.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
