@@ -1,5 +1,5 @@
 #include "support/scripted_services.h"
-#include "save/save_screens.h"
+#include "save/screens/save_screens.h"
 #include "support/fake_picture_files.h"
 #include "support/save_slots.h"
 

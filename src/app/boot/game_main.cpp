@@ -65,7 +65,7 @@
 #include "platform/os/instance_lock.h"
 #include "platform/window/events.h"
 #include "platform/window/message_presenter.h"
-#include "save/save_manager.h"
+#include "save/files/save_manager.h"
 #include "ui/providers/save_operations.h"
 #include "data/event_manager.h"
 #include "data/lua/event_skip.h"

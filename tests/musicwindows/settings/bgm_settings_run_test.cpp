@@ -23,7 +23,7 @@
 #include "data/providers/bgm_table.h"
 #include "musicwindows/chooser/custom_bgm_select.h"
 #include "musicwindows/settings/unit_theme_window.h"
-#include "save/save_images.h"
+#include "save/images/save_images.h"
 #include "ui/providers/save_operations.h"
 #include "script/script_music.h"
 #include "support/bgm_table_fixture.h"

@@ -21,7 +21,7 @@
 #include "platform/os/random.h"
 #include "data/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
-#include "save/save_message_box.h"
+#include "save/screens/save_message_box.h"
 #include "script/event_view.h"
 #include "map/providers/script_bgm.h"
 #include "script/script_fades.h"

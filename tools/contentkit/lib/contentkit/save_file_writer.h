@@ -1,8 +1,8 @@
-// Writer of the save files (save/save_images.h): images built from the live game state through the save layer's
+// Writer of the save files (save/images/save_images.h): images built from the live game state through the save layer's
 // builders, raw images with a given header and settings, and hostile images that each break one rule the checks
 // guard, so that tests and the demo can use ready slot folders.
 #pragma once
-#include "save/save_images.h"
+#include "save/images/save_images.h"
 
 #include <cstdint>
 #include <string>
