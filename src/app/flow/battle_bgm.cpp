@@ -4,7 +4,7 @@
 
 #include "app/progress/game_progress.h"
 #include "app/settings/map_services.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "data/coordinator.h"
 #include "data/records/group_record.h"
 #include "data/records/master_rows.h"

@@ -15,7 +15,7 @@
 #include "app/boot/system_message.h"
 #include "app/flow/title_screen.h"
 #include "app/store/trophy_manager.h"
-#include "battle/battle_calc.h"
+#include "battle/calc/battle_calc.h"
 #include "battleanim/playback/battle_animation.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"

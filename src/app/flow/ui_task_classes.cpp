@@ -1,7 +1,7 @@
 #include "app/flow/ui_task_classes.h"
 
 #include "ui/providers/battle_prepare_window.h"
-#include "battle/battle_select_windows.h"
+#include "battle/prep/battle_select_windows.h"
 #include "ui/providers/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/spirits/spirit_others_confirm.h"

@@ -2,7 +2,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/sound/sound_manager.h"
-#include "battle/weapon_name.h"
+#include "battle/prep/weapon_name.h"
 #include "base/pulse_timers.h"
 #include "data/coordinator.h"
 #include "data/master/runtime_build.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "data/ai/ai_bridge.h"
 #include "data/coordinator.h"
 #include "data/director/group_records.h"

@@ -4,7 +4,7 @@
 // come after side 0).
 #include <gtest/gtest.h>
 
-#include "battle/battle_calc.h"
+#include "battle/calc/battle_calc.h"
 #include "battle/prep/battle_prep_fixture.h"
 #include "battleanim/playback/battle_animation.h"
 #include "battle/providers/playback_input.h"
