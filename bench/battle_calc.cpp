@@ -6,8 +6,8 @@
 // candidates.
 #include "app/progress/game_progress.h"
 #include "base/memory.h"
-#include "battle/battle_calc.h"
-#include "battle/battle_prep.h"
+#include "battle/calc/battle_calc.h"
+#include "battle/prep/battle_prep.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
 #include "data/onmap/map_grid.h"

@@ -3,8 +3,8 @@
 // text pass). Reports "x_frame_budget_busiest": the thread CPU time of the busiest frame over the 33.3 ms of a
 // 30-frame-a-second battle, "x_frame_budget_mean" the same for the mean frame, and "frames" per demo set.
 #include "app/files/file_loader.h"
-#include "battleanim/battle_animation.h"
-#include "battleanim/battle_attribute_tables.h"
+#include "battleanim/playback/battle_animation.h"
+#include "battleanim/resources/battle_attribute_tables.h"
 #include "contentkit/battle_archive_content.h"
 #include "contentkit/battle_descriptor_writer.h"
 #include "contentkit/demo.h"

@@ -5,7 +5,7 @@
 //
 // Counters: x_textbook = the engine's time / the textbook's (median of the rounds' ratios); engine_us and textbook_us
 // per timing.
-#include "ai/path_search.h"
+#include "ai/paths/path_search.h"
 #include "support/paired.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // ratios; see support/paired.h).
 #include "base/text_utils.h"
 #include "contentkit/save_file_writer.h"
-#include "save/save_images.h"
+#include "save/images/save_images.h"
 #include "support/corpus.h"
 #include "support/paired.h"
 

@@ -1,8 +1,8 @@
 // Fuzzes the registration of battle animation sets and the walk of what a registered set holds: every sequence and
 // clip reference, every clip's tracks, and each track's keys and events twice round, as the layer players read
 // them. A set that registers must be walkable without leaving its bytes.
-#include "battleanim/anim_resources.h"
-#include "battleanim/key_frames.h"
+#include "battleanim/resources/anim_resources.h"
+#include "battleanim/scene/key_frames.h"
 
 #include <cstddef>
 #include <cstdint>

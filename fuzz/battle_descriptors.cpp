@@ -1,7 +1,7 @@
 // Fuzzes the battle animation's descriptor file: the input is the file; tables that are taken are read through every
 // accessor and a playback input is resolved against them.
-#include "battleanim/battle_attribute_tables.h"
-#include "battleanim/battle_descriptor_file.h"
+#include "battleanim/resources/battle_attribute_tables.h"
+#include "battleanim/resources/battle_descriptor_file.h"
 #include "battle/providers/playback_input.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Fuzzes the BGM table file: the input is the table file; a table that is taken is read through every accessor.
 #include "rules/providers/bgm_alternates.h"
 #include "data/providers/bgm_table.h"
-#include "music/bgm_table_file.h"
+#include "music/playback/bgm_table_file.h"
 
 #include <cstddef>
 #include <cstdint>

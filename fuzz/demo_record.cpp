@@ -1,6 +1,6 @@
 // Fuzzes the expansion of a demo battle record into the playback input: a record that is taken must leave every
 // reference inside the input's arrays and every weapon's data pointer inside the record.
-#include "battleanim/battle_demo.h"
+#include "battleanim/playback/battle_demo.h"
 #include "battle/providers/playback_input.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Fuzzes the reading keys of the index pages: the first four bytes choose the character id (little-endian; a
 // protagonist's id takes the protagonist rules), the rest is the name, terminated where the input ends.
-#include "encyclopedia/index_pages.h"
+#include "encyclopedia/pages/index_pages.h"
 
 #include <cstddef>
 #include <cstdint>

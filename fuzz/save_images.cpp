@@ -1,7 +1,7 @@
 // The save-image checks and their section reads. The first byte picks the file (0 system, 1 stage, 2 BGM data,
 // 3 description, 4 keys, 5 a settings part read alone) and whether the image keeps the input's length (bit 7) or
 // has its full size with the input at its start and zeros after it; the rest is the image.
-#include "save/save_images.h"
+#include "save/images/save_images.h"
 
 #include <cstdint>
 #include <cstring>

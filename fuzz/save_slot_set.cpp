@@ -9,8 +9,8 @@
 #include "data/records/data_model_state.h"
 #include "data/resources/resource_tables.h"
 #include "platform/store/remote_storage.h"
-#include "save/save_images.h"
-#include "save/save_manager.h"
+#include "save/images/save_images.h"
+#include "save/files/save_manager.h"
 #include "ui/providers/save_operations.h"
 #include "support/fuzz_support.h"
 

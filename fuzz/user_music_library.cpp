@@ -2,8 +2,8 @@
 // count and the artist count (little-endian int32), the rest is laid over the records from record 0 on and over the
 // starts of the album and artist lists. After AcceptUserMusicLibrary every count is in range and every text the
 // readers hand out ends inside its field.
-#include "music/bgm_settings.h"
-#include "music/user_music_library.h"
+#include "music/slots/bgm_settings.h"
+#include "music/library/user_music_library.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Fuzzes the battle window's text tables: every text a table answers lies inside its sub-entry and ends there.
-#include "battleanim/battle_archives.h"
+#include "battleanim/resources/battle_archives.h"
 
 #include <cstddef>
 #include <cstdint>

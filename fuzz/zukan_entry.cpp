@@ -1,7 +1,7 @@
 // Fuzzes the stored dictionary entries: the unscramble of a loaded entry, then the three readers on the result (and
 // on the bytes as they came), every text they give read to its end.
 #include "dialogue/files/zukan_scramble.h"
-#include "encyclopedia/zukan_entry.h"
+#include "encyclopedia/entries/zukan_entry.h"
 
 #include <cstddef>
 #include <cstdint>

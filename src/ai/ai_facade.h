@@ -2,8 +2,8 @@
 // weapon tests of its candidate lists, the phase and step calls of its thinking, its result holder and its response
 // objects.
 #pragma once
-#include "ai/ai_src_data_manager.h"
-#include "ai/battle_res.h"
+#include "ai/records/ai_src_data_manager.h"
+#include "ai/weapons/battle_res.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "battle/battle_rules.h"
 
-#include "battle/battle_calc.h"
+#include "battle/calc/battle_calc.h"
 #include "map/pieces/map_piece_data.h"
 
 void InitBattleAndMapRules() {

@@ -30,7 +30,7 @@
 #include "data/services/enemy_unit_list.h"
 #include "data/providers/broadcaster.h"
 #include "data/providers/character_name_runtime_info.h"
-#include "encyclopedia/encyclopedic_executors.h"
+#include "encyclopedia/links/encyclopedic_executors.h"
 #include "data/providers/fade_state.h"
 #include "data/providers/indices_list.h"
 #include "data/providers/wrap_face.h"

@@ -5,7 +5,7 @@
 
 #include "app/progress/game_progress.h"
 #include "rules/parts/parts_stock.h"
-#include "save/stage_state.h"
+#include "save/stage/stage_state.h"
 
 namespace {
 

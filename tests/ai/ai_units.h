@@ -4,8 +4,8 @@
 #pragma once
 #include "ai/ai_facade.h"
 #include "data/ai/ai_services.h"
-#include "ai/ai_work.h"
-#include "ai/path_finding.h"
+#include "ai/turn/ai_work.h"
+#include "ai/paths/path_finding.h"
 #include "data/coordinator.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/master_rows.h"

@@ -5,7 +5,7 @@
 // attack spends) and the formation selection (the cursor moved down by the layout's line pitch).
 #include "battle/prep/prepare_window_fixture.h"
 
-#include "battle/battle_select_windows.h"
+#include "battle/prep/battle_select_windows.h"
 #include "data/window_queries.h"
 #include "dialogue/text/demo_skin.h"
 #include "draw2d/draw2d_fixture.h"

@@ -24,7 +24,7 @@
 #include "draw2d/skin/skin.h"
 #include "map/sequence/map_sequence.h"
 #include "platform/gpu/context.h"
-#include "save/save_load_session.h"
+#include "save/screens/save_load_session.h"
 #include "support/scripted_services.h"
 #include "support/opening_input.h"
 #include "unitdev/sortie/select_list.h"

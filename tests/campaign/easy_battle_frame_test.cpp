@@ -9,7 +9,7 @@
 #include "campaign/frame_pixels.h"
 #include "campaign/text_campaign_fixture.h"
 
-#include "battle/easy_battle_state.h"
+#include "battle/display/easy_battle_state.h"
 #include "draw2d/effect/effect_slots.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/sequence/map_sequence.h"

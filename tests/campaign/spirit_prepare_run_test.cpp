@@ -7,7 +7,7 @@
 #include "campaign/campaign_fixture.h"
 
 #include "app/input/input_actions.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "ui/providers/battle_prepare_window.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"

@@ -30,7 +30,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "intermission/records/world_map_screen.h"
-#include "encyclopedia/seen_bits.h"
+#include "encyclopedia/entries/seen_bits.h"
 #include "data/lua/event_skip.h"
 #include "app/files/stage_package.h"
 #include "support/effect_data.h"

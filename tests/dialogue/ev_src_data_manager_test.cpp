@@ -13,7 +13,7 @@
 #include "contentkit/demo_master_data.h"
 #include "data/master/id_cache.h"
 #include "data/services/seen_units.h"
-#include "encyclopedia/seen_bits.h"
+#include "encyclopedia/entries/seen_bits.h"
 #include "support/world_fixture.h"
 
 namespace {

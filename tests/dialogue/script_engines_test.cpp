@@ -32,7 +32,7 @@
 #include "dialogue/state/run_state.h"
 #include "dialogue/state/save_auto_run.h"
 #include "dialogue/windows/talk_window_skin.h"
-#include "encyclopedia/encyclopedic_executors.h"
+#include "encyclopedia/links/encyclopedic_executors.h"
 #include "app/files/stage_package.h"
 #include "support/data_folder.h"
 #include "support/master_data_fixture.h"

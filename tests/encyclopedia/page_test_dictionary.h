@@ -14,16 +14,16 @@
 #include "data/master/data_from_file.h"
 #include "data/scenario/keyword_data_builder.h"
 #include "dialogue/files/message_files.h"
-#include "encyclopedia/comment_drawer.h"
-#include "encyclopedia/desc_data.h"
-#include "encyclopedia/encyclopedia_pictures.h"
-#include "encyclopedia/encyclopedia_services.h"
-#include "encyclopedia/raw_data.h"
-#include "encyclopedia/spoiler_text.h"
+#include "encyclopedia/pages/comment_drawer.h"
+#include "encyclopedia/entries/desc_data.h"
+#include "encyclopedia/pictures/encyclopedia_pictures.h"
+#include "encyclopedia/screen/encyclopedia_services.h"
+#include "encyclopedia/entries/raw_data.h"
+#include "encyclopedia/entries/spoiler_text.h"
 #include "support/data_folder.h"
 #include "support/fake_picture_files.h"
 #include "support/master_data_fixture.h"
-#include "encyclopedia/dictionary_descriptors.h"
+#include "encyclopedia/entries/dictionary_descriptors.h"
 
 namespace encytest {
 

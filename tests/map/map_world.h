@@ -7,7 +7,7 @@
 
 #include "ai/ai_facade.h"
 #include "app/progress/game_progress.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "ui/providers/battle_prepare_window.h"
 #include "draw2d/effect/effect_slots.h"
 #include "data/ai/ai_bridge.h"

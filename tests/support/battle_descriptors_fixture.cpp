@@ -1,6 +1,6 @@
 #include "support/battle_descriptors_fixture.h"
 
-#include "battleanim/battle_attribute_tables.h"
+#include "battleanim/resources/battle_attribute_tables.h"
 #include "contentkit/battle_descriptor_writer.h"
 
 namespace testsupport {

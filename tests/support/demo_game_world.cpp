@@ -15,7 +15,7 @@
 #include "draw2d/frame2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/state2d.h"
-#include "encyclopedia/seen_bits.h"
+#include "encyclopedia/entries/seen_bits.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
 #include "map/spirits/map_list_cache.h"

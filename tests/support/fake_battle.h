@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/battle_calc_records.h"
-#include "battle/battle_prep.h"
+#include "battle/calc/battle_calc_records.h"
+#include "battle/prep/battle_prep.h"
 #include "script/battleev/battle_event_context.h"
 
 class FakeBattle {

@@ -1,7 +1,7 @@
 #include "support/save_box_answer.h"
 
 #include "app/input/input_manager.h"
-#include "save/save_message_box.h"
+#include "save/screens/save_message_box.h"
 #include "ui/dialogs/general_dialog.h"
 
 namespace testsupport {

@@ -6,10 +6,10 @@
 #include "app/progress/play_time.h"
 #include "data/records/data_model_state.h"
 #include "data/resources/resource_tables.h"
-#include "save/event_save_records.h"
+#include "save/images/event_save_records.h"
 #include "ui/providers/save_operations.h"
-#include "save/stage_backup.h"
-#include "save/stage_state.h"
+#include "save/stage/stage_backup.h"
+#include "save/stage/stage_state.h"
 #include "support/worker_wait.h"
 
 #include <gtest/gtest.h>

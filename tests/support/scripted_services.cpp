@@ -1,5 +1,5 @@
 #include "support/scripted_services.h"
-#include "save/save_screens.h"
+#include "save/screens/save_screens.h"
 #include "support/fake_picture_files.h"
 #include "support/save_slots.h"
 
@@ -16,7 +16,7 @@
 #include "app/flow/title_screen.h"
 #include "app/input/input_manager.h"
 #include "app/store/trophy_manager.h"
-#include "battleanim/battle_animation.h"
+#include "battleanim/playback/battle_animation.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/effect/effect_slots.h"
 #include "support/effect_data.h"

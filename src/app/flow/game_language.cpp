@@ -10,7 +10,7 @@
 #include "intermission/screens/hints_texts_file.h"
 #include "data/providers/im_resources.h"
 #include "map/map_resources.h"
-#include "music/sound_select.h"
+#include "music/screens/sound_select.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "ui/providers/save_operations.h"
 #include "script/addons/content_scan.h"

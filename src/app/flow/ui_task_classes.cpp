@@ -1,7 +1,7 @@
 #include "app/flow/ui_task_classes.h"
 
 #include "ui/providers/battle_prepare_window.h"
-#include "battle/battle_select_windows.h"
+#include "battle/prep/battle_select_windows.h"
 #include "ui/providers/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/spirits/spirit_others_confirm.h"
@@ -13,7 +13,7 @@
 #include "ui/providers/unit_move_task.h"
 #include "map/windows/unit_pilot_select.h"
 #include "map/windows/use_parts_window.h"
-#include "music/bgm_select_window.h"
+#include "music/screens/bgm_select_window.h"
 #include "ui/ability_window.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/disp_dialog.h"

@@ -3,7 +3,7 @@
 #include "base/utf8.h"
 #include "data/coordinator.h"
 #include "data/pilot_names.h"
-#include "encyclopedia/protagonist_profile.h"
+#include "encyclopedia/entries/protagonist_profile.h"
 #include "rules/unit_container.h"
 #include "data/providers/sys_text.h"
 

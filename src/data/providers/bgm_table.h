@@ -59,10 +59,10 @@ int32_t GetPlayableBgmId(int32_t id);
 bool IsAlternateBgm(int32_t id);
 bool IsAlternateBgmRow(const BgmRow& row);
 int32_t GetBgmResumePosition(int32_t id);
-// The BGM id of the robot's theme slot (music/bgm_slots.h); -1 for a null robot or definition or a robot without
+// The BGM id of the robot's theme slot (music/slots/bgm_slots.h); -1 for a null robot or definition or a robot without
 // a theme slot.
 int32_t GetRobotAssignedBgm(const RobotObject* robot);
-// The BGM id of assignment slot n (music/bgm_slots.h); -1 outside 0..1061.
+// The BGM id of assignment slot n (music/slots/bgm_slots.h); -1 outside 0..1061.
 int32_t GetBgmAssignmentSlot(int32_t slot);
-// The BGM id of the weapon's slot (music/bgm_slots.h); -1 for a null weapon or a weapon without a slot.
+// The BGM id of the weapon's slot (music/slots/bgm_slots.h); -1 for a null weapon or a weapon without a slot.
 int32_t GetSettingsObjectBgm(const WeaponRecord* weapon);

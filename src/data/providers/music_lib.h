@@ -1,6 +1,6 @@
 // The music-library interface: a small state machine that the main sequence steps during boot until it reports the
 // library ready. Its boot check runs no scan of the user's music folder: the library comes from the BGM save block,
-// and only a music window's reload (music/user_music_reload.h) lists the folder.
+// and only a music window's reload (music/library/user_music_reload.h) lists the folder.
 //
 // Each state has an action (or none) and up to five transitions in priority order, each a guard (or none) and a
 // target state. A step runs the current state's action, then takes the first transition whose guard holds; without

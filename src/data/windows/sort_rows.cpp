@@ -8,7 +8,7 @@
 #include "data/windows/pilot_skill_slots.h"
 #include "data/windows/unit_states.h"
 #include "data/windows/weapon_reads.h"
-#include "music/bgm_display.h"
+#include "music/slots/bgm_display.h"
 #include "data/providers/unit_bgm_title.h"
 #include "data/unit_rules.h"
 

@@ -9,7 +9,7 @@
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
 #include "base/main_sequence_state.h"
-#include "music/extra_text_dictionary.h"
+#include "music/screens/extra_text_dictionary.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"

@@ -1,6 +1,6 @@
 #include "intermission/scenekit/pane_draw_context.h"
 
-#include "battle/weapon_name.h"
+#include "battle/prep/weapon_name.h"
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
 #include "data/window_queries.h"

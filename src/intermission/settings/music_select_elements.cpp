@@ -4,9 +4,9 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
-#include "music/custom_bgm_lists.h"
+#include "music/library/custom_bgm_lists.h"
 #include "ui/providers/music_lists.h"
-#include "music/bgm_title_draw.h"
+#include "music/screens/bgm_title_draw.h"
 
 #include <algorithm>
 #include <cstring>

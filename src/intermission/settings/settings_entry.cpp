@@ -8,7 +8,7 @@
 #include "intermission/nameentry/protagonist_entry.h"
 #include "data/providers/im_resources.h"
 #include "draw2d/providers/map_loop.h"
-#include "music/extra_text_dictionary.h"
+#include "music/screens/extra_text_dictionary.h"
 #include "ui/providers/save_operations.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/general_dialog.h"

@@ -7,7 +7,7 @@
 #include "app/sound/sound_manager.h"
 #include "base/pulse_timers.h"
 #include "data/windows/progress_values.h"
-#include "music/custom_bgm_lists.h"
+#include "music/library/custom_bgm_lists.h"
 #include "ui/providers/music_lists.h"
 #include "draw2d/providers/map_loop.h"
 #include "ui/providers/save_operations.h"

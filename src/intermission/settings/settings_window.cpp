@@ -9,7 +9,7 @@
 #include "data/windows/progress_values.h"
 #include "draw2d/glib.h"
 #include "draw2d/skin/skin_format.h"
-#include "music/custom_bgm_lists.h"
+#include "music/library/custom_bgm_lists.h"
 #include "ui/providers/music_lists.h"
 #include "intermission/settings/quick_command_window.h"
 #include "intermission/settings/settings_draw.h"

@@ -1,7 +1,7 @@
 #include "intermission/topmenu/im_top_save_rows.h"
 
-#include "save/map_save_dialog.h"
-#include "save/save_load_session.h"
+#include "save/screens/map_save_dialog.h"
+#include "save/screens/save_load_session.h"
 #include "script/bonus/bonus_record_play.h"
 #include "script/bonus/bonus_select_screen.h"
 

@@ -5,8 +5,8 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
-#include "battle/battle_calc.h"
-#include "battle/battle_prep.h"
+#include "battle/calc/battle_calc.h"
+#include "battle/prep/battle_prep.h"
 #include "ui/providers/battle_prepare_window.h"
 #include "map/providers/easy_battle.h"
 #include "data/ai/ai_bridge.h"

@@ -2,7 +2,7 @@
 
 #include "app/input/input_actions.h"
 #include "map/providers/battle_counters.h"
-#include "battle/battle_result_summary.h"
+#include "battle/rewards/battle_result_summary.h"
 #include "ui/providers/battle_reward.h"
 #include "map/providers/support_command.h"
 #include "data/lists/unit_list_mng.h"

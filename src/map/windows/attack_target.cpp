@@ -1,5 +1,5 @@
 // The attack targeting: the definition the weapon selection opens the unit target window with, and its Ok.
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "ui/providers/battle_prepare_window.h"
 #include "data/progress_display.h"
 #include "data/tag_crew.h"

@@ -1,6 +1,6 @@
 #include "ui/providers/select_map_target.h"
 
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "data/squads/carriers.h"
 #include "data/squads/map_cursor.h"
 #include "data/tag_crew.h"

@@ -2,7 +2,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/party_queries.h"
 #include "data/squads/carriers.h"

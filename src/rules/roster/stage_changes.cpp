@@ -1,6 +1,6 @@
 #include "rules/roster/stage_changes.h"
 
-#include "save/stage_state.h"
+#include "save/stage/stage_state.h"
 
 void NotePilotChange(int32_t firstId, int32_t newId) { RecordPilotChange(GetStageState(), firstId, newId); }
 

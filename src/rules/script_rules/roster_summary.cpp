@@ -10,7 +10,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_registry.h"
 #include "rules/providers/bgm_alternates.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_slots.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"

@@ -40,7 +40,7 @@ SaveSummary& GetSaveSummary();
 // player units are refreshed from their definitions with SP and Will clamped anew.
 void SetZenoxFlag(bool on);
 
-// The BGM ids of each robot's theme slot and of its weapons' slots (music/bgm_slots.h) replaced by their
+// The BGM ids of each robot's theme slot and of its weapons' slots (music/slots/bgm_slots.h) replaced by their
 // alternates where one exists, then the fixed reassignments of two robots' slots.
 void RemapPilotAndRobotBgm();
 // Whether a unit's own battle BGM may play: not while game-state flag bit 14 is set.

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "battle/battle_calc_records.h"
+#include "battle/calc/battle_calc_records.h"
 #include "data/squads/tag_dun.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/battleev/battle_event_context.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/battle_apply_steps.h"
-#include "battle/battle_calc.h"
-#include "battle/battle_prep.h"
+#include "battle/calc/battle_apply_steps.h"
+#include "battle/calc/battle_calc.h"
+#include "battle/prep/battle_prep.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "rules/weapons/weapon_usability.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/progress/game_progress.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "data/squads/tag_dun.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/squad_queries.h"

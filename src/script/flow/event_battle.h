@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "battle/battle_calc_records.h"
+#include "battle/calc/battle_calc_records.h"
 
 namespace rask::mt {
 class TagDun;

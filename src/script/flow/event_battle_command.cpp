@@ -3,8 +3,8 @@
 #include <lua.hpp>
 
 #include "base/main_sequence_state.h"
-#include "battle/battle_calc.h"
-#include "battle/battle_prep.h"
+#include "battle/calc/battle_calc.h"
+#include "battle/prep/battle_prep.h"
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"

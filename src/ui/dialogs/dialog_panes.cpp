@@ -3,7 +3,7 @@
 #include "ui/providers/battle_reward.h"
 #include "data/window_queries.h"
 #include "rules/unit_container.h"
-#include "save/operation_end.h"
+#include "save/screens/operation_end.h"
 #include "ui/providers/stage_clear.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/notice_sequences.h"

@@ -2,7 +2,7 @@
 
 #include "base/design_screen.h"
 #include "base/memory.h"
-#include "save/operation_end.h"
+#include "save/screens/operation_end.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/dialog_text_block.h"

@@ -1,5 +1,5 @@
 // BGM play requests by table id: every BGM the game plays starts here. A request applies the alternate rule to the
-// id, looks up the player's replacement for it (music/bgm_slots.h) and plays either the replacement's user file, at
+// id, looks up the player's replacement for it (music/slots/bgm_slots.h) and plays either the replacement's user file, at
 // the volume of its library record, or the built-in cue, through the sound manager's BGM commands.
 //
 // Arguments: the BGM id, the paused-start flag (1: the BGM waits for SoundManager::ResumeBgm; passed on unchanged)

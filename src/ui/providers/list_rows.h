@@ -125,7 +125,7 @@ void DrawSpiritTargetListKey(SkinRecord cell, DrawParam* param);
 // the dialog's; per entry its pilot's name, SP and maximum SP, dimmed while its row is disabled; an empty entry
 // takes no row.
 void DrawPilotSelectRows(SkinRecord cell, DrawParam* param);
-// The robot lists' rows and column pages: the robot-list callbacks (music/robot_list_callbacks.h) with each unit.
+// The robot lists' rows and column pages: the robot-list callbacks (music/screens/robot_list_callbacks.h) with each unit.
 void DrawRobotRows(SkinRecord cell, DrawParam* param);
 void DrawTransferRobotListRows(SkinRecord cell, DrawParam* param);
 void DrawRobotPage1(SkinRecord cell, DrawParam* param);

@@ -1,6 +1,6 @@
 // The 19 list definitions of the list window: layouts, callback tables, column pages, the sort key of every sort
 // row, cursor memory ids, secondary keys and handlers.
-#include "music/robot_list_callbacks.h"
+#include "music/screens/robot_list_callbacks.h"
 #include "ui/providers/list_rows.h"
 #include "ui/providers/list_window.h"
 #include "unitdev/lists/map_target_list_actions.h"

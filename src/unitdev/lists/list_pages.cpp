@@ -2,7 +2,7 @@
 #include "data/unit_marks.h"
 #include "data/windows/unit_states.h"
 #include "data/windows/weapon_reads.h"
-#include "music/robot_list_callbacks.h"
+#include "music/screens/robot_list_callbacks.h"
 #include "rules/robots/robot_values.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "ui/providers/list_rows.h"

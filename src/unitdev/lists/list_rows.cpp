@@ -10,7 +10,7 @@
 #include "draw2d/skin/skin_programs.h"
 #include "data/squads/carriers.h"
 #include "map/spirits/spirit_window_draw.h"
-#include "music/robot_list_callbacks.h"
+#include "music/screens/robot_list_callbacks.h"
 #include "rules/pilots/pilot_values.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "unitdev/lists/list_row_draw.h"

@@ -14,7 +14,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/script_rules/rule_hooks.h"
-#include "save/stage_state.h"
+#include "save/stage/stage_state.h"
 #include "unitdev/lists/list_openers.h"
 #include "unitdev/rules/unit_checks.h"
 #include "unitdev/scenes/pilot_transfer.h"

@@ -1,7 +1,7 @@
 // What the weapon page and its help window draw: the rows of the page, the robot's name, the row cursor, the page
 // arrows, the combination members, the two detail panels, the map-weapon viewer and the help overlay. Every pane reads
 // the status screen's state.
-#include "battle/weapon_name.h"
+#include "battle/prep/weapon_name.h"
 #include "data/coordinator.h"
 #include "data/master/runtime_build.h"
 #include "data/window_queries.h"

@@ -2,7 +2,7 @@
 // queries the intermission screens make after opening it.
 #include "unitdev/weapons/weapon_list_panel.h"
 
-#include "battle/weapon_list.h"
+#include "battle/prep/weapon_list.h"
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/windows/pilot_display.h"

@@ -3,7 +3,7 @@
 // and the map-weapon viewer's frame.
 #include "unitdev/weapons/weapon_list_panes.h"
 
-#include "battle/weapon_name.h"
+#include "battle/prep/weapon_name.h"
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/master/runtime_build.h"

@@ -38,7 +38,7 @@
 #include "data/providers/message_text.h"
 #include "data/providers/sys_text.h"
 
-#include "music/extra_text_dictionary.h"
+#include "music/screens/extra_text_dictionary.h"
 #include "support/worker_wait.h"
 
 #include <gtest/gtest.h>

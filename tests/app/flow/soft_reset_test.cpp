@@ -21,7 +21,7 @@
 #include "map/overlays/operation_counter.h"
 #include "map/plates/map_plates.h"
 #include "map/spirits/map_list_cache.h"
-#include "music/custom_bgm_lists.h"
+#include "music/library/custom_bgm_lists.h"
 #include "draw2d/texture_group.h"
 #include "ui/providers/save_operations.h"
 #include "map/providers/event_stage_record.h"

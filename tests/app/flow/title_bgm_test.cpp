@@ -7,7 +7,7 @@
 #include "contentkit/save_file_writer.h"
 #include "contentkit/user_music_files.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_slots.h"
 #include "data/providers/bgm_table.h"
 #include "ui/providers/save_operations.h"
 #include "support/bgm_sound_fixture.h"

@@ -12,7 +12,7 @@
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
 
-#include "musicwindows/sound_select_screen.h"
+#include "musicwindows/standalone/sound_select_screen.h"
 
 #include <gtest/gtest.h>
 

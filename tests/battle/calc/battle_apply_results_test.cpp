@@ -13,8 +13,8 @@
 
 #include "app/progress/game_progress.h"
 #include "app/progress/game_state_counter.h"
-#include "battle/battle_calc.h"
-#include "battle/battle_result_summary.h"
+#include "battle/calc/battle_calc.h"
+#include "battle/rewards/battle_result_summary.h"
 #include "ui/providers/battle_reward.h"
 #include "battle/prep/battle_prep_fixture.h"
 #include "data/records/group_record.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/battle_calc.h"
+#include "battle/calc/battle_calc.h"
 #include "rules/providers/battle_forecast.h"
-#include "battle/easy_battle_state.h"
+#include "battle/display/easy_battle_state.h"
 #include "battle/formulas/attack_formulas.h"
 #include "base/memory.h"
 #include "battle/prep/battle_prep_fixture.h"

@@ -4,9 +4,9 @@
 // come after side 0).
 #include <gtest/gtest.h>
 
-#include "battle/battle_calc.h"
+#include "battle/calc/battle_calc.h"
 #include "battle/prep/battle_prep_fixture.h"
-#include "battleanim/battle_animation.h"
+#include "battleanim/playback/battle_animation.h"
 #include "battle/providers/playback_input.h"
 #include "data/window_queries.h"
 

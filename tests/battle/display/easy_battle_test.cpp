@@ -11,7 +11,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
-#include "battle/easy_battle_state.h"
+#include "battle/display/easy_battle_state.h"
 #include "battle/prep/battle_prep_fixture.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/screen_fade.h"

@@ -4,8 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "battle/battle_calc.h"
-#include "battle/battle_prep.h"
+#include "battle/calc/battle_calc.h"
+#include "battle/prep/battle_prep.h"
 #include "data/squads/tag_dun.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/squads/squad_fixture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/prep/prepare_window_fixture.h"
-#include "battle/battle_select_windows.h"
+#include "battle/prep/battle_select_windows.h"
 #include "draw2d/skin/skin_programs.h"
 #include "map/map_phase_context.h"
 

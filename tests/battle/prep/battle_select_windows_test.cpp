@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/os/random.h"
-#include "battle/battle_calc.h"
-#include "battle/battle_select_windows.h"
-#include "battle/easy_battle_state.h"
+#include "battle/calc/battle_calc.h"
+#include "battle/prep/battle_select_windows.h"
+#include "battle/display/easy_battle_state.h"
 #include "battle/prep/prepare_window_fixture.h"
 #include "data/squads/map_cursor.h"
 

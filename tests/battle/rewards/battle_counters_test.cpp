@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "map/providers/battle_counters.h"
-#include "battle/battle_result_summary.h"
+#include "battle/rewards/battle_result_summary.h"
 #include "data/squads/tag_dun.h"
 #include "rules/values/values_fixture.h"
 

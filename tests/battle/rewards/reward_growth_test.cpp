@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/providers/battle_reward.h"
-#include "battle/battle_reward_growth.h"
+#include "battle/rewards/battle_reward_growth.h"
 #include "battle/rewards/reward_world.h"
 #include "data/crews/pilot_relation.h"
 

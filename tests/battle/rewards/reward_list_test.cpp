@@ -8,7 +8,7 @@
 
 #include "base/memory.h"
 #include "ui/providers/battle_execution.h"
-#include "battle/battle_result_summary.h"
+#include "battle/rewards/battle_result_summary.h"
 #include "ui/providers/battle_reward.h"
 #include "contentkit/text_block_writer.h"
 #include "rules/values/values_fixture.h"

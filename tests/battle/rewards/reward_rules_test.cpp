@@ -2,8 +2,8 @@
 // the support commands' amounts and the squad battle counter.
 #include <gtest/gtest.h>
 
-#include "battle/battle_result_summary.h"
-#include "battle/battle_reward_rules.h"
+#include "battle/rewards/battle_result_summary.h"
+#include "battle/rewards/battle_reward_rules.h"
 #include "rules/robots/part_bonus.h"
 #include "rules/values/values_fixture.h"
 

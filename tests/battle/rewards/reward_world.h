@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
-#include "battle/battle_result_summary.h"
-#include "battle/battle_reward_settlement.h"
+#include "battle/rewards/battle_result_summary.h"
+#include "battle/rewards/battle_reward_settlement.h"
 #include "contentkit/master_data_set.h"
 #include "data/records/robot_drops.h"
 #include "data/resources/resource_tables.h"

@@ -13,7 +13,7 @@
 #include "data/services/seen_entries.h"
 #include "map/sequence/map_sequence.h"
 #include "rules/unit_container.h"
-#include "save/save_images.h"
+#include "save/images/save_images.h"
 #include "unitdev/topmenu/top_phases.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "contentkit/demo_master_data.h"
 #include "data/services/seen_entries.h"
 #include "map/sequence/map_sequence.h"
-#include "save/save_images.h"
+#include "save/images/save_images.h"
 #include "unitdev/topmenu/top_phases.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/sound/sound_manager.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/top_scene.h"
-#include "save/save_load_session.h"
+#include "save/screens/save_load_session.h"
 #include "data/event_manager.h"
 #include "script/events/event_mng.h"
 #include "support/scripted_services.h"

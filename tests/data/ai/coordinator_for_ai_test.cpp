@@ -1,10 +1,10 @@
 // The AI's view of squads: the squad state copied into the units' group records, the start and steps of the AI's
 // thinking through the bridge, and the defender's response codes.
 #include "ai/ai_facade.h"
-#include "ai/ai_result_manager.h"
-#include "ai/ai_thinker.h"
-#include "ai/ai_turn.h"
-#include "ai/ai_work.h"
+#include "ai/turn/ai_result_manager.h"
+#include "ai/turn/ai_thinker.h"
+#include "ai/turn/ai_turn.h"
+#include "ai/turn/ai_work.h"
 #include "data/ai/ai_think_data.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/ai/ai_bridge.h"

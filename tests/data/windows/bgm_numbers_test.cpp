@@ -1,7 +1,7 @@
 // BGM numbers of units and slots, with the random choices drawn from a seeded generator.
 #include "data/windows/bgm_numbers.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_slots.h"
 #include "app/progress/game_progress.h"
 #include "data/records/master_rows.h"
 #include "support/bgm_table_fixture.h"

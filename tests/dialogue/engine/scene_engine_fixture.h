@@ -19,7 +19,7 @@
 #include "dialogue/scripted_input.h"
 #include "dialogue/state/run_state.h"
 #include "draw2d/screen_fade.h"
-#include "encyclopedia/seen_bits.h"
+#include "encyclopedia/entries/seen_bits.h"
 #include "data/lua/event_skip.h"
 #include "support/world_map_control.h"
 

@@ -22,7 +22,7 @@
 #include "dialogue/state/run_state.h"
 #include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
-#include "encyclopedia/seen_bits.h"
+#include "encyclopedia/entries/seen_bits.h"
 #include "support/world_fixture.h"
 
 namespace scene_play_test {

@@ -31,7 +31,7 @@
 #include "dialogue/state/run_state.h"
 #include "dialogue/widgets/widget_factory.h"
 #include "draw2d/screen_fade.h"
-#include "encyclopedia/seen_bits.h"
+#include "encyclopedia/entries/seen_bits.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "dialogue/state/auto_run.h"
 #include "dialogue/text/message_text_style.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
-#include "encyclopedia/encyclopedic_executors.h"
+#include "encyclopedia/links/encyclopedic_executors.h"
 
 namespace {
 

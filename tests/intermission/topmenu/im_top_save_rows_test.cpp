@@ -2,8 +2,8 @@
 #include "intermission/topmenu/im_top_save_rows.h"
 
 #include "app/input/input_manager.h"
-#include "save/save_load_session.h"
-#include "save/save_screens.h"
+#include "save/screens/save_load_session.h"
+#include "save/screens/save_screens.h"
 #include "script/bonus/bonus_select_screen.h"
 #include "support/save_slots.h"
 

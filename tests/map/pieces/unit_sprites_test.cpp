@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/progress/option_settings.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"

@@ -6,7 +6,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "data/records/master_rows.h"
 #include "data/providers/map_effect_state.h"
 #include "draw2d/providers/map_loop.h"

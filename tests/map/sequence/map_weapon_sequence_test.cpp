@@ -8,7 +8,7 @@
 
 #include "app/settings/map_services.h"
 #include "app/progress/option_settings.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_tables.h"
 #include "data/records/master_rows.h"

@@ -19,7 +19,7 @@
 #include "map/spirits/spirit_others_confirm.h"
 #include "map/spirits/spirit_target_draw.h"
 #include "map/spirits/spirit_window_world.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "ui/providers/battle_prepare_window.h"
 #include "map/camera/queued_camera_requests.h"
 #include "draw2d/providers/map_loop.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/flow/main_sequence_wiring.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "ui/providers/battle_prepare_window.h"
 #include "data/squads/carriers.h"
 #include "data/squads/map_cursor.h"

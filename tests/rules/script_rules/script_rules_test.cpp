@@ -19,7 +19,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "ui/providers/bgm_requests.h"
-#include "music/bgm_slots.h"
+#include "music/slots/bgm_slots.h"
 #include "data/providers/bgm_table.h"
 #include "support/bgm_table_fixture.h"
 #include "rules/script_rules/game_mode.h"

@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "data/squads/tag_dun.h"
 #include "rules/ranges/range_cells.h"
 #include "rules/squads/squad_fixture.h"

@@ -23,7 +23,7 @@
 #include "data/onmap/map_grid.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
-#include "save/stage_state.h"
+#include "save/stage/stage_state.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/unit_entry_model.h"
 #include "map/providers/event_stage_record.h"

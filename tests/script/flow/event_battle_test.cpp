@@ -15,7 +15,7 @@
 #include "data/squads/tag_registry.h"
 #include "rules/robots/robot_values.h"
 #include "base/main_sequence_state.h"
-#include "battle/battle_prep.h"
+#include "battle/prep/battle_prep.h"
 #include "draw2d/screen_fade.h"
 #include "script/flow/event_battle.h"
 #include "script/flow/event_battle_command.h"

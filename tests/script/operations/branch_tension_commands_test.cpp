@@ -19,7 +19,7 @@
 #include "script/commands/value_commands.h"
 #include "map/providers/event_stage_record.h"
 #include "script/mapview/script_runner.h"
-#include "save/save_message_box.h"
+#include "save/screens/save_message_box.h"
 #include "support/save_box_answer.h"
 #include "support/world_fixture.h"
 

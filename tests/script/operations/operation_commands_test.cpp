@@ -8,7 +8,7 @@
 
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
-#include "save/operation_end.h"
+#include "save/screens/operation_end.h"
 #include "data/records/data_model_state.h"
 #include "rules/protagonist_names.h"
 #include "script/commands/operation_commands.h"

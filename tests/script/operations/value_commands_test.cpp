@@ -16,7 +16,7 @@
 #include "app/input/input_manager.h"
 #include "intermission/seams/tac_state.h"
 #include "unitdev/rules/tac_customise.h"
-#include "save/save_message_box.h"
+#include "save/screens/save_message_box.h"
 #include "support/save_box_answer.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/queued_camera_requests.h"
 #include "ui/providers/bgm_requests.h"
-#include "save/save_message_box.h"
+#include "save/screens/save_message_box.h"
 #include "script/commands/message_commands.h"
 #include "data/lua/event_skip.h"
 #include "script/scenario_flow.h"

@@ -15,7 +15,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/records/robot_data.h"
 #include "rules/roster/unit_lists.h"
-#include "save/fake_unit_slots.h"
+#include "save/stage/fake_unit_slots.h"
 #include "support/world_fixture.h"
 #include "script/flow/lap_change.h"
 #include "rules/providers/playthrough_records.h"

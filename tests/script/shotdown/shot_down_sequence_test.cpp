@@ -10,7 +10,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/files/file_loader.h"
-#include "battle/battle_calc_records.h"
+#include "battle/calc/battle_calc_records.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/director/group_records.h"

@@ -8,7 +8,7 @@
 #include "data/director/group_records.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "rules/parts/parts_stock.h"
-#include "save/stage_state.h"
+#include "save/stage/stage_state.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/providers/list_window.h"

@@ -8,7 +8,7 @@
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
 #include "ui/providers/spirit_masks.h"
-#include "music/custom_bgm_lists.h"
+#include "music/library/custom_bgm_lists.h"
 #include "support/data_folder.h"
 #include "base/pulse_timers.h"
 #include "ui/key_help.h"

@@ -16,7 +16,7 @@
 #include "support/world_fixture.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/providers/list_window.h"
-#include "encyclopedia/scenario_text_callbacks.h"
+#include "encyclopedia/story/scenario_text_callbacks.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "data/spirit_info_helper.h"
 #include "data/squads/tag_dun.h"
 #include "rules/robots/robot_values.h"
-#include "save/stage_state.h"
+#include "save/stage/stage_state.h"
 #include "support/world_fixture.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"

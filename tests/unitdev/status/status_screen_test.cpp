@@ -3,7 +3,7 @@
 // mark.
 #include "unitdev/status/status_screen.h"
 
-#include "battle/weapon_list.h"
+#include "battle/prep/weapon_list.h"
 #include "rules/effects/effect_fixture.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"

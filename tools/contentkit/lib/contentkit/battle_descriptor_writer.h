@@ -1,8 +1,8 @@
-// Writer of the battle animation's descriptor file (battleanim/battle_descriptor_file.h) and the demo set's tables.
+// Writer of the battle animation's descriptor file (battleanim/resources/battle_descriptor_file.h) and the demo set's tables.
 #pragma once
 #include "contentkit/demo.h"
 
-#include "battleanim/battle_descriptor_file.h"
+#include "battleanim/resources/battle_descriptor_file.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "contentkit/bgm_table_writer.h"
 
 #include "contentkit/le_bytes.h"
-#include "music/bgm_table_file.h"
+#include "music/playback/bgm_table_file.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-// Writer of the BGM table file (music/bgm_table_file.h) and the demo table: 131 rows with titles of our own in five
+// Writer of the BGM table file (music/playback/bgm_table_file.h) and the demo table: 131 rows with titles of our own in five
 // language columns.
 #pragma once
 #include "contentkit/demo.h"

@@ -6,7 +6,7 @@
 #include "data/scenario/scenario_table.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
-#include "save/save_images.h"
+#include "save/images/save_images.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo_cast.h"
 #include "contentkit/demo_master_data.h"
-#include "encyclopedia/spoiler_text.h"
+#include "encyclopedia/entries/spoiler_text.h"
 
 namespace contentkit {
 

@@ -44,7 +44,7 @@
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"
 #include "graphics/model/model_section_reader.h"
-#include "music/user_music_library.h"
+#include "music/library/user_music_library.h"
 #include "platform/store/stats_file.h"
 #include "texconv/gcm_formats.h"
 #include "texconv/gnm_formats.h"

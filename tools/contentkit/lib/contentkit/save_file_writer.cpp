@@ -2,7 +2,7 @@
 
 #include "contentkit/archive_writer.h"
 #include "contentkit/le_bytes.h"
-#include "save/save_sections.h"
+#include "save/images/save_sections.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-// Writer of the save files (save/save_images.h): images built from the live game state through the save layer's
+// Writer of the save files (save/images/save_images.h): images built from the live game state through the save layer's
 // builders, raw images with a given header and settings, and hostile images that each break one rule the checks
 // guard, so that tests and the demo can use ready slot folders.
 #pragma once
-#include "save/save_images.h"
+#include "save/images/save_images.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +29,7 @@ std::vector<uint8_t> BuildHostileSaveImage(const ImageLayout& layout, const Syst
 // "DESC.BIN" and "KEYS.BIN" from the live state.
 std::vector<uint8_t> BuildDescFile(uint8_t kind);
 std::vector<uint8_t> BuildKeysFile();
-// "BGMDATA.BIN" from the live BGM settings and assignment slots (music/bgm_settings.h): a fixture of any library or
+// "BGMDATA.BIN" from the live BGM settings and assignment slots (music/slots/bgm_settings.h): a fixture of any library or
 // slot state, sound or damaged, is that state set live and written here.
 std::vector<uint8_t> BuildBgmDataFile();
 

@@ -5,7 +5,7 @@
 #include "contentkit/demo_master_data.h"
 #include "contentkit/scenario_file_writer.h"
 #include "contentkit/startup_content.h"
-#include "encyclopedia/spoiler_text.h"
+#include "encyclopedia/entries/spoiler_text.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 
 namespace contentkit {
 
-// The keyword whose after-clear text is the spoiler marker alone (encyclopedia/spoiler_text.h), and the one whose after-clear text adds to it.
+// The keyword whose after-clear text is the spoiler marker alone (encyclopedia/entries/spoiler_text.h), and the one whose after-clear text adds to it.
 inline constexpr int kDemoKeywordMarkerAlone = 1;
 inline constexpr int kDemoKeywordMarkerAndMore = 2;
 // The keyword whose before-clear commentary runs to 15 lines, and the one locked until its game flag is set (every

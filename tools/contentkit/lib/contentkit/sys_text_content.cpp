@@ -5,7 +5,7 @@
 #include "contentkit/text_block_writer.h"
 #include "draw2d/language_files.h"
 #include "rules/providers/text_table.h"
-#include "music/extra_text_dictionary.h"
+#include "music/screens/extra_text_dictionary.h"
 
 namespace contentkit {
 
