@@ -89,6 +89,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder_));
+        // An earlier case's scenario load may have left the builder's wanted list full.
+        vela::mt::KeywordDataBuilder::DestroyInstance();
         BuildKeywords();
         ResetGameProgress(0);
         GetSystemProgress().playthroughData[0] = 0;

@@ -18,6 +18,8 @@ using Sizes = std::array<int8_t, 8>;
 class MessageTextStyleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The factory keeps the texts it made with the styles of their time: an earlier case's are dropped.
+        MtA::AbsTextFactory::DestroyInstance();
         ResetTextStyles();
         std::string error;
         ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
