@@ -46,9 +46,11 @@ ProfileLine ClassifyProfileLine(std::string_view raw) {
     return line;
 }
 
-// The file's text without a byte-order mark, split into lines (line ends removed).
+// The file's text without its leading byte-order marks, split into lines (line ends removed). Every leading mark
+// goes, not only the first: the writer leaves them out, so a mark left standing would turn into the reader's mark in
+// the written file and its line into another line than the writer saw.
 std::vector<std::string_view> SplitProfileLines(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    while (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const auto end = text.find('\n');

@@ -286,6 +286,14 @@ TEST(ProfileText, ReadsAndWritesTextHeldInMemoryAsTheFileFormsDo) {
     EXPECT_EQ(SetProfileValue("", "A", "k", "v"), std::optional<std::string>("[A]\nk=v\n"));
     EXPECT_EQ(SetProfileValue(text, "A", "k", "two\nlines"), std::nullopt);
     EXPECT_EQ(SetProfileValue(text, "", "k", "v"), std::nullopt);
+
+    // Two marks in front of a section: reader and writer both see the section, so the value written reads back.
+    const std::string twoMarks = "\xEF\xBB\xBF\xEF\xBB\xBF[GRAPhICS]\n=0\n";
+    EXPECT_EQ(FindProfileValue(twoMarks, "graphics", ""), std::optional<std::string>("0"));
+    const auto intoTwoMarks = SetProfileValue(twoMarks, "GRAPHICS", "MSAA", "4");
+    ASSERT_TRUE(intoTwoMarks);
+    EXPECT_EQ(*intoTwoMarks, "[GRAPhICS]\n=0\nMSAA=4\n");
+    EXPECT_EQ(FindProfileValue(*intoTwoMarks, "graphics", "msaa"), std::optional<std::string>("4"));
 }
 
 }  // namespace
