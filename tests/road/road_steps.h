@@ -1,0 +1,38 @@
+// The stretches of the road that more than one road case walks, each driven by keys only. A step that fails records
+// a fatal test failure; the caller checks `testing::Test::HasFatalFailure()` before it goes on.
+#pragma once
+#include "road/road_game.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace road {
+
+// True when a line of `trace` from `from` on starts with `prefix`.
+bool HasLine(const std::vector<std::string>& trace, const std::string& prefix, std::size_t from = 0);
+// The map sequence's state when the main sequence runs the map loop, else -1.
+int32_t MapState(const Probe& p);
+// The map waits for the player's command (no window over it).
+bool PlayerControl(const Probe& p);
+
+// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open.
+void ReachTitleMenu(RoadGames& games);
+// The name field `rowsDown` rows below the cursor opened, its value `before` taken out with Backspace, `name` typed
+// and decided.
+void TypeName(RoadGames& games, int rowsDown, const std::string& before, const std::string& name);
+// Starts both games and plays from the first frame to the first map's loop: the terms accepted, New Game, the first
+// mode, the female protagonist with the family name "Vale" and the nickname "Kestrel" typed over her defaults.
+void StartNewGame(RoadGames& games);
+// The first stage's opening: its prologue's crawl skipped, the talks read on and both of their choices taken
+// (Advance, then the bridge), up to the sortie preparation's menu.
+void PlayOpening(RoadGames& games);
+// The sortie: three squads marked and launched; the first player phase, three squads against four raiders.
+void PlaySortie(RoadGames& games);
+// Keys pressed one after another, each followed by `after` frames.
+void Keys(RoadGames& games, const std::vector<std::string>& keys, int after = 10);
+// Return on whatever waits for it (result pages, the defence window, a talk) until the player has the map again.
+void ReadOnToPlayerControl(RoadGames& games);
+
+}  // namespace road
