@@ -10,7 +10,9 @@
 #include "data/window_queries.h"
 #include "dialogue/engine/choice.h"
 #include "dialogue/engine/script_engine.h"
+#include "dialogue/name_replace.h"
 #include "dialogue/source/ev_src_data_manager.h"
+#include "dialogue/source/ev_src_type.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/sequence/map_sequence.h"
@@ -49,6 +51,15 @@ void AppendEntry(std::string& line) {
     }
 }
 
+// A talk's line as its window shows it: the name macros expanded ("$n" the protagonist's nickname).
+std::string ShownText(const char* text) {
+    const CNameReplace* names = CNameReplace::Instance();
+    if (names == nullptr) return text;
+    char shown[1024] = {};
+    names->Apply(shown, sizeof shown, text);
+    return shown;
+}
+
 // A stage's opening: its prologue's crawl, the talk's line and choice, the sortie preparation's window.
 void AppendOpening(std::string& line) {
     if (const KZT_PrologueMng* prologue = GetPrologueManager()) {
@@ -59,9 +70,11 @@ void AppendOpening(std::string& line) {
     }
     if (CScriptEngine* engine = GetActiveScriptEngine(); engine != nullptr && engine->Source() != nullptr) {
         const EvSrcRecord* record = engine->Source()->Current();
-        if (record != nullptr && record->text != nullptr) line += " TALK " + Bracketed(record->text);
+        if (record != nullptr && record->text != nullptr) line += " TALK " + Bracketed(ShownText(record->text));
+        // The choice state stays set up after its answer until the next choice: it is told only while the current
+        // line is a choice.
         const ChoiceState& choice = GetChoiceState();
-        if (choice.optionCount > 0) {
+        if (record != nullptr && EvSrcIsChoice(EvSrcTypeOf(record)) && choice.optionCount > 0) {
             line += " CHOICE " + std::to_string(choice.optionCount) + " AT " + std::to_string(choice.cursor);
         }
     }

@@ -8,6 +8,7 @@
 #include "app/settings/map_services.h"
 #include "base/memory.h"
 #include "data/squads/carriers.h"
+#include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/context2d.h"
 #include "draw2d/effect/effect_slots.h"
@@ -82,10 +83,14 @@ void HandBackTo2DLayer() {
     ResetShaders2D();
 }
 
+// The pointer follows the squad on the cursor's cell: the camera's cell while a camera exists (the phase context
+// keeps its own only without one).
 void DrawCursor(MapViewObjects& view) {
-    const MapPhaseContext& context = GetMapPhaseContext();
     DrawCursorModel(view.cursor, 0);
-    const rask::mt::TagDun* squad = GetUnitGridTag(context.cursorX, context.cursorY);
+    int32_t x = 0;
+    int32_t y = 0;
+    GetMapCursorCell(x, y);
+    const rask::mt::TagDun* squad = GetUnitGridTag(x, y);
     const uint8_t side = squad != nullptr ? squad->State().side : 0;
     DrawCursorModel(view.cursor, CursorPointerModel(squad != nullptr, side));
 }

@@ -565,3 +565,36 @@ TEST_F(EffectPlayerTest, AnEffectAttachedToASquadStandsAtItsCellAndHeight) {
 
 }  // namespace
 }  // namespace draw2dtest
+
+namespace draw2dtest {
+namespace {
+
+// A `text` statement draws its words as the effect's set-1 texture: white ink (alpha) along the middle of a clear
+// 512 x 64 picture; a statement without words, with a texture index out of range or before any effect is refused
+// with its line.
+TEST(EffectCaptionTest, TheWordsBecomeTheEffectsTextureAndBadStatementsAreRefused) {
+    contentkit::EffectSourceSet set;
+    std::string error;
+    ASSERT_TRUE(contentkit::ParseEffectSource("effect 87\nframes 2\nset1 1\ntext 0 PLAYER PHASE\n", set, error))
+        << error;
+    const auto caption = set.captions.find({87, 0});
+    ASSERT_NE(caption, set.captions.end());
+    constexpr std::size_t kHeader = 128;  // a DDS file's magic and header
+    ASSERT_EQ(caption->second.size(), kHeader + 512u * 64u * 4u);
+    const auto alpha = [&](int x, int y) { return caption->second[kHeader + (std::size_t(y) * 512 + x) * 4 + 3]; };
+    int inked = 0;
+    for (int x = 0; x < 512; ++x) inked += alpha(x, 32) > 128 ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the words' strokes cross the middle row";
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(511, 63), 0);
+
+    for (const char* bad : {"effect 1\nframes 2\ntext 0\n", "effect 1\nframes 2\ntext 64 WORDS\n",
+                            "text 0 WORDS\n"}) {
+        contentkit::EffectSourceSet other;
+        EXPECT_FALSE(contentkit::ParseEffectSource(bad, other, error)) << bad;
+        EXPECT_NE(error.find("line "), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace draw2dtest

@@ -97,11 +97,14 @@ protected:
                                        static_cast<int>(sy * kDrawHeight / 1080.0f), rgba));
         return rgba;
     }
-    static Rgba CellCentre(int32_t x, int32_t y) {
+    // The pixel of a point of the cell, (dx, dz) world units from its centre.
+    static Rgba CellPoint(int32_t x, int32_t y, float dx, float dz) {
         ClearFrameMatrixCache();
-        const ScreenPoint p = WorldToScreen(static_cast<float>(x) * 0.5f, GetCellHeight(x, y), static_cast<float>(y) * 0.5f);
+        const ScreenPoint p = WorldToScreen(static_cast<float>(x) * 0.5f + dx, GetCellHeight(x, y),
+                                            static_cast<float>(y) * 0.5f + dz);
         return PixelAt(p.x, p.y);
     }
+    static Rgba CellCentre(int32_t x, int32_t y) { return CellPoint(x, y, 0.0f, 0.0f); }
     static void Frame() {
         ClearRenderTarget2D(0, 0, 0, 255);
         DrawMapView();
@@ -193,19 +196,22 @@ TEST_F(MapViewDrawTest, HighlightCursorAndCompassReachTheTarget) {
     EXPECT_EQ(CellCentre(5, 3), ground) << "the neighbour keeps the ground";
     RangeHighlight().Clear();
 
-    // The cursor frame (yellow) over cell (3, 3) once the camera shows the cursor.
+    // The cursor frame (yellow) round cell (3, 3) once the camera shows the cursor: its corner is yellow, its middle
+    // keeps the ground.
     const PixelPoint cursor = CellToPixel(3, 3);
     UpdateCursorMarker(cursor.x, cursor.y);
     GetMapCamera()->SetCursorVisible(false);
     Frame();
-    const Rgba before = CellCentre(3, 3);
+    const Rgba before = CellPoint(3, 3, -0.22f, -0.22f);
+    const Rgba middle = CellCentre(3, 3);
     GetMapCamera()->SetCursorVisible(true);
     Frame();
-    const Rgba framed = CellCentre(3, 3);
+    const Rgba framed = CellPoint(3, 3, -0.22f, -0.22f);
     EXPECT_NE(framed, before);
     EXPECT_GT(framed[0], 150);
     EXPECT_GT(framed[1], 120);
     EXPECT_LT(framed[2] + 40, framed[0]);
+    EXPECT_EQ(CellCentre(3, 3), middle);
 
     // The compass plate stands near (176, 11) of the 192 x 108 target: something bright and grey there, where the
     // map (off to the east in space) leaves black.

@@ -12,11 +12,13 @@
 #include "draw2d/renderer2d.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/geometry/map_geometry.h"
+#include "map/geometry/unit_grid.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
 #include "draw2d/providers/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
+#include "map/map_world.h"
 #include "map/view/map_view.h"
 #include "support/recording_context_2d.h"
 
@@ -53,11 +55,11 @@ private:
 };
 
 // A view set up as CreateMapView leaves it, with the map file's instances but no loaded models: draw group 0, a
-// record of group 5 and one of group 1.
-class MapViewTest : public testing::Test {
+// record of group 5 and one of group 1; squads of the map world may stand on its cells.
+class MapViewTest : public maptest::MapWorld {
 protected:
     void SetUp() override {
-        ResetMapPhaseContext();
+        maptest::MapWorld::SetUp();
         ResetMapCellGrid(3, 2);
         gridBlock_ = AllocMapViewBuffer();
         MapViewObjects& view = GetMapViewObjects();
@@ -86,7 +88,7 @@ protected:
         ReleaseMapView();
         FreeMapViewBuffer(gridBlock_);
         SetAspectBarFlags(3);
-        ResetMapPhaseContext();
+        maptest::MapWorld::TearDown();
     }
     void* gridBlock_ = nullptr;
 };
@@ -116,6 +118,29 @@ TEST_F(MapViewTest, FrameDrawsItsPassesInOrder) {
     ASSERT_GE(lines.size(), expected.size());
     lines.resize(expected.size());
     EXPECT_EQ(lines, expected);
+}
+
+// The pointer drawn after the cursor frame is the one of the squad on the camera's cursor cell: a player's squad
+// (side 0) gives model 2, a squad of side 4 model 4, an empty cell model 1.
+TEST_F(MapViewTest, ThePointerFollowsTheSquadOnTheCameraCursorsCell) {
+    Squad(0, 1, 1);
+    Squad(4, 2, 0);
+    MarkUnitGridOutOfDate();
+    const struct {
+        int32_t x, y;
+        const char* pointer;
+    } cases[] = {{1, 1, "model cursor 2"}, {2, 0, "model cursor 4"}, {0, 1, "model cursor 1"}};
+    for (const auto& c : cases) {
+        SetMapCursorCell(c.x, c.y);
+        testsupport::RecordingGraphicsContext2D recording;
+        PassLog log(recording);
+        DrawMapView();
+        std::vector<std::string> cursor;
+        for (const std::string& line : PassLines(recording.calls)) {
+            if (line.rfind("model cursor", 0) == 0) cursor.push_back(line);
+        }
+        EXPECT_EQ(cursor, (std::vector<std::string>{"model cursor 0", c.pointer})) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(MapViewTest, HiddenViewNeitherDrawsNorMovesItsCamera) {

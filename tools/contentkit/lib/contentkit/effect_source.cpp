@@ -2,8 +2,10 @@
 
 #include "contentkit/archive_writer.h"
 #include "contentkit/dds_writer.h"
+#include "contentkit/font_info_writer.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/pack_entry_table_writer.h"
+#include "draw2d/language_files.h"
 #include "draw2d/texture_group.h"
 
 #include <algorithm>
@@ -104,7 +106,29 @@ bool AddSprite(const std::vector<std::string>& w, EffectSource& e, std::string& 
     return true;
 }
 
-bool ParseLine(const std::vector<std::string>& w, EffectSourceSet& set, EffectSource*& e, std::string& why) {
+// A caption picture: the words after the texture index, joined by single spaces, drawn white on clear.
+constexpr uint32_t kCaptionWidth = 512;
+constexpr uint32_t kCaptionHeight = 64;
+constexpr int32_t kCaptionFaceHeight = 40;
+
+bool AddCaption(const std::vector<std::string>& w, int effectId, EffectSourceSet& set, std::string& why) {
+    long index = 0;
+    if (w.size() < 3 || !ToInt(w[1], index) || index < 0 || index >= 64) {
+        return why = "text needs a texture index and words", false;
+    }
+    std::string words = w[2];
+    for (std::size_t i = 3; i < w.size(); ++i) words += " " + w[i];
+    std::vector<uint8_t> rgba;
+    constexpr int32_t kEnglishFont = kLanguageFontIndex[1];
+    if (!DrawTextLineImage(words, kEnglishFont, kCaptionFaceHeight, kCaptionWidth, kCaptionHeight, rgba, why)) {
+        return false;
+    }
+    set.captions[{effectId, static_cast<int>(index)}] = WriteDdsRgba8(kCaptionWidth, kCaptionHeight, rgba);
+    return true;
+}
+
+bool ParseLine(const std::vector<std::string>& w, EffectSourceSet& set, EffectSource*& e, int& effectId,
+               std::string& why) {
     const std::string& op = w[0];
     long a = 0;
     long b = 0;
@@ -114,7 +138,8 @@ bool ParseLine(const std::vector<std::string>& w, EffectSourceSet& set, EffectSo
         return true;
     }
     if (op == "effect" && arg(1, a) && a >= 0 && a < 32767) {
-        e = &set.effects[static_cast<int>(a)];
+        effectId = static_cast<int>(a);
+        e = &set.effects[effectId];
         *e = EffectSource{};
         return true;
     }
@@ -154,6 +179,8 @@ bool ParseLine(const std::vector<std::string>& w, EffectSourceSet& set, EffectSo
         e->globalCues.emplace_back(static_cast<int16_t>(a), static_cast<uint16_t>(b));
     } else if (op == "sprite") {
         return AddSprite(w, *e, why);
+    } else if (op == "text") {
+        return AddCaption(w, effectId, set, why);
     } else {
         return why = "unknown or incomplete statement " + op, false;
     }
@@ -165,6 +192,7 @@ bool ParseLine(const std::vector<std::string>& w, EffectSourceSet& set, EffectSo
 bool ParseEffectSource(std::string_view text, EffectSourceSet& set, std::string& error) {
     std::istringstream in{std::string(text)};
     EffectSource* current = nullptr;
+    int currentId = -1;
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
@@ -172,7 +200,7 @@ bool ParseEffectSource(std::string_view text, EffectSourceSet& set, std::string&
         const std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
         std::string why;
-        if (!ParseLine(words, set, current, why)) {
+        if (!ParseLine(words, set, current, currentId, why)) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
@@ -226,6 +254,10 @@ void AddEffectPackages(const EffectSourceSet& set, ArchiveWriter& packages, Arch
         for (int k = 0; k < 2; ++k) {
             for (int n = 0; n < setCounts[k]; ++n) {
                 if (!FormatTextureImageName(name, id + 1, keys[k], setCounts[k], n)) continue;
+                if (const auto caption = set.captions.find({id, n}); k == 0 && caption != set.captions.end()) {
+                    textures.Add(name, caption->second);
+                    continue;
+                }
                 const uint32_t hue = static_cast<uint32_t>((id * 37 + n * 61 + k * 97) % 200 + 40);
                 textures.Add(name, MakeDemoPicture(64, 64, hue << 24 | 0x6090FFu, 0x203040FFu | hue << 8));
             }

@@ -15,6 +15,8 @@
 //   sheet N                      sound sheet of the slot cues
 //   zoom V DELAY                 camera zoom value and delay
 //   cue FRAME CUE                a slot cue;  voice FRAME CUE  a global (voice) cue
+//   text N WORDS...              texture N of set 1 is the words drawn white on a clear 512 x 64 picture (a
+//                                 caption such as a phase banner's; the face 40 pixels high, centred)
 //   sprite A-B x y w h [key value]...
 //                                one sprite on frames A to B (a single frame: A): a rectangle about the effect's
 //                                origin; keys: color RRGGBBAA, fade AA (alpha at frame B, linear from color's),
@@ -22,9 +24,11 @@
 #pragma once
 #include "contentkit/effect_package_writer.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace contentkit {
@@ -32,6 +36,8 @@ namespace contentkit {
 struct EffectSourceSet {
     int preloaded = 0;
     std::map<int, EffectSource> effects;
+    // The pictures that `text` statements drew, by effect id and set-1 texture index (DDS files).
+    std::map<std::pair<int, int>, std::vector<uint8_t>> captions;
 };
 
 // Parses one source text into `set` (several files add to one set); false with "line N: ..." on an error.

@@ -135,20 +135,31 @@ bool AddMapViewFixedModels(ArchiveWriter& archive, std::string& error) {
         SolidMesh mesh;
         uint8_t rgba[4];
     };
-    // The pointers float over the cell; their colours follow the squad on the cell: none, sides 0..3, 12..15,
-    // 4..7 and 8..11.
+    // The cursor: a frame round the cell and a pointer that floats over it, pointing down at the cell; the pointer's
+    // colour follows the squad on the cell: none, sides 0..3, 12..15, 4..7 and 8..11. Both glow in their colour
+    // (the cursor set's light is half bright), so that they stand out from the ground.
+    const auto glowing = [](SolidMesh mesh, const uint8_t (&rgba)[4]) {
+        for (int c = 0; c < 3; ++c) mesh.glow[static_cast<std::size_t>(c)] = static_cast<float>(rgba[c]) / 510.0f;
+        return mesh;
+    };
+    const auto pointer = [&glowing](const char* name, const uint8_t (&rgba)[4]) {
+        return glowing(ArrowMesh(name, 0.3f, 1.4f, 2.2f), rgba);
+    };
+    constexpr uint8_t kFrame[4] = {255, 230, 40, 255};
+    constexpr uint8_t kEmpty[4] = {255, 255, 255, 255};
+    constexpr uint8_t kPlayer[4] = {70, 160, 255, 255};
+    constexpr uint8_t kThird[4] = {255, 220, 40, 255};
+    constexpr uint8_t kEnemy[4] = {255, 60, 60, 255};
+    constexpr uint8_t kOther[4] = {60, 230, 100, 255};
     const FixedModel models[] = {
-        {"MapTop/cursor_col/vcur_01a.dae", SquareMesh("vcur_01a", -0.5f, -0.5f, 0.5f, 0.5f, 0.05f), {255, 220, 40, 255}},
-        {"MapTop/cursor_col/vcur_02a.dae", BoxMesh("vcur_02a", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
-         {255, 255, 255, 255}},
-        {"MapTop/cursor_col/vcur_02b.dae", BoxMesh("vcur_02b", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
-         {60, 120, 255, 255}},
-        {"MapTop/cursor_col/vcur_02c.dae", BoxMesh("vcur_02c", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
-         {255, 220, 40, 255}},
-        {"MapTop/cursor_col/vcur_02d.dae", BoxMesh("vcur_02d", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
-         {255, 60, 60, 255}},
-        {"MapTop/cursor_col/vcur_02e.dae", BoxMesh("vcur_02e", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
-         {60, 220, 90, 255}},
+        {"MapTop/cursor_col/vcur_01a.dae", glowing(FrameMesh("vcur_01a", 0.5f, 0.12f, 0.02f, 0.12f), kFrame),
+         {kFrame[0], kFrame[1], kFrame[2], kFrame[3]}},
+        {"MapTop/cursor_col/vcur_02a.dae", pointer("vcur_02a", kEmpty), {kEmpty[0], kEmpty[1], kEmpty[2], kEmpty[3]}},
+        {"MapTop/cursor_col/vcur_02b.dae", pointer("vcur_02b", kPlayer),
+         {kPlayer[0], kPlayer[1], kPlayer[2], kPlayer[3]}},
+        {"MapTop/cursor_col/vcur_02c.dae", pointer("vcur_02c", kThird), {kThird[0], kThird[1], kThird[2], kThird[3]}},
+        {"MapTop/cursor_col/vcur_02d.dae", pointer("vcur_02d", kEnemy), {kEnemy[0], kEnemy[1], kEnemy[2], kEnemy[3]}},
+        {"MapTop/cursor_col/vcur_02e.dae", pointer("vcur_02e", kOther), {kOther[0], kOther[1], kOther[2], kOther[3]}},
         {"MapTop/Compass/Compass_01a_win.dae", SquareMesh("Compass_01a_win", -0.5f, -0.5f, 0.5f, 0.5f, 0), {230, 230, 230, 255}},
         {"MapTop/Compass/Compass_01b_win.dae", NeedleMesh("Compass_01b_win", 0.1f, 0.45f, 0.02f),
          {220, 40, 40, 255}},

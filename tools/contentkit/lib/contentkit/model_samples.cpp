@@ -488,8 +488,9 @@ dae::Collada MakeSolidMeshModel(const std::string& modelPath, const SolidMesh& s
     profile.technique->sid = "common";
     profile.technique->phong = std::make_unique<dae::effect::Phong>();
     dae::effect::Phong& phong = *profile.technique->phong;
-    phong.emission.color = {0, 0, 0, 1};
-    phong.ambient.color = {0.3f, 0.3f, 0.3f, 1};
+    const bool glows = source.glow != std::array<float, 3>{};
+    phong.emission.color = {source.glow[0], source.glow[1], source.glow[2], 1};
+    phong.ambient.color = glows ? std::array<float, 4>{0, 0, 0, 1} : std::array<float, 4>{0.3f, 0.3f, 0.3f, 1};
     phong.diffuse.isColor = 0;
     phong.diffuse.texture = n + "Sampler";
     phong.diffuse.texcoord = "UVSET0";
@@ -535,6 +536,31 @@ SolidMesh BoxMesh(const std::string& name, float x0, float y0, float z0, float x
 
 SolidMesh NeedleMesh(const std::string& name, float halfWidth, float length, float y) {
     return {name, {-halfWidth, y, 0, halfWidth, y, 0, 0, y, -length}, {0, 1, 1, 1, 0.5f, 0}, {0, 1, 2}};
+}
+
+SolidMesh FrameMesh(const std::string& name, float half, float width, float y0, float y1) {
+    const float inner = half - width;
+    // The bars along z0 and z1 span the whole width; those along x0 and x1 fill the gap between them.
+    const SolidMesh bars[4] = {BoxMesh(name, -half, y0, -half, half, y1, -inner),
+                               BoxMesh(name, -half, y0, inner, half, y1, half),
+                               BoxMesh(name, -half, y0, -inner, -inner, y1, inner),
+                               BoxMesh(name, inner, y0, -inner, half, y1, inner)};
+    SolidMesh frame{name, {}, {}, {}};
+    for (const SolidMesh& bar : bars) {
+        const auto first = static_cast<uint32_t>(frame.positions.size() / 3);
+        frame.positions.insert(frame.positions.end(), bar.positions.begin(), bar.positions.end());
+        frame.uvs.insert(frame.uvs.end(), bar.uvs.begin(), bar.uvs.end());
+        for (const uint32_t corner : bar.triangles) frame.triangles.push_back(first + corner);
+    }
+    return frame;
+}
+
+SolidMesh ArrowMesh(const std::string& name, float half, float tip, float base) {
+    // The apex, then the base's corners (x0 z0, x1 z0, x1 z1, x0 z1); four sides and the base's two triangles.
+    return {name,
+            {0, tip, 0, -half, base, -half, half, base, -half, half, base, half, -half, base, half},
+            {0.5f, 0.5f, 0, 0, 1, 0, 1, 1, 0, 1},
+            {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 1, 3, 2, 1, 4, 3}};
 }
 
 }  // namespace contentkit

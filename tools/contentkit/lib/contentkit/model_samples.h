@@ -2,6 +2,7 @@
 // set and the tests use them; WriteModelSections turns them into section entries.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,12 +72,14 @@ std::vector<ModelFile> SkinnedStripFiles(const std::string& modelPath);
 
 // A static mesh of one colour: the positions (x, y, z each) with one texture coordinate pair each, triangles of
 // three position indexes, one shared normal (0, 1, 0), a Phong material sampling the 2x2 image "<name>.tga" of the
-// model's folder; one node "<name>" without transformation elements under the root "Scene".
+// model's folder; one node "<name>" without transformation elements under the root "Scene". A mesh with a glow
+// (its emission colour, RGB 0..1) gives off that colour whatever light falls on it and takes no ambient term.
 struct SolidMesh {
     std::string name;
     std::vector<float> positions;
     std::vector<float> uvs;
     std::vector<uint32_t> triangles;
+    std::array<float, 3> glow{};
 };
 dae::Collada MakeSolidMeshModel(const std::string& modelPath, const SolidMesh& mesh);
 // The mesh's image file, 2x2 of the colour.
@@ -87,5 +90,11 @@ std::vector<ModelFile> SolidMeshFiles(const std::string& modelPath, const SolidM
 SolidMesh SquareMesh(const std::string& name, float x0, float z0, float x1, float z1, float y);
 SolidMesh BoxMesh(const std::string& name, float x0, float y0, float z0, float x1, float y1, float z1);
 SolidMesh NeedleMesh(const std::string& name, float halfWidth, float length, float y);
+// The outline of the square (-half, -half) to (half, half) in the x-z plane: four bars `width` wide inside its edge,
+// from height y0 to y1.
+SolidMesh FrameMesh(const std::string& name, float half, float width, float y0, float y1);
+// A four-sided pyramid pointing down: its apex at height `tip` on the y axis, its square base (-half to half in x
+// and z) at height `base`.
+SolidMesh ArrowMesh(const std::string& name, float half, float tip, float base);
 
 }  // namespace contentkit
