@@ -17,7 +17,8 @@ bool HasLine(const std::vector<std::string>& trace, const std::string& prefix, s
     return false;
 }
 
-// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open.
+// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open; the
+// frames after the terms' page is read are not drawn.
 void ReachTitleMenu(RoadGames& games) {
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqTitle; }, 3000, 50)) << games.Tail();
     for (int n = 0; n < 20 && !HasLine(games.Trace(), "TITLE CONSENT INPUT"); ++n) {
@@ -34,6 +35,8 @@ void ReachTitleMenu(RoadGames& games) {
     }
     EXPECT_GT(dark, 0);
     EXPECT_GT(light, 0);
+    // No later step reads a picture: the frames from here on are not drawn.
+    ASSERT_TRUE(games.Send({"draws off"}));
     const std::size_t accepted = games.Trace().size();
     ASSERT_TRUE(games.Press("Return", 60));
     ASSERT_TRUE(HasLine(games.Trace(), "TITLE MENU 4", accepted)) << games.Tail();
