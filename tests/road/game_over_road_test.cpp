@@ -1,8 +1,8 @@
-// The road of a lost first map, played by keys from the game program's first frame: a new game, the opening and the
-// sortie, then the hero's squad sent alone next to the raiders and the phases ended until their attacks shoot it
-// down. The loss is the game over: the stage starts again from its repeat point, the sortie preparation, and the
-// map comes back as it was at the first launch. Two processes get the same keys in lockstep; every step checks that both told the same traces
-// on the same frames.
+// The road of a lost first map, played by keys from the game program's first frame: a new game, the opening and
+// the sortie, then the hero's squad sent alone next to the raiders and the phases ended until their attacks shoot it
+// down. The loss is the game over: the stage starts again from its repeat point, the sortie preparation, and the map
+// comes back as it was at the first launch. Two processes get the same keys in lockstep; every step checks that both
+// told the same traces on the same frames.
 #include "road/road_game.h"
 #include "road/road_steps.h"
 

@@ -33,7 +33,8 @@ TEST(ScriptedInput, EachLineIsAPressAWaitTypedWordsOrADrawSwitchAndTheNextStarts
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "dun_scripted_input_test.txt";
     {
         std::ofstream out(file);
-        out << "Return\nNoSuchKey\nwait 3\ndraws off\nLeft\ntext Vale\nRight+Down\nKeypad +\nUp+Nothing\nEnd\ndraws on\n";
+        out << "Return\nNoSuchKey\nwait 3\ndraws off\nLeft\ntext Vale\nRight+Down\nKeypad +\nUp+Nothing\nEnd\n"
+               "draws on\n";
     }
     ASSERT_EQ(setenv("DUN_INPUT_FILE", file.c_str(), 1), 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
