@@ -17,10 +17,13 @@ bool HasLine(const std::vector<std::string>& trace, const std::string& prefix, s
     return false;
 }
 
-// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open; the
-// frames after the terms' page is read are not drawn.
+// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open; only
+// the title's frames up to the terms' page are drawn.
 void ReachTitleMenu(RoadGames& games) {
+    // The boot's logos are not drawn; the title's screens are, up to the terms' page.
+    ASSERT_TRUE(games.Send({"draws off"}));
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqTitle; }, 3000, 50)) << games.Tail();
+    ASSERT_TRUE(games.Send({"draws on"}));
     for (int n = 0; n < 20 && !HasLine(games.Trace(), "TITLE CONSENT INPUT"); ++n) {
         ASSERT_TRUE(games.Press("Space", 50));
     }
