@@ -74,7 +74,14 @@ bool RoadGames::Start() {
         std::filesystem::create_directories(folder / "home");
         run.keys = folder / "keys.txt";
         std::ofstream(run.keys).flush();
-        const std::vector<std::string> environment = {"SDL_VIDEODRIVER=offscreen",
+        // The sanitizers' allocator neither fills new blocks with a pattern nor gives freed pages back to the system
+        // as it goes: the game allocates and frees large blocks as its scenes change, and both took a tenth to a
+        // fifth of a road's processor time (the checks themselves stay on).
+        const char* given = std::getenv("ASAN_OPTIONS");
+        std::string allocator = "ASAN_OPTIONS=";
+        if (given != nullptr && *given != '\0') allocator += std::string(given) + ":";
+        allocator += "max_malloc_fill_size=0:allocator_release_to_os_interval_ms=-1";
+        const std::vector<std::string> environment = {allocator,"SDL_VIDEODRIVER=offscreen",
                                                       "SDL_AUDIODRIVER=dummy",
                                                       std::string("DUN_DATA_DIR=") + DUN_DEMO_DATA_DIR,
                                                       "DUN_DEBUG_LOG=1",

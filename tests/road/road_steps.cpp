@@ -17,9 +17,13 @@ bool HasLine(const std::vector<std::string>& trace, const std::string& prefix, s
     return false;
 }
 
-// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open.
+// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open; only
+// the title's frames up to the terms' page are drawn.
 void ReachTitleMenu(RoadGames& games) {
+    // The boot's logos are not drawn; the title's screens are, up to the terms' page.
+    ASSERT_TRUE(games.Send({"draws off"}));
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqTitle; }, 3000, 50)) << games.Tail();
+    ASSERT_TRUE(games.Send({"draws on"}));
     for (int n = 0; n < 20 && !HasLine(games.Trace(), "TITLE CONSENT INPUT"); ++n) {
         ASSERT_TRUE(games.Press("Space", 50));
     }
@@ -34,6 +38,8 @@ void ReachTitleMenu(RoadGames& games) {
     }
     EXPECT_GT(dark, 0);
     EXPECT_GT(light, 0);
+    // No later step reads a picture: the frames from here on are not drawn.
+    ASSERT_TRUE(games.Send({"draws off"}));
     const std::size_t accepted = games.Trace().size();
     ASSERT_TRUE(games.Press("Return", 60));
     ASSERT_TRUE(HasLine(games.Trace(), "TITLE MENU 4", accepted)) << games.Tail();

@@ -17,7 +17,9 @@ int32_t MapState(const Probe& p);
 // The map waits for the player's command (no window over it).
 bool PlayerControl(const Probe& p);
 
-// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open.
+// Boot to the title's menu: "Start" until the terms take input (their page drawn), "Ok" on them, the menu open. Only
+// the title's frames up to the terms' page are drawn (a key file's "draws off" and "draws on"): no other step reads a
+// picture, and drawing in software was most of a road's time; a later step that reads one sends "draws on" first.
 void ReachTitleMenu(RoadGames& games);
 // The name field `rowsDown` rows below the cursor opened, its value `before` taken out with Backspace, `name` typed
 // and decided.

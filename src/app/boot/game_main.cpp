@@ -61,6 +61,7 @@
 #include "musicwindows/lists/sortie_command_help.h"
 #include "platform/audio/audio_kit.h"
 #include "platform/fs/file_system.h"
+#include "platform/gpu/context.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
 #include "platform/os/instance_lock.h"
@@ -129,6 +130,11 @@ void TraceMainSequenceState() {
 void TraceInputWait() {
     TraceRoadProbe(g_framePasses);
     DebugTraceF("INPUT WAIT FRAME %u", g_framePasses);
+}
+
+// A key file's "draws off" and "draws on" lines: draws reach the GPU context or return at once.
+void SwitchDraws(bool on) {
+    if (plat::gpu::Context* context = plat::gpu::Context::Current()) context->SetDrawsEnabled(on);
 }
 
 struct StartUpStep {
@@ -276,6 +282,7 @@ void StartUpPlatform() {
     CreateGLibInstance();
     InitInputDevices(GetMainWindowHandle());
     plat::input::SetScriptedInputWaitNotice(TraceInputWait);
+    plat::input::SetScriptedDrawSwitch(SwitchDraws);
     plat::fs::SetSettledStatuses(plat::input::IsLockstepRun());
     SetSettledUnpackState(plat::input::IsLockstepRun());
     InstallCoreMainSequenceServices();

@@ -163,6 +163,17 @@ void AppendMap(std::string& line) {
     }
 }
 
+// The lead of the player's force on the map, the first of the player's squads in play (the hero's squad while it
+// stands): " LEAD " and its unit's fields.
+void AppendLeadSquad(std::string& line) {
+    if (GetMainSequence() != kSeqMapLoop) return;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->Unit() == nullptr || tag->State().onMap == 0 || tag->State().side != 0) continue;
+        line += " LEAD " + UnitFields(tag);
+        return;
+    }
+}
+
 }  // namespace
 
 void TraceRoadProbe(uint32_t frame) {
@@ -171,5 +182,6 @@ void TraceRoadProbe(uint32_t frame) {
     AppendEntry(line);
     AppendOpening(line);
     AppendMap(line);
+    AppendLeadSquad(line);
     DebugTrace(line.c_str());
 }

@@ -37,6 +37,7 @@ struct ScriptedInput {
 constexpr auto kLockstepPoll = std::chrono::milliseconds(1);
 
 void (*gWaitNotice)() = nullptr;
+void (*gDrawSwitch)(bool on) = nullptr;
 
 ScriptedInput gScripted;
 
@@ -123,6 +124,10 @@ void PumpScriptedInput() {
         gScripted.waitFrames = frames > 0 ? frames - 1 : 0;
         return;
     }
+    if (std::strcmp(gScripted.line, "draws off") == 0 || std::strcmp(gScripted.line, "draws on") == 0) {
+        if (gDrawSwitch != nullptr) gDrawSwitch(gScripted.line[7] == 'n');
+        return;
+    }
     if (std::strncmp(gScripted.line, "text ", 5) == 0) {
         // What a keyboard's typing gives a text field: one text event, as a layout turns key presses into it.
         SDL_Event e{};
@@ -156,5 +161,7 @@ bool IsLockstepRun() {
 }
 
 void SetScriptedInputWaitNotice(void (*notice)()) { gWaitNotice = notice; }
+
+void SetScriptedDrawSwitch(void (*drawSwitch)(bool on)) { gDrawSwitch = drawSwitch; }
 
 }  // namespace plat::input
