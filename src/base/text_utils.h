@@ -10,7 +10,7 @@
 // Appends at most size - strlen(dst) - 1 bytes of src, always terminated (StrAppendSafe of the UI core).
 void StrCatBounded(char* dst, const char* src, std::size_t size);
 void StrCatBoundedAlt(char* dst, const char* src, std::size_t size);
-// StrCopyBounded (ui/core/ui_strings.h) under its second name.
+// StrCopyBounded (base/ui_strings.h) under its second name.
 void StrCopyBoundedAlt(char* dst, const char* src, std::size_t size);
 
 // Copies the first line (up to the first LF) into dst, zero-filled first; a line that does not fit is cut after the

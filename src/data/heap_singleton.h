@@ -13,6 +13,8 @@ public:
         instance_ = nullptr;
     }
     static bool Exists() { return instance_ != nullptr; }
+    // The instance if there is one, without making it.
+    static T* Find() { return instance_; }
 
 private:
     static inline T* instance_ = nullptr;

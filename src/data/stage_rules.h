@@ -1,6 +1,6 @@
 // The nine stage rules that event scripts switch (SC_STAGE_RULE_SET) and the battle and map layers read. Rules 0 and
 // 1 are bytes of the progress data (script/flow/event_progress_data.h); rules 2 to 8 are bits 14, 15, 16, 17, 22,
-// 31 and 10 of the stage flags word (script/event_stage_record.h), cleared with the stage.
+// 31 and 10 of the stage flags word (map/providers/event_stage_record.h), cleared with the stage.
 #pragma once
 #include <cstdint>
 

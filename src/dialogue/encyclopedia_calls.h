@@ -1,5 +1,5 @@
 // What the message layer asks of the encyclopedia layer, which sits above it: declared here, defined by the
-// encyclopedia (encyclopedia/message_layer_calls.cpp).
+// encyclopedia (encyclopedia/links/message_layer_calls.cpp).
 #pragma once
 #include <cstdint>
 

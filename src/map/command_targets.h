@@ -18,7 +18,7 @@ struct MapTargetDefinition;
 class KZT_UI_TaskMng;
 
 // The open parameter of the select-map-tag window (task kind 13) for one command: the command's target definition
-// first (map/select_map_target.h).
+// first (ui/providers/select_map_target.h).
 struct SelectMapTagRecord {
     const MapTargetDefinition* definition = nullptr;
     const char* layoutKey = nullptr;  // the range layout shown on the map; null for persuasion

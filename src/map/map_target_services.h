@@ -1,6 +1,6 @@
 // What the map target windows ask of the target commands: the supply's and the parts' confirmations for the chosen
 // squad and the tactics area's candidates at a cell. (The event layer's record of the pair about to fight is
-// RecordEventUnits, script/positions/map_positions.h.)
+// RecordEventUnits, map/providers/map_positions.h.)
 #pragma once
 #include <cstdint>
 

@@ -49,6 +49,6 @@ int32_t ReadEnemyPlacementTable(lua_State* state, std::span<EnemyPlacementRecord
 // The stage's deployment bits (only ever set during a stage): 1 player squads placed, 2 enemy squads or pieces
 // placed, 4 sortie preparation opened, 8 carrier sortie opened.
 inline constexpr int32_t kDeployedEnemies = 2;
-// Kept in the stage's event record (script/event_stage_record.h).
+// Kept in the stage's event record (map/providers/event_stage_record.h).
 void SetDeploymentBits(int32_t bits);
 int32_t GetDeploymentBits();

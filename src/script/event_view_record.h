@@ -6,11 +6,11 @@
 //   0    the view state's saved values: second stage flag word, per-phase value, saved zoom, saved facing, keep-facing
 //        byte, saved options A0 and A1, the action-end mark of the stage, a per-event value and the per-stage values
 //        a stage reset clears or sets to -1 (bytes 0..95)
-//   96   the event layer's stage record (script/event_stage_record.h, 180 bytes): the special motions' states, the
-//        marker list, the stage flags word and the DN point state word, the entry-set mask, the deployment bits, the
-//        operation number and the count-down bases
+//   96   the event layer's stage record (map/providers/event_stage_record.h, 180 bytes): the special motions'
+//        states, the marker list, the stage flags word and the DN point state word, the entry-set mask, the
+//        deployment bits, the operation number and the count-down bases
 //   276  the stage music record (script/script_music.h, 12 bytes)
-//   288  the side relation table (script/side_relations.h, 16 masks of 16 bits)
+//   288  the side relation table (rules/providers/side_relations.h, 16 masks of 16 bits)
 //   320  the unit the map centres on after a load: the 16-bit number of its pilot (0 for none)
 //   336  the stage's local block: 960 local flags, then 64 local work values (376 bytes)
 //   1024 the sortie preparation's saved state: the assignment (388 bytes), the stage's registered sortie function

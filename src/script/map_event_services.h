@@ -14,10 +14,10 @@ class TagDun;
 class CoordinatorListMng;
 
 // The automatic motions are StartMotionExecution, PollMotionExecution, WasMotionRegistered and
-// CollectAutoMotionUnits (script/motions/motion_execution.h).
+// CollectAutoMotionUnits (map/providers/motion_execution.h).
 
 // The shot-down sequence after a battle is CollectShotDownUnits, StartShotDownSequence and StepShotDownSequence
-// (script/shotdown/shot_down_sequence.h).
+// (map/providers/shot_down_sequence.h).
 
 // Sets (1) or clears (0) the action-ended bit of every squad and refreshes the selectable marks (built with the
 // event view state, script/view/event_view_state.cpp).
@@ -31,7 +31,7 @@ void FindScriptUnitCell(int32_t kind, uint32_t key, int32_t& x, int32_t& y, int3
 bool IsMapCameraScrolling();
 // The map effects of the scripts are StartMapEffectAtCell (script/tagops/script_effects.h); the map sequence waits
 // for the slot it started: WatchMapEffect watches that one slot (WatchEffectSlot) and IsWatchedMapEffectPlaying is
-// IsWatchedEffectPlaying. The squads turn to each other with FaceEachOther (script/tagops/tag_map_ops.h).
+// IsWatchedEffectPlaying. The squads turn to each other with FaceEachOther (data/providers/tag_map_ops.h).
 void WatchMapEffect(int32_t slot);
 bool IsWatchedMapEffectPlaying();
 

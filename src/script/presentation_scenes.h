@@ -17,8 +17,8 @@ void CloseLecturePlate();
 void OpenPlatoonNameEntry();
 int32_t PollPlatoonNameEntry();
 int32_t TakePlatoonName();
-// The save layer's message box (save/save_message_box.h): the poll gives 1 while it is open. With flag 8 the box
-// shows four blank lines and the drawing callback draws over them.
+// The save layer's message box (save/screens/save_message_box.h): the poll gives 1 while it is open. With flag 8
+// the box shows four blank lines and the drawing callback draws over them.
 inline constexpr int32_t kSaveMessageBoxOpen = 1;
 using SaveMessageBoxDraw = void (*)();
 void OpenSaveMessageBox(const char* text, int32_t choiceKind, int32_t flags, SaveMessageBoxDraw draw = nullptr);

@@ -37,7 +37,7 @@ struct ImageBuffer {
     ImageBuffer& operator=(ImageBuffer&& other) noexcept;
 
     // Releases an owned buffer, then takes byteCount zero-filled, 16-byte aligned bytes, entered in the allocation
-    // registry (app/boot/memory.h). A count beyond 32 bits or an allocation failure leaves the record without
+    // registry (base/memory.h). A count beyond 32 bits or an allocation failure leaves the record without
     // pixels and returns -1.
     int32_t Allocate(uint64_t byteCount);
     // Frees the pixels when the record owns them.

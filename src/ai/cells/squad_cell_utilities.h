@@ -15,7 +15,7 @@ namespace vela::mt {
 class ContainerOfCoordinator;
 }
 
-// The cell test (IsMapCellKind3) is the AI's, in ai/ai_services.h.
+// The cell test (IsMapCellKind3) is the AI's, in data/ai/ai_services.h.
 
 struct MapCellPair {
     int32_t x = 0;

@@ -92,6 +92,17 @@ int32_t BattleEnCost(Coordinator* unit, const WeaponRecord* weapon) {
     return GetWeaponEnCostB(unit, weapon, kWeaponSourceAll);
 }
 
+// The side's member m as the actor or the target of a step.
+void FillParticipant(BattleParticipant& participant, const BattleSide& side, int32_t m) {
+    participant.role = side.kind;
+    participant.action = side.action;
+    participant.unit = side.Participant(m);
+    participant.robot = side.Robot(m);
+    participant.pilot = side.Pilot(m);
+    participant.squad = side.tag;
+    participant.member = static_cast<int16_t>(m);
+}
+
 }  // namespace
 
 const BattleScriptOverride* BattleCalc::OverrideRow(const AttackRequest& request) const {
@@ -106,13 +117,7 @@ void BattleCalc::FillActor(AttackRequest& request) const {
     const BattleSide& side = *request.actorSide;
     const int32_t m = request.actorMember;
     a = BattleActor{};
-    a.role = side.kind;
-    a.action = side.action;
-    a.unit = side.Participant(m);
-    a.robot = side.Robot(m);
-    a.pilot = side.Pilot(m);
-    a.squad = side.tag;
-    a.member = static_cast<int16_t>(m);
+    FillParticipant(a, side, m);
     a.weaponSlot = static_cast<int16_t>(side.WeaponSlot(m));
     a.weapon = side.Weapon(m);
     a.partnerEntry = m == 0 ? side.partnerEntry : nullptr;
@@ -147,13 +152,7 @@ void BattleCalc::FillTarget(AttackRequest& request) const {
     const BattleSide& side = *request.targetSide;
     const int32_t m = request.targetMember;
     t = BattleTarget{};
-    t.role = side.kind;
-    t.action = side.action;
-    t.unit = side.Participant(m);
-    t.robot = side.Robot(m);
-    t.pilot = side.Pilot(m);
-    t.squad = side.tag;
-    t.member = static_cast<int16_t>(m);
+    FillParticipant(t, side, m);
     const BattleScriptOverride* row = OverrideRow(request);
     t.overrideWord10 = row != nullptr ? row->words[kOverrideWord10] : 0;
 }

@@ -97,8 +97,9 @@ struct ComboPartnerEntry {
     uint16_t* partnerEntry = nullptr;
 };
 
-// The unit that acts in one step.
-struct BattleActor {
+// What the actor and the target of a step share: their side's role and action, the unit with its robot, pilot and
+// squad, and its member number in the squad.
+struct BattleParticipant {
     int32_t role = 0;
     int32_t action = 0;
     vela::mt::Coordinator* unit = nullptr;
@@ -106,6 +107,10 @@ struct BattleActor {
     PilotObject* pilot = nullptr;
     rask::mt::TagDun* squad = nullptr;
     int16_t member = 0;
+};
+
+// The unit that acts in one step.
+struct BattleActor : BattleParticipant {
     int16_t weaponSlot = -1;
     const WeaponRecord* weapon = nullptr;
     uint16_t* partnerEntry = nullptr;
@@ -117,14 +122,7 @@ struct BattleActor {
 };
 
 // The unit that is attacked in one step.
-struct BattleTarget {
-    int32_t role = 0;
-    int32_t action = 0;
-    vela::mt::Coordinator* unit = nullptr;
-    RobotObject* robot = nullptr;
-    PilotObject* pilot = nullptr;
-    rask::mt::TagDun* squad = nullptr;
-    int16_t member = 0;
+struct BattleTarget : BattleParticipant {
     uint16_t outcome = 0;
     int32_t damage = 0;  // for a withdrawal the robot's maximum HP
     int32_t damageBeforeWithdrawal = 0;

@@ -66,7 +66,7 @@ struct MapGrid {
 
 class AttackMarks;
 
-// The grid, with the attack-range marks written to its bytes (map/geometry/attack_marks.h).
+// The grid, with the attack-range marks written to its bytes (rules/providers/attack_marks.h).
 MapGrid& GetMapGrid();
 // The grid as it stands, the latest attack-range marks perhaps not yet in its bytes: for the unit rules' hot paths
 // that read or write only other fields (the terrain, the placement marks).

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace vela::mt {
 struct ScriptCommandRecord;
 }
@@ -78,6 +81,7 @@ public:
     int Cursor() const { return cursor_; }
 
 private:
+    friend class HeapSingleton<CharacterNameRuntimeInfo>;
     CharacterNameRuntimeInfo() = default;
     static bool IsUsed(const Entry& entry);
     static bool IsListed(const Entry& entry);

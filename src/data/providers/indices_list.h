@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace vela::mt {
 struct ScriptCommandRecord;
 }
@@ -33,6 +36,7 @@ public:
     const Slot& GetSlot(int index) const { return slots_[static_cast<std::size_t>(index)]; }
 
 private:
+    friend class HeapSingleton<IndicesListOfRuntimeMake>;
     IndicesListOfRuntimeMake() = default;
 
     uint64_t startPosition_ = 0;

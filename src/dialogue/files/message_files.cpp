@@ -2,12 +2,11 @@
 
 #include "app/files/file_loader.h"
 #include "base/memory.h"
+#include "data/heap_singleton.h"
 #include "data/master/data_from_file.h"
 #include "data/services/seen_units.h"
 
 namespace {
-
-MtA::PackedFile* g_packedFile = nullptr;
 
 rask::mt::DataFromFile& Fetcher() { return *rask::mt::DataFromFile::Instance(); }
 
@@ -44,15 +43,9 @@ bool FetchedFile::CopyData() { return Fetcher().CopyLoadedData(); }
 
 bool CompressFile::RequestById(int32_t id) { return id >= 0 && Fetcher().RequestById(id, kAsyncRead); }
 
-PackedFile* PackedFile::Instance() {
-    if (g_packedFile == nullptr) g_packedFile = new PackedFile();
-    return g_packedFile;
-}
+PackedFile* PackedFile::Instance() { return HeapSingleton<PackedFile>::Get(); }
 
-void PackedFile::DestroyInstance() {
-    delete g_packedFile;
-    g_packedFile = nullptr;
-}
+void PackedFile::DestroyInstance() { HeapSingleton<PackedFile>::Destroy(); }
 
 bool PackedFile::Request(int32_t kind, int32_t id) {
     if (id == -1) return false;

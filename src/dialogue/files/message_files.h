@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 // A file-layer buffer entered in the allocation registry.
 struct LoadedBuffer {
     void* pointer = nullptr;
@@ -68,6 +71,7 @@ public:
     void ReleaseEntry();
 
 private:
+    friend class HeapSingleton<PackedFile>;
     PackedFile() = default;
 };
 

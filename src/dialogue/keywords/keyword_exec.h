@@ -9,6 +9,9 @@
 #include "dialogue/keywords/base_encyclopedic_exe.h"
 #include "dialogue/source/ev_src_data_manager.h"
 
+template <class T>
+class HeapSingleton;
+
 namespace rask::mt {
 
 // A keyword position slot: free (1) until a drawn keyword takes it, then x.
@@ -74,6 +77,7 @@ public:
     static bool IsStoryDemo();                      // GetFlagBit0
 
 private:
+    friend class HeapSingleton<KeywordExec>;
     KeywordExec() = default;
     std::array<KeywordPositionEntry, kPositionCount> positions_{};
 };

@@ -1,13 +1,12 @@
 #include "dialogue/persons/bust_pool.h"
 
+#include "data/heap_singleton.h"
 #include "data/scenario/raw_bust_data.h"
 #include "dialogue/message_adapters.h"
 
 namespace MtA {
 
 namespace {
-PoolRawBustData* g_bustPool = nullptr;
-PictureAtSDemo* g_stillPicture = nullptr;
 
 // The pool requests its pictures as person kind 1.
 constexpr int32_t kPoolPersonKind = 1;
@@ -15,19 +14,14 @@ constexpr int32_t kPoolPersonKind = 1;
 constexpr int32_t kPoolFrameKind = 3;
 }  // namespace
 
-PoolRawBustData* PoolRawBustData::Instance() {
-    if (g_bustPool == nullptr) g_bustPool = new PoolRawBustData();
-    return g_bustPool;
-}
+PoolRawBustData* PoolRawBustData::Instance() { return HeapSingleton<PoolRawBustData>::Get(); }
 
-void PoolRawBustData::DestroyInstance() {
-    delete g_bustPool;
-    g_bustPool = nullptr;
-}
+void PoolRawBustData::DestroyInstance() { HeapSingleton<PoolRawBustData>::Destroy(); }
 
 bool PoolRawBustData::IsPoolActive() {
-    if (g_bustPool == nullptr) return false;
-    const Entry& first = g_bustPool->entries_[0];
+    const PoolRawBustData* pool = HeapSingleton<PoolRawBustData>::Find();
+    if (pool == nullptr) return false;
+    const Entry& first = pool->entries_[0];
     return first.bust != nullptr && first.personId != -1 && first.faceId >= 0;
 }
 
@@ -98,15 +92,9 @@ vela::mt::RawBustData* PoolRawBustData::FindBust(int32_t personId, int32_t faceI
     return nullptr;
 }
 
-PictureAtSDemo* PictureAtSDemo::Instance() {
-    if (g_stillPicture == nullptr) g_stillPicture = new PictureAtSDemo();
-    return g_stillPicture;
-}
+PictureAtSDemo* PictureAtSDemo::Instance() { return HeapSingleton<PictureAtSDemo>::Get(); }
 
-void PictureAtSDemo::DestroyInstance() {
-    delete g_stillPicture;
-    g_stillPicture = nullptr;
-}
+void PictureAtSDemo::DestroyInstance() { HeapSingleton<PictureAtSDemo>::Destroy(); }
 
 bool PictureAtSDemo::StartStillPicture(int32_t pictureId, int32_t duration) {
     ClearStillPicture();

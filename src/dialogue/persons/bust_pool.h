@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+template <class T>
+class HeapSingleton;
+
 namespace vela::mt {
 class RawBustData;
 }
@@ -37,6 +40,7 @@ public:
     int32_t EntryFrameId(int32_t i) const { return entries_[static_cast<std::size_t>(i)].frameId; }
 
 private:
+    friend class HeapSingleton<PoolRawBustData>;
     PoolRawBustData();
     struct Entry {
         std::unique_ptr<vela::mt::RawBustData> bust;
@@ -64,6 +68,7 @@ public:
     bool IsActive() const { return active_ != 0; }
 
 private:
+    friend class HeapSingleton<PictureAtSDemo>;
     PictureAtSDemo() = default;
     uint8_t active_ = 0;
     int32_t pictureId_ = -1;

@@ -1,5 +1,6 @@
 #include "dialogue/persons/person_set.h"
 
+#include "data/heap_singleton.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/state/global_stuff.h"
 
@@ -8,23 +9,15 @@ namespace MtA {
 using vela::mt::Person;
 
 namespace {
-PersonFactoryLike* g_personSet = nullptr;
-PersonReady* g_personReady = nullptr;
 
 bool IsIndex(int32_t index) { return index >= 0 && index <= PersonFactoryLike::kIncoming; }
 }  // namespace
 
-PersonFactoryLike* PersonFactoryLike::Instance() {
-    if (g_personSet == nullptr) g_personSet = new PersonFactoryLike();
-    return g_personSet;
-}
+PersonFactoryLike* PersonFactoryLike::Instance() { return HeapSingleton<PersonFactoryLike>::Get(); }
 
-void PersonFactoryLike::DestroyInstance() {
-    delete g_personSet;
-    g_personSet = nullptr;
-}
+void PersonFactoryLike::DestroyInstance() { HeapSingleton<PersonFactoryLike>::Destroy(); }
 
-PersonFactoryLike* PersonFactoryLike::Existing() { return g_personSet; }
+PersonFactoryLike* PersonFactoryLike::Existing() { return HeapSingleton<PersonFactoryLike>::Find(); }
 
 PersonFactoryLike::PersonFactoryLike() { lastShown_.fill(-1); }
 
@@ -207,14 +200,8 @@ bool PersonFactoryLike::NoMonitorVisible() const {
     return none;
 }
 
-PersonReady* PersonReady::Instance() {
-    if (g_personReady == nullptr) g_personReady = new PersonReady();
-    return g_personReady;
-}
+PersonReady* PersonReady::Instance() { return HeapSingleton<PersonReady>::Get(); }
 
-void PersonReady::DestroyInstance() {
-    delete g_personReady;
-    g_personReady = nullptr;
-}
+void PersonReady::DestroyInstance() { HeapSingleton<PersonReady>::Destroy(); }
 
 }  // namespace MtA

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace vela::mt {
 class Person;
 struct PersonDrawContext;
@@ -68,6 +71,7 @@ public:
     void SetLastShown(int32_t place, int32_t personId);
 
 private:
+    friend class HeapSingleton<PersonFactoryLike>;
     PersonFactoryLike();
     template <typename F>
     void ForEachPlaced(F&& f) const;
@@ -89,6 +93,7 @@ public:
     void SetColourKey(int32_t key) { colourKey_ = key; }
 
 private:
+    friend class HeapSingleton<PersonReady>;
     PersonReady() = default;
     int32_t colourKey_ = 0;
 };

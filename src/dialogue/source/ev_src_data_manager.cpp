@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/progress/game_progress.h"
+#include "data/heap_singleton.h"
 #include "data/master/runtime_build.h"
 #include "data/scenario/scenario_executor.h"
 #include "data/services/seen_units.h"
@@ -10,8 +11,6 @@
 #include "dialogue/sound/message_sound.h"
 
 namespace {
-
-CEvSrcDataManager* g_manager = nullptr;
 
 // The game flags a script may name; the progress record holds more, which scripts must not reach.
 constexpr int32_t kLastScriptFlag = 1158;
@@ -97,15 +96,9 @@ int32_t EvSrcTypeOf(const EvSrcRecord* record) {
 
 const EvSrcRecord& EvSrcDefaultRecord(int32_t type) { return DefaultOf(type); }
 
-CEvSrcDataManager* CEvSrcDataManager::Instance() {
-    if (g_manager == nullptr) g_manager = new CEvSrcDataManager();
-    return g_manager;
-}
+CEvSrcDataManager* CEvSrcDataManager::Instance() { return HeapSingleton<CEvSrcDataManager>::Get(); }
 
-void CEvSrcDataManager::DestroyInstance() {
-    delete g_manager;
-    g_manager = nullptr;
-}
+void CEvSrcDataManager::DestroyInstance() { HeapSingleton<CEvSrcDataManager>::Destroy(); }
 
 void CEvSrcDataManager::Reset() {
     replaying_ = 0;

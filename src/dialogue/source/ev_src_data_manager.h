@@ -10,6 +10,9 @@
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/source/ev_src_type.h"
 
+template <class T>
+class HeapSingleton;
+
 // A command record as the message layer reads it: type at 0 (the low 32 bits of the builder's kind), param2..4 at
 // 8, 16, 24, text at 32, param6 at 40, the keyword list at 48 and the opaque param8 at 56.
 using EvSrcRecord = vela::mt::ScriptCommandRecord;
@@ -88,6 +91,7 @@ public:
     uint32_t BlockDepth() const { return top_; }
 
 private:
+    friend class HeapSingleton<CEvSrcDataManager>;
     CEvSrcDataManager() = default;
     void RecordState(const EvSrcRecord* record);
     void RecordDefaults(bool withStopAuto, bool sawEndForcedAuto);

@@ -5,11 +5,10 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "data/heap_singleton.h"
 #include "dialogue/state/global_stuff.h"
 
 namespace {
-
-MtA::AutoRun* g_autoRun = nullptr;
 
 // The auto action shares its bit with the any-input bit of the input manager's sets.
 constexpr int kAutoActionBit = kActionAnyInput;
@@ -61,15 +60,9 @@ AutoRun::AutoRun() { CAutoRunSpeed::Instance(); }
 
 AutoRun::~AutoRun() { CAutoRunSpeed::DestroyInstance(); }
 
-AutoRun* AutoRun::Instance() {
-    if (g_autoRun == nullptr) g_autoRun = new AutoRun();
-    return g_autoRun;
-}
+AutoRun* AutoRun::Instance() { return HeapSingleton<AutoRun>::Get(); }
 
-void AutoRun::DestroyInstance() {
-    delete g_autoRun;
-    g_autoRun = nullptr;
-}
+void AutoRun::DestroyInstance() { HeapSingleton<AutoRun>::Destroy(); }
 
 AutoRunIndicator& AutoRun::EnsureIndicator() {
     if (!indicator_) {

@@ -8,6 +8,9 @@
 #include "dialogue/state/auto_run_indicator.h"
 #include "dialogue/state/auto_run_speed.h"
 
+template <class T>
+class HeapSingleton;
+
 namespace ns_Mt {
 
 // The plain form: an active flag and a wait counter that counts down; the speed and indicator operations do nothing.
@@ -115,6 +118,7 @@ public:
     const AutoRunIndicator* Indicator() const { return indicator_.get(); }
 
 private:
+    friend class HeapSingleton<AutoRun>;
     AutoRun();
     AutoRunIndicator& EnsureIndicator();
     void SetIndicatorFlag(uint32_t flag, bool on);

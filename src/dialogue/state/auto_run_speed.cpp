@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "data/heap_singleton.h"
+
 namespace {
 constexpr std::array<int32_t, MtA::kAutoRunLevelCount> kAutoRunWaits = {0, 240, 180, 120, 60};
-MtA::CAutoRunSpeed* g_autoRunSpeed = nullptr;
 }  // namespace
 
 int32_t AutoRunWaitOfLevel(int32_t level) {
@@ -15,17 +16,11 @@ namespace MtA {
 
 CAutoRunSpeed::CAutoRunSpeed() { ResetWaits(); }
 
-CAutoRunSpeed* CAutoRunSpeed::Instance() {
-    if (g_autoRunSpeed == nullptr) g_autoRunSpeed = new CAutoRunSpeed();
-    return g_autoRunSpeed;
-}
+CAutoRunSpeed* CAutoRunSpeed::Instance() { return HeapSingleton<CAutoRunSpeed>::Get(); }
 
-CAutoRunSpeed* CAutoRunSpeed::Existing() { return g_autoRunSpeed; }
+CAutoRunSpeed* CAutoRunSpeed::Existing() { return HeapSingleton<CAutoRunSpeed>::Find(); }
 
-void CAutoRunSpeed::DestroyInstance() {
-    delete g_autoRunSpeed;
-    g_autoRunSpeed = nullptr;
-}
+void CAutoRunSpeed::DestroyInstance() { HeapSingleton<CAutoRunSpeed>::Destroy(); }
 
 void CAutoRunSpeed::ResetWaits() { waits_ = kAutoRunWaits; }
 

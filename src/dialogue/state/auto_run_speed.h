@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 // The auto-advance wait of a speed level: 0, 240, 180, 120, 60 frames for levels 0 to 4; 0 outside.
 int32_t AutoRunWaitOfLevel(int32_t level);
 
@@ -53,6 +56,7 @@ public:
     int32_t Wait() const { return waits_[static_cast<std::size_t>(level_)]; }
 
 private:
+    friend class HeapSingleton<CAutoRunSpeed>;
     CAutoRunSpeed();
     void ResetWaits();
 

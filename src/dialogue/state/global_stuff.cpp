@@ -1,22 +1,13 @@
 #include "dialogue/state/global_stuff.h"
 
+#include "data/heap_singleton.h"
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/persons/person.h"
 
 namespace MtA {
-namespace {
-GlobalStuff* g_globalStuff = nullptr;
-}  // namespace
+GlobalStuff* GlobalStuff::Instance() { return HeapSingleton<GlobalStuff>::Get(); }
 
-GlobalStuff* GlobalStuff::Instance() {
-    if (g_globalStuff == nullptr) g_globalStuff = new GlobalStuff();
-    return g_globalStuff;
-}
-
-void GlobalStuff::DestroyInstance() {
-    delete g_globalStuff;
-    g_globalStuff = nullptr;
-}
+void GlobalStuff::DestroyInstance() { HeapSingleton<GlobalStuff>::Destroy(); }
 
 void GlobalStuff::SetMode(int32_t mode) {
     mode_ = mode;

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+template <class T>
+class HeapSingleton;
+
 namespace vela::mt {
 class Person;
 }
@@ -37,6 +40,7 @@ public:
     uint8_t GetFastForward() const { return fastForward_; }
 
 private:
+    friend class HeapSingleton<GlobalStuff>;
     GlobalStuff() = default;
     using PersonOp = vela::mt::Person* (*)(int32_t);
     using PlacementOp = AutoRunIndicatorPlacement (*)();

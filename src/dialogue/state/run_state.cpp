@@ -2,26 +2,20 @@
 
 #include <algorithm>
 
+#include "data/heap_singleton.h"
+
 namespace MtA {
 namespace {
 
-RunState* g_runState = nullptr;
-KeyMediator* g_keyMediator = nullptr;
 int32_t g_rememberedAutoSpeed = 0;
 
 constexpr int32_t kEmptySlot = -1;
 
 }  // namespace
 
-RunState* RunState::Instance() {
-    if (g_runState == nullptr) g_runState = new RunState();
-    return g_runState;
-}
+RunState* RunState::Instance() { return HeapSingleton<RunState>::Get(); }
 
-void RunState::DestroyInstance() {
-    delete g_runState;
-    g_runState = nullptr;
-}
+void RunState::DestroyInstance() { HeapSingleton<RunState>::Destroy(); }
 
 void RunState::Reset() { slots_.fill(kEmptySlot); }
 
@@ -55,15 +49,9 @@ bool RunState::Contains(int32_t mode) const { return std::ranges::find(slots_, m
 
 bool RunState::IsEmpty() const { return TopIndex() < 0; }
 
-KeyMediator* KeyMediator::Instance() {
-    if (g_keyMediator == nullptr) g_keyMediator = new KeyMediator();
-    return g_keyMediator;
-}
+KeyMediator* KeyMediator::Instance() { return HeapSingleton<KeyMediator>::Get(); }
 
-void KeyMediator::DestroyInstance() {
-    delete g_keyMediator;
-    g_keyMediator = nullptr;
-}
+void KeyMediator::DestroyInstance() { HeapSingleton<KeyMediator>::Destroy(); }
 
 }  // namespace MtA
 

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA {
 
 // Reading modes pushed on the run state.
@@ -37,6 +40,7 @@ public:
     bool IsEmpty() const;
 
 private:
+    friend class HeapSingleton<RunState>;
     RunState() { Reset(); }
     // Index of the top slot, -1 when empty.
     int TopIndex() const;
@@ -55,6 +59,7 @@ public:
     void Clear() { held_ = 0; }
 
 private:
+    friend class HeapSingleton<KeyMediator>;
     KeyMediator() = default;
     int32_t held_ = 0;
 };

@@ -1,23 +1,17 @@
 #include "dialogue/state/save_auto_run.h"
 
+#include "data/heap_singleton.h"
 #include "dialogue/state/auto_run.h"
 
 namespace MtA {
 namespace {
-SaveAutoRun* g_saveAutoRun = nullptr;
 // One step per speed level of the cycle 0 to 4.
 constexpr int kRestoreSteps = 5;
 }  // namespace
 
-SaveAutoRun* SaveAutoRun::Instance() {
-    if (g_saveAutoRun == nullptr) g_saveAutoRun = new SaveAutoRun();
-    return g_saveAutoRun;
-}
+SaveAutoRun* SaveAutoRun::Instance() { return HeapSingleton<SaveAutoRun>::Get(); }
 
-void SaveAutoRun::DestroyInstance() {
-    delete g_saveAutoRun;
-    g_saveAutoRun = nullptr;
-}
+void SaveAutoRun::DestroyInstance() { HeapSingleton<SaveAutoRun>::Destroy(); }
 
 bool SaveAutoRun::Store(const AutoRun* autoRun) {
     saved_ = 0;

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA {
 
 class AutoRun;
@@ -25,6 +28,7 @@ public:
     int32_t Elapsed() const { return elapsed_; }
 
 private:
+    friend class HeapSingleton<SaveAutoRun>;
     SaveAutoRun() = default;
     uint8_t saved_ = 0;
     int32_t speedLevel_ = -1;

@@ -1,13 +1,12 @@
 #include "dialogue/text/abs_text.h"
 
+#include "data/heap_singleton.h"
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/text/message_layout.h"
 
 
 namespace MtA {
 namespace {
-
-AbsTextFactory* g_absTextFactory = nullptr;
 
 // The styles a slot's text object is made from (no name style: none).
 struct TextSlotStyles {
@@ -63,15 +62,9 @@ int32_t CAbsText::DrawAt(const char* text, float* x, float* y) {
     return lines;
 }
 
-AbsTextFactory* AbsTextFactory::Instance() {
-    if (g_absTextFactory == nullptr) g_absTextFactory = new AbsTextFactory();
-    return g_absTextFactory;
-}
+AbsTextFactory* AbsTextFactory::Instance() { return HeapSingleton<AbsTextFactory>::Get(); }
 
-void AbsTextFactory::DestroyInstance() {
-    delete g_absTextFactory;
-    g_absTextFactory = nullptr;
-}
+void AbsTextFactory::DestroyInstance() { HeapSingleton<AbsTextFactory>::Destroy(); }
 
 CAbsText* AbsTextFactory::GetText(int32_t slot) {
     if (slot < 0 || slot >= kSlotCount) return nullptr;

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA {
 
 class CAbsText {
@@ -55,6 +58,7 @@ public:
     CAbsText* GetText(int32_t slot);
 
 private:
+    friend class HeapSingleton<AbsTextFactory>;
     AbsTextFactory() = default;
     std::array<std::unique_ptr<CAbsText>, kSlotCount> texts_;
 };

@@ -2,24 +2,22 @@
 
 #include <cstring>
 
+#include "data/heap_singleton.h"
+
 namespace MtA {
 namespace {
-BGNameDrawer* g_bgNameDrawer = nullptr;
 constexpr char kIdeographicSpace[] = "\xE3\x80\x80";
 constexpr unsigned char kBracketLeadByte = 0xE3;
 }  // namespace
 
-BGNameDrawer* BGNameDrawer::Instance() {
-    if (g_bgNameDrawer == nullptr) g_bgNameDrawer = new BGNameDrawer();
-    return g_bgNameDrawer;
-}
+BGNameDrawer* BGNameDrawer::Instance() { return HeapSingleton<BGNameDrawer>::Get(); }
 
-void BGNameDrawer::DestroyInstance() {
-    delete g_bgNameDrawer;
-    g_bgNameDrawer = nullptr;
-}
+void BGNameDrawer::DestroyInstance() { HeapSingleton<BGNameDrawer>::Destroy(); }
 
-bool BGNameDrawer::IsCaptionShown() { return g_bgNameDrawer != nullptr && g_bgNameDrawer->IsActive(); }
+bool BGNameDrawer::IsCaptionShown() {
+    BGNameDrawer* drawer = HeapSingleton<BGNameDrawer>::Find();
+    return drawer != nullptr && drawer->IsActive();
+}
 
 void IndentOpeningSpaceHook(const MessageTextStyle& style, MessageTextStyle& working, const char* text) {
     working = style;

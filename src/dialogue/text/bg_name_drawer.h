@@ -4,6 +4,9 @@
 #pragma once
 #include "dialogue/text/message_text_style.h"
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA {
 
 class BGNameDrawer {
@@ -22,6 +25,7 @@ public:
     static bool IsCaptionShown();
 
 private:
+    friend class HeapSingleton<BGNameDrawer>;
     BGNameDrawer() = default;
     bool active_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/progress/game_progress.h"
 #include "base/utf8.h"
+#include "data/heap_singleton.h"
 #include "data/services/text_front.h"
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/keywords/save_keyword_pos.h"
@@ -18,8 +19,6 @@
 #include <string_view>
 
 namespace {
-
-MtA::String* g_messageLayout = nullptr;
 
 constexpr char kKeywordOpen[] = "$kwb";
 constexpr char kKeywordClose[] = "$kwe";
@@ -73,15 +72,9 @@ int32_t SegmentCharacters(const char* p, int32_t length) {
 
 namespace MtA {
 
-String* String::Instance() {
-    if (g_messageLayout == nullptr) g_messageLayout = new String();
-    return g_messageLayout;
-}
+String* String::Instance() { return HeapSingleton<String>::Get(); }
 
-void String::DestroyInstance() {
-    delete g_messageLayout;
-    g_messageLayout = nullptr;
-}
+void String::DestroyInstance() { HeapSingleton<String>::Destroy(); }
 
 void String::DrawText(const char* text, const MessageTextStyle& body, const MessageTextStyle& keyword,
                       int16_t brightness, const MessageTextStyle& name) {

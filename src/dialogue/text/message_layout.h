@@ -13,6 +13,9 @@
 #include <array>
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA {
 
 class String {
@@ -32,6 +35,7 @@ public:
                   const MessageTextStyle& name);
 
 private:
+    friend class HeapSingleton<String>;
     String() = default;
 
     enum class SegmentKind { kPlain, kName, kKeyword, kValue };

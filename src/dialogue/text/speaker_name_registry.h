@@ -1,5 +1,5 @@
 // Where the message text engine reports the speaker name it has just drawn: the encyclopedia layer's table of the
-// character names on screen (defined beside that table, encyclopedia/character_name_runtime_info.cpp, because the
+// character names on screen (defined beside that table, encyclopedia/links/character_name_runtime_info.cpp, because the
 // encyclopedia sits above this folder).
 #pragma once
 

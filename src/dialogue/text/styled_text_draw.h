@@ -1,5 +1,5 @@
 // The encyclopedia layer's message-text draws, as the message layer calls them (declared here because the
-// encyclopedia sits above this folder; defined in encyclopedia/message_layer_calls.cpp as its keyword text
+// encyclopedia sits above this folder; defined in encyclopedia/links/message_layer_calls.cpp as its keyword text
 // draws): a position stored for the next styled draw, a styled draw, and a draw at a position.
 #pragma once
 #include "dialogue/text/message_text_style.h"

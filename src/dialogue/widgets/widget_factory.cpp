@@ -1,5 +1,6 @@
 #include "dialogue/widgets/widget_factory.h"
 
+#include "data/heap_singleton.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/message_adapters.h"
 #include "draw2d/renderer2d.h"
@@ -20,7 +21,6 @@ constexpr int kWidgetFit = 3;
 constexpr float kGradientTop = 0.2f;
 constexpr float kGradientBottom = 0.6f;
 
-WidgetFactory* g_widgetFactory = nullptr;
 
 bool ValidCorner(int corner) { return corner == 0 || corner == 1; }
 
@@ -111,15 +111,9 @@ void GradientWidgetColour(Quad2D& quad, float r, float g, float b, float a) {
     SetQuadColorF(&quad.vertices[3], r, g, b, a * kGradientBottom);
 }
 
-WidgetFactory* WidgetFactory::Instance() {
-    if (g_widgetFactory == nullptr) g_widgetFactory = new WidgetFactory();
-    return g_widgetFactory;
-}
+WidgetFactory* WidgetFactory::Instance() { return HeapSingleton<WidgetFactory>::Get(); }
 
-void WidgetFactory::DestroyInstance() {
-    delete g_widgetFactory;
-    g_widgetFactory = nullptr;
-}
+void WidgetFactory::DestroyInstance() { HeapSingleton<WidgetFactory>::Destroy(); }
 
 WidgetFactory::~WidgetFactory() {
     for (Widget* widget : slots_) delete widget;

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 struct Quad2D;
 
 namespace vela::mt {
@@ -72,6 +75,7 @@ public:
     Widget* GetFlashWidget();
 
 private:
+    friend class HeapSingleton<WidgetFactory>;
     WidgetFactory() = default;
     Widget* Preset(int slot, const WidgetPreset& preset);
 

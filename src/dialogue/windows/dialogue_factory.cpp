@@ -2,22 +2,16 @@
 
 #include <new>
 
+#include "data/heap_singleton.h"
+
 namespace MtA {
 namespace {
 
-DialogueFactory* g_dialogueFactory = nullptr;
-
 }  // namespace
 
-DialogueFactory* DialogueFactory::Instance() {
-    if (g_dialogueFactory == nullptr) g_dialogueFactory = new DialogueFactory();
-    return g_dialogueFactory;
-}
+DialogueFactory* DialogueFactory::Instance() { return HeapSingleton<DialogueFactory>::Get(); }
 
-void DialogueFactory::DestroyInstance() {
-    delete g_dialogueFactory;
-    g_dialogueFactory = nullptr;
-}
+void DialogueFactory::DestroyInstance() { HeapSingleton<DialogueFactory>::Destroy(); }
 
 DialogueWindow* DialogueFactory::GetWindow(std::size_t slot, DialogueWindowHook hook1, DialogueWindowHook hook2,
                                            DialogueWindowHook hook3) {

@@ -8,6 +8,9 @@
 #include <array>
 #include <memory>
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA {
 
 class DialogueFactory {
@@ -29,6 +32,7 @@ public:
     DialogueText* GetMapSecondPart(CAbsText* text, const MessageTextStyle* style);
 
 private:
+    friend class HeapSingleton<DialogueFactory>;
     DialogueFactory() = default;
     DialogueWindow* GetWindow(std::size_t slot, DialogueWindowHook hook1, DialogueWindowHook hook2,
                               DialogueWindowHook hook3);

@@ -1,11 +1,10 @@
 #include "dialogue/windows/draw_misc.h"
 
+#include "data/heap_singleton.h"
 #include "dialogue/persons/person_services.h"
 
 namespace MtA {
 namespace {
-
-DrawMisc* g_drawMisc = nullptr;
 
 using Rect = std::array<float, 4>;
 using Corners = std::array<uint32_t, 4>;
@@ -61,15 +60,9 @@ constexpr std::array<uint8_t, DrawMisc::kPresetGetterCount> kPresetOfGetter = {6
 
 }  // namespace
 
-DrawMisc* DrawMisc::Instance() {
-    if (g_drawMisc == nullptr) g_drawMisc = new DrawMisc();
-    return g_drawMisc;
-}
+DrawMisc* DrawMisc::Instance() { return HeapSingleton<DrawMisc>::Get(); }
 
-void DrawMisc::DestroyInstance() {
-    delete g_drawMisc;
-    g_drawMisc = nullptr;
-}
+void DrawMisc::DestroyInstance() { HeapSingleton<DrawMisc>::Destroy(); }
 
 const PortraitFramePreset* DrawMisc::GetPortraitFramePreset(int32_t n) {
     if (n < 1 || n > kPresetGetterCount) return nullptr;

@@ -7,6 +7,9 @@
 
 #include "dialogue/persons/person_draw_record.h"
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA {
 
 constexpr uint32_t PackColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -52,6 +55,7 @@ public:
     static constexpr uint32_t GetBlackColour() { return PackColour(0, 0, 0, 255); }
 
 private:
+    friend class HeapSingleton<DrawMisc>;
     DrawMisc() = default;
 };
 

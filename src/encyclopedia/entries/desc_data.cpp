@@ -1,33 +1,10 @@
 #include "encyclopedia/entries/desc_data.h"
 
+#include "data/heap_singleton.h"
 #include "encyclopedia/pages/comment_drawer.h"
 #include "encyclopedia/pages/page_data.h"
 
 namespace MtA::Ency {
-
-namespace {
-
-template <class Kind>
-Kind*& InstanceOf() {
-    static Kind* instance = nullptr;
-    return instance;
-}
-
-template <class Kind>
-Kind* GetOrMake() {
-    Kind*& instance = InstanceOf<Kind>();
-    if (instance == nullptr) instance = new Kind();
-    return instance;
-}
-
-template <class Kind>
-void Destroy() {
-    Kind*& instance = InstanceOf<Kind>();
-    delete instance;
-    instance = nullptr;
-}
-
-}  // namespace
 
 DescData::DescData()
     : first_{this, &DescData::FirstDelegate}, second_{this, &DescData::SecondDelegate}, third_{this, &DescData::SecondDelegate} {}
@@ -69,8 +46,8 @@ void DescData::FillCommon(const char* comment, int16_t commentLines) {
 
 // ---- keywords -----------------------------------------------------------------------------------------------------
 
-DescDataKeyword* DescDataKeyword::Instance() { return GetOrMake<DescDataKeyword>(); }
-void DescDataKeyword::DestroyInstance() { Destroy<DescDataKeyword>(); }
+DescDataKeyword* DescDataKeyword::Instance() { return HeapSingleton<DescDataKeyword>::Get(); }
+void DescDataKeyword::DestroyInstance() { HeapSingleton<DescDataKeyword>::Destroy(); }
 
 bool DescDataKeyword::Start(int32_t index) { return RawData::Instance()->RequestKeyword(index, first_); }
 
@@ -86,8 +63,8 @@ void DescDataKeyword::FirstCompletion() {
 
 // ---- characters ---------------------------------------------------------------------------------------------------
 
-DescDataPilot* DescDataPilot::Instance() { return GetOrMake<DescDataPilot>(); }
-void DescDataPilot::DestroyInstance() { Destroy<DescDataPilot>(); }
+DescDataPilot* DescDataPilot::Instance() { return HeapSingleton<DescDataPilot>::Get(); }
+void DescDataPilot::DestroyInstance() { HeapSingleton<DescDataPilot>::Destroy(); }
 
 bool DescDataPilot::Start(int32_t index) { return RawData::Instance()->RequestCharacter(index, first_, second_); }
 bool DescDataPilot::SecondRequest() { return RawData::Instance()->NextLook(second_); }
@@ -110,8 +87,8 @@ void DescDataPilot::SecondCompletion() {
 
 // ---- works --------------------------------------------------------------------------------------------------------
 
-DescDataProductName* DescDataProductName::Instance() { return GetOrMake<DescDataProductName>(); }
-void DescDataProductName::DestroyInstance() { Destroy<DescDataProductName>(); }
+DescDataProductName* DescDataProductName::Instance() { return HeapSingleton<DescDataProductName>::Get(); }
+void DescDataProductName::DestroyInstance() { HeapSingleton<DescDataProductName>::Destroy(); }
 
 bool DescDataProductName::Start(int32_t index) { return RawData::Instance()->RequestWork(index, first_); }
 
@@ -125,8 +102,8 @@ void DescDataProductName::FirstCompletion() {
 
 // ---- robots -------------------------------------------------------------------------------------------------------
 
-DescDataRobot* DescDataRobot::Instance() { return GetOrMake<DescDataRobot>(); }
-void DescDataRobot::DestroyInstance() { Destroy<DescDataRobot>(); }
+DescDataRobot* DescDataRobot::Instance() { return HeapSingleton<DescDataRobot>::Get(); }
+void DescDataRobot::DestroyInstance() { HeapSingleton<DescDataRobot>::Destroy(); }
 
 bool DescDataRobot::Start(int32_t index) { return RawData::Instance()->RequestRobot(index, first_, second_); }
 

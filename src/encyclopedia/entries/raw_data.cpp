@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "data/heap_singleton.h"
 #include "dialogue/files/zukan_scramble.h"
 #include "dialogue/sound/message_sound.h"
 #include "encyclopedia/entries/dictionary_tables.h"
@@ -11,8 +12,6 @@
 namespace MtA::Ency {
 
 namespace {
-
-RawData* g_rawData = nullptr;
 
 // The loaded entry, unscrambled in place; empty when nothing is loaded or its lengths do not fit the bytes.
 std::span<const uint8_t> LoadedEntry() {
@@ -27,15 +26,9 @@ int32_t LookOf(const CharacterEntry& entry, int i) { return (entry.looks >> (4 *
 
 }  // namespace
 
-RawData* RawData::Instance() {
-    if (g_rawData == nullptr) g_rawData = new RawData();
-    return g_rawData;
-}
+RawData* RawData::Instance() { return HeapSingleton<RawData>::Get(); }
 
-void RawData::DestroyInstance() {
-    delete g_rawData;
-    g_rawData = nullptr;
-}
+void RawData::DestroyInstance() { HeapSingleton<RawData>::Destroy(); }
 
 bool RawData::Step() {
     if (poll_ == nullptr) return false;
@@ -79,39 +72,28 @@ void RawData::KeywordDone(RawData& raw) {
     raw.End();
 }
 
-bool RawData::RequestCharacter(int32_t pilotId, BoundCallback first, BoundCallback second) {
+bool RawData::RequestEntry(EntryRequest request, int32_t id, BoundCallback first, BoundCallback second, Done done) {
     if (busy_ != 0) return true;
     Begin();
-    if (!RequestCharacterZukanEntry(pilotId)) return false;
-    entryId_ = pilotId;
+    if (!request(id)) return false;
+    entryId_ = id;
     firstCallback_ = first;
     secondCallback_ = second;
     busy_ = 1;
-    Set(&RawData::EntryLoadedPoll, &RawData::CharacterDone, {});
+    Set(&RawData::EntryLoadedPoll, done, {});
     return true;
+}
+
+bool RawData::RequestCharacter(int32_t pilotId, BoundCallback first, BoundCallback second) {
+    return RequestEntry(RequestCharacterZukanEntry, pilotId, first, second, &RawData::CharacterDone);
 }
 
 bool RawData::RequestRobot(int32_t robotId, BoundCallback first, BoundCallback second) {
-    if (busy_ != 0) return true;
-    Begin();
-    if (!RequestRobotZukanEntry(robotId)) return false;
-    entryId_ = robotId;
-    firstCallback_ = first;
-    secondCallback_ = second;
-    busy_ = 1;
-    Set(&RawData::EntryLoadedPoll, &RawData::RobotDone, {});
-    return true;
+    return RequestEntry(RequestRobotZukanEntry, robotId, first, second, &RawData::RobotDone);
 }
 
 bool RawData::RequestWork(int32_t workIndex, BoundCallback callback) {
-    if (busy_ != 0) return true;
-    Begin();
-    if (!RequestWorkZukanEntry(workIndex)) return false;
-    entryId_ = workIndex;
-    firstCallback_ = callback;
-    busy_ = 1;
-    Set(&RawData::EntryLoadedPoll, &RawData::WorkDone, {});
-    return true;
+    return RequestEntry(RequestWorkZukanEntry, workIndex, callback, {}, &RawData::WorkDone);
 }
 
 bool RawData::EntryLoadedPoll(RawData&) { return IsZukanEntryLoaded(); }

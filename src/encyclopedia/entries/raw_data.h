@@ -7,6 +7,9 @@
 #include "encyclopedia/entries/spoiler_text.h"
 #include "encyclopedia/entries/zukan_entry.h"
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA::Ency {
 
 // The channel the entries' voices play on.
@@ -57,9 +60,14 @@ public:
     WorkEntry work;
 
 private:
+    friend class HeapSingleton<RawData>;
     RawData() = default;
     using Stage = bool (*)(RawData&);
     using Done = void (*)(RawData&);
+    using EntryRequest = bool (*)(int32_t id);
+
+    // Starts loading an entry of the dictionary file (false when the request is refused); done reads it.
+    bool RequestEntry(EntryRequest request, int32_t id, BoundCallback first, BoundCallback second, Done done);
 
     void Begin();
     void End();

@@ -5,6 +5,7 @@
 
 #include "base/utf8.h"
 #include "data/exchange/exchange_hooks.h"
+#include "data/heap_singleton.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/services/story_services.h"
 #include "dialogue/name_replace.h"
@@ -14,8 +15,6 @@
 #include "draw2d/text/text_style.h"
 
 namespace {
-
-CharacterNameRuntimeInfo* g_nameTable = nullptr;
 
 constexpr std::size_t kTextBufferSize = 1025;
 // A text is counted by characters only when its end lies within this many bytes.
@@ -40,14 +39,10 @@ bool SpeakerHasEntry(const vela::mt::ScriptCommandRecord* command) {
 }  // namespace
 
 CharacterNameRuntimeInfo* CharacterNameRuntimeInfo::Instance() {
-    if (g_nameTable == nullptr) g_nameTable = new CharacterNameRuntimeInfo();
-    return g_nameTable;
+    return HeapSingleton<CharacterNameRuntimeInfo>::Get();
 }
 
-void CharacterNameRuntimeInfo::DestroyInstance() {
-    delete g_nameTable;
-    g_nameTable = nullptr;
-}
+void CharacterNameRuntimeInfo::DestroyInstance() { HeapSingleton<CharacterNameRuntimeInfo>::Destroy(); }
 
 bool CharacterNameRuntimeInfo::IsUsed(const Entry& entry) {
     return entry.id != -1 || entry.HasPosition() || entry.metrics[0] != 0 || entry.command != nullptr ||

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "app/input/mouse_state.h"
+#include "data/heap_singleton.h"
 #include "data/master/data_from_file.h"
 #include "dialogue/backlog/recent_lines.h"
 #include "data/providers/broadcaster.h"
@@ -16,8 +17,6 @@
 #include "encyclopedia/pages/input_queries.h"
 
 namespace {
-
-ControlEncyclopedicExe* g_control = nullptr;
 
 constexpr int32_t kIdleRow = 0;
 constexpr int32_t kDirectCharacterRow = 2;
@@ -176,18 +175,12 @@ ControlEncyclopedicExe::ControlEncyclopedicExe() {
     collectScratch_.reserve(kListReserve);
 }
 
-ControlEncyclopedicExe* ControlEncyclopedicExe::Instance() {
-    if (g_control == nullptr) g_control = new ControlEncyclopedicExe();
-    return g_control;
-}
+ControlEncyclopedicExe* ControlEncyclopedicExe::Instance() { return HeapSingleton<ControlEncyclopedicExe>::Get(); }
 
-void ControlEncyclopedicExe::DestroyInstance() {
-    delete g_control;
-    g_control = nullptr;
-}
+void ControlEncyclopedicExe::DestroyInstance() { HeapSingleton<ControlEncyclopedicExe>::Destroy(); }
 
 void ControlEncyclopedicExe::DropLinksIfAny() {
-    if (g_control != nullptr) g_control->ResetControl();
+    if (ControlEncyclopedicExe* control = HeapSingleton<ControlEncyclopedicExe>::Find()) control->ResetControl();
 }
 
 void ControlEncyclopedicExe::SetKeywordExecutors(Exe* message, Exe* backLog) {

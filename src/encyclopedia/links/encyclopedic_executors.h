@@ -9,6 +9,9 @@
 
 #include "dialogue/keywords/base_encyclopedic_exe.h"
 
+template <class T>
+class HeapSingleton;
+
 // The link navigator of the message window and of the back log. It drives the character-name executor and the
 // message layer's current keyword executor: a click or the "Backlog" action opens a link at once, or (with both kinds
 // of link present) the action enters a selection over one ordered list of links, walked with next and previous, in
@@ -115,6 +118,7 @@ public:
     };
 
 private:
+    friend class HeapSingleton<ControlEncyclopedicExe>;
     ControlEncyclopedicExe();
     friend struct ControlSteps;
 
@@ -195,6 +199,7 @@ public:
     };
 
 private:
+    friend class HeapSingleton<PilotEncyclopedicExe>;
     PilotEncyclopedicExe() = default;
     // Moves the selection by delta, wrapping within the linked names.
     void MoveSelection(int32_t delta);

@@ -4,11 +4,10 @@
 
 #include <cstddef>
 
+#include "data/heap_singleton.h"
 #include "encyclopedia/links/encyclopedic_executors.h"
 
 namespace {
-
-rask::mt::KeywordExec* g_keywordExec = nullptr;
 
 ControlEncyclopedicExe* Control() { return ControlEncyclopedicExe::Instance(); }
 rask::mt::BaseEncyclopedicExe* CursorExecutor() { return Control()->GetCursorExecutor(); }
@@ -17,15 +16,11 @@ rask::mt::BaseEncyclopedicExe* CursorExecutor() { return Control()->GetCursorExe
 
 namespace rask::mt {
 
-KeywordExec* KeywordExec::Instance() {
-    if (g_keywordExec == nullptr) g_keywordExec = new KeywordExec();
-    return g_keywordExec;
-}
+KeywordExec* KeywordExec::Instance() { return HeapSingleton<KeywordExec>::Get(); }
 
 void KeywordExec::DestroyInstance() {
-    if (g_keywordExec == nullptr) return;
-    delete g_keywordExec;
-    g_keywordExec = nullptr;
+    if (!HeapSingleton<KeywordExec>::Exists()) return;
+    HeapSingleton<KeywordExec>::Destroy();
     ControlEncyclopedicExe::DropLinksIfAny();
 }
 

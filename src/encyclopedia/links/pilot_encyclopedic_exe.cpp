@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/master/data_from_file.h"
+#include "data/heap_singleton.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/state/run_state.h"
 #include "data/providers/character_name_runtime_info.h"
@@ -12,8 +13,6 @@
 #include "encyclopedia/pages/input_queries.h"
 
 namespace {
-
-PilotEncyclopedicExe* g_pilotExe = nullptr;
 
 // The message layer's key codes of the six inputs.
 constexpr int32_t kKeyOpen = 13;
@@ -143,15 +142,9 @@ constexpr std::array<PilotExecRow, 16> kPilotSteps = [] {
 
 }  // namespace
 
-PilotEncyclopedicExe* PilotEncyclopedicExe::Instance() {
-    if (g_pilotExe == nullptr) g_pilotExe = new PilotEncyclopedicExe();
-    return g_pilotExe;
-}
+PilotEncyclopedicExe* PilotEncyclopedicExe::Instance() { return HeapSingleton<PilotEncyclopedicExe>::Get(); }
 
-void PilotEncyclopedicExe::DestroyInstance() {
-    delete g_pilotExe;
-    g_pilotExe = nullptr;
-}
+void PilotEncyclopedicExe::DestroyInstance() { HeapSingleton<PilotEncyclopedicExe>::Destroy(); }
 
 bool PilotEncyclopedicExe::GetLinkSortKey(int32_t index, float& key) {
     const ::CharacterNameRuntimeInfo::Entry* entry = Names().GetNthListedName(index);

@@ -3,24 +3,15 @@
 #include <cstring>
 
 #include "base/utf8.h"
+#include "data/heap_singleton.h"
 #include "dialogue/text/message_layout.h"
 #include "dialogue/text/styled_text_draw.h"
 
 namespace MtA::Ency {
 
-namespace {
-CommentDrawer* g_commentDrawer = nullptr;
-}  // namespace
+CommentDrawer* CommentDrawer::Instance() { return HeapSingleton<CommentDrawer>::Get(); }
 
-CommentDrawer* CommentDrawer::Instance() {
-    if (g_commentDrawer == nullptr) g_commentDrawer = new CommentDrawer();
-    return g_commentDrawer;
-}
-
-void CommentDrawer::DestroyInstance() {
-    delete g_commentDrawer;
-    g_commentDrawer = nullptr;
-}
+void CommentDrawer::DestroyInstance() { HeapSingleton<CommentDrawer>::Destroy(); }
 
 void CommentDrawer::Setup(const char* text, int32_t style, int32_t visibleLines, int32_t position) {
     text_ = text;

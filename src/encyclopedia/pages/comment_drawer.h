@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA::Ency {
 
 class CommentDrawer {
@@ -35,6 +38,7 @@ public:
     int32_t VisibleLines() const { return visibleLines_; }
 
 private:
+    friend class HeapSingleton<CommentDrawer>;
     CommentDrawer() = default;
 
     const char* text_ = nullptr;

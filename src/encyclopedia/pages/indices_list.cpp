@@ -1,25 +1,18 @@
 #include "data/providers/indices_list.h"
 
 #include "data/exchange/exchange_hooks.h"
+#include "data/heap_singleton.h"
 #include "data/services/story_services.h"
 #include "data/providers/character_name_runtime_info.h"
 #include "data/services/seen_entries.h"
 
-namespace {
-MtA::Ency::IndicesListOfRuntimeMake* g_runtimeList = nullptr;
-}  // namespace
-
 namespace MtA::Ency {
 
 IndicesListOfRuntimeMake* IndicesListOfRuntimeMake::Instance() {
-    if (g_runtimeList == nullptr) g_runtimeList = new IndicesListOfRuntimeMake();
-    return g_runtimeList;
+    return HeapSingleton<IndicesListOfRuntimeMake>::Get();
 }
 
-void IndicesListOfRuntimeMake::DestroyInstance() {
-    delete g_runtimeList;
-    g_runtimeList = nullptr;
-}
+void IndicesListOfRuntimeMake::DestroyInstance() { HeapSingleton<IndicesListOfRuntimeMake>::Destroy(); }
 
 bool IndicesListOfRuntimeMake::Rebuild() {
     slots_.fill(Slot{});

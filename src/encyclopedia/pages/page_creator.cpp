@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 
+#include "data/heap_singleton.h"
 #include "encyclopedia/pages/comment_drawer.h"
 #include "encyclopedia/entries/desc_data.h"
 #include "encyclopedia/entries/dictionary_descriptors.h"
@@ -14,8 +15,6 @@
 namespace MtA::Ency {
 
 namespace {
-
-CreatorObject* g_creator = nullptr;
 
 constexpr char kCharacterTitle[] = "キャラクター事典";
 constexpr char kRobotTitle[] = "ロボット大図鑑";
@@ -68,84 +67,68 @@ Object* CreateCharacterPage(CreatorObject& factory, int32_t pageKind, int32_t ar
                                          std::make_unique<DrawerDescPilot>()));
 }
 
-Object* CreateCharacterIndexPage(CreatorObject& factory, int32_t, int32_t argument) {
-    return CreateCharacterPage(factory, 0, argument);
-}
-Object* CreateCharacterEntryPage(CreatorObject& factory, int32_t, int32_t argument) {
-    return CreateCharacterPage(factory, 3, argument);
-}
+// A dictionary's pages built from its descriptor: the index's and the entry page's kinds (-1: none), the comment,
+// the descriptor and the list layout.
+struct DictionaryPages {
+    CreatorObject::Dictionary dictionary;
+    int32_t indexKind;
+    int32_t entryKind;
+    int32_t commentStyle;
+    int32_t commentLines;
+    int32_t descriptorKind;
+    const char* title;
+    int32_t listLayout;
+};
 
-Object* CreateRuntimeCharacterIndexPage(CreatorObject& factory, int32_t pageKind, int32_t) {
-    Drop(factory, CreatorObject::kCharacters);
-    DescDataPilot* desc = DescDataPilot::Instance();
-    SetUpComment(0, kShortComment);
-    return Keep(factory, CreatorObject::kCharacters,
-                std::make_unique<Object>(MakeData(6, kCharacterTitle, desc, kCharacterList), IndexInput(pageKind),
-                                         std::make_unique<DrawerIndicesOfNonexistence>(),
-                                         std::make_unique<DrawerDescPilot>()));
+constexpr DictionaryPages kRobotPages = {CreatorObject::kRobots, 1, 4, 1, kShortComment, 1, kRobotTitle, kRobotList};
+constexpr DictionaryPages kKeywordPages = {
+    CreatorObject::kKeywords, 2, 5, 2, kKeywordComment, 2, kKeywordTitle, kKeywordList};
+constexpr DictionaryPages kRuntimeCharacterPages = {
+    CreatorObject::kCharacters, 6, -1, 0, kShortComment, 6, kCharacterTitle, kCharacterList};
+constexpr DictionaryPages kWorksPages = {CreatorObject::kWorks, 7, -1, 7, kWorksComment, 7, kWorksTitle, kWorksList};
+
+// The index page (with the index drawer) or the entry page (opened on the argument's entry) of the dictionary.
+template <class Desc, class DescDrawer, class IndexDrawer = DrawerIndices>
+Object* CreateDictionaryPage(CreatorObject& factory, const DictionaryPages& pages, int32_t pageKind, int32_t argument) {
+    Drop(factory, pages.dictionary);
+    Desc* desc = Desc::Instance();
+    if (pageKind == pages.entryKind) desc->entryIndex = argument;
+    SetUpComment(pages.commentStyle, pages.commentLines);
+    const bool index = pageKind == pages.indexKind;
+    return Keep(factory, pages.dictionary,
+                std::make_unique<Object>(MakeData(pages.descriptorKind, pages.title, desc, pages.listLayout),
+                                         index ? IndexInput(pageKind) : DirectInput(pageKind),
+                                         index ? std::make_unique<IndexDrawer>() : nullptr,
+                                         std::make_unique<DescDrawer>()));
 }
 
 Object* CreateRobotPage(CreatorObject& factory, int32_t pageKind, int32_t argument) {
-    Drop(factory, CreatorObject::kRobots);
-    DescDataRobot* desc = DescDataRobot::Instance();
-    if (pageKind == 4) desc->entryIndex = argument;
-    SetUpComment(1, kShortComment);
-    const bool index = pageKind == 1;
-    return Keep(factory, CreatorObject::kRobots,
-                std::make_unique<Object>(MakeData(1, kRobotTitle, desc, kRobotList),
-                                         index ? IndexInput(pageKind) : DirectInput(pageKind),
-                                         index ? std::make_unique<DrawerIndices>() : nullptr,
-                                         std::make_unique<DrawerDescRobot>()));
+    return CreateDictionaryPage<DescDataRobot, DrawerDescRobot>(factory, kRobotPages, pageKind, argument);
 }
 
 Object* CreateKeywordPage(CreatorObject& factory, int32_t pageKind, int32_t argument) {
-    Drop(factory, CreatorObject::kKeywords);
-    DescDataKeyword* desc = DescDataKeyword::Instance();
-    if (pageKind == 5) desc->entryIndex = argument;
-    SetUpComment(2, kKeywordComment);
-    const bool index = pageKind == 2;
-    return Keep(factory, CreatorObject::kKeywords,
-                std::make_unique<Object>(MakeData(2, kKeywordTitle, desc, kKeywordList),
-                                         index ? IndexInput(pageKind) : DirectInput(pageKind),
-                                         index ? std::make_unique<DrawerIndices>() : nullptr,
-                                         std::make_unique<DrawerDescKeyword>()));
+    return CreateDictionaryPage<DescDataKeyword, DrawerDescKeyword>(factory, kKeywordPages, pageKind, argument);
 }
 
-Object* CreateRobotIndexPage(CreatorObject& factory, int32_t, int32_t argument) {
-    return CreateRobotPage(factory, 1, argument);
-}
-Object* CreateRobotEntryPage(CreatorObject& factory, int32_t, int32_t argument) {
-    return CreateRobotPage(factory, 4, argument);
-}
-Object* CreateKeywordIndexPage(CreatorObject& factory, int32_t, int32_t argument) {
-    return CreateKeywordPage(factory, 2, argument);
-}
-Object* CreateKeywordEntryPage(CreatorObject& factory, int32_t, int32_t argument) {
-    return CreateKeywordPage(factory, 5, argument);
+Object* CreateRuntimeCharacterIndexPage(CreatorObject& factory, int32_t pageKind, int32_t argument) {
+    return CreateDictionaryPage<DescDataPilot, DrawerDescPilot, DrawerIndicesOfNonexistence>(
+        factory, kRuntimeCharacterPages, pageKind, argument);
 }
 
-Object* CreateWorksIndexPage(CreatorObject& factory, int32_t pageKind, int32_t) {
-    Drop(factory, CreatorObject::kWorks);
-    DescDataProductName* desc = DescDataProductName::Instance();
-    SetUpComment(7, kWorksComment);
-    return Keep(factory, CreatorObject::kWorks,
-                std::make_unique<Object>(MakeData(7, kWorksTitle, desc, kWorksList), IndexInput(pageKind),
-                                         std::make_unique<DrawerIndices>(), std::make_unique<DrawerDescProductName>()));
+Object* CreateWorksIndexPage(CreatorObject& factory, int32_t pageKind, int32_t argument) {
+    return CreateDictionaryPage<DescDataProductName, DrawerDescProductName>(factory, kWorksPages, pageKind, argument);
 }
 
 using PageBuilder = Object* (*)(CreatorObject&, int32_t pageKind, int32_t argument);
-// By page kind; 8 and 9 build nothing.
+// By page kind: the character, robot and keyword indices, their entry pages, the runtime character index and the
+// works index; 8 and 9 build nothing.
 constexpr std::array<PageBuilder, 10> kPageBuilders = {
-    CreateCharacterIndexPage, CreateRobotIndexPage,   CreateKeywordIndexPage,          CreateCharacterEntryPage,
-    CreateRobotEntryPage,     CreateKeywordEntryPage, CreateRuntimeCharacterIndexPage, CreateWorksIndexPage,
-    nullptr,                  nullptr};
+    CreateCharacterPage, CreateRobotPage, CreateKeywordPage, CreateCharacterPage, CreateRobotPage, CreateKeywordPage,
+    CreateRuntimeCharacterIndexPage, CreateWorksIndexPage, nullptr, nullptr};
 
 }  // namespace
 
-CreatorObject* CreatorObject::Instance() {
-    if (g_creator == nullptr) g_creator = new CreatorObject();
-    return g_creator;
-}
+CreatorObject* CreatorObject::Instance() { return HeapSingleton<CreatorObject>::Get(); }
 
 CreatorObject::~CreatorObject() {
     for (Object*& page : pages) {
@@ -154,10 +137,7 @@ CreatorObject::~CreatorObject() {
     }
 }
 
-void ReleaseCreatorObject() {
-    delete g_creator;
-    g_creator = nullptr;
-}
+void ReleaseCreatorObject() { HeapSingleton<CreatorObject>::Destroy(); }
 
 Object* CreatePage(CreatorObject& factory, int32_t pageKind, int32_t argument) {
     if (pageKind < 0 || pageKind >= static_cast<int32_t>(kPageBuilders.size())) return nullptr;

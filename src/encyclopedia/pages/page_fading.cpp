@@ -1,23 +1,14 @@
 #include "encyclopedia/pages/page_fading.h"
 
+#include "data/heap_singleton.h"
 #include "dialogue/backgrounds/screen_fades.h"
 #include "dialogue/engine/scene_services.h"
 
 namespace MtA::Ency {
 
-namespace {
-Fading* g_fading = nullptr;
-}  // namespace
+Fading* Fading::Instance() { return HeapSingleton<Fading>::Get(); }
 
-Fading* Fading::Instance() {
-    if (g_fading == nullptr) g_fading = new Fading();
-    return g_fading;
-}
-
-void Fading::DestroyInstance() {
-    delete g_fading;
-    g_fading = nullptr;
-}
+void Fading::DestroyInstance() { HeapSingleton<Fading>::Destroy(); }
 
 void Fading::Reset() {
     fadingIn_ = fadingOut_ = 0;

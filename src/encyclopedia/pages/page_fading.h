@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA::Ency {
 
 class Fading {
@@ -31,6 +34,7 @@ public:
     bool FadingOut() const { return fadingOut_ != 0; }
 
 private:
+    friend class HeapSingleton<Fading>;
     Fading() = default;
     void Reset();
     static void CloseFadeBack(Fading& fading);

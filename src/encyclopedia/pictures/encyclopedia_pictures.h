@@ -5,6 +5,9 @@
 
 #include "dialogue/persons/person.h"
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA::Ency {
 
 // A story-demo person outside the person set: it loads one pilot's bust in a look with the shorter portrait action
@@ -31,6 +34,7 @@ public:
     uint8_t ready = 0;
 
 private:
+    friend class HeapSingleton<PilotPicture>;
     PilotPicture();
 };
 
@@ -66,6 +70,7 @@ public:
     bool Flipped() const { return flip_ != 0; }
 
 protected:
+    friend class HeapSingleton<RobotPicture>;
     RobotPicture() = default;
     uint8_t enabled_ = 1;
     uint16_t imageId_ = 0xFFFF;

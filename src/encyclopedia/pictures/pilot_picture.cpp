@@ -1,13 +1,13 @@
 // The character page's portrait over the dialogue layer's story-demo person.
 #include "encyclopedia/pictures/encyclopedia_pictures.h"
 
+#include "data/heap_singleton.h"
 #include "data/providers/story_window_layouts.h"
 
 namespace MtA::Ency {
 
 namespace {
 
-PilotPicture* g_pilotPicture = nullptr;
 // The person flag that the person set's swap carries over with the lit and visibility flags; a loaded portrait
 // starts without it.
 constexpr int32_t kCarriedFlag20 = 0x20;
@@ -28,15 +28,9 @@ void GetCharacterPortraitPlacement(MtA::IntRect& out) {
 
 PilotPicture::PilotPicture() { UsePortraitAction(); }
 
-PilotPicture* PilotPicture::Instance() {
-    if (g_pilotPicture == nullptr) g_pilotPicture = new PilotPicture();
-    return g_pilotPicture;
-}
+PilotPicture* PilotPicture::Instance() { return HeapSingleton<PilotPicture>::Get(); }
 
-void PilotPicture::DestroyInstance() {
-    delete g_pilotPicture;
-    g_pilotPicture = nullptr;
-}
+void PilotPicture::DestroyInstance() { HeapSingleton<PilotPicture>::Destroy(); }
 
 bool PilotPicture::StartPortrait(int32_t pilotId, int32_t look) {
     if (!BeginPortrait(pilotId, look)) return false;

@@ -1,6 +1,7 @@
 // The robot page's status image: the picture number and mirroring of the robot's definition, drawn through the
 // robot-picture cache at the top of the page (x 0, y -240, 1280 x 720 at scale 1) over the robots' back wall.
 #include "data/records/unit_objects.h"
+#include "data/heap_singleton.h"
 #include "data/resources/resource_tables.h"
 #include "encyclopedia/screen/encyclopedia_director.h"
 #include "encyclopedia/pictures/encyclopedia_pictures.h"
@@ -9,8 +10,6 @@
 namespace MtA::Ency {
 
 namespace {
-
-RobotPicture* g_robotPicture = nullptr;
 
 constexpr uint16_t kNoImage = 0xFFFF;
 constexpr float kImageX = 0.0f;
@@ -29,15 +28,9 @@ int32_t PictureCode(int cacheResult) {
 
 }  // namespace
 
-RobotPicture* RobotPicture::Instance() {
-    if (g_robotPicture == nullptr) g_robotPicture = new RobotPicture();
-    return g_robotPicture;
-}
+RobotPicture* RobotPicture::Instance() { return HeapSingleton<RobotPicture>::Get(); }
 
-void RobotPicture::DestroyInstance() {
-    delete g_robotPicture;
-    g_robotPicture = nullptr;
-}
+void RobotPicture::DestroyInstance() { HeapSingleton<RobotPicture>::Destroy(); }
 
 bool RobotPicture::ShowRobot(int32_t robotId) {
     if (robotId == -1) return false;
@@ -50,8 +43,9 @@ bool RobotPicture::ShowRobot(int32_t robotId) {
 }
 
 bool RobotPicture::ClearImage() {
-    if (g_robotPicture == nullptr || g_robotPicture->imageId_ == kNoImage) return false;
-    g_robotPicture->imageId_ = kNoImage;
+    RobotPicture* picture = HeapSingleton<RobotPicture>::Find();
+    if (picture == nullptr || picture->imageId_ == kNoImage) return false;
+    picture->imageId_ = kNoImage;
     return true;
 }
 

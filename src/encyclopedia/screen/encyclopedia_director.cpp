@@ -3,6 +3,7 @@
 #include "encyclopedia/screen/encyclopedia_director.h"
 
 #include "app/boot/debug_trace.h"
+#include "data/heap_singleton.h"
 #include "dialogue/files/message_files.h"
 #include "dialogue/windows/draw_misc.h"
 #include "draw2d/renderer2d.h"
@@ -18,19 +19,9 @@
 
 namespace MtA::Ency {
 
-namespace {
-Director* g_director = nullptr;
-}  // namespace
+Director* Director::Instance() { return HeapSingleton<Director>::Get(); }
 
-Director* Director::Instance() {
-    if (g_director == nullptr) g_director = new Director();
-    return g_director;
-}
-
-void Director::DestroyInstance() {
-    delete g_director;
-    g_director = nullptr;
-}
+void Director::DestroyInstance() { HeapSingleton<Director>::Destroy(); }
 
 bool Director::OpenPage(int32_t pageKind, int32_t argument) {
     hasPage = 0;
@@ -119,7 +110,8 @@ void ReleaseEncyclopediaSingletons() {
 }
 
 const char* GetIndexEntryName(int32_t slot) {
-    const Object* page = g_director != nullptr ? g_director->page : nullptr;
+    const Director* director = HeapSingleton<Director>::Find();
+    const Object* page = director != nullptr ? director->page : nullptr;
     const Data* data = page != nullptr ? page->PageData() : nullptr;
     if (data == nullptr) return nullptr;
     const IndicesItem& cursor = data->Cursor();

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 
+template <class T>
+class HeapSingleton;
+
 namespace MtA::Ency {
 
 class Object;
@@ -42,6 +45,7 @@ public:
     uint8_t openedWithArgument = 0;
 
 private:
+    friend class HeapSingleton<Director>;
     Director() = default;
     uint8_t characterWallDrawn_ = 0;
     uint8_t robotWallDrawn_ = 0;
@@ -60,8 +64,8 @@ public:
     std::array<Object*, kDictionaryCount> pages{};
 
 private:
+    friend class HeapSingleton<CreatorObject>;
     CreatorObject() = default;
-    friend void ReleaseCreatorObject();
 };
 
 // The page of a kind, built by the factory (the description data's entry is the argument for kinds 3 to 5); null

@@ -1,8 +1,6 @@
 #include "data/providers/executor_each_vsync.h"
 
-namespace {
-ExecutorEachVSync* g_executors = nullptr;
-}
+#include "data/heap_singleton.h"
 
 void ExecutorEachVSync::RunAll() {
     for (PerFrameExecutable* object : list_) {
@@ -10,12 +8,6 @@ void ExecutorEachVSync::RunAll() {
     }
 }
 
-ExecutorEachVSync& GetExecutorEachVSync() {
-    if (g_executors == nullptr) g_executors = new ExecutorEachVSync();
-    return *g_executors;
-}
+ExecutorEachVSync& GetExecutorEachVSync() { return *HeapSingleton<ExecutorEachVSync>::Get(); }
 
-void DestroyExecutorEachVSync() {
-    delete g_executors;
-    g_executors = nullptr;
-}
+void DestroyExecutorEachVSync() { HeapSingleton<ExecutorEachVSync>::Destroy(); }

@@ -1,6 +1,6 @@
 // The world-map screen a story script shows between sections: the looping animation of one of 55 locations with
 // its name sliding in at the bottom right, ended by "Ok", either skip, or a display time running out. One screen at
-// a time; CreateWorldMap, UpdateWorldMap and DestroyWorldMap (intermission/seams/world_map.h) drive it.
+// a time; CreateWorldMap, UpdateWorldMap and DestroyWorldMap (script/providers/world_map.h) drive it.
 #pragma once
 #include <cstdint>
 

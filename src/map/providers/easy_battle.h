@@ -6,7 +6,7 @@
 //
 // The map sequence creates the state when an attack is shown on the map, runs UpdateEasyBattle once a frame until it
 // returns 1 and then calls EndEasyBattle. One display at a time; main thread only. The state, its steps and its
-// drawing: battle/easy_battle_state.h.
+// drawing: battle/display/easy_battle_state.h.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The map view: every object of a stage's 3D picture (the model sets, the lens and camera, the cell grid and its
 // mesh, the highlights), created together and released together, and the frame that draws them in passes. Showing,
-// hiding, the frame and the effect billboards are reached through map/map_loop.h.
+// hiding, the frame and the effect billboards are reached through draw2d/providers/map_loop.h.
 #pragma once
 #include <cstdint>
 

@@ -38,7 +38,7 @@ inline constexpr EffectClause kEmptyEffectClause{0, 0, 0, nullptr, nullptr};
 inline constexpr int kTextKeyCount = 5;
 inline constexpr int kTextKeySize = 32;  // NUL-terminated, at most 31 characters
 
-// Five text keys of a table entry (tables/text_keys.h builds them).
+// Five text keys of a table entry (rules/tables/text_keys.h builds them).
 struct TextKeyBlock {
     char keys[kTextKeyCount][kTextKeySize];
 };

@@ -23,7 +23,7 @@ namespace {
 // calls of this file, and a new grid starts with none, so every marked cell has its bit (a bit left from an earlier
 // grid clears a cell needlessly, which is harmless). The rows that may hold bits are kept as a range, so that
 // clearing a small area reads a few rows. (The attack-range marks are kept the same way by the map, which writes
-// their bytes only when the grid is handed out: map/geometry/attack_marks.h.)
+// their bytes only when the grid is handed out: rules/providers/attack_marks.h.)
 class MarkedCells {
 public:
     // (x, y) on the grid.

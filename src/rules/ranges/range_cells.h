@@ -56,7 +56,7 @@ void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight);
 // The attack-range marks that the marking calls here set since they last cleared them, as a word of bits for each
 // row of the map (bit x of row y): the grid's attackMark bytes, since nothing else sets them, in 512 bytes instead of
 // 80 KiB, for a walk that tests every squad's cell. The map keeps them and writes the bytes when it next hands the
-// grid out (map/geometry/attack_marks.h); a grid made again has none.
+// grid out (rules/providers/attack_marks.h); a grid made again has none.
 std::span<const uint64_t, kMapMaxHeight> AttackMarkRows();
 // Whether AttackMarkRows holds the cell (x, y) (a squad's cell); false off the largest map.
 inline bool IsAttackMarkRowBitSet(std::span<const uint64_t, kMapMaxHeight> rows, int16_t x, int16_t y) {

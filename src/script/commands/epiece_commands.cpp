@@ -1,4 +1,4 @@
-// The EPIECE commands over the enemy piece list (script/enemy_pieces.h).
+// The EPIECE commands over the enemy piece list (map/providers/enemy_pieces.h).
 #include "script/commands/epiece_commands.h"
 
 #include <algorithm>

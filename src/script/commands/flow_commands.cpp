@@ -414,11 +414,7 @@ int ScScenarioPointAdd(lua_State* state) {
     return 0;
 }
 
-int ScScenarioPointGet(lua_State* state) {
-    const int32_t index = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    return PushScriptInt(state, GetScenarioPoint(index));
-}
+int ScScenarioPointGet(lua_State* state) { return PushQueryOfIntArg(state, GetScenarioPoint); }
 
 int ScStageRuleSet(lua_State* state) {
     const int32_t rule = ScriptIntArg(state, 1);

@@ -1,5 +1,6 @@
 #include "script/commands/local_flag_commands.h"
 
+#include "script/commands/int_arg_command.h"
 #include "script/commands/script_args.h"
 #include "script/commands/value_commands.h"
 #include "script/flow/event_flags.h"
@@ -32,11 +33,7 @@ int ScLflagSet(lua_State* state) {
     return 0;
 }
 
-int ScLflagGet(lua_State* state) {
-    const int32_t number = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    return PushScriptInt(state, GetLocalFlag(number));
-}
+int ScLflagGet(lua_State* state) { return PushQueryOfIntArg(state, GetLocalFlag); }
 
 int ScLflagChk(lua_State* state) {
     const int count = lua_gettop(state);

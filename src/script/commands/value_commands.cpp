@@ -6,6 +6,7 @@
 #include "rules/script_rules/game_mode.h"
 #include "rules/script_rules/roster_summary.h"
 #include "rules/squads/squad_tension.h"
+#include "script/commands/int_arg_command.h"
 #include "script/commands/script_args.h"
 #include "script/emblem_award_check.h"
 #include "map/providers/event_stage_record.h"
@@ -79,11 +80,7 @@ int ScGflagSet(lua_State* state) {
     return 0;
 }
 
-int ScGflagGet(lua_State* state) {
-    const int32_t flag = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    return PushScriptInt(state, GetGameFlagChecked(flag));
-}
+int ScGflagGet(lua_State* state) { return PushQueryOfIntArg(state, GetGameFlagChecked); }
 
 int ScDnPointGet(lua_State* state) {
     EndScriptArgs(state);

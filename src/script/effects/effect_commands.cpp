@@ -306,26 +306,28 @@ int ScAnimeMapeffMulti(lua_State* state) {
 
 // ---- the targeted effect ------------------------------------------------------------------------------------------
 
-int ScAnimeTargetEffB(lua_State* state) {
+namespace {
+
+// Sets the targeted effect up from its cells and camera speed; false while the event is skipped (nothing shown).
+bool SetUpTargetEffectFromArgs(lua_State* state) {
     const MapPosition from = CellArg(state, 1);
     const MapPosition to = CellArg(state, 2);
     const int32_t cameraSpeed = ScriptIntArgOr(state, 3, kTargetCameraSpeed);
     EndScriptArgs(state);
-    if (IsEventSkipping()) return 0;
+    if (IsEventSkipping()) return false;
     ShowLastPositionUnit();
     SetUpTargetEffect(from.x, from.y, to.x, to.y, cameraSpeed);
-    return YieldWithContinuation(state, kTargetEffectWait);
+    return true;
+}
+
+}  // namespace
+
+int ScAnimeTargetEffB(lua_State* state) {
+    return SetUpTargetEffectFromArgs(state) ? YieldWithContinuation(state, kTargetEffectWait) : 0;
 }
 
 int ScAnimeTargetEffN(lua_State* state) {
-    const MapPosition from = CellArg(state, 1);
-    const MapPosition to = CellArg(state, 2);
-    const int32_t cameraSpeed = ScriptIntArgOr(state, 3, kTargetCameraSpeed);
-    EndScriptArgs(state);
-    if (IsEventSkipping()) return 0;
-    ShowLastPositionUnit();
-    SetUpTargetEffect(from.x, from.y, to.x, to.y, cameraSpeed);
-    GetScriptEffectState().target.running = 1;
+    if (SetUpTargetEffectFromArgs(state)) GetScriptEffectState().target.running = 1;
     return 0;
 }
 

@@ -106,19 +106,29 @@ int32_t ReadEnemies(lua_State* state, std::span<EnemyPlacementRecord> records) {
     return ReadEnemyPlacementTable(state, records);
 }
 
-int RunEnemyScramble(lua_State* state) {
+// A scramble: the placement table and its options read, the squads placed (appearing at once while the event is
+// skipped), the side's deployment bit set; waits while the squads appear.
+template <class Record, class Read, class Place>
+int RunScramble(lua_State* state, int64_t valuesPerRecord, Read read, Place place, int32_t deployed) {
     PrepareRosterForEntries();
-    const std::span<EnemyPlacementRecord> records =
-        ReadRecords<EnemyPlacementRecord>(state, kEnemyPlacementValuesPerRecord, ReadEnemies);
+    const std::span<Record> records = ReadRecords<Record>(state, valuesPerRecord, read);
     ScrambleOptions options = ReadScrambleOptions(state);
     EndScriptArgs(state);
     if (records.empty()) return 0;
     if (IsEventSkipping()) options.appear = 0;
-    const bool appearing = PlaceEnemySquads(records, options.appear, options.offset.x, options.offset.y,
-                                            options.noSearch);
+    const bool appearing = place(std::span<const Record>(records), options);
     ReleaseRecords(records);
-    SetDeploymentBits(kDeployedEnemies);
+    SetDeploymentBits(deployed);
     return appearing ? YieldWithContinuation(state, kSquadAppearWait) : 0;
+}
+
+int RunEnemyScramble(lua_State* state) {
+    return RunScramble<EnemyPlacementRecord>(
+        state, kEnemyPlacementValuesPerRecord, ReadEnemies,
+        [](std::span<const EnemyPlacementRecord> records, const ScrambleOptions& options) {
+            return PlaceEnemySquads(records, options.appear, options.offset.x, options.offset.y, options.noSearch);
+        },
+        kDeployedEnemies);
 }
 
 void OpenSortieScreen(lua_State* state, SortieSetup& setup) {
@@ -164,18 +174,13 @@ int ScConditionalPlayerEntry(lua_State* state) {
 }
 
 int ScPlayerScramble(lua_State* state) {
-    PrepareRosterForEntries();
-    const std::span<PlayerPlacementRecord> records =
-        ReadRecords<PlayerPlacementRecord>(state, kPlayerValuesPerRecord, ReadPlayers);
-    ScrambleOptions options = ReadScrambleOptions(state);
-    EndScriptArgs(state);
-    if (records.empty()) return 0;
-    if (IsEventSkipping()) options.appear = 0;
-    const bool appearing = PlacePlayerSquads(records, options.appear, options.offset.x, options.offset.y, false,
-                                             options.noSearch);
-    ReleaseRecords(records);
-    SetDeploymentBits(kDeployedPlayers);
-    return appearing ? YieldWithContinuation(state, kSquadAppearWait) : 0;
+    return RunScramble<PlayerPlacementRecord>(
+        state, kPlayerValuesPerRecord, ReadPlayers,
+        [](std::span<const PlayerPlacementRecord> records, const ScrambleOptions& options) {
+            return PlacePlayerSquads(records, options.appear, options.offset.x, options.offset.y, false,
+                                     options.noSearch);
+        },
+        kDeployedPlayers);
 }
 
 int ScEnemyScramble(lua_State* state) { return RunEnemyScramble(state); }

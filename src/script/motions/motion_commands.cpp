@@ -17,6 +17,15 @@ void SetGroupByte(int32_t group, uint8_t MotionStateEntry::*field, int32_t value
     for (int32_t motion : GetMotionGroupList(group)) GetMotionState(motion)->*field = value == 1 ? 1 : 0;
 }
 
+// The command's group (argument 1) gets the byte of argument 2 (1 sets it, anything else clears it).
+int SetGroupByteFromArgs(lua_State* state, uint8_t MotionStateEntry::*field) {
+    const int32_t group = ScriptIntArg(state, 1);
+    const int32_t value = ScriptIntArg(state, 2);
+    EndScriptArgs(state);
+    SetGroupByte(group, field, value);
+    return 0;
+}
+
 }  // namespace
 
 int ScMotionCheck(lua_State* state) {
@@ -78,18 +87,6 @@ int ScMotionReverse(lua_State* state) {
     return 0;
 }
 
-int ScMotionFlagSet(lua_State* state) {
-    const int32_t group = ScriptIntArg(state, 1);
-    const int32_t forbid = ScriptIntArg(state, 2);
-    EndScriptArgs(state);
-    SetGroupByte(group, &MotionStateEntry::forbidden, forbid);
-    return 0;
-}
+int ScMotionFlagSet(lua_State* state) { return SetGroupByteFromArgs(state, &MotionStateEntry::forbidden); }
 
-int ScMotionForbidLimiterSet(lua_State* state) {
-    const int32_t group = ScriptIntArg(state, 1);
-    const int32_t noLimit = ScriptIntArg(state, 2);
-    EndScriptArgs(state);
-    SetGroupByte(group, &MotionStateEntry::noLimit, noLimit);
-    return 0;
-}
+int ScMotionForbidLimiterSet(lua_State* state) { return SetGroupByteFromArgs(state, &MotionStateEntry::noLimit); }

@@ -3,7 +3,8 @@
 // end the player gets the map back as it was. The event manager calls the start and end operations of
 // script/event_view.h; this header adds the flag bits, the stage reset's modes, the camera state of a map save and
 // the other layers' entries. The saved values live in the event view record (script/event_view_record.h), the flag
-// bits in the stage flags word of the event layer's stage record (script/event_stage_record.h). Main thread only.
+// bits in the stage flags word of the event layer's stage record (map/providers/event_stage_record.h). Main thread
+// only.
 #pragma once
 #include <cstdint>
 

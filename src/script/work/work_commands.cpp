@@ -1,5 +1,6 @@
 #include "script/work/work_commands.h"
 
+#include "script/commands/int_arg_command.h"
 #include "script/commands/script_args.h"
 #include "script/map_position.h"
 #include "script/work/local_work.h"
@@ -52,11 +53,7 @@ int ScLworkAdd(lua_State* state) {
     return PushScriptInt(state, GetLocalWork(index));
 }
 
-int ScLworkGet(lua_State* state) {
-    const int32_t index = ScriptIntArg(state, 1);
-    EndScriptArgs(state);
-    return PushScriptInt(state, GetLocalWork(index));
-}
+int ScLworkGet(lua_State* state) { return PushQueryOfIntArg(state, GetLocalWork); }
 
 int ScLworkCtrl(lua_State* state) {
     const int32_t index = ScriptIntArg(state, 1);

@@ -1,7 +1,7 @@
 // The unit search's categories and item lists: spirit commands, pilot skill groups and robot abilities laid out in a
 // grid column by column. The skill and ability lists are working copies, refilled from the constants at UI-layer
-// start-up (CopySearchKeyLists, unitdev/unit_search.h) and on every grid build, where a replacement pair puts an id
-// some candidate unit has in the place of the id it stands for.
+// start-up (CopySearchKeyLists, ui/providers/unit_search.h) and on every grid build, where a replacement pair puts
+// an id some candidate unit has in the place of the id it stands for.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -116,7 +116,7 @@ TEST_F(DemoMapTest, AnAttackedEnemyCountersWithTheWeaponItsResponsePicks) {
 TEST_F(DemoMapTest, EnemiesWithNothingInReachEndTheirTurnsWhereTheyStand) {
     std::vector<std::pair<int16_t, int16_t>> cells;
     for (TagDun* tag : squads) cells.emplace_back(tag->State().x, tag->State().y);
-    SetMapSequenceState(0, 64);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqKeepContinue);
     for (int frame = 0; frame < 2000 && GetGameProgress().stageTurn == 0; ++frame) {
         if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
         MapLoop(1.0 / 60);
@@ -143,7 +143,7 @@ TEST_F(DemoMapTest, AnEnemyStrikesThePlayerSquadItReachesFromWhereItStands) {
         squads[static_cast<size_t>(i)]->State().carrierLink = -1;
         squads[static_cast<size_t>(i)]->Unit()->GetGroupRecord()->carrierLink = -1;
     }
-    SetMapSequenceState(0, 64);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqKeepContinue);
     for (int frame = 0; frame < 3000 && GetBattlePrepState().Data().attacker.tag == nullptr; ++frame) {
         if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
         MapLoop(1.0 / 60);
@@ -172,7 +172,7 @@ TEST_F(DemoMapTest, AnEnemyFiresAMapWeaponWhoseAreaHoldsThreeHostileSquadsAndNoO
         squads[static_cast<size_t>(i)]->State().carrierLink = -1;
         squads[static_cast<size_t>(i)]->Unit()->GetGroupRecord()->carrierLink = -1;
     }
-    SetMapSequenceState(0, 64);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqKeepContinue);
     for (int frame = 0; frame < 3000 && GetMapWeaponAttack().kind == 0 && GetGameProgress().stageTurn == 0; ++frame) {
         if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
         MapLoop(1.0 / 60);
@@ -210,7 +210,7 @@ TEST_F(DemoMapTest, UnderTheDemoThinkDataAnEnemyWaitsOneTurnThenAdvancesAndAttac
     std::vector<std::pair<int16_t, int16_t>> cells;
     for (TagDun* tag : squads) cells.emplace_back(tag->State().x, tag->State().y);
 
-    SetMapSequenceState(0, 64);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqKeepContinue);
     int32_t firstTurnEnd = -1;
     for (int frame = 0; frame < 6000 && GetBattlePrepState().Data().attacker.tag == nullptr; ++frame) {
         if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();

@@ -141,7 +141,7 @@ protected:
 
 TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
     GetGameProgress().money = 1234;
-    SetMapSequenceState(12, 5);
+    SetMapSequenceState(kMapSeqBattleHandOver, 5);  // continue-to 5: a state with no name (it does nothing)
     // The add-on benefit flag travels in game flag 0; the kill carry-over records are the playthrough table.
     ClearKillCarryRecords();
     GameFlagSet(0);
@@ -150,7 +150,7 @@ TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
 
     // The game moves on before it loads.
     GetGameProgress().money = 1;
-    SetMapSequenceState(0, 0);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqStageStart);
     SetBenefitFlag(0);
     ClearKillCarryRecords();
     GetDataModelState().unitListRefresh = 0;
@@ -162,7 +162,7 @@ TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
     EXPECT_GT(RunApplyFrames(), 5) << "stepped over several frames";
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
     EXPECT_EQ(GetGameProgress().money, 1234);
-    EXPECT_EQ(GetMapSequenceContext().state, 12);
+    EXPECT_EQ(GetMapSequenceContext().state, kMapSeqBattleHandOver);
     EXPECT_EQ(GetMapSequenceContext().continueTo, 5);
     EXPECT_TRUE(IsMapActive());
     EXPECT_STREQ(GetEventManager()->stageId(), kStage);
@@ -180,14 +180,14 @@ TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
 }
 
 TEST_F(ImageApplyTest, AMapSaveWhoseContinueToCannotBeCarriedOverGoesOnAtTwo) {
-    SetMapSequenceState(17, 0);
-    GetMapSequenceContext().continueTo = 70;
+    SetMapSequenceState(kMapSeqAfterCommand, kMapSeqStageStart);
+    GetMapSequenceContext().continueTo = 70;  // past the last state
     ASSERT_TRUE(testsupport::PrepareSaveSlot(3, kSaveKindMap));
-    SetMapSequenceState(0, 0);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqStageStart);
     ASSERT_EQ(LoadCurrentSlot(), 1);
     EXPECT_GT(RunApplyFrames(), 0);
-    EXPECT_EQ(GetMapSequenceContext().state, 17);
-    EXPECT_EQ(GetMapSequenceContext().continueTo, 2);
+    EXPECT_EQ(GetMapSequenceContext().state, kMapSeqAfterCommand);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, kMapSeqCentreOnPlayer);
     int32_t recorded = 0;
     std::memcpy(&recorded, GetMapStateRecord().data() + kMapStateContinueTo, sizeof recorded);
     EXPECT_EQ(recorded, 2) << "written back into the record";
@@ -230,10 +230,10 @@ TEST_F(ImageApplyTest, AStageSaveLoadsIntoTheIntermissionAfterItsMusicWasRequest
 TEST_F(ImageApplyTest, AStageScriptThatDoesNotLoadPostsTheMessageAndReturnsToTheTitle) {
     testsupport::SetCurrentStage("009z");  // not in the stage archive
     GetGameProgress().money = 55;
-    SetMapSequenceState(12, 5);
+    SetMapSequenceState(kMapSeqBattleHandOver, 5);  // continue-to 5: a state with no name (it does nothing)
     ASSERT_TRUE(testsupport::PrepareSaveSlot(2, kSaveKindMap));
     const std::vector<uint8_t> saved = testsupport::ReadSaveSlotFile("SLOT02", "SYSTEM.BIN");
-    SetMapSequenceState(3, 3);
+    SetMapSequenceState(kMapSeqPlayerPhaseStart, kMapSeqPlayerPhaseStart);
     SystemMessageRequest::ResetCurrent();
     ASSERT_EQ(LoadCurrentSlot(), 1);
 
@@ -243,7 +243,7 @@ TEST_F(ImageApplyTest, AStageScriptThatDoesNotLoadPostsTheMessageAndReturnsToThe
     EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"reset 1"}));
     EXPECT_EQ(GetMainSequence(), kSeqImageApply) << "the title comes with the soft reset";
     EXPECT_EQ(GetPendingImageApplyState(), 0) << "the image is freed";
-    EXPECT_EQ(GetMapSequenceContext().state, 3) << "the map state is not restored";
+    EXPECT_EQ(GetMapSequenceContext().state, kMapSeqPlayerPhaseStart) << "the map state is not restored";
     EXPECT_EQ(GetGameProgress().money, 55) << "only the first step's copies were applied";
     EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT02", "SYSTEM.BIN"), saved) << "the slot keeps its save";
 }

@@ -98,7 +98,7 @@ TEST_F(StageEndCommandsTest, RepeatPointsTakeTheSnapshotAndOnlyTheStageStartRese
     EXPECT_EQ(Calls(), std::vector<std::string>{"take snapshot"});
     EXPECT_EQ(GetEventStageRecord().stageFlags, kMapRunning | kMapStarted) << "the middle of a stage goes on";
 
-    SetMapSequenceState(5, 0);
+    SetMapSequenceState(5, kMapSeqStageStart);  // 5: a state with no name (it does nothing), not the stage start
     runner_.Run("SC_PROCESS_STAGE_START()");
     EXPECT_EQ(Calls(), std::vector<std::string>{"take snapshot"});
     EXPECT_EQ(GetEventStageRecord().stageFlags, kMapStarted) << "bit 28 cleared";

@@ -2,6 +2,7 @@
 #include "base/main_sequence_state.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/providers/map_loop.h"
+#include "draw2d/providers/map_sequence_states.h"
 #include "map/map_phase_context.h"
 #include "script/commands/script_args.h"
 #include "script/event_layer_frame.h"
@@ -215,11 +216,13 @@ TEST_F(SkipInputTest, OutsideAnEventTheModeReadsOnlyDuringTheMapsDefeatSequence)
         int mapState;
         int32_t mode;
     };
-    for (const Case& c : {Case{kSeqMapLoop, 16, kSkipModeFast}, Case{kSeqMapLoop, 53, kSkipModeFast},
-                          Case{kSeqMapLoop, 15, kSkipModeNormal}, Case{kSeqMapLoop, 54, kSkipModeNormal},
-                          Case{kSeqTitle, 16, kSkipModeNormal}}) {
+    // 54, the state after the computer's shot-down, has no name (it does nothing).
+    for (const Case& c : {Case{kSeqMapLoop, kMapSeqShotDown, kSkipModeFast},
+                          Case{kSeqMapLoop, kMapSeqComputerShotDown, kSkipModeFast},
+                          Case{kSeqMapLoop, kMapSeqResults, kSkipModeNormal}, Case{kSeqMapLoop, 54, kSkipModeNormal},
+                          Case{kSeqTitle, kMapSeqShotDown, kSkipModeNormal}}) {
         SetMainSequence(c.main);
-        SetMapSequenceState(c.mapState, 0);
+        SetMapSequenceState(c.mapState, kMapSeqStageStart);
         PollSkipInput();
         EXPECT_EQ(GetSkipMode(), c.mode) << c.main << " " << c.mapState;
     }

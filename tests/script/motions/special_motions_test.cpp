@@ -243,14 +243,14 @@ TEST_F(SpecialMotionsTest, ExecWhileSkippingActivatesWithoutWaiting) {
 }
 
 TEST_F(SpecialMotionsTest, TheCommandAfterCheckTurnsTheMapSequenceToTheMotionsWhenOneIsAvailable) {
-    SetMapSequenceState(kMapSeqPlayerControl, 6);
+    SetMapSequenceState(kMapSeqPlayerControl, kMapSeqPlayerControlEntry);
     runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl) << "no motion available";
     ASSERT_NE(MotionUnit(7, 42, 130), nullptr);
     runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
     EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
     EXPECT_EQ(GetMapSequenceContext().continueTo, kMapSeqPlayerControl) << "it comes back where it was";
-    SetMapSequenceState(kMapSeqStageStart, 0);
+    SetMapSequenceState(kMapSeqStageStart, kMapSeqStageStart);
 }
 
 TEST_F(SpecialMotionsTest, APresentationStartRegistersAvailableMotionsAndNotesEnabledOnesWithoutTheirUnit) {

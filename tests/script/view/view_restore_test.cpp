@@ -64,9 +64,11 @@ TEST_F(ViewRestoreTest, AContinueToStateThatKeepsTheLiveOneBecomesTwoInTheMapAnd
         int32_t saved;
         int32_t restored;
     };
-    for (const Case c : {Case{64, 2}, Case{90, 2}, Case{63, 63}, Case{5, 5}}) {
-        GetMapSequenceContext().continueTo = 40;
-        record_->mapSequence = 12;
+    // 90 is past the last state; 5 is a state with no name (it does nothing).
+    for (const Case c : {Case{kMapSeqKeepContinue, kMapSeqCentreOnPlayer}, Case{90, kMapSeqCentreOnPlayer},
+                         Case{kMapSeqComputerAwaitMotions, kMapSeqComputerAwaitMotions}, Case{5, 5}}) {
+        GetMapSequenceContext().continueTo = kMapSeqLineStart;
+        record_->mapSequence = kMapSeqBattleHandOver;
         record_->continueTo = c.saved;
         RestoreEventViewFromSnapshot(*record_);
         EXPECT_EQ(GetMapSequenceContext().state, kMapSeqBattleHandOver) << c.saved;
@@ -78,9 +80,12 @@ TEST_F(ViewRestoreTest, AContinueToStateThatKeepsTheLiveOneBecomesTwoInTheMapAnd
 // The load's soft reset closed every map window: a map saved under the player's control goes on from the entry into
 // it, which opens the free cursor again; any other state goes on as saved.
 TEST_F(ViewRestoreTest, AMapSavedUnderThePlayersControlGoesOnFromTheEntryIntoIt) {
-    for (const auto& [saved, restored] : {std::pair{7, 6}, std::pair{6, 6}, std::pair{3, 3}, std::pair{17, 17}}) {
+    for (const auto& [saved, restored] :
+         {std::pair{kMapSeqPlayerControl, kMapSeqPlayerControlEntry},
+          std::pair{kMapSeqPlayerControlEntry, kMapSeqPlayerControlEntry},
+          std::pair{kMapSeqPlayerPhaseStart, kMapSeqPlayerPhaseStart}, std::pair{kMapSeqAfterCommand, kMapSeqAfterCommand}}) {
         record_->mapSequence = saved;
-        record_->continueTo = 0;
+        record_->continueTo = kMapSeqStageStart;
         RestoreEventViewFromSnapshot(*record_);
         EXPECT_EQ(GetMapSequenceContext().state, restored) << saved;
         EXPECT_EQ(record_->mapSequence, saved) << "the record keeps what was saved";
