@@ -175,7 +175,11 @@ Probe QuickSave(RoadGames& games, const std::string& folder) {
         ASSERT_TRUE(games.Press("Return", 20));
         ASSERT_EQ(games.Last().Field("MENU"), "0") << games.Last().line << " (the map menu)";
         ASSERT_TRUE(games.PressUntil("Up", [](const Probe& p) { return p.Field("AT") == "Quick Save"; }, 8, 10));
+        // Quick Save asks first (its window over the menu); yes opens the slot list.
         ASSERT_TRUE(games.Press("Return", 60));
+        ASSERT_TRUE(games.Last().Field("WINDOWS").ends_with(" 9")) << games.Last().line;
+        ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.Has(" SAVELOAD "); }, 2, 60))
+            << games.Last().line;
         SaveIntoNewSlot(games, folder);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         ASSERT_TRUE(games.WaitUntil(PlayerControl, 600)) << games.Tail();

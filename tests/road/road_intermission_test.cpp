@@ -5,6 +5,7 @@
 // map's stretches run where the road reaches them after the first map's clear.
 #include "road/road_intermission.h"
 
+#include "base/main_sequence_state.h"
 #include "road/road_steps.h"
 #include "support/temp_dir.h"
 
@@ -33,8 +34,8 @@ TEST(RoadIntermissionTest, AMapSaveMadeOnTheWayLoadsFromTheTitleAndPlaysOn) {
         PlaySortie(games);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         // The cursor off the hero's squad onto a free cell, the map menu's Quick Save into a new slot.
-        ASSERT_TRUE(games.Press("Right", 10));
-        ASSERT_FALSE(games.Last().Has(" UNIT [")) << games.Last().line;
+        ASSERT_TRUE(games.PressUntil("Right", [](const Probe& p) { return !p.Has(" UNIT ["); }, 4, 20))
+            << games.Last().line;
         saved = QuickSave(games, "SLOT03");
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         EXPECT_EQ(saved.Field("TURN"), "0");
@@ -42,11 +43,16 @@ TEST(RoadIntermissionTest, AMapSaveMadeOnTheWayLoadsFromTheTitleAndPlaysOn) {
     }
 
     // The game started again: the title's Load of that slot, the map restored, and the player's hero moves and waits.
+    // The terms were accepted on the run that saved (the slot's system data holds it): "Start" opens the menu, its
+    // cursor on Continue, as the newest save suggests.
     RoadGames games;
     ASSERT_TRUE(games.Start({quickSave}));
     ASSERT_TRUE(games.Send({}));
-    ReachTitleMenu(games);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqTitle; }, 3000, 50)) << games.Tail();
+    ASSERT_TRUE(games.PressUntil("Space", [](const Probe& p) { return p.Number("TITLE") == 4; }, 20, 50))
+        << games.Tail();
+    EXPECT_FALSE(HasLine(games.Trace(), "TITLE CONSENT"));
+    EXPECT_EQ(games.Last().Number("ITEM"), 2) << games.Last().line;
     LoadAndPlayOn(games, "SLOT03", saved);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(games.Last().Field("CELLS"), "4,12 4,10 2,10|18,6 8,12 9,9 10,11") << "the hero moved one cell east";
