@@ -196,8 +196,10 @@ void LoadFromTitle(RoadGames& games, const std::string& folder) {
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     const std::size_t loadFrom = games.Trace().size();
     ASSERT_TRUE(games.Press("Return", 60));
-    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqMapLoop; }, 1200)) << games.Tail();
-    // The load goes through the soft reset and the image's application into the map loop.
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqMapLoop || p.main == kSeqTopScene; }, 1200))
+        << games.Tail();
+    // The load goes through the soft reset and the image's application into the map loop (a map save) or the
+    // intermission (a save made there).
     EXPECT_TRUE(HasLine(games.Trace(), "MAIN SEQUENCE STATE 27 ", loadFrom)) << games.Tail();
 }
 

@@ -20,7 +20,8 @@ void PlaySecondMap(RoadGames& games);
 // From the map's player control, the cursor on a free cell: the map menu's Quick Save into the slot `folder` as a new
 // save, its notice closed, back to player control. The probe of the map as it was saved.
 Probe QuickSave(RoadGames& games, const std::string& folder);
-// From the title's menu: its Load item (the menu's second), the slot `folder` chosen and loaded, up to the map loop.
+// From the title's menu: its Load item (the menu's second), the slot `folder` chosen and loaded, up to the map loop
+// (a map save) or the intermission's top scene (a save made there).
 void LoadFromTitle(RoadGames& games, const std::string& folder);
 // From the title's menu: its Load item, the slot `folder` loaded, the map as `saved` shows it restored (its turn, its
 // squads on their cells), and input working after it: the cursor moves onto the first player squad, its menu opens,
