@@ -52,7 +52,7 @@ int32_t Probe::Number(const std::string& name, int32_t absent) const {
     return value.empty() ? absent : static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
 }
 
-bool RoadGames::Start() {
+bool RoadGames::Start(const std::vector<std::filesystem::path>& slots) {
     for (Run& run : runs_) {
         run.folder = std::make_unique<testsupport::TempDir>();
         const testsupport::TempDir& folder = *run.folder;
@@ -72,6 +72,15 @@ bool RoadGames::Start() {
         }
         std::filesystem::create_directories(folder / "run");
         std::filesystem::create_directories(folder / "home");
+        for (const std::filesystem::path& slot : slots) {
+            const std::filesystem::path to = std::filesystem::path(folder / "home") / "DUNA" / "Saves" / slot.filename();
+            std::filesystem::create_directories(to);
+            std::filesystem::copy(slot, to, std::filesystem::copy_options::recursive, ec);
+            if (ec) {
+                ADD_FAILURE() << "the slot " << slot << " could not be copied: " << ec.message();
+                return false;
+            }
+        }
         run.keys = folder / "keys.txt";
         std::ofstream(run.keys).flush();
         // The sanitizers' allocator neither fills new blocks with a pattern nor gives freed pages back to the system
@@ -176,6 +185,10 @@ std::vector<std::pair<std::string, uint64_t>> RoadGames::SaveDigests() const {
     }
     EXPECT_EQ(digests[0], digests[1]) << "the same keys wrote different files";
     return digests[0];
+}
+
+std::filesystem::path RoadGames::SlotFolder(const std::string& folder) const {
+    return std::filesystem::path(*runs_[0].folder / "home") / "DUNA" / "Saves" / folder;
 }
 
 int64_t RoadGames::FrameOfMainState(int32_t state) const {

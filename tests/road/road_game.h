@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,8 +33,9 @@ class RoadGames {
 public:
     static constexpr int kRuns = 2;
 
-    // Starts both games; false (with a test failure) when one could not start.
-    bool Start();
+    // Starts both games; false (with a test failure) when one could not start. Each slot folder of `slots` is copied
+    // into both games' save storage first, as a player copies a save in.
+    bool Start(const std::vector<std::filesystem::path>& slots = {});
     // Appends `lines` to both key files and reads both games to their next wait. False (with a test failure) when a
     // game ended or hung, or the two told different traces.
     bool Send(const std::vector<std::string>& lines);
@@ -47,6 +49,9 @@ public:
     // Every file the games wrote under their data homes, by path inside the home, with a digest of its bytes; a
     // test failure when the two runs' files differ in names or bytes.
     std::vector<std::pair<std::string, uint64_t>> SaveDigests() const;
+
+    // The slot folder `folder` ("SLOT03") of the first run's save storage.
+    std::filesystem::path SlotFolder(const std::string& folder) const;
 
     const Probe& Last() const { return last_; }
     // Every trace line of the first run (the second's are the same), in order.

@@ -1,6 +1,7 @@
 #include "app/flow/road_probe.h"
 
 #include "app/boot/debug_trace.h"
+#include "app/flow/road_probe_screens.h"
 #include "base/main_sequence_state.h"
 #include "data/progress_display.h"
 #include "data/providers/command_menu_row.h"
@@ -183,5 +184,6 @@ void TraceRoadProbe(uint32_t frame) {
     AppendOpening(line);
     AppendMap(line);
     AppendLeadSquad(line);
+    AppendScreenProbe(line);
     DebugTrace(line.c_str());
 }
