@@ -59,11 +59,13 @@ struct PassTable {
         firstOnCell.fill(-1);
         marked.clear();
         marked.reserve(inPlay.size());
-        // Built from the end, so that each cell's chain runs in list order.
+        // Built from the end, so that each cell's chain runs in list order. The marks are cleared as a listing's walk
+        // clears them; with more squads in play than a collector takes, the listings clear their own and read no table.
+        const bool unmark = inPlay.size() <= static_cast<size_t>(kMaxCollectedSquads);
         squads.resize(inPlay.size());
         for (size_t i = inPlay.size(); i-- > 0;) {
             TagDun* tag = inPlay[i];
-            Unmark(tag);
+            if (unmark) Unmark(tag);
             const TagMapState& state = tag->State();
             squads[i] = Squad{tag, std::min<uint32_t>(state.side, kSideCount)};
             // A cell off the largest map is never marked, and a squad on it never picked.
