@@ -11,9 +11,9 @@
 // In the same rounds it times the start-up check as it was, each sheet unpacked into one reused image
 // ("x_frame_budget_load_unpacking"), and reports "load_ratio", the median of the rounds' load / that; before the
 // rounds, each sheet's check and unpack must agree. After each load, frames draw 32 icons of the first sheet (one of
-// each row of cells, as a busy first map shows) until each is drawn (the sheet unpacked on its thread, the icons
-// made a few a frame), and go on drawing them until the sheet's image is given back (the icons in use made, no new
-// one wanted for a while): "x_frame_budget_first_use_worst_frame" is the main thread's CPU time of the dearest of all
+// each row of cells, as a busy first map shows) until each is drawn (their cells cut by a pass over the sheet on its
+// thread, the icons made a few a frame), and go on drawing them until nothing of the sheet is held (the icons in use
+// made, its stream given back once no new one is wanted for a while): "x_frame_budget_first_use_worst_frame" is the main thread's CPU time of the dearest of all
 // those frames over a 60 Hz frame, "frames_to_every_icon", "frames_without_icons" (the frames before the first icon
 // is drawn; each frame is followed by a 1 ms pause) and "frames_to_image_given_back" count them.
 #include "app/files/file_loader.h"
@@ -281,7 +281,7 @@ void BM_IconSheetsOfTheGameSize(benchmark::State& state) {
         ReleaseMapPieces();
         loads.Round([] { LoadMapPieces(); }, [&whole] { whole = LoadUnpackingEachSheet() && whole; });
         // Frames that each draw the 32 icons, until every one is drawn (the first asks for the sheet, the frames after
-        // it make the icons' textures) and then until the sheet's image is given back.
+        // it make the icons' textures) and then until nothing of the sheet is held.
         bool drawn = false;
         for (int64_t frame = 0; !drawn || IsMapIconSheetImageHeld(0); ++frame) {
             BeginFrame2D();

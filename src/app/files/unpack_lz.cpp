@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -60,6 +61,19 @@ inline UnpackStatus NextCount(const uint8_t*& in, const uint8_t* end, uint32_t& 
     const UnpackStatus status = NextVarint(in, end, count);
     if (status != UnpackStatus::kOk) return status;
     return count == 0 ? UnpackStatus::kZeroCount : UnpackStatus::kOk;
+}
+
+// A match read from its match byte on: its distance's value (distance - 1) and its length code (length - 1).
+inline UnpackStatus ReadMatch(const uint8_t*& in, const uint8_t* end, uint32_t& value, uint32_t& lengthCode) {
+    if (in == end) return UnpackStatus::kTruncated;
+    const uint32_t matchByte = *in++;
+    value = (matchByte & 0xF) >> 1;
+    if ((matchByte & 1) == 0) {
+        const UnpackStatus status = ContinueVarint(in, end, matchByte & 0xF, value);
+        if (status != UnpackStatus::kOk) return status;
+    }
+    lengthCode = matchByte >> 4;
+    return lengthCode == 0 ? NextVarint(in, end, lengthCode) : UnpackStatus::kOk;
 }
 
 // Copies n bytes from `from` to `to` with fixed-size moves only (no library call) and nothing written past to + n.
@@ -361,14 +375,9 @@ UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize, std:
             continue;
         }
 
-        if (in == inEnd) DUN_STOP(UnpackStatus::kTruncated);
-        const uint32_t matchByte = *in++;
-        uint32_t value = (matchByte & 0xF) >> 1;
-        if ((matchByte & 1) == 0 && (status = ContinueVarint(in, inEnd, matchByte & 0xF, value)) != UnpackStatus::kOk) {
-            DUN_STOP(status);
-        }
-        uint32_t lengthCode = matchByte >> 4;
-        if (lengthCode == 0 && (status = ReadVarint(in, inEnd, lengthCode)) != UnpackStatus::kOk) DUN_STOP(status);
+        uint32_t value = 0;
+        uint32_t lengthCode = 0;
+        if ((status = ReadMatch(in, inEnd, value, lengthCode)) != UnpackStatus::kOk) DUN_STOP(status);
         const std::size_t distance = static_cast<std::size_t>(value) + 1;
         if (distance > static_cast<std::size_t>(out - outStart)) DUN_STOP(UnpackStatus::kDistanceBeforeStart);
         const std::size_t length =
@@ -390,7 +399,8 @@ UnpackStatus UnpackStream(std::span<const uint8_t> stream, std::span<uint8_t> de
     return UnpackLz(stream.subspan(header.bodyOffset), header.unpackedSize, destination);
 }
 
-UnpackStatus CheckLz(std::span<const uint8_t> body, uint32_t unpackedSize) {
+UnpackStatus CheckLz(std::span<const uint8_t> body, uint32_t unpackedSize, uint32_t* farthest) {
+    uint32_t farthestDistance = 0;  // a value is at most 2^31 - 1: its distance fits
     const uint8_t* in = body.data();
     const uint8_t* const inEnd = in + body.size();
     // Output bytes so far: a match may reach back this far, and a literal run may add at most what is left of U.
@@ -410,18 +420,15 @@ UnpackStatus CheckLz(std::span<const uint8_t> body, uint32_t unpackedSize) {
         if (out == unpackedSize) break;  // complete: its matches are not read
         // Matches after the output is full copy nothing but are still read, and must be whole.
         for (; matches != 0; --matches) {
-            if (in == inEnd) return UnpackStatus::kTruncated;
-            const uint32_t matchByte = *in++;
-            uint32_t value = (matchByte & 0xF) >> 1;
-            if ((matchByte & 1) == 0 && (status = ContinueVarint(in, inEnd, matchByte & 0xF, value)) != UnpackStatus::kOk) {
-                return status;
-            }
-            uint32_t lengthCode = matchByte >> 4;
-            if (lengthCode == 0 && (status = NextVarint(in, inEnd, lengthCode)) != UnpackStatus::kOk) return status;
+            uint32_t value = 0;
+            uint32_t lengthCode = 0;
+            if ((status = ReadMatch(in, inEnd, value, lengthCode)) != UnpackStatus::kOk) return status;
             if (std::size_t{value} + 1 > out) return UnpackStatus::kDistanceBeforeStart;
+            farthestDistance = std::max(farthestDistance, value + 1);
             out += std::min(std::size_t{lengthCode} + 1, unpackedSize - out);
         }
     }
+    if (farthest != nullptr) *farthest = farthestDistance;
     return UnpackStatus::kOk;
 }
 
@@ -432,4 +439,105 @@ UnpackStatus CheckStream(std::span<const uint8_t> stream, uint32_t* unpackedSize
     if (unpackedSize != nullptr) *unpackedSize = header.unpackedSize;
     if (header.unpackedSize == 0) return UnpackStatus::kOk;
     return CheckLz(stream.subspan(header.bodyOffset), header.unpackedSize);
+}
+
+namespace {
+
+// The output of a decode in pieces: a buffer holding the last stretch of it, slid down once full so that what the
+// farthest match reaches back to stays in it.
+class PieceWindow {
+public:
+    PieceWindow(uint32_t keep, uint32_t capacity, UnpackPieceSink& sink)
+        : bytes_(new uint8_t[capacity]), keep_(keep), capacity_(capacity), sink_(sink) {}
+    uint8_t* Out() { return bytes_.get() + used_; }
+    // Room at Out() for at least one byte: the buffer's complete bytes handed on and the last `keep` slid down when it
+    // is full. False when the sink stops the decode.
+    bool MakeRoom() {
+        if (used_ < capacity_) return true;
+        if (!HandOn()) return false;
+        std::memmove(bytes_.get(), bytes_.get() + (used_ - keep_), keep_);
+        base_ += used_ - keep_;
+        used_ = keep_;
+        return true;
+    }
+    std::size_t Room() const { return capacity_ - used_; }
+    void Advance(std::size_t n) { used_ += static_cast<uint32_t>(n); }
+    uint32_t Position() const { return base_ + used_; }
+    // What is in the buffer and not yet handed on.
+    bool HandOn() {
+        const uint32_t end = base_ + used_;
+        if (end == handed_) return true;
+        const bool more = sink_.Take(handed_, {bytes_.get() + (handed_ - base_), end - handed_});
+        handed_ = end;
+        return more;
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    uint32_t keep_;
+    uint32_t capacity_;
+    uint32_t used_ = 0;
+    uint32_t base_ = 0;    // the output offset of the buffer's first byte
+    uint32_t handed_ = 0;  // output bytes handed on
+    UnpackPieceSink& sink_;
+};
+
+}  // namespace
+
+UnpackStatus UnpackLzInPieces(std::span<const uint8_t> body, uint32_t unpackedSize, uint32_t pieceBytes,
+                              UnpackPieceSink& sink) {
+    uint32_t farthest = 0;
+    UnpackStatus status = CheckLz(body, unpackedSize, &farthest);
+    if (status != UnpackStatus::kOk || unpackedSize == 0) return status;
+    // The walk found the body whole: every count, number and distance below reads as it did there.
+    const uint64_t wanted = uint64_t{farthest} + std::max<uint32_t>(pieceBytes, 1);
+    PieceWindow window(farthest, static_cast<uint32_t>(std::min<uint64_t>(wanted, unpackedSize)), sink);
+    const uint8_t* in = body.data();
+    const uint8_t* const inEnd = in + body.size();
+    // Writes `n` output bytes through `write(out, count)` in stretches that fit the buffer; false when stopped.
+    const auto put = [&window](std::size_t n, auto&& write) {
+        while (n > 0) {
+            if (!window.MakeRoom()) return false;
+            const std::size_t part = std::min(n, window.Room());
+            write(window.Out(), part);
+            window.Advance(part);
+            n -= part;
+        }
+        return true;
+    };
+    while (window.Position() < unpackedSize) {
+        const uint32_t token = *in++;
+        uint32_t literals = token & 0xF;
+        uint32_t matches = token >> 4;
+        if ((status = NextCount(in, inEnd, literals)) != UnpackStatus::kOk) return status;
+        if ((status = NextCount(in, inEnd, matches)) != UnpackStatus::kOk) return status;
+        const bool more = put(literals, [&in](uint8_t* out, std::size_t n) {
+            std::memcpy(out, in, n);
+            in += n;
+        });
+        if (!more) return UnpackStatus::kOk;
+        if (window.Position() == unpackedSize) break;  // complete: its matches are not read
+        for (; matches != 0; --matches) {
+            uint32_t value = 0;
+            uint32_t lengthCode = 0;
+            if ((status = ReadMatch(in, inEnd, value, lengthCode)) != UnpackStatus::kOk) return status;
+            const std::size_t length =
+                std::min(std::size_t{lengthCode} + 1, std::size_t{unpackedSize - window.Position()});
+            // The distance is at most `farthest`, which the buffer keeps behind its position, and at most the output
+            // so far (the walk saw to both).
+            const std::size_t distance = std::size_t{value} + 1;
+            if (!put(length, [distance](uint8_t* out, std::size_t n) { CopyMatch(out, distance, n); })) {
+                return UnpackStatus::kOk;
+            }
+        }
+    }
+    window.HandOn();
+    return UnpackStatus::kOk;
+}
+
+UnpackStatus UnpackStreamInPieces(std::span<const uint8_t> stream, uint32_t pieceBytes, UnpackPieceSink& sink) {
+    PackedHeader header;
+    const UnpackStatus status = ReadPackedHeader(stream, header);
+    if (status != UnpackStatus::kOk) return status;
+    return UnpackLzInPieces(stream.subspan(header.bodyOffset), header.unpackedSize, pieceBytes, sink);
 }

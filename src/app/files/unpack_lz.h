@@ -48,8 +48,27 @@ UnpackStatus UnpackStream(std::span<const uint8_t> stream, std::span<uint8_t> de
 
 // Walks `body` as UnpackLz does and returns the status UnpackLz gives it with a destination of unpackedSize bytes or
 // more, writing nothing: only the counts, numbers and distances are read, never a literal or a copied byte. Its cost
-// is the packed size, not the unpacked one.
-UnpackStatus CheckLz(std::span<const uint8_t> body, uint32_t unpackedSize);
+// is the packed size, not the unpacked one. `farthest`, when not null, receives the longest distance of a match read
+// (0 without one) when the status is kOk: how much of the output a decode must keep behind its position.
+UnpackStatus CheckLz(std::span<const uint8_t> body, uint32_t unpackedSize, uint32_t* farthest = nullptr);
 
 // Header and body together, as UnpackStream with a destination large enough; `unpackedSize` receives U when not null.
 UnpackStatus CheckStream(std::span<const uint8_t> stream, uint32_t* unpackedSize = nullptr);
+
+// Where a decode in pieces hands its output: every byte once, in order.
+class UnpackPieceSink {
+public:
+    virtual ~UnpackPieceSink() = default;
+    // Output bytes offset .. offset + piece.size() - 1; false stops the decode.
+    virtual bool Take(uint32_t offset, std::span<const uint8_t> piece) = 0;
+};
+
+// Decodes `body` as UnpackLz does without holding all of its output: for a reader that wants a part of a large
+// output (some cells of an image) and not the memory of the whole. The body is walked first (CheckLz), and when that
+// gives any other status than kOk it is returned and nothing is handed on; else the output goes through a buffer of the
+// farthest match distance plus `pieceBytes` (at most unpackedSize), handed to `sink` as each stretch of it is complete
+// (the first the buffer's size, then `pieceBytes` each, the last what is left). kOk, also when the sink stops it.
+UnpackStatus UnpackLzInPieces(std::span<const uint8_t> body, uint32_t unpackedSize, uint32_t pieceBytes,
+                              UnpackPieceSink& sink);
+// Header and body together.
+UnpackStatus UnpackStreamInPieces(std::span<const uint8_t> stream, uint32_t pieceBytes, UnpackPieceSink& sink);

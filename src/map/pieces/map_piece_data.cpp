@@ -26,30 +26,37 @@ constexpr int32_t kLargeImageWidth = 256;
 // R, G, B, A by side group.
 constexpr uint8_t kSideColours[4][4] = {{64, 176, 255, 255}, {255, 255, 32, 255}, {32, 255, 32, 255}, {255, 64, 64, 255}};
 
-// A sheet image of at most this many bytes is unpacked when it is first asked for; a larger one (a 4096 x 4096 sheet
-// is 64 MiB) on a thread of its own, so that no frame waits for it: its icons are drawn from the frame after it ends.
+// A sheet image of at most this many bytes is cut when it is first asked for; a larger one (a 4096 x 4096 sheet is
+// 64 MiB) on a thread of its own, so that no frame waits for it: its icons are drawn from the frame after it ends.
 constexpr uint32_t kUnpackAtOnceBytes = 1u << 20;
 // The textures of new cells made in one 2D frame at most (a cell is 256 KiB to make and fill).
 constexpr int32_t kCellsPerFrame = 4;
-// A sheet's image is given back once this many 2D frames have passed without an icon of the sheet asked for that
-// was not made yet (two seconds of play: the icons a scroll or a deployment brings into view come within them).
+// A sheet's packed stream is given back once this many 2D frames have passed without an icon of the sheet asked for
+// that was not made yet (two seconds of play: the icons a scroll or a deployment brings into view come within them).
 constexpr uint32_t kImageIdleFrames = 120;
 constexpr int32_t kCellRows = kIconRowsPerSheet / kCellColumns;
 constexpr size_t kDdsHeaderSize = 128;
+constexpr size_t kCellRowBytes = kCellWidth * 4;
+constexpr size_t kCellBytes = kDdsHeaderSize + kCellRowBytes * kCellHeight;
+// The decode's output is handed on in stretches of this many bytes (16 texel rows of a sheet of the game's size),
+// held beside what its farthest match reaches back to.
+constexpr uint32_t kPieceBytes = 256u << 10;
 
-// A sheet is read and checked at start-up (most screens, the title among them, show no piece), and unpacked when it
-// is first asked for. Each cell of its image is made a texture of its own (entry n of the sheet's group holds the
+// A sheet is read and checked at start-up (most screens, the title among them, show no piece), and cut when an icon of
+// it is first asked for. Each cell of its image is made a texture of its own (entry n of the sheet's group holds the
 // cell of icon row n of the sheet) when its icon is first drawn, so that only the icons in use are ever made. The
-// image is held only while icons are being made from it: once every cell is made, or kImageIdleFrames frames pass
-// in which every icon asked of it was made already, it is given back (64 MiB for a sheet of the game's size), and
-// an icon first drawn after that has the sheet read and unpacked again; the icons made meanwhile keep being drawn.
+// image is never held whole: a pass decodes the packed stream in pieces and copies out the cells of the icons asked
+// for (those asked for by the time the decode reaches their row of cells), which become textures a few a frame and
+// are then given back; an icon asked for after its cells' row went by has the next pass cut it. The packed stream is
+// kept for those passes until kImageIdleFrames frames pass in which every icon asked of the sheet was made already,
+// then read again for an icon first drawn after that; the icons made meanwhile keep being drawn.
 // An image the cells cannot be cut from (smaller than the 8 x 32 cells, or not an uncompressed 32-bit DDS of one
-// level) is made one texture, entry 0, and not kept.
+// level) is unpacked whole and made one texture, entry 0.
 enum class SheetStage : uint8_t {
     kNone,       // not loaded
-    kPacked,     // checked; no image held (not asked for yet, or given back)
-    kUnpacking,  // being unpacked on the worker
-    kImage,      // the image held, cells made from it as their icons are drawn
+    kPacked,     // checked; no cell waiting to be made (the stream held while passes may follow, or given back)
+    kUnpacking,  // a pass running on the worker
+    kImage,      // cells cut, made textures as their icons are drawn
     kWhole,      // made one texture, entry 0
     kBroken,     // did not unpack: nothing more is made of it
 };
@@ -61,12 +68,16 @@ struct SheetSource {
     }
     SheetStage stage = SheetStage::kNone;
     std::vector<uint8_t> packed;
-    std::thread worker;  // the unpack, or the release of an image given back
+    std::thread worker;  // the pass
     std::atomic<bool> unpacked{false};
     UnpackStatus status = UnpackStatus::kOk;
+    bool whole = false;  // the pass found an image that is not cut: unpacked into `image`
     SheetImage image;
-    uint32_t width = 0;
-    uint32_t height = 0;
+    // Per cell: asked for and not made (set by the frames, taken by the pass that cuts the cell), and the cell's DDS
+    // once cut, until its texture is made.
+    std::array<std::atomic<uint8_t>, kIconRowsPerSheet> wanted{};
+    std::array<std::unique_ptr<uint8_t[]>, kIconRowsPerSheet> cut;
+    int32_t cutCount = 0;
     std::vector<uint8_t> tried;  // per cell once laid out: made or failed, not to be tried again
     int32_t untried = 0;
     uint32_t lastWantedFrame = 0;  // the 2D frame that last asked for an icon not made yet
@@ -76,7 +87,7 @@ std::array<TextureGroup, kMapIconSheets> g_sheets{};
 uint32_t g_cellFrame = 0;
 int32_t g_cellsThisFrame = 0;
 uint32_t g_idleCheckFrame = 0;
-std::vector<uint8_t> g_cellBytes;  // a cell's DDS, reused
+bool g_passesAtOnce = false;  // UnpackMapIconSheetsNow: every pass runs when asked for, not on the worker
 
 // A sheet entry is a packed stream (app/files/unpack_lz.h) of one DDS image: a 4096 x 4096 RGBA8 sheet is 64 MiB
 // unpacked, and the sheets are mostly empty cells. Read, and handed to `take` (CheckSheet at start-up, a copy kept at
@@ -102,93 +113,166 @@ uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
     return value;
 }
 
-// The image given back: unmapping 64 MiB takes milliseconds, so the worker does it.
-void GiveBackImage(SheetSource& source) {
-    source.Join();
-    source.worker = std::thread([image = std::move(source.image)]() mutable { image = SheetImage{}; });
-    source.image = SheetImage{};
-    source.stage = SheetStage::kPacked;
+// Whether an image of `size` bytes starting with `header` is one the cells are cut from: "DDS ", the header size 124
+// at 4, height at 12, width at 16, mip count at 28, pixel format flags at 80 (0x4: a four-character code) and bits per
+// pixel at 88, and texels enough for the 8 x 32 cells.
+bool IsCellSheet(std::span<const uint8_t> header, size_t size) {
+    const uint32_t height = ReadU32(header, 12);
+    const uint32_t width = ReadU32(header, 16);
+    return header.size() >= kDdsHeaderSize && std::memcmp(header.data(), "DDS ", 4) == 0 &&
+           ReadU32(header, 4) == 124 && ReadU32(header, 28) <= 1 && (ReadU32(header, 80) & 0x4) == 0 &&
+           ReadU32(header, 88) == 32 && width >= kCellColumns * kCellWidth && height >= kCellRows * kCellHeight &&
+           size == kDdsHeaderSize + static_cast<size_t>(width) * height * 4;
 }
 
-// The sheet's image in: its cells laid out (the first time; after the image was given back, the cells made before are
-// kept), or the whole image made entry 0.
-void TakeSheetImage(int32_t sheet) {
+// A pass's decode handed on: the cells asked for copied out of each texel row as it goes by. A row of cells takes
+// the cells asked for when the decode reaches its first byte; the rows before it are done with.
+class CellCutter final : public UnpackPieceSink {
+public:
+    CellCutter(SheetSource& source, uint32_t size) : source_(source), size_(size) {}
+    // False until the header was found to be a cell sheet's.
+    bool IsCells() const { return rowBytes_ != 0; }
+    bool Take(uint32_t offset, std::span<const uint8_t> piece) override {
+        if (offset == 0) {
+            if (!IsCellSheet(piece, size_)) return false;
+            std::memcpy(header_, piece.data(), kDdsHeaderSize);
+            // Each cell's header: the sheet's with the cell's height, width and pitch at 12.
+            constexpr uint32_t kCellSize[3] = {kCellHeight, kCellWidth, kCellWidth * 4};
+            std::memcpy(header_ + 12, kCellSize, sizeof kCellSize);
+            rowBytes_ = static_cast<size_t>(ReadU32(piece, 16)) * 4;
+        }
+        const size_t end = size_t{offset} + piece.size();
+        const size_t texelsEnd = kDdsHeaderSize + rowBytes_ * kCellRows * kCellHeight;  // past the cells' rows
+        for (size_t at = std::max<size_t>(offset, kDdsHeaderSize); at < std::min(end, texelsEnd);) {
+            const size_t row = (at - kDdsHeaderSize) / rowBytes_;
+            const size_t rowStart = kDdsHeaderSize + row * rowBytes_;
+            const auto band = static_cast<int32_t>(row / kCellHeight);
+            if (band != band_) TakeBand(band);
+            for (int32_t column = 0; column < kCellColumns; ++column) {
+                uint8_t* cell = source_.cut[static_cast<size_t>(band * kCellColumns + column)].get();
+                if (cell == nullptr || !taking_[static_cast<size_t>(column)]) continue;
+                // The cell's stretch of this texel row, as far as the piece holds it.
+                const size_t from = rowStart + kCellRowBytes * static_cast<size_t>(column);
+                const size_t first = std::max(from, at);
+                const size_t last = std::min(from + kCellRowBytes, end);
+                if (first >= last) continue;
+                std::memcpy(cell + kDdsHeaderSize + (row % kCellHeight) * kCellRowBytes + (first - from),
+                            piece.data() + (first - offset), last - first);
+            }
+            at = std::min(rowStart + rowBytes_, end);
+        }
+        return end < texelsEnd;  // the rows below the cells are not needed
+    }
+
+private:
+    // The cells of the row of cells asked for now: each taken (no longer wanted) and given room.
+    void TakeBand(int32_t band) {
+        band_ = band;
+        for (int32_t column = 0; column < kCellColumns; ++column) {
+            const auto n = static_cast<size_t>(band * kCellColumns + column);
+            taking_[static_cast<size_t>(column)] =
+                source_.cut[n] == nullptr && source_.wanted[n].exchange(0, std::memory_order_relaxed) != 0;
+            if (!taking_[static_cast<size_t>(column)]) continue;
+            source_.cut[n].reset(new uint8_t[kCellBytes]);
+            std::memcpy(source_.cut[n].get(), header_, kDdsHeaderSize);
+            ++source_.cutCount;
+        }
+    }
+
+    SheetSource& source_;
+    uint32_t size_;
+    uint8_t header_[kDdsHeaderSize] = {};
+    size_t rowBytes_ = 0;
+    int32_t band_ = -1;
+    std::array<bool, kCellColumns> taking_{};
+};
+
+// A pass over the held stream: the cells asked for cut, or, for an image they are not cut from, the whole image.
+void RunPass(SheetSource& source) {
+    PackedHeader header;
+    const uint32_t size = ReadPackedHeader(source.packed, header) == UnpackStatus::kOk ? header.unpackedSize : 0;
+    CellCutter cutter(source, size);
+    source.status = UnpackStreamInPieces(source.packed, kPieceBytes, cutter);
+    source.whole = source.status == UnpackStatus::kOk && !cutter.IsCells();
+    if (source.whole) source.status = UnpackSheet(source.packed, source.image);
+}
+
+// The cut cells given back without being made (their icons are asked for again, and cut again, if they come back).
+void DropCutCells(SheetSource& source) {
+    for (std::unique_ptr<uint8_t[]>& cell : source.cut) cell.reset();
+    source.cutCount = 0;
+}
+
+// A pass's result taken in: its cells laid out (the first time; the cells made before are kept), or the whole image
+// made entry 0.
+void TakePass(int32_t sheet) {
     SheetSource& source = g_sources[static_cast<size_t>(sheet)];
     TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
     source.Join();
-    std::vector<uint8_t>().swap(source.packed);
     source.lastWantedFrame = State2D().frame;
-    const std::span<const uint8_t> image = source.image.View();
     if (source.status != UnpackStatus::kOk) {
         plat::os::LogError("%s, entry %d: icon sheet does not unpack (status %d)\n", kMapPieceArchivePath, sheet + 1,
                            static_cast<int>(source.status));
+        DropCutCells(source);
         source.image = SheetImage{};
+        std::vector<uint8_t>().swap(source.packed);
         source.stage = SheetStage::kBroken;
         return;
     }
-    if (!source.tried.empty()) {
-        source.stage = SheetStage::kImage;
-        return;
-    }
-    // "DDS ", the header size 124 at 4, height at 12, width at 16, mip count at 28, pixel format flags at 80 (0x4:
-    // a four-character code) and bits per pixel at 88.
-    const uint32_t height = ReadU32(image, 12);
-    const uint32_t width = ReadU32(image, 16);
-    const bool cells = image.size() >= kDdsHeaderSize && std::memcmp(image.data(), "DDS ", 4) == 0 &&
-                        ReadU32(image, 4) == 124 && ReadU32(image, 28) <= 1 && (ReadU32(image, 80) & 0x4) == 0 &&
-                        ReadU32(image, 88) == 32 && width >= kCellColumns * kCellWidth &&
-                        height >= kCellRows * kCellHeight &&
-                        image.size() == kDdsHeaderSize + static_cast<size_t>(width) * height * 4;
     // Kept for the program's life: the resets' release of every registered group must not take them.
     SetTextureRegistrationOff();
-    source.stage = SheetStage::kBroken;
-    if (cells) {
-        source.width = width;
-        source.height = height;
-        if (PrepareTextureGroup(&group, kIconRowsPerSheet)) {
-            source.tried.assign(kIconRowsPerSheet, 0);
-            source.untried = kIconRowsPerSheet;
-            source.stage = SheetStage::kImage;
-        } else {
-            source.image = SheetImage{};
-        }
-    } else {
+    if (source.whole) {
+        const std::span<const uint8_t> image = source.image.View();
         if (LoadTextureGroupFromMemory(image.data(), image.size(), &group) != 0) {
             plat::os::LogError("%s: icon sheet %d is not an image the renderer takes\n", kMapPieceArchivePath,
                                sheet + 1);
         }
         source.image = SheetImage{};
+        std::vector<uint8_t>().swap(source.packed);
         source.stage = SheetStage::kWhole;
+    } else if (source.tried.empty() && !PrepareTextureGroup(&group, kIconRowsPerSheet)) {
+        DropCutCells(source);
+        std::vector<uint8_t>().swap(source.packed);
+        source.stage = SheetStage::kBroken;
+    } else {
+        if (source.tried.empty()) {
+            source.tried.assign(kIconRowsPerSheet, 0);
+            source.untried = kIconRowsPerSheet;
+        }
+        source.stage = source.cutCount > 0 ? SheetStage::kImage : SheetStage::kPacked;
     }
     SetTextureRegistrationOn();
 }
 
-// The sheet read again and unpacked, at once when it is small or `wait`, else on the worker.
-void StartUnpack(int32_t sheet, bool wait) {
+// A pass over the sheet (its stream read again when it was given back), at once when it is small or `wait`, else on
+// the worker.
+void StartPass(int32_t sheet, bool wait) {
     SheetSource& source = g_sources[static_cast<size_t>(sheet)];
-    source.Join();  // an image given back before may still be being released
-    ReadSheetOrEnd(sheet, [&source](std::span<const uint8_t> stream) {
-        source.packed.assign(stream.begin(), stream.end());
-        return UnpackStatus::kOk;
-    });
+    source.Join();
+    if (source.packed.empty()) {
+        ReadSheetOrEnd(sheet, [&source](std::span<const uint8_t> stream) {
+            source.packed.assign(stream.begin(), stream.end());
+            return UnpackStatus::kOk;
+        });
+    }
     PackedHeader header;
     const bool small =
         ReadPackedHeader(source.packed, header) != UnpackStatus::kOk || header.unpackedSize <= kUnpackAtOnceBytes;
-    if (small || wait) {
-        source.status = UnpackSheet(source.packed, source.image);
-        TakeSheetImage(sheet);
+    if (small || wait || g_passesAtOnce) {
+        RunPass(source);
+        TakePass(sheet);
         return;
     }
     source.stage = SheetStage::kUnpacking;
     source.unpacked = false;
     source.worker = std::thread([&source] {
-        source.status = UnpackSheet(source.packed, source.image);
+        RunPass(source);
         source.unpacked.store(true, std::memory_order_release);
     });
 }
 
-// True when the sheet's image is in (or the sheet is made whole): unpacked first when it is not held, waiting for
-// the unpack when `wait`.
+// True when cells of the sheet are cut (or the sheet is made whole): a pass started first when none is waiting to be
+// made, its end waited for when `wait`.
 bool SheetReady(int32_t sheet, bool wait) {
     SheetSource& source = g_sources[static_cast<size_t>(sheet)];
     switch (source.stage) {
@@ -199,23 +283,24 @@ bool SheetReady(int32_t sheet, bool wait) {
         case SheetStage::kWhole:
             return true;
         case SheetStage::kPacked:
-            StartUnpack(sheet, wait);
+            StartPass(sheet, wait);
             return source.stage == SheetStage::kImage || source.stage == SheetStage::kWhole;
         case SheetStage::kUnpacking:
-            if (!wait && !source.unpacked.load(std::memory_order_acquire)) return false;
-            TakeSheetImage(sheet);
+            if (!wait && !g_passesAtOnce && !source.unpacked.load(std::memory_order_acquire)) return false;
+            TakePass(sheet);
             return source.stage == SheetStage::kImage || source.stage == SheetStage::kWhole;
     }
     return false;
 }
 
-// Cell n of the sheet made a texture from the held image; false when it is not made (the frame's share used up unless
-// `anyFrame`, or it could not be made). The image is given back once no cell is left to make.
+// Cell n of the sheet made a texture from its cut bytes, which are then given back; false when it is not made (not
+// cut, the frame's share used up unless `anyFrame`, or it could not be made).
 bool MakeCell(int32_t sheet, int32_t n, bool anyFrame) {
     SheetSource& source = g_sources[static_cast<size_t>(sheet)];
     TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
+    const auto at = static_cast<size_t>(n);
     if (group.textures[n] != nullptr) return true;
-    if (source.stage != SheetStage::kImage || source.tried[static_cast<size_t>(n)] != 0) return false;
+    if (source.stage != SheetStage::kImage || source.tried[at] != 0 || source.cut[at] == nullptr) return false;
     const uint32_t frame = State2D().frame;
     if (frame != g_cellFrame) {
         g_cellFrame = frame;
@@ -223,24 +308,12 @@ bool MakeCell(int32_t sheet, int32_t n, bool anyFrame) {
     }
     if (!anyFrame && g_cellsThisFrame >= kCellsPerFrame) return false;
     ++g_cellsThisFrame;
-    source.tried[static_cast<size_t>(n)] = 1;
+    source.tried[at] = 1;
     --source.untried;
-    // The sheet's header with the cell's size, then the cell's rows.
-    constexpr uint32_t kCellSize[3] = {kCellHeight, kCellWidth, kCellWidth * 4};  // height, width, pitch at 12
-    constexpr size_t kCellRowBytes = kCellWidth * 4;
-    const size_t sheetRowBytes = static_cast<size_t>(source.width) * 4;
-    const uint8_t* first = source.image.bytes.get() + kDdsHeaderSize +
-                           sheetRowBytes * static_cast<size_t>(n / kCellColumns * kCellHeight) +
-                           kCellRowBytes * static_cast<size_t>(n % kCellColumns);
-    g_cellBytes.resize(kDdsHeaderSize + kCellRowBytes * kCellHeight);
-    std::memcpy(g_cellBytes.data(), source.image.bytes.get(), kDdsHeaderSize);
-    std::memcpy(g_cellBytes.data() + 12, kCellSize, sizeof kCellSize);
-    for (size_t row = 0; row < kCellHeight; ++row) {
-        std::memcpy(g_cellBytes.data() + kDdsHeaderSize + kCellRowBytes * row, first + sheetRowBytes * row,
-                    kCellRowBytes);
-    }
-    if (source.untried == 0) GiveBackImage(source);
-    if (LoadTextureIntoGroup(g_cellBytes.data(), g_cellBytes.size(), &group, n) != 0) {
+    source.wanted[at].store(0, std::memory_order_relaxed);  // asked for again while it waited
+    const std::unique_ptr<uint8_t[]> cell = std::move(source.cut[at]);
+    if (--source.cutCount == 0) source.stage = SheetStage::kPacked;
+    if (LoadTextureIntoGroup(cell.get(), kCellBytes, &group, n) != 0) {
         plat::os::LogError("%s: icon sheet %d, row %d: not an image the renderer takes\n", kMapPieceArchivePath,
                            sheet + 1, n);
         return false;
@@ -248,14 +321,31 @@ bool MakeCell(int32_t sheet, int32_t n, bool anyFrame) {
     return true;
 }
 
-// Once a 2D frame: the images no icon has wanted for kImageIdleFrames frames are given back.
+// The cells cut and not made yet made, as many as the frame's share allows.
+void MakeCutCells(int32_t sheet) {
+    SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    for (int32_t n = 0; n < kIconRowsPerSheet && source.stage == SheetStage::kImage; ++n) {
+        // A cell still cut after MakeCell: the frame's share is used up.
+        if (source.cut[static_cast<size_t>(n)] != nullptr && !MakeCell(sheet, n, false) &&
+            source.cut[static_cast<size_t>(n)] != nullptr) {
+            return;
+        }
+    }
+}
+
+// Once a 2D frame: what is held of the sheets no icon has wanted for kImageIdleFrames frames (the stream, cells cut
+// and not asked for since) is given back.
 void GiveBackIdleImages() {
     const uint32_t frame = State2D().frame;
     if (frame == g_idleCheckFrame) return;
     g_idleCheckFrame = frame;
     for (SheetSource& source : g_sources) {
-        if (source.stage == SheetStage::kImage && frame - source.lastWantedFrame > kImageIdleFrames) {
-            GiveBackImage(source);
+        const bool held =
+            source.stage == SheetStage::kImage || (source.stage == SheetStage::kPacked && !source.packed.empty());
+        if (held && frame - source.lastWantedFrame > kImageIdleFrames) {
+            DropCutCells(source);
+            std::vector<uint8_t>().swap(source.packed);
+            source.stage = SheetStage::kPacked;
         }
     }
 }
@@ -269,8 +359,24 @@ void ForgetSheet(int32_t sheet) {
     std::vector<uint8_t>().swap(source.tried);
     source.untried = 0;
     source.image = SheetImage{};
+    for (std::atomic<uint8_t>& flag : source.wanted) flag.store(0, std::memory_order_relaxed);
+    DropCutCells(source);
     ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
     g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
+}
+
+// Every cell of the sheet not made yet made now, the passes that cut them run at once.
+void MakeEveryCell(int32_t sheet) {
+    SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
+    // A pass under way may have gone by some of them: the pass after it cuts every cell asked for.
+    for (int pass = 0; pass < 2 && (source.tried.empty() || source.untried > 0); ++pass) {
+        for (size_t n = 0; n < source.wanted.size(); ++n) {
+            if (source.tried.empty() || source.tried[n] == 0) source.wanted[n].store(1, std::memory_order_relaxed);
+        }
+        if (!SheetReady(sheet, true) || source.tried.empty()) return;
+        for (int32_t n = 0; n < group.count; ++n) MakeCell(sheet, n, true);
+    }
 }
 
 }  // namespace
@@ -320,6 +426,7 @@ void LoadMapPieces() {
     }
     // Checked now, so that a broken archive ends the program at start-up: the packed streams walked, not unpacked
     // (that waits for the first use, once).
+    g_passesAtOnce = false;
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
         ForgetSheet(sheet);
         ReadSheetOrEnd(sheet, CheckSheet);
@@ -328,6 +435,7 @@ void LoadMapPieces() {
 }
 
 void ReleaseMapPieces() {
+    g_passesAtOnce = false;
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) ForgetSheet(sheet);
     g_pieceData = MapPieceData{};
 }
@@ -337,19 +445,14 @@ const MapPieceData& GetMapPieceData() { return g_pieceData; }
 
 TextureGroup* GetMapIconSheet(int32_t sheet) {
     if (sheet < 0 || sheet >= kMapIconSheets) return nullptr;
-    const SheetSource& source = g_sources[static_cast<size_t>(sheet)];
-    TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
-    // A sheet whose cells were all made is not unpacked again.
-    if ((source.tried.empty() || source.untried > 0) && SheetReady(sheet, true) && !source.tried.empty()) {
-        for (int32_t n = 0; n < group.count; ++n) MakeCell(sheet, n, true);
-    }
-    return &group;
+    MakeEveryCell(sheet);
+    return &g_sheets[static_cast<size_t>(sheet)];
 }
 
 void UnpackMapIconSheetsNow() {
+    g_passesAtOnce = true;
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
-        const SheetSource& source = g_sources[static_cast<size_t>(sheet)];
-        if (source.tried.empty() || source.untried > 0) SheetReady(sheet, true);
+        if (g_sources[static_cast<size_t>(sheet)].stage == SheetStage::kUnpacking) SheetReady(sheet, true);
     }
 }
 
@@ -358,8 +461,10 @@ bool IsMapIconSheetMade(int32_t sheet) {
 }
 
 bool IsMapIconSheetImageHeld(int32_t sheet) {
-    return sheet >= 0 && sheet < kMapIconSheets &&
-           g_sources[static_cast<size_t>(sheet)].stage == SheetStage::kImage;
+    if (sheet < 0 || sheet >= kMapIconSheets) return false;
+    const SheetSource& source = g_sources[static_cast<size_t>(sheet)];
+    return source.stage == SheetStage::kUnpacking || source.stage == SheetStage::kImage ||
+           (source.stage == SheetStage::kPacked && !source.packed.empty());
 }
 
 IconSheetTexture GetLoadedIconTexture(int32_t row, bool marked) {
@@ -371,15 +476,23 @@ IconSheetTexture GetLoadedIconTexture(int32_t row, bool marked) {
     TextureGroup& group = g_sheets[static_cast<size_t>(sheet)];
     const int32_t n = split.rowInSheet;
     const IconSheetTexture cell{&group, n, n % kCellColumns * kCellWidth, n / kCellColumns * kCellHeight};
-    // An icon made before is drawn whether the image is held or not.
+    // An icon made before is drawn whether anything of the sheet is held or not.
     if (!source.tried.empty()) {
         if (group.textures[n] != nullptr) return cell;
         if (source.tried[static_cast<size_t>(n)] != 0) return {};
+    }
+    if (source.stage != SheetStage::kWhole) {
         source.lastWantedFrame = State2D().frame;
+        source.wanted[static_cast<size_t>(n)].store(1, std::memory_order_relaxed);
     }
     if (!SheetReady(sheet, false)) return {};
     if (group.count <= 0) return {};
-    if (source.tried.empty()) return {&group, 0, 0, 0};
+    if (source.stage == SheetStage::kWhole) return {&group, 0, 0, 0};
+    if (source.cut[static_cast<size_t>(n)] == nullptr) {
+        // Asked for after the pass went by its row of cells: the cells cut are made first, so the next pass comes.
+        MakeCutCells(sheet);
+        return {};
+    }
     if (!MakeCell(sheet, n, false)) return {};
     return cell;
 }

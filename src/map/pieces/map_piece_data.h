@@ -76,11 +76,11 @@ UnpackStatus CheckSheet(std::span<const uint8_t> stream);
 
 // Start-up, once: the piece data and the four sheets of the piece archive, kept for the program's life. A missing
 // archive or entry, piece data too short or a sheet that does not unpack ends the program with the load-failure
-// message. Each sheet is read and its packed stream checked here (CheckSheet: not unpacked); it is read again and
-// unpacked when it is first asked for, a large one on a thread of its own, and its cells are made textures one by one
-// as their icons are first drawn (GetLoadedIconTexture); until then nothing of it is held. Its image is given back
-// once its icons in use are made (about two seconds of frames without a new one), and read and unpacked again for
-// an icon drawn first after that.
+// message. Each sheet is read and its packed stream checked here (CheckSheet: not unpacked); it is read again when an
+// icon of it is first asked for, and decoded in pieces (a large one on a thread of its own) to cut out the cells of
+// the icons asked for, never held whole; each cell is made a texture as its icon is drawn (GetLoadedIconTexture), a
+// few a frame, and its bytes given back. The stream is kept for the passes that cut the icons asked for later, and
+// given back once two seconds of frames bring no new one; an icon drawn first after that has it read again.
 void LoadMapPieces();
 // The state before LoadMapPieces: the sheets' textures given back, no sheet pending, no piece data (a test that
 // loads the pieces into a world it then takes down).
@@ -88,20 +88,22 @@ void ReleaseMapPieces();
 // Installs piece data without the archive (tests and tools); the sheets are left as they are.
 void SetMapPieceData(const MapPieceData& data);
 const MapPieceData& GetMapPieceData();
-// Sheet 0..3 (1..4 of the archive), every texture of it made first, waiting for its unpack when it runs (tests and
+// Sheet 0..3 (1..4 of the archive), every texture of it made first, waiting for the passes that cut them (tests and
 // tools); null for any other.
 TextureGroup* GetMapIconSheet(int32_t sheet);
-// Every sheet unpacked now, those being unpacked waited for (tests and tools that draw a single frame: the frames
-// after it draw every icon, each frame making its share of new ones).
+// From now until the next LoadMapPieces or ReleaseMapPieces, each pass over a sheet runs when an icon asks for it, not
+// aside, and those under way are waited for (tests and tools that draw a single frame: the frames after it draw every
+// icon, each frame making its share of new ones).
 void UnpackMapIconSheetsNow();
-// Whether sheet 0..3 is unpacked and its textures laid out (each made when first drawn).
+// Whether sheet 0..3 is laid out in cells, its textures made each when first drawn (or made one texture).
 bool IsMapIconSheetMade(int32_t sheet);
-// Whether sheet 0..3's unpacked image is held now (its icons being made).
+// Whether anything of sheet 0..3 is held beside its textures: its packed stream, a pass under way or cells cut and
+// not made yet (its icons being made).
 bool IsMapIconSheetImageHeld(int32_t sheet);
 // The texture an icon row is cut from: entry `index` of its sheet's group (plain, or marked), whose first texel is
 // texel (left, top) of the sheet. No group (nothing is drawn of the row) before LoadMapPieces, for rows outside
-// 0..511, while a large sheet is being unpacked, and for an icon not yet made once the frame has made its share of
-// them (four: the next frame makes the next ones).
+// 0..511, while a pass over a large sheet cuts its cell, and for an icon not yet made once the frame has made its
+// share of them (four: the next frame makes the next ones).
 struct IconSheetTexture {
     TextureGroup* group = nullptr;
     int32_t index = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <span>
 #include <string>
@@ -41,6 +42,24 @@ Bytes Literals(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(i * 7 + 1);
     return out;
 }
+
+// A decode in pieces gathered: every piece must follow the one before.
+class GatheredPieces final : public UnpackPieceSink {
+public:
+    explicit GatheredPieces(std::size_t stopAfter = SIZE_MAX) : stopAfter_(stopAfter) {}
+    bool Take(uint32_t offset, std::span<const uint8_t> piece) override {
+        EXPECT_EQ(offset, bytes.size());
+        EXPECT_FALSE(piece.empty());
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+        ++pieces;
+        return pieces < stopAfter_;
+    }
+    Bytes bytes;
+    std::size_t pieces = 0;
+
+private:
+    std::size_t stopAfter_;
+};
 
 TEST(UnpackLz, DecodesHandMadeStreams) {
     const Bytes two_hundred = Literals(200);
@@ -211,6 +230,33 @@ TEST(UnpackLz, ReadsBackWhatTheEncoderWrites) {
     EXPECT_EQ(Unpack(contentkit::PackLz({}), 0, out), UnpackStatus::kOk);
 }
 
+// A decode in pieces keeps only what the farthest match reaches back to: "abcabcabc", 5000 bytes without "ab" in
+// them, then the first 50 bytes again, which the encoder finds 5009 back. Its pieces are the buffer's size (the distance and the piece), then the piece size; a
+// sink that stops is given nothing more.
+TEST(UnpackLz, InPiecesTheBufferKeepsTheFarthestMatchDistance) {
+    const Bytes text = Literals(5000);
+    Bytes data = Str("abcabcabc");
+    data.insert(data.end(), text.begin(), text.end());
+    data.insert(data.end(), data.begin(), data.begin() + 50);
+    const Bytes packed = contentkit::PackLz(data);
+    PackedHeader header;
+    ASSERT_EQ(ReadPackedHeader(packed, header), UnpackStatus::kOk);
+    uint32_t farthest = 0;
+    ASSERT_EQ(CheckLz(std::span(packed).subspan(header.bodyOffset), header.unpackedSize, &farthest), UnpackStatus::kOk);
+    EXPECT_EQ(farthest, 5009u);
+    GatheredPieces pieces;
+    ASSERT_EQ(UnpackStreamInPieces(packed, 1000, pieces), UnpackStatus::kOk);
+    EXPECT_EQ(pieces.bytes, data);
+    EXPECT_EQ(pieces.pieces, 1u) << "5059 bytes fit the buffer of 5009 + 1000";
+    GatheredPieces small;
+    ASSERT_EQ(UnpackStreamInPieces(packed, 16, small), UnpackStatus::kOk);
+    EXPECT_EQ(small.bytes, data);
+    EXPECT_EQ(small.pieces, 4u) << "5025 bytes, then 16, 16 and the last 2";
+    GatheredPieces stopped(2);
+    ASSERT_EQ(UnpackStreamInPieces(packed, 16, stopped), UnpackStatus::kOk);
+    EXPECT_EQ(stopped.bytes, Bytes(data.begin(), data.begin() + 5041));
+}
+
 
 // The format read the plainest way, from its description alone: one byte at a time, every check before the write it
 // guards. The decoder's fast numbers and copies must give the same status and leave the same bytes behind.
@@ -351,6 +397,13 @@ UnpackStatus ExpectSameAsReference(std::span<const uint8_t> body, uint32_t unpac
     // The check that writes nothing: the same status whenever the destination could hold U bytes.
     if (capacity >= unpacked) {
         EXPECT_EQ(CheckLz(body, unpacked), plainStatus) << what << " (check)";
+        // In pieces (of 1 to 64 bytes, by the size), through a buffer smaller than the output: the same bytes, or
+        // nothing and the same status.
+        const uint32_t pieceBytes = 1 + static_cast<uint32_t>(body.size() % 64);
+        GatheredPieces pieces;
+        EXPECT_EQ(UnpackLzInPieces(body, unpacked, pieceBytes, pieces), plainStatus) << what << " in pieces";
+        const Bytes expected = plainStatus == UnpackStatus::kOk ? Bytes(plain.begin(), plain.begin() + unpacked) : Bytes{};
+        EXPECT_EQ(pieces.bytes, expected) << what << " in pieces of " << pieceBytes;
     }
     return fastStatus;
 }

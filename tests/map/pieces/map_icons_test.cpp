@@ -186,11 +186,12 @@ TEST_F(MapIconTest, ASheetBecomesItsTextureWhenFirstDrawnFrom) {
     EXPECT_FALSE(IsMapIconSheetMade(1));
 }
 
-// A sheet of the game's size (4096 x 4096, 64 MiB unpacked) is unpacked on a thread of its own: the frames until it
-// is done draw none of its icons. Then each icon drawn is made a texture of its own cell (512 x 128 texels, the
-// frame's texels counted from the cell's corner), at most four new ones a frame, and the image is given back once the
-// icons in use are made. Each cell of this sheet holds its own colour (red = cell column x 16, green = cell row x 4),
-// so the texture shows which cell it was cut from.
+// A sheet of the game's size (4096 x 4096, 64 MiB unpacked) is decoded on a thread of its own, never held whole: the
+// frames until the cells asked for are cut draw none of its icons. Then each icon drawn is made a texture of its own
+// cell (512 x 128 texels, the frame's texels counted from the cell's corner), at most four new ones a frame, and the
+// sheet's stream is given back once the icons in use are made. Each cell of this sheet holds its own colour (red =
+// cell column x 16, green = cell row x 4), so the texture shows which cell it was cut from, and blue runs along each
+// texel row and down each column, so that each texel shows where in the cell it came from.
 TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewAFrame) {
     constexpr uint32_t kSide = 4096;
     std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
@@ -199,10 +200,23 @@ TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewA
             uint8_t* texel = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
             texel[0] = static_cast<uint8_t>(x / 512 * 16);
             texel[1] = static_cast<uint8_t>(y / 128 * 4);
-            texel[2] = 0;
+            texel[2] = static_cast<uint8_t>(x * 3 + y * 5);
             texel[3] = 255;
         }
     }
+    // The texels of cell n as the sheet holds them, row by row.
+    const auto cellOf = [&rgba](int32_t n) {
+        std::vector<draw2dtest::Pixel> texels;
+        for (size_t y = 0; y < 128; ++y) {
+            for (size_t x = 0; x < 512; ++x) {
+                const size_t at = ((static_cast<size_t>(n / 8) * 128 + y) * kSide + static_cast<size_t>(n % 8) * 512 + x) * 4;
+                texels.push_back({rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]});
+            }
+        }
+        return texels;
+    };
+    const std::vector<draw2dtest::Pixel> cell14 = cellOf(14);
+    const std::vector<draw2dtest::Pixel> cell15 = cellOf(15);
     contentkit::ArchiveWriter archive;
     archive.AddWithIndex(0, kMapPieceDataEntry, contentkit::WriteMapPieceData(IconFixture()));
     archive.AddWithIndex(1, "ID1.DDS", contentkit::PackLz(contentkit::WriteDdsRgba8(kSide, kSide, rgba)));
@@ -246,10 +260,10 @@ TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewA
     EXPECT_EQ(sheet->textures[15], nullptr) << "an icon never drawn is never made";
     const std::vector<draw2dtest::Pixel> texels = draw2dtest::ReadTexture(sheet->textures[14]);
     ASSERT_EQ(texels.size(), 512u * 128u);
-    EXPECT_EQ(texels.front(), (draw2dtest::Pixel{96, 4, 0, 255}));
-    EXPECT_EQ(texels.back(), (draw2dtest::Pixel{96, 4, 0, 255}));
+    EXPECT_EQ(texels.front(), (draw2dtest::Pixel{96, 4, 128, 255})) << "texel (3072, 128): blue (9216 + 640) mod 256";
+    EXPECT_TRUE(texels == cell14) << "every texel of the cell";
 
-    // The 64 MiB image is kept while new icons may still come, and given back once two seconds of frames (120) have
+    // The sheet's stream is kept while new icons may still come, and given back once two seconds of frames (120) have
     // asked for none; the icons made are drawn on without it.
     for (int frame = 0; frame < 60; ++frame) drawFrame();
     EXPECT_TRUE(IsMapIconSheetImageHeld(0));
@@ -267,9 +281,7 @@ TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewA
     EXPECT_EQ(GetGLib()->boundTextureIndex, 15);
     EXPECT_EQ(GetGLib()->boundGroup, sheet) << "the same group, the made icons kept";
     const std::vector<draw2dtest::Pixel> again = draw2dtest::ReadTexture(sheet->textures[15]);
-    ASSERT_EQ(again.size(), 512u * 128u);
-    EXPECT_EQ(again.front(), (draw2dtest::Pixel{112, 4, 0, 255}));
-    EXPECT_EQ(again.back(), (draw2dtest::Pixel{112, 4, 0, 255}));
+    EXPECT_TRUE(again == cell15);
     EXPECT_EQ(draw2dtest::ReadTexture(sheet->textures[14]), texels);
     ReleaseMapPieces();
 }
