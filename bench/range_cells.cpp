@@ -1,15 +1,13 @@
 // CPU cost of the range marking at 10, 40, 100 and 243 squads (243: a full map) on a 64 x 64 map: every unit in
 // play, with 21 weapons (rings of several reaches, an unlimited one, the three kinds of map weapon), gets the range
-// cells and the target list of every weapon built, in one pass of listings (TargetListPass). Counters
-// (bench/support/squad_world.h): x_frame_budget of one such pass; us_per_work and x_per_work_vs_10 (the cost against
-// the same pass at 10 squads in the same rounds) per target found in BM_RangeCellsAndTargets, per squad in
-// BM_RangeCellsPerSquad.
+// cells and the target list of every weapon built. Counters (bench/support/squad_world.h): x_frame_budget of one
+// such pass; us_per_work and x_per_work_vs_10 (the cost against the same pass at 10 squads in the same rounds) per
+// target found in BM_RangeCellsAndTargets, per squad in BM_RangeCellsPerSquad.
 // BM_RangeCellsAgainstFloodFill pairs the same pass with a plain peer in the same rounds: each weapon's cells found by
 // a breadth-first flood fill from the squad's cell over a plain byte map (a map weapon's area by the area listing),
 // and its targets the related searchable squads in play standing on them. Before the rounds, every weapon of every
-// squad, listed in one pass, must give the peer's cells and targets. Counters: x_frame_budget (the median pass's
-// main-thread CPU over the 16.67 ms frame), x_frame_budget_flood_fill (the peer's) and x_flood_fill (the median of
-// the rounds' ratios).
+// squad must give the peer's cells and targets. Counters: x_frame_budget (the median pass's main-thread CPU over the
+// 16.67 ms frame), x_frame_budget_flood_fill (the peer's) and x_flood_fill (the median of the rounds' ratios).
 #include "data/onmap/map_grid.h"
 #include "data/squads/tag_registry.h"
 #include "rules/effects/effect_params.h"
@@ -65,9 +63,8 @@ bench::SquadWorld MakeWorld() {
     });
 }
 
-// Every weapon of every squad in play, in one pass of listings; the targets found.
+// Every weapon of every squad in play; the targets found.
 int32_t ListEveryWeaponsTargets(bench::SquadWorld& world, int squads) {
-    const TargetListPass pass;
     std::array<rask::mt::TagDun*, rask::mt::kTagCount> targets{};
     int32_t found = 0;
     for (int i = 0; i < squads; ++i) {
@@ -194,7 +191,6 @@ int32_t PeerListsEveryWeaponsTargets(bench::SquadWorld& world, FloodFillPeer& pe
 // difference, or empty.
 std::string CompareWithPeer(bench::SquadWorld& world, FloodFillPeer& peer, int squads) {
     world.Seat(squads);
-    const TargetListPass pass;
     std::array<rask::mt::TagDun*, rask::mt::kTagCount> own{};
     std::array<rask::mt::TagDun*, rask::mt::kTagCount> plain{};
     for (int i = 0; i < squads; ++i) {

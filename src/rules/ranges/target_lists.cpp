@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <vector>
 
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
@@ -30,83 +28,9 @@ bool OnMarkedCell(const TagDun* tag) {
 
 void Unmark(TagDun* tag) { tag->State().stateFlags &= ~kTargetCandidateMark; }
 
-// The open pass's table: each squad in play's cell and side in list order, the cells they stand on in rows of bits,
-// and for each cell the first squad on it (its index in the list; -1 none) with each squad's next on the same cell.
-struct PassTable {
-    struct Squad {
-        TagDun* tag;
-        uint32_t side;  // clamped to kSideCount, as the walk reads it
-    };
-    bool open = false;
-    uint64_t listStamp = 0;
-    uint64_t slotsStamp = 0;
-    std::vector<Squad> squads;
-    std::array<uint64_t, kMapMaxHeight> occupied{};
-    std::array<int16_t, kMapMaxCells> firstOnCell{};
-    std::vector<int16_t> nextOnCell;
-    std::vector<TagDun*> marked;  // candidate marks the pass's listings set since the last clear
-
-    // Whether the table still stands for the squads in play.
-    bool InUse() const {
-        return open && listStamp == rask::mt::InPlayTagList().GetChangeStamp() &&
-               slotsStamp == rask::mt::GetSquadSlotsStamp();
-    }
-    void Build() {
-        const std::span<TagDun* const> inPlay = rask::mt::InPlaySquadTags();
-        squads.clear();
-        nextOnCell.assign(inPlay.size(), -1);
-        occupied.fill(0);
-        firstOnCell.fill(-1);
-        marked.clear();
-        marked.reserve(inPlay.size());
-        // Built from the end, so that each cell's chain runs in list order. The marks are cleared as a listing's walk
-        // clears them; with more squads in play than a collector takes, the listings clear their own and read no table.
-        const bool unmark = inPlay.size() <= static_cast<size_t>(kMaxCollectedSquads);
-        squads.resize(inPlay.size());
-        for (size_t i = inPlay.size(); i-- > 0;) {
-            TagDun* tag = inPlay[i];
-            if (unmark) Unmark(tag);
-            const TagMapState& state = tag->State();
-            squads[i] = Squad{tag, std::min<uint32_t>(state.side, kSideCount)};
-            // A cell off the largest map is never marked, and a squad on it never picked.
-            const uint32_t x = static_cast<uint16_t>(state.x);
-            const uint32_t y = static_cast<uint16_t>(state.y);
-            if (x >= static_cast<uint32_t>(kMapMaxWidth) || y >= static_cast<uint32_t>(kMapMaxHeight)) continue;
-            const size_t cell = x + y * kMapMaxWidth;
-            occupied[y] |= uint64_t{1} << x;
-            nextOnCell[i] = firstOnCell[cell];
-            firstOnCell[cell] = static_cast<int16_t>(i);
-        }
-        listStamp = rask::mt::InPlayTagList().GetChangeStamp();
-        slotsStamp = rask::mt::GetSquadSlotsStamp();
-    }
-    // The squads of the sides wanted on marked cells, in list order, into `picked`; how many.
-    size_t Pick(uint32_t sides, std::span<const uint64_t, kMapMaxHeight> marks, std::span<TagDun*> picked) {
-        std::array<int16_t, kMaxCollectedSquads> found;
-        size_t n = 0;
-        for (size_t y = 0; y < kMapMaxHeight; ++y) {
-            for (uint64_t cells = marks[y] & occupied[y]; cells != 0; cells &= cells - 1) {
-                const size_t cell = static_cast<size_t>(std::countr_zero(cells)) + y * kMapMaxWidth;
-                for (int16_t i = firstOnCell[cell]; i >= 0; i = nextOnCell[static_cast<size_t>(i)]) {
-                    if ((sides >> squads[static_cast<size_t>(i)].side & 1u) != 0 && n < found.size()) found[n++] = i;
-                }
-            }
-        }
-        std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(n));
-        for (size_t k = 0; k < n; ++k) picked[k] = squads[static_cast<size_t>(found[k])].tag;
-        return n;
-    }
-    void ClearMarks() {
-        for (TagDun* tag : marked) Unmark(tag);
-        marked.clear();
-    }
-};
-PassTable g_pass;
-
 // Marks and appends while there is room; the new count.
 int32_t Take(TagDun* tag, std::span<TagDun*> out, int32_t count) {
     if (static_cast<size_t>(count) >= out.size()) return count;
-    if (g_pass.open && (tag->State().stateFlags & kTargetCandidateMark) == 0) g_pass.marked.push_back(tag);
     tag->State().stateFlags |= kTargetCandidateMark;
     out[static_cast<size_t>(count)] = tag;
     return count + 1;
@@ -139,11 +63,7 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const Weapon
     if (collectorBounded) {
         ClearTargetMarks();
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
-    } else if (g_pass.InUse()) {
-        g_pass.ClearMarks();
-        n = g_pass.Pick(sides, AttackMarkRows(), squads);
     } else {
-        g_pass.marked.clear();  // the walk clears every mark
         // A squad is picked by a branch: a weapon's area is mostly a small part of the map, so most squads stand
         // off it and the branch is mostly right, and a squad not picked costs no store (a long reach picks most, which
         // is as well predicted). The marks are read from their rows of bits (the grid's bytes of the cells just
@@ -245,18 +165,7 @@ int32_t AppendFound(TagListMng& list, List&& fill) {
 
 }  // namespace
 
-TargetListPass::TargetListPass() {
-    g_pass.Build();
-    g_pass.open = true;
-}
-
-TargetListPass::~TargetListPass() {
-    g_pass.open = false;
-    g_pass.marked.clear();
-}
-
 void ClearTargetMarks() {
-    g_pass.marked.clear();  // every mark a pass's listing set is among those cleared below, or the table is not in use
     // In place, over as many squads in play as a collector takes.
     int32_t left = kMaxCollectedSquads;
     ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {

@@ -17,21 +17,6 @@ inline constexpr uint32_t kTargetCandidateMark = 0x20;
 inline constexpr int32_t kAdjacentTargetCapacity = 4;
 
 void ClearTargetMarks();
-
-// A pass of many listings over squads that stand still (the targets of every weapon or aim of a unit or of every
-// unit): while it is open, nothing but the listings moves a squad, changes its side or flags, or takes one into or
-// out of play. The listings then find the squads on marked cells through a table of the cells the squads in play
-// stand on, made when the pass opens, instead of reading every squad's state at each listing; the candidate marks are
-// cleared from every squad in play when it opens, and at each listing from those the listings before it marked. The
-// lists and marks are those the listings give without it. A change to the squads in play ends the table's use (the
-// listings walk the squads again). One pass at a time, on the thread that lists.
-class TargetListPass {
-public:
-    TargetListPass();
-    ~TargetListPass();
-    TargetListPass(const TargetListPass&) = delete;
-    TargetListPass& operator=(const TargetListPass&) = delete;
-};
 // Hostile searchable squads in marked reach of an ordinary weapon; the count.
 int32_t ListWeaponTargets(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
                           std::span<rask::mt::TagDun*> out, bool highlight);

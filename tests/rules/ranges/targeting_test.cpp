@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <random>
 #include <vector>
 
@@ -95,18 +94,14 @@ protected:
 // Random maps of 40 squads (sides 0, 4 and 12, one in eight off the map, some left with a candidate mark): every
 // squad lists the targets of a ring weapon, of a longer one, and of a point-area map weapon that takes every side,
 // and the lists and the candidate marks they leave are folded into a digest per seed, recorded from the listings as
-// they were before the squads' walk read an array. Listed in one pass (TargetListPass), they give the same digests.
+// they were before the squads' walk read an array.
 TEST_F(TargetingTest, RandomMapsListTheTargetsTheyListedBefore) {
     struct Case {
         uint32_t seed;
         uint64_t digest;
-        bool inOnePass;
     };
-    const Case cases[] = {{1, 12489835209849794839ull, false}, {2, 3775648195070814318ull, false},
-                          {3, 10889554514205315261ull, false}, {1, 12489835209849794839ull, true},
-                          {2, 3775648195070814318ull, true},   {3, 10889554514205315261ull, true}};
+    const Case cases[] = {{1, 12489835209849794839ull}, {2, 3775648195070814318ull}, {3, 10889554514205315261ull}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "seed " << c.seed << (c.inOnePass ? " in one pass" : ""));
         std::mt19937 rng(c.seed);
         auto pick = [&rng](uint32_t n) { return static_cast<int>(rng() % n); };
         constexpr int kSides[] = {0, 4, 12};
@@ -125,12 +120,8 @@ TEST_F(TargetingTest, RandomMapsListTheTargetsTheyListedBefore) {
         }
         MarkUnitGridOutOfDate();
         int32_t found = 0;
-        {
-            std::optional<TargetListPass> pass;
-            if (c.inOnePass) pass.emplace();
-            EXPECT_EQ(DigestOfEveryListing(tags, units, rng, 1, true, found), c.digest);
-        }
-        EXPECT_GT(found, 600);  // 718, 624 and 672 targets in all: the maps list plenty
+        EXPECT_EQ(DigestOfEveryListing(tags, units, rng, 1, true, found), c.digest) << "seed " << c.seed;
+        EXPECT_GT(found, 600) << "seed " << c.seed;  // 718, 624 and 672 targets in all: the maps list plenty
         for (TagDun* tag : tags) rask::mt::DropTagFromLists(tag);
     }
 }
