@@ -16,6 +16,7 @@
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/name_replace.h"
+#include "data/providers/character_name_runtime_info.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ protected:
         ClearInput();
         CBackLog::DestroyInstance();
         CNameReplace::DestroyInstance();
+        // A name line registers its speaker with the line's record, which this fixture's stream owns.
+        CharacterNameRuntimeInfo::DestroyInstance();
         rask::mt::BroadCaster::Release();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
     }

@@ -253,9 +253,12 @@ protected:
     static void Input(uint64_t triggered, uint64_t repeated = 0) {
         InputManager& input = GetInputManager();
         input.enabled = 1;
+        input.mouseEnabled = 1;
         input.triggered = triggered;
         input.repeated = repeated;
         input.held = 0;
+        // The wheel and the clicks count only with the mouse on.
+        GetMouseState().enabled = 1;
         GetMouseState().wheel = 0;
         GetMouseState().buttonsClicked = 0;
     }

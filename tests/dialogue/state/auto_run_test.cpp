@@ -21,6 +21,8 @@ protected:
     static void Reset() {
         AutoRun::DestroyInstance();
         MtA::GlobalStuff::DestroyInstance();
+        // A case that switches input off switches the mouse record off with it: both are given back on.
+        GetInputManager().SetEnabled(true);
         SetTriggered(0);
     }
     static void SetTriggered(uint64_t bits) {

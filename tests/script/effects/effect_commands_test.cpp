@@ -28,6 +28,7 @@
 #include "script/tagops/script_effects.h"
 #include "support/effect_data.h"
 #include "support/running_event.h"
+#include "support/kept_input.h"
 
 namespace {
 
@@ -291,6 +292,7 @@ protected:
     int Run(const std::string& body) { return script_.Run(body); }
     double Global(const char* name) { return script_.Global(name); }
 
+    testsupport::KeptInput input_;
     mapviewtest::ScriptRunner script_{Frame};
     bool demoSet_ = false;  // the demo set's effect sources in place of kScriptEffects
 };

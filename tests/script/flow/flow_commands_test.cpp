@@ -53,6 +53,7 @@ protected:
         GetEventViewRecord() = saved_;
         GetGameProgress() = progress_;
         ClearEventSkip();
+        HideMapView();  // the end of game control shows it
     }
     // Runs the body and answers the global `r` as text: a number, "nil" or "other".
     std::string Result(const std::string& body) {

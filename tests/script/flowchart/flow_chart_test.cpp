@@ -14,6 +14,7 @@
 #include "support/data_folder.h"
 #include "support/fresh_progress.h"
 #include "support/stage_data_fixture.h"
+#include "support/kept_input.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
 #include "script/addons/first_benefits.h"
@@ -80,6 +81,7 @@ std::vector<int> g_cues;
 
 class FlowChartTest : public testing::Test {
 protected:
+    testsupport::KeptInput input_;
     void SetUp() override {
         GameFlagSet(kFlowRouteFlag);
         SetBenefitFlag(0);

@@ -15,6 +15,7 @@
 #include "script/mapview/script_runner.h"
 #include "support/stage_data_fixture.h"
 #include "support/world_fixture.h"
+#include "support/kept_input.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/general_dialog.h"
@@ -55,6 +56,7 @@ void ConfirmEachFrame() {
 
 class GiftCommandsTest : public testing::Test {
 protected:
+    testsupport::KeptInput input_;
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(testsupport::LoadDemoMessageTexts(error)) << error;

@@ -27,6 +27,7 @@
 #include "script/script_map_view.h"
 #include "script/work/local_work.h"
 #include "support/running_event.h"
+#include "support/kept_input.h"
 
 namespace {
 
@@ -46,14 +47,12 @@ protected:
         ResetScriptMapViewState();
         ResetEventSkipState();
         StopScreenFade();
-        input_ = GetInputManager();
         // The player's cursor-move setting: the camera scrolls to a cell rather than jumping there.
         cursorMove_ = GetOptionByte(OptionByte::CursorMove);
         SetOptionByte(OptionByte::CursorMove, 0);
         ASSERT_TRUE(script_.Open());
     }
     void TearDown() override {
-        GetInputManager() = input_;
         SetOptionByte(OptionByte::CursorMove, cursorMove_);
         mapview::ReleaseMapView();
         mapview::GetMapViewObjects().hidden = true;
@@ -92,7 +91,7 @@ protected:
     }
 
     mapviewtest::ScriptRunner script_{EndFrame};
-    InputManager input_;
+    testsupport::KeptInput input_;
     int32_t cursorMove_ = 0;
 };
 

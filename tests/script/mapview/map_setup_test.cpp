@@ -94,6 +94,7 @@ protected:
     void TearDown() override {
         script_.host.Close();
         mapview::ReleaseMapView();
+        HideMapView();  // the set-up brings the map up
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
         draw2d::FlushDraws();

@@ -27,6 +27,7 @@
 #include "script/mapview/script_runner.h"
 #include "support/master_data_fixture.h"
 #include "support/running_event.h"
+#include "support/kept_input.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ EnemyPiece* Piece(int32_t robot, int32_t number, int32_t x, int32_t y, int32_t s
 
 class EnemyPiecesTest : public testing::Test {
 protected:
+    testsupport::KeptInput input_;
     static void SetUpTestSuite() { testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN")); }
     static void TearDownTestSuite() { testsupport::ResetMasterData(); }
 

@@ -42,6 +42,7 @@
 #include "support/save_box_answer.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
+#include "draw2d/providers/map_loop.h"
 
 namespace {
 
@@ -326,6 +327,8 @@ class DirectDialogueTest : public testing::Test {
 protected:
     void SetUp() override {
         ClearMessageWorld();
+        // The scenes run with the map view hidden: one an earlier case left shown kept them from ending.
+        HideMapView();
         ASSERT_TRUE(testsupport::WriteStageArchive(world_.DataPath(),
                                                    {testsupport::StageOf("scn", {{"dlgev", kDirectDialogues}})}));
         const std::filesystem::path utility = world_.DataPath() + "/CommonData/MtData/lua_pool/Rask1_Utility.lua";

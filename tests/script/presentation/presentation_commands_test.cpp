@@ -35,6 +35,7 @@
 #include "support/stage_archive_fixture.h"
 #include "support/input_fixture.h"
 #include "support/word_list_fixture.h"
+#include "support/kept_input.h"
 #include "ui/prologue.h"
 #include "ui/prologue/prologue_manager.h"
 #include "data/providers/sys_text.h"
@@ -80,6 +81,7 @@ protected:
     double Global(const char* name) { return script_.Global(name); }
     static int PendingVoice(int code) { return GetSoundManager().CountPendingVoiceCommands(code, 0); }
 
+    testsupport::KeptInput input_;
     mapviewtest::ScriptRunner script_{EndPresentationFrame};
 };
 

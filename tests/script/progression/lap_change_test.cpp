@@ -17,6 +17,7 @@
 #include "rules/roster/unit_lists.h"
 #include "save/stage/fake_unit_slots.h"
 #include "support/world_fixture.h"
+#include "support/kept_input.h"
 #include "script/flow/lap_change.h"
 #include "rules/providers/playthrough_records.h"
 #include "script/script_fades.h"
@@ -36,6 +37,7 @@ protected:
     }
 
     testsupport::FreshProgressRecords records_;
+    testsupport::KeptInput input_;
 };
 
 TEST_F(LapChangeTest, MoneyAndTacPCarryFromTheirCompanionsInSinglePrecisionWithinTheirCaps) {
