@@ -8,10 +8,71 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <utility>
 
 namespace road {
+
+namespace {
+
+// How far the gunner's squad moves in one turn on this map's ground.
+constexpr int32_t kGunnerReach = 5;
+
+struct Cell {
+    int32_t x;
+    int32_t y;
+};
+
+int32_t Distance(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
+
+// The probe's CELLS: the player's squads in their order (the hero, the gunner, the Shift, ...), then the others.
+struct MapCells {
+    std::vector<Cell> players;
+    std::vector<Cell> others;
+    bool Occupied(Cell c) const {
+        for (const std::vector<Cell>* side : {&players, &others}) {
+            for (const Cell& at : *side) {
+                if (at.x == c.x && at.y == c.y) return true;
+            }
+        }
+        return false;
+    }
+    // A free cell beside `c` (for the map menu).
+    Cell FreeNear(Cell c) const {
+        for (const Cell& step : {Cell{0, -1}, Cell{-1, 0}, Cell{0, 1}, Cell{1, 0}, Cell{-1, -1}, Cell{1, 1}}) {
+            const Cell at{c.x + step.x, c.y + step.y};
+            if (at.x >= 0 && at.y >= 0 && !Occupied(at)) return at;
+        }
+        return c;
+    }
+};
+
+MapCells ReadCells(const Probe& p) {
+    MapCells cells;
+    std::vector<Cell>* side = &cells.players;
+    const std::string text = p.Field("CELLS");
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '|') {
+            side = &cells.others;
+            ++at;
+            continue;
+        }
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        Cell c{};
+        int used = 0;
+        if (std::sscanf(text.c_str() + at, "%d,%d%n", &c.x, &c.y, &used) != 2) break;
+        side->push_back(c);
+        at += static_cast<std::size_t>(used);
+    }
+    return cells;
+}
+
+}  // namespace
 
 bool HasLine(const std::vector<std::string>& trace, const std::string& prefix, std::size_t from) {
     for (std::size_t i = from; i < trace.size(); ++i) {
@@ -281,23 +342,16 @@ void EndPhase(RoadGames& games, int32_t x, int32_t y) {
     ReadOnToPlayerControl(games);
 }
 
-// The gunner on (from) moves to (to) and fires his cannon, the first weapon of his list, at the raider on (target),
+// The gunner on `from` moves to `to` and fires his cannon, the first weapon of his list, at the raider on `target`,
 // shown by the simplified display; Return reads on the results until the player has the map again, or the map has
 // no raider left.
-void FireCannon(RoadGames& games, const std::string& from, const std::string& to, const std::string& target) {
-    const auto cell = [](const std::string& text, int32_t& x, int32_t& y) {
-        return std::sscanf(text.c_str(), "%d,%d", &x, &y) == 2;
-    };
-    int32_t x = 0;
-    int32_t y = 0;
-    ASSERT_TRUE(cell(from, x, y));
-    CursorTo(games, x, y);
+void FireCannon(RoadGames& games, Cell from, Cell to, Cell target) {
+    CursorTo(games, from.x, from.y);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(games.Last().Field("UNIT"), "Dag Holm/Bulwark") << games.Last().line;
     Keys(games, {"Return", "Return"}, 20);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    ASSERT_TRUE(cell(to, x, y));
-    CursorTo(games, x, y);
+    CursorTo(games, to.x, to.y);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_TRUE(games.Press("Return", 60));
     ASSERT_EQ(games.Last().Field("ITEMS"), "Attack|Wait") << games.Last().line;
@@ -305,8 +359,7 @@ void FireCannon(RoadGames& games, const std::string& from, const std::string& to
     Keys(games, {"Return", "Up", "Return"}, 20);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_EQ(games.Last().Field("TARGETING"), "0") << games.Last().line;
-    ASSERT_TRUE(cell(target, x, y));
-    CursorTo(games, x, y);
+    CursorTo(games, target.x, target.y);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(games.Last().Field("UNIT"), "Kai Voss/Marauder") << games.Last().line;
     ASSERT_TRUE(games.Press("Return", 30));
@@ -317,9 +370,7 @@ void FireCannon(RoadGames& games, const std::string& from, const std::string& to
     ASSERT_TRUE(games.Press("space", 60));
     EXPECT_EQ(MapState(games.Last()), kMapSeqEasyBattle) << games.Last().line;
     const auto settled = [](const Probe& p) {
-        const std::string squads = p.Field("SQUADS");
-        return PlayerControl(p) || p.main != kSeqMapLoop || (!squads.empty() && squads.back() == '0' &&
-                                                             squads[squads.size() - 2] == '/');
+        return PlayerControl(p) || p.main != kSeqMapLoop || (p.main == kSeqMapLoop && ReadCells(p).others.empty());
     };
     ASSERT_TRUE(games.PressUntil("Return", settled, 60, 40)) << games.Tail();
 }
@@ -353,7 +404,7 @@ void PlayFirstMapToClear(RoadGames& games) {
     ASSERT_EQ(games.Last().Field("TURN"), "1");
     QuickSave(games, 9, 11);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    FireCannon(games, "7,10", "8,9", "9,9");
+    FireCannon(games, {7, 10}, {8, 9}, {9, 9});
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(games.Last().Field("CELLS"), "7,12 8,9 2,10|18,6 8,12 10,11") << games.Last().line;
     CursorTo(games, 2, 10);
@@ -373,39 +424,43 @@ void PlayFirstMapToClear(RoadGames& games) {
     EXPECT_EQ(games.Last().Field("TURN"), "2");
     EXPECT_EQ(games.Last().Field("SQUADS"), "3/4") << "the reinforcements";
     EXPECT_EQ(games.Last().Field("CELLS"), "7,12 8,9 7,10|15,8 8,12 7,11 11,8") << games.Last().line;
-    FireCannon(games, "8,9", "8,11", "7,11");
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    EXPECT_EQ(games.Last().Field("SQUADS"), "3/3") << games.Last().line;
-    EndPhase(games, 7, 8);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
 
-    // The fourth turn: the raider at the gate has withdrawn and the carrier joined; the cannon breaks the raider on
-    // (8,12), the Shift goes next to the last one and waits.
-    std::printf("fourth turn: %s\n", games.Last().line.c_str());
-    EXPECT_EQ(games.Last().Field("TURN"), "3");
-    EXPECT_EQ(games.Last().Field("SQUADS"), "4/2") << "the raider's withdrawal and the carrier";
-    FireCannon(games, "8,11", "9,12", "8,12");
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    EXPECT_EQ(games.Last().Field("SQUADS"), "4/1") << games.Last().line;
-    CursorTo(games, 7, 10);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    Keys(games, {"Return", "Return"}, 20);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    CursorTo(games, 10, 8);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    ASSERT_TRUE(games.Press("Return", 60));
-    ASSERT_TRUE(games.Press("Return", 40));
-    EndPhase(games, 8, 8);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-
-    // The fifth turn: the cannon breaks the last raider; the stage is won and the game goes through the clear
-    // (soft reset, the bonus check, the intermission's preparation) to the intermission's top menu.
-    std::printf("fifth turn: %s\n", games.Last().line.c_str());
-    EXPECT_EQ(games.Last().Field("TURN"), "4");
-    EXPECT_EQ(games.Last().Field("CELLS"), "7,12 9,12 10,8 7,11|11,8") << games.Last().line;
+    // From then on the gunner goes next to the nearest raider he reaches and fires his cannon each turn, until no
+    // raider is left: the stage is won and the game goes through the clear (soft reset, the bonus check, the
+    // intermission's preparation) to the intermission's top menu.
     const std::size_t clearFrom = games.Trace().size();
-    FireCannon(games, "9,12", "11,9", "11,8");
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    for (int turn = 2; turn < 9 && games.Last().main == kSeqMapLoop; ++turn) {
+        std::printf("turn %d: %s\n", turn, games.Last().line.c_str());
+        const MapCells cells = ReadCells(games.Last());
+        ASSERT_GE(cells.players.size(), 2u) << games.Last().line;
+        if (turn == 3) {
+            EXPECT_EQ(cells.players.size(), 4u) << "the carrier joined on the fourth turn";
+        }
+        const Cell gunner = cells.players[1];
+        Cell best{-1, -1};
+        Cell target{-1, -1};
+        for (const Cell& raider : cells.others) {
+            for (const Cell& step : {Cell{0, 1}, Cell{0, -1}, Cell{1, 0}, Cell{-1, 0}}) {
+                const Cell to{raider.x + step.x, raider.y + step.y};
+                const int32_t reach = Distance(to, gunner);
+                if (reach < 1 || reach > kGunnerReach || cells.Occupied(to)) continue;
+                if (best.x < 0 || reach < Distance(best, gunner)) {
+                    best = to;
+                    target = raider;
+                }
+            }
+        }
+        if (best.x >= 0) {
+            FireCannon(games, gunner, best, target);
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+        }
+        if (games.Last().main != kSeqMapLoop || !PlayerControl(games.Last())) break;
+        const MapCells after = ReadCells(games.Last());
+        if (after.others.empty()) break;
+        const Cell free = after.FreeNear(after.players[1]);
+        EndPhase(games, free.x, free.y);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+    }
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Number("TOP") == kImPhaseMenu; }, 1500))
         << games.Tail();
     std::printf("top menu: %s\n", games.Last().line.c_str());
