@@ -33,9 +33,10 @@ void PlaySortie(RoadGames& games);
 // The first turn: the hero moves next to a raider and attacks it (the animated battle scene), the gunner fires his
 // mortar after a move (the simplified display), the phase ends and the computer's phase plays.
 void PlayFirstTurn(RoadGames& games);
-// The first map from its first player phase to its clear and on into the intermission's top menu, by keys: a map
-// save (Quick Save) on the second turn, the gunner's cannon breaking a raider each turn from then on, the third
-// turn's reinforcements, the gate's raider withdrawing on the fourth and the last raider broken on the fifth.
+// The first map from its first player phase to its clear and on into the intermission's top menu, by keys: the
+// first turn, a map save (Quick Save) on the second whose files both games wrote alike, the gunner's cannon fired at
+// the nearest raider he reaches each turn from then on, the third turn's reinforcements, the gate's raider
+// withdrawing on the fourth, until no raider is left. The next stretch starts at the top menu.
 void PlayFirstMapToClear(RoadGames& games);
 // The map cursor moved to the cell (x, y) by arrow chords.
 void CursorTo(RoadGames& games, int32_t x, int32_t y);
