@@ -440,7 +440,8 @@ void PlayFirstMapToClear(RoadGames& games) {
         Cell best{-1, -1};
         Cell target{-1, -1};
         for (const Cell& raider : cells.others) {
-            for (const Cell& step : {Cell{0, 1}, Cell{0, -1}, Cell{1, 0}, Cell{-1, 0}}) {
+            // The cells east and west of the raider first: the road's ground there is open.
+            for (const Cell& step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, -1}, Cell{0, 1}}) {
                 const Cell to{raider.x + step.x, raider.y + step.y};
                 const int32_t reach = Distance(to, gunner);
                 if (reach < 1 || reach > kGunnerReach || cells.Occupied(to)) continue;
