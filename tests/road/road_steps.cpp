@@ -462,6 +462,9 @@ void PlayFirstMapToClear(RoadGames& games) {
         EndPhase(games, free.x, free.y);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
     }
+    // The last raider's result pages are read on with Return; the map is left for the clear.
+    ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.main != kSeqMapLoop; }, 20, 40))
+        << games.Tail();
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Number("TOP") == kImPhaseMenu; }, 1500))
         << games.Tail();
     std::printf("top menu: %s\n", games.Last().line.c_str());
