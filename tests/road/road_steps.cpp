@@ -2,13 +2,77 @@
 #include "road/road_steps.h"
 
 #include "base/main_sequence_state.h"
+#include "intermission/topmenu/top_scene.h"
 #include "map/sequence/map_sequence.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
+#include <utility>
 
 namespace road {
+
+namespace {
+
+// How far the gunner's squad moves in one turn on this map's ground.
+constexpr int32_t kGunnerReach = 5;
+
+struct Cell {
+    int32_t x;
+    int32_t y;
+};
+
+int32_t Distance(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
+
+// The probe's CELLS: the player's squads in their order (the hero, the gunner, the Shift, ...), then the others.
+struct MapCells {
+    std::vector<Cell> players;
+    std::vector<Cell> others;
+    bool Occupied(Cell c) const {
+        for (const std::vector<Cell>* side : {&players, &others}) {
+            for (const Cell& at : *side) {
+                if (at.x == c.x && at.y == c.y) return true;
+            }
+        }
+        return false;
+    }
+    // A free cell beside `c` (for the map menu).
+    Cell FreeNear(Cell c) const {
+        for (const Cell& step : {Cell{0, -1}, Cell{-1, 0}, Cell{0, 1}, Cell{1, 0}, Cell{-1, -1}, Cell{1, 1}}) {
+            const Cell at{c.x + step.x, c.y + step.y};
+            if (at.x >= 0 && at.y >= 0 && !Occupied(at)) return at;
+        }
+        return c;
+    }
+};
+
+MapCells ReadCells(const Probe& p) {
+    MapCells cells;
+    std::vector<Cell>* side = &cells.players;
+    const std::string text = p.Field("CELLS");
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '|') {
+            side = &cells.others;
+            ++at;
+            continue;
+        }
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        Cell c{};
+        int used = 0;
+        if (std::sscanf(text.c_str() + at, "%d,%d%n", &c.x, &c.y, &used) != 2) break;
+        side->push_back(c);
+        at += static_cast<std::size_t>(used);
+    }
+    return cells;
+}
+
+}  // namespace
 
 bool HasLine(const std::vector<std::string>& trace, const std::string& prefix, std::size_t from) {
     for (std::size_t i = from; i < trace.size(); ++i) {
@@ -149,4 +213,270 @@ void StartNewGame(RoadGames& games) {
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqMapLoop; }, 2000)) << games.Tail();
 }
 
+// The first turn: the hero moves next to a raider and attacks it with his rifle, the battle shown by the animated
+// scene (switched on in the battle preparation); the gunner fires his mortar at another raider after a move, shown
+// by the simplified display; the phase ends from the map menu and the computer's phase plays.
+void PlayFirstTurn(RoadGames& games) {
+    // The hero's menu on his cell: no Attack before a move.
+    ASSERT_TRUE(games.Press("Return", 20));
+    EXPECT_EQ(games.Last().Field("MENU"), "7");
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Move|Tactics|Land|Use Part|Spirit|Status");
+    // Move: four cells east (two arrows together step straight), next to the raider on (8,12).
+    Keys(games, {"Return", "Right+Down", "Right+Down", "Right+Down", "Right+Down"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("CURSOR"), "7,12");
+    ASSERT_TRUE(games.Press("Return", 60));
+    EXPECT_EQ(games.Last().Field("CELLS"), "7,12 4,10 2,10|18,6 8,12 9,9 10,11");
+    EXPECT_EQ(games.Last().Field("MENU"), "2");
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Persuade|Attack|Wait");
+    // Attack, the first weapon of the list, the raider: the battle preparation opens on the simplified display.
+    Keys(games, {"Down", "Return", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("TARGETING"), "0") << games.Last().line;
+    ASSERT_TRUE(games.Press("Right+Down", 10));
+    EXPECT_EQ(games.Last().Field("UNIT"), "Kai Voss/Marauder");
+    EXPECT_TRUE(games.Last().Has("HP 3000/3000")) << games.Last().line;
+    ASSERT_TRUE(games.Press("Return", 30));
+    EXPECT_EQ(games.Last().Field("PREPARE"), "EASY") << games.Last().line;
+    // The scene button (two rows down) switches to the animated scene; Space starts the battle.
+    Keys(games, {"Down", "Down", "Return"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("PREPARE"), "ANIMATED") << games.Last().line;
+    const std::size_t battleFrom = games.Trace().size();
+    ASSERT_TRUE(games.Press("space", 60));
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqMapLoop; }, 3000, 100)) << games.Tail();
+    EXPECT_TRUE(HasLine(games.Trace(), "MAIN SEQUENCE STATE 71 ", battleFrom)) << "no battle scene";
+    EXPECT_TRUE(HasLine(games.Trace(), "MAIN SEQUENCE STATE 75 ", battleFrom)) << "the battle scene did not end";
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Has(" MENU 3 "); }, 600)) << games.Tail();
+    // Back on the map: the raider's answer hurt the hero; he may still act and waits.
+    EXPECT_TRUE(games.Last().Has("UNIT [") && games.Last().Has("HP 2667/3000")) << games.Last().line;
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Move|Spirit|Wait");
+    Keys(games, {"Down", "Down", "Return"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ReadOnToPlayerControl(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+
+    // The gunner on (4,10): three cells east, Attack after the move; his list opens on the mortar, aimed at the
+    // raider on (9,9): the first Return sets the point, the second fires.
+    Keys(games, {"Up", "Up", "Left+Up", "Return"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("UNIT"), "Dag Holm/Bulwark");
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Move|Tactics|Land|Spirit|Status");
+    Keys(games, {"Return", "Right+Down", "Right+Down", "Right+Down"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(games.Press("Return", 60));
+    EXPECT_EQ(games.Last().Field("ITEMS"), "Attack|Wait");
+    Keys(games, {"Return", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("TARGETING"), "1") << games.Last().line;
+    Keys(games, {"Right", "Right+Down"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("CURSOR"), "9,9");
+    const std::size_t mortarFrom = games.Trace().size();
+    Keys(games, {"Return", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(MapState(games.Last()), kMapSeqMapWeapon) << games.Last().line;
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return MapState(p) == kMapSeqResultPages; }, 1200, 20))
+        << games.Tail();
+    bool easyDisplay = false;
+    for (std::size_t i = mortarFrom; i < games.Trace().size(); ++i) {
+        easyDisplay = easyDisplay || games.Trace()[i].find(" MAPSEQ 13 ") != std::string::npos;
+    }
+    EXPECT_TRUE(easyDisplay) << "the mortar's hits were not shown by the simplified display";
+    ReadOnToPlayerControl(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    std::printf("after the gunner: %s\n", games.Last().line.c_str());
+
+    // The phase ends from the map menu (Return on a free cell), its question answered yes; the computer's phase
+    // plays (Return reads on what waits for the player) up to the next player phase.
+    Keys(games, {"Left+Up", "Left+Up"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("CURSOR"), "7,9");
+    ASSERT_TRUE(games.Press("Return", 20));
+    EXPECT_EQ(games.Last().Field("MENU"), "0") << games.Last().line;
+    std::printf("map menu: %s\n", games.Last().line.c_str());
+    ASSERT_TRUE(games.PressUntil("Down", [](const Probe& p) { return p.Field("AT") == "End Phase"; }, 8, 10));
+    const std::size_t phaseFrom = games.Trace().size();
+    Keys(games, {"Return", "Return"}, 30);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ReadOnToPlayerControl(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    std::printf("next phase: %s\n", games.Last().line.c_str());
+    EXPECT_TRUE(HasLine(games.Trace(), "PROBE ", phaseFrom));
+    bool enemyPhase = false;
+    for (std::size_t i = phaseFrom; i < games.Trace().size(); ++i) {
+        enemyPhase = enemyPhase || games.Trace()[i].find(" SIDE 2 ") != std::string::npos;
+    }
+    EXPECT_TRUE(enemyPhase) << "no computer phase was seen";
+    EXPECT_EQ(games.Last().Field("TURN"), "1") << games.Last().line;
+}
+
+
+// The map cursor moved to (x, y) from where the probe shows it: one chord a cell, east-west first. On this map two
+// arrows together step straight: Right+Down one cell east, Left+Up west, Left+Down south, Right+Up north.
+void CursorTo(RoadGames& games, int32_t x, int32_t y) {
+    int32_t atX = -1;
+    int32_t atY = -1;
+    ASSERT_EQ(std::sscanf(games.Last().Field("CURSOR").c_str(), "%d,%d", &atX, &atY), 2) << games.Last().line;
+    std::vector<std::string> keys;
+    for (; atX < x; ++atX) keys.emplace_back("Right+Down");
+    for (; atX > x; --atX) keys.emplace_back("Left+Up");
+    for (; atY < y; ++atY) keys.emplace_back("Left+Down");
+    for (; atY > y; --atY) keys.emplace_back("Right+Up");
+    Keys(games, keys);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_EQ(games.Last().Field("CURSOR"), std::to_string(x) + "," + std::to_string(y)) << games.Last().line;
+}
+
+// The map menu opened on the free cell (x, y) and its item `item` decided.
+void MapMenuItem(RoadGames& games, int32_t x, int32_t y, const std::string& item) {
+    CursorTo(games, x, y);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(games.Press("Return", 20));
+    ASSERT_EQ(games.Last().Field("MENU"), "0") << games.Last().line;
+    ASSERT_TRUE(games.PressUntil("Down", [&item](const Probe& p) { return p.Field("AT") == item; }, 8, 10))
+        << games.Last().line;
+}
+
+// The player's phase ended from the map menu on the free cell (x, y), its question answered yes; the computer's
+// phase plays (Return reads on what waits for the player) up to the next player phase.
+void EndPhase(RoadGames& games, int32_t x, int32_t y) {
+    MapMenuItem(games, x, y, "End Phase");
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    Keys(games, {"Return", "Return"}, 30);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ReadOnToPlayerControl(games);
+}
+
+// The gunner on `from` moves to `to` and fires his cannon, the first weapon of his list, at the raider on `target`,
+// shown by the simplified display; Return reads on the results until the player has the map again, or the map has
+// no raider left.
+void FireCannon(RoadGames& games, Cell from, Cell to, Cell target) {
+    CursorTo(games, from.x, from.y);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("UNIT"), "Dag Holm/Bulwark") << games.Last().line;
+    Keys(games, {"Return", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    CursorTo(games, to.x, to.y);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(games.Press("Return", 60));
+    ASSERT_EQ(games.Last().Field("ITEMS"), "Attack|Wait") << games.Last().line;
+    // Attack; the list opens on the mortar, the cannon is the row above it.
+    Keys(games, {"Return", "Up", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_EQ(games.Last().Field("TARGETING"), "0") << games.Last().line;
+    CursorTo(games, target.x, target.y);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("UNIT"), "Kai Voss/Marauder") << games.Last().line;
+    ASSERT_TRUE(games.Press("Return", 30));
+    // The preparation keeps the display last chosen; the simplified one is switched back on (two rows down).
+    if (games.Last().Field("PREPARE") == "ANIMATED") Keys(games, {"Down", "Down", "Return"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_EQ(games.Last().Field("PREPARE"), "EASY") << games.Last().line;
+    ASSERT_TRUE(games.Press("space", 60));
+    EXPECT_EQ(MapState(games.Last()), kMapSeqEasyBattle) << games.Last().line;
+    const auto settled = [](const Probe& p) {
+        return PlayerControl(p) || p.main != kSeqMapLoop || (p.main == kSeqMapLoop && ReadCells(p).others.empty());
+    };
+    ASSERT_TRUE(games.PressUntil("Return", settled, 60, 40)) << games.Tail();
+}
+
+// A map save from the map menu's Quick Save on the free cell (x, y): the dialog's selector on "save", the slot
+// list's first slot, the question answered yes and the notice closed; both games wrote the same files.
+void QuickSave(RoadGames& games, int32_t x, int32_t y) {
+    MapMenuItem(games, x, y, "Quick Save");
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(games.Press("Return", 60));
+    std::printf("quick save: %s\n", games.Last().line.c_str());
+    ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.Field("NOTICE") == "1"; }, 6, 60))
+        << games.Tail();
+    std::printf("saved: %s\n", games.Last().line.c_str());
+    EXPECT_EQ(games.Last().Field("SLOT"), "2") << games.Last().line << " (slot 1, the list's first)";
+    const std::vector<std::pair<std::string, uint64_t>> files = games.SaveDigests();
+    std::vector<std::string> names;
+    for (const auto& [name, digest] : files) names.push_back(name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "DUNA/Saves/SLOT01/SYSTEM.BIN"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "DUNA/Saves/SLOT01/DESC.BIN"), names.end());
+    ASSERT_TRUE(games.PressUntil("Return", PlayerControl, 4, 60)) << games.Tail();
+}
+
+// From the first player phase to the intermission's top menu; see road_steps.h.
+void PlayFirstMapToClear(RoadGames& games) {
+    PlayFirstTurn(games);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+
+    // The second turn: a map save, the gunner's cannon breaks the raider on (9,9), the Shift comes forward and
+    // waits.
+    ASSERT_EQ(games.Last().Field("TURN"), "1");
+    QuickSave(games, 9, 11);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    FireCannon(games, {7, 10}, {8, 9}, {9, 9});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(games.Last().Field("CELLS"), "7,12 8,9 2,10|18,6 8,12 10,11") << games.Last().line;
+    CursorTo(games, 2, 10);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    Keys(games, {"Return", "Return"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    CursorTo(games, 7, 10);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(games.Press("Return", 60));
+    ASSERT_EQ(games.Last().Field("ITEMS"), "Wait") << games.Last().line;
+    ASSERT_TRUE(games.Press("Return", 40));
+    EndPhase(games, 7, 9);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+
+    // The third turn: the scene at the gate brought one more raider, on (11,8); the one at the gate came forward.
+    std::printf("third turn: %s\n", games.Last().line.c_str());
+    EXPECT_EQ(games.Last().Field("TURN"), "2");
+    EXPECT_EQ(games.Last().Field("SQUADS"), "3/4") << "the reinforcements";
+    EXPECT_EQ(games.Last().Field("CELLS"), "7,12 8,9 7,10|15,8 8,12 7,11 11,8") << games.Last().line;
+
+    // From then on the gunner goes next to the nearest raider he reaches and fires his cannon each turn, until no
+    // raider is left: the stage is won and the game goes through the clear (soft reset, the bonus check, the
+    // intermission's preparation) to the intermission's top menu.
+    const std::size_t clearFrom = games.Trace().size();
+    for (int turn = 2; turn < 9 && games.Last().main == kSeqMapLoop; ++turn) {
+        std::printf("turn %d: %s\n", turn, games.Last().line.c_str());
+        const MapCells cells = ReadCells(games.Last());
+        ASSERT_GE(cells.players.size(), 2u) << games.Last().line;
+        if (turn == 3) {
+            EXPECT_EQ(cells.players.size(), 4u) << "the carrier joined on the fourth turn";
+        }
+        const Cell gunner = cells.players[1];
+        Cell best{-1, -1};
+        Cell target{-1, -1};
+        for (const Cell& raider : cells.others) {
+            // The cells east and west of the raider first: the road's ground there is open.
+            for (const Cell& step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, -1}, Cell{0, 1}}) {
+                const Cell to{raider.x + step.x, raider.y + step.y};
+                const int32_t reach = Distance(to, gunner);
+                if (reach < 1 || reach > kGunnerReach || cells.Occupied(to)) continue;
+                if (best.x < 0 || reach < Distance(best, gunner)) {
+                    best = to;
+                    target = raider;
+                }
+            }
+        }
+        if (best.x >= 0) {
+            FireCannon(games, gunner, best, target);
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+        }
+        if (games.Last().main != kSeqMapLoop || !PlayerControl(games.Last())) break;
+        const MapCells after = ReadCells(games.Last());
+        if (after.others.empty()) break;
+        const Cell free = after.FreeNear(after.players[1]);
+        EndPhase(games, free.x, free.y);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+    }
+    // The last raider's result pages are read on with Return; the map is left for the clear.
+    ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.main != kSeqMapLoop; }, 20, 40))
+        << games.Tail();
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Number("TOP") == kImPhaseMenu; }, 1500))
+        << games.Tail();
+    std::printf("top menu: %s\n", games.Last().line.c_str());
+    for (const char* state : {"MAIN SEQUENCE STATE 11 ", "MAIN SEQUENCE STATE 64 ", "MAIN SEQUENCE STATE 66 "}) {
+        EXPECT_TRUE(HasLine(games.Trace(), state, clearFrom)) << state;
+    }
+    games.SaveDigests();
+}
 }  // namespace road

@@ -32,6 +32,16 @@ void StartNewGame(RoadGames& games);
 void PlayOpening(RoadGames& games);
 // The sortie: three squads marked and launched; the first player phase, three squads against four raiders.
 void PlaySortie(RoadGames& games);
+// The first turn: the hero moves next to a raider and attacks it (the animated battle scene), the gunner fires his
+// mortar after a move (the simplified display), the phase ends and the computer's phase plays.
+void PlayFirstTurn(RoadGames& games);
+// The first map from its first player phase to its clear and on into the intermission's top menu, by keys: the
+// first turn, a map save (Quick Save) on the second whose files both games wrote alike, the gunner's cannon fired at
+// the nearest raider he reaches each turn from then on, the third turn's reinforcements, the gate's raider
+// withdrawing on the fourth, until no raider is left. The next stretch starts at the top menu.
+void PlayFirstMapToClear(RoadGames& games);
+// The map cursor moved to the cell (x, y) by arrow chords.
+void CursorTo(RoadGames& games, int32_t x, int32_t y);
 // Keys pressed one after another, each followed by `after` frames.
 void Keys(RoadGames& games, const std::vector<std::string>& keys, int after = 10);
 // Return on whatever waits for it (result pages, the defence window, a talk) until the player has the map again.

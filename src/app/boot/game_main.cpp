@@ -11,6 +11,7 @@
 #include "app/files/unpack_worker.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
+#include "app/progress/play_time.h"
 #include "app/flow/game_language.h"
 #include "app/settings/game_options.h"
 #include "app/progress/game_progress.h"
@@ -123,6 +124,12 @@ void TraceMainSequenceState() {
     if (state == g_tracedMainState) return;
     g_tracedMainState = state;
     DebugTraceF("MAIN SEQUENCE STATE %u FRAME %u", state, g_framePasses);
+}
+
+// A lockstep run's play time follows its frames, one frame period a frame, not the machine's clock: the time its
+// saves keep is the same in every run of the same keys.
+int64_t FramePlayTicks() {
+    return static_cast<int64_t>(g_framePasses) * GetFrameTime() * (plat::os::kTicksPerSecond / 1'000'000);
 }
 
 // A lockstep frame that waits for the key file's next line says which frame waits, so that the writer knows where
@@ -274,6 +281,7 @@ void StartUpPlatform() {
     StartSound();
     InitTimer();
     InitFramePacingFromEnvironment();
+    if (plat::input::IsLockstepRun()) SetPlayTimeCounter(&FramePlayTicks);
     g_steamWrapper = std::make_unique<SteamWrapper>();
     StartSteamClient();
     plat::window::SetEventHandler(WindowProcHandler, nullptr);

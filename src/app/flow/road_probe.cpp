@@ -15,8 +15,12 @@
 #include "dialogue/source/ev_src_data_manager.h"
 #include "dialogue/source/ev_src_type.h"
 #include "intermission/nameentry/protagonist_entry.h"
+#include "intermission/topmenu/top_scene.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/sequence/map_sequence.h"
+#include "save/screens/map_save_dialog.h"
+#include "save/screens/save_load_session.h"
+#include "save/screens/slot_screens.h"
 #include "ui/menus/command_menu.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/providers/battle_prepare_window.h"
@@ -175,6 +179,28 @@ void AppendLeadSquad(std::string& line) {
     }
 }
 
+// Saving: the map-save dialog's state with its selector's cursor (0 save, 1 quit, 2 cancel) while its window is
+// open; the save-and-load flow's state, the slot entry chosen (slot + 1) and whether its notice is up.
+void AppendSave(std::string& line) {
+    if (GetMainSequence() == kSeqMapLoop && GetMapTaskMng().FindTaskByKind(kQuickSaveTask) != nullptr) {
+        line += " QSAVE " + std::to_string(GetMapSaveDialog().state) + " SEL " +
+                std::to_string(GetSlotListState().selector);
+    }
+    if (const SaveLoadSession* session = GetSaveLoadSession()) {
+        line += " SAVE " + std::to_string(session->state) + " SLOT " + std::to_string(session->chosen) +
+                " NOTICE " + std::to_string(session->noticeShown ? 1 : 0);
+    }
+}
+
+// The intermission's top scene: its phase (18 the menu), the menu cursor's item, the scenario it leads to and the
+// help line of the item under the cursor.
+void AppendTopScene(std::string& line) {
+    if (GetMainSequence() != kSeqTopScene) return;
+    const ImTopSceneState& top = ImTopScene::State();
+    line += " TOP " + std::to_string(top.currentPhase) + " ITEM " + std::to_string(top.cursor.state[0]) +
+            " SCENARIO " + Bracketed(top.scenarioId.data()) + " HELP " + Bracketed(top.help);
+}
+
 }  // namespace
 
 void TraceRoadProbe(uint32_t frame) {
@@ -185,5 +211,7 @@ void TraceRoadProbe(uint32_t frame) {
     AppendMap(line);
     AppendLeadSquad(line);
     AppendScreenProbe(line);
+    AppendSave(line);
+    AppendTopScene(line);
     DebugTrace(line.c_str());
 }
