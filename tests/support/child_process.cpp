@@ -24,7 +24,8 @@ ChildProcess::~ChildProcess() {
     if (stderrFd_ >= 0) ::close(stderrFd_);
 }
 
-bool ChildProcess::Start(const std::string& path, const std::vector<std::string>& environment) {
+bool ChildProcess::Start(const std::string& path, const std::vector<std::string>& environment,
+                         const std::vector<std::string>& arguments) {
     std::map<std::string, std::string> merged;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
@@ -41,9 +42,12 @@ bool ChildProcess::Start(const std::string& path, const std::vector<std::string>
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    std::string program = path;
-    char* argv[] = {program.data(), nullptr};
-    const int result = ::posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data());
+    std::vector<std::string> words = {path};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int result = ::posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (result != 0) {

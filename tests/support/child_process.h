@@ -14,9 +14,10 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts `path` (no arguments) with this process's environment, overridden by the "NAME=value" entries of
+    // Starts `path` with `arguments` and this process's environment, overridden by the "NAME=value" entries of
     // `environment`. False when it could not be started.
-    bool Start(const std::string& path, const std::vector<std::string>& environment);
+    bool Start(const std::string& path, const std::vector<std::string>& environment,
+               const std::vector<std::string>& arguments = {});
     // The next line of standard error, waiting up to `timeoutMs`. False at the end of the stream or on time-out.
     bool ReadLine(std::string& line, int timeoutMs);
     // Reads lines until one starts with `wanted` (true) or the stream ends or `timeoutMs` pass (false); every line

@@ -9,7 +9,6 @@
 #include "app/flow/title_screen.h"
 #include "app/progress/game_progress.h"
 #include "base/exe_paths.h"
-#include "app/files/data_file_notice.h"
 #include "app/files/file_loader.h"
 #include "app/boot/game_main.h"
 #include "base/memory.h"
@@ -18,7 +17,6 @@
 #include "app/settings/game_options.h"
 #include "app/settings/profile_file.h"
 #include "contentkit/consent_content.h"
-#include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
 #include "draw2d/effect/effect_package.h"
@@ -62,6 +60,8 @@ using testsupport::ChildProcess;
 // phase of the software-rendered boot can take well over a minute.
 constexpr int kStartUpTimeoutMs = 240'000;
 constexpr int kTitleTimeoutMs = 240'000;
+// The demo set built again: tens of megabytes, some minutes on a loaded machine (the entry's limit is ten).
+constexpr int kBuildTimeoutMs = 540'000;
 
 class EndToEndTest : public testing::Test {
 protected:
@@ -708,20 +708,22 @@ TEST_F(EndToEndTest, SwitchingFromEnglishToKoreanAtTheTitleReloadsFontsTextsAndS
 }
 
 // A second build of the set writes the same files with the same bytes: nothing random (stream serial numbers,
-// segment ids) and no time stamps, so a rebuilt set can be compared and cached.
+// segment ids) and no time stamps, so a rebuilt set can be compared and cached. The second build runs as the build
+// runs the first, in a process of its own: the save slot's images are written from the live game state, which the
+// cases run before this one in the same process leave changed.
 TEST_F(EndToEndTest, DemoSetIsTheSameByteForByteWhenBuiltAgain) {
     testsupport::TempDir again;
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     const std::string sourceDir = source != nullptr ? std::string(source) + "/content/demo" : "content/demo";
-    std::string error;
+    ChildProcess kit;
+    ASSERT_TRUE(kit.Start(DUN_CONTENTKIT_EXECUTABLE, {}, {"demo", sourceDir, again / "data"}));
     // The build reads only what it writes: the game code it runs (the save slots' descriptions) tells of no data
     // file it could not use.
-    ResetDataFileNotices();
-    testing::internal::CaptureStderr();
-    const bool built = contentkit::BuildDemoContent({sourceDir, again / "data"}, error);
-    const std::string told = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(built) << error;
-    EXPECT_EQ(told.find("going on without it"), std::string::npos) << told;
+    std::vector<std::string> told;
+    EXPECT_TRUE(kit.ReadToEnd(told, kBuildTimeoutMs));
+    const int status = kit.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing::PrintToString(told);
+    for (const std::string& line : told) EXPECT_EQ(line.find("going on without it"), std::string::npos) << line;
     namespace fs = std::filesystem;
     // The sets are tens of megabytes: sizes first, then the bytes of each pair a block at a time.
     auto sizes = [](const fs::path& root) {

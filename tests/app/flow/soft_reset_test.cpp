@@ -86,6 +86,9 @@ protected:
         SetMainSequence(kSeqMapLoop);
     }
     void TearDown() override {
+        // The squad lists a re-entry filled (its roster) go before the next case rebuilds the node pool under them.
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        rask::mt::TagManagerDun::DestroyInstance();
         testsupport::ResetMasterData();
         testsupport::ResetMainSequenceWorld();
     }
@@ -304,7 +307,9 @@ TEST_F(SoftResetTest, ARunningSimplifiedBattleDisplayIsReleased) {
 // The parts scene keeps its unit list between visits; the reset empties it while the node pool is still the one its
 // nodes came from, so the pool made anew for the next game shares no node with it.
 TEST_F(SoftResetTest, ThePartsScenesUnitListIsEmptiedBeforeThePoolsAreMadeAnew) {
+    // A new node pool: the squad lists, whose nodes it held, start empty (the map frame before the reset walks them).
     InitUnitListNodePool();
+    rask::mt::ResetGlobalTagListsKeepingNodes();
     int placeholder = 0;
     ASSERT_TRUE(GetPartsUnitList().Append(reinterpret_cast<vela::mt::Coordinator*>(&placeholder)));
     PostSoftResetReason(kResetToTitle);

@@ -33,6 +33,8 @@ class CombatRecordsTest : public testing::Test {
 protected:
     void SetUp() override {
         testsupport::InstallScriptedServices();
+        // The product list's Cancel waits for the backdrop: none begun yet.
+        EffectBackdrop::Reset();
         GameFlagClear(kProductionFlag);
         const std::vector<contentkit::TextBlockEntry> texts = {{"COMB_REC_LEC_TITLE", {"t0", "t1"}, {}}};
         testsupport::SetSystemTexts(texts);

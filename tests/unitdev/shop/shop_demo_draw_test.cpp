@@ -14,6 +14,7 @@
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/records/records_input.h"
 #include "unitdev/shop/shop_reset.h"
+#include "unitdev/training/crystal_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ protected:
         progress.emplace();
         testsupport::SetDemoSceneTexts();
         shoptest::FreshShop();
+        // The TAC options list names the option under the crystal scene's cursor: the first, as a new game has it.
+        GetCrystalSceneState() = CrystalSceneState{};
     }
     void TearDown() override {
         shoptest::CloseShop();

@@ -113,6 +113,7 @@ protected:
     }
     void TearDown() override {
         EffectBackdrop::Reset();
+        GetCrystalSceneState() = CrystalSceneState{};  // the cursor the scene's frames moved
         ReleaseEffectPackages();
         ClearEffectAnimPackages();
         ResetEffectSystem();

@@ -34,6 +34,7 @@ protected:
         CloseSkillRouteWindow();
         CloseSkillProgramScene();
         GetCrystalWindows().HideAll();
+        GetCrystalSceneState() = CrystalSceneState{};  // the cursor and the question's option a case set
         testsupport::SetSceneTexts({});
         ResetUnlockContext();
         DialogFixture::TearDown();
