@@ -209,15 +209,15 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfThePlayersSquadsAndLaunch
     EXPECT_EQ(context->flowMode, kRobotSortieFlow);
 
     // The stage's four positions all hold on this road (the bridge was chosen: game flag 31; flag 1200 lies beyond
-    // the game flags); the second (4, 14) moved to a free cell next to the first.
+    // the game flags); the second (4, 11) moved to a free cell next to the first.
     ASSERT_EQ(context->slots.count, 4);
     std::vector<Cell> cells;
     for (int32_t i = 0; i < context->slots.count; ++i) cells.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
-    EXPECT_EQ(cells[0], (Cell{4, 14}));
+    EXPECT_EQ(cells[0], (Cell{4, 11}));
     EXPECT_EQ(cells[2], (Cell{3, 12}));
-    EXPECT_EQ(cells[3], (Cell{5, 13}));
+    EXPECT_EQ(cells[3], (Cell{5, 12}));
     EXPECT_NE(cells[1], cells[0]);
-    EXPECT_EQ(std::abs(cells[1].x - 4) + std::abs(cells[1].y - 14), 1) << cells[1].x << "," << cells[1].y;
+    EXPECT_EQ(std::abs(cells[1].x - 4) + std::abs(cells[1].y - 11), 1) << cells[1].x << "," << cells[1].y;
     // The two squads the stage formed and the Shift's, which the roster kept, are the candidates; nothing is
     // assigned yet.
     EXPECT_EQ(context->candidates.Count(), kSortieSquads);

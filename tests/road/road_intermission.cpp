@@ -19,14 +19,6 @@ namespace {
 constexpr int32_t kPhaseShopBuy = 23;  // the factory's buy entry, after its opening events
 constexpr const char* kNewSaveQuestion = "PLAX_IM_STAGE_SAVE_NEWDATA";
 
-// "x,y" of a probe field as a cell; {-1, -1} when absent.
-std::pair<int32_t, int32_t> Cell(const std::string& text) {
-    int x = -1;
-    int y = -1;
-    if (std::sscanf(text.c_str(), "%d,%d", &x, &y) != 2) return {-1, -1};
-    return {x, y};
-}
-
 int32_t Phase(const Probe& p) { return p.main == kSeqTopScene ? p.Number("IMPHASE") : -1; }
 bool AtTopMenu(const Probe& p) { return Phase(p) == kImPhaseMenu && !p.Has(" SAVELOAD "); }
 
@@ -34,7 +26,7 @@ bool AtTopMenu(const Probe& p) { return Phase(p) == kImPhaseMenu && !p.Has(" SAV
 // then across (Right wraps), then down (Down wraps).
 void MenuTo(RoadGames& games, int32_t x, int32_t y) {
     for (int n = 0; n < 16; ++n) {
-        const auto [cx, cy] = Cell(games.Last().Field("IMCURSOR"));
+        const auto [cx, cy] = CellOf(games.Last().Field("IMCURSOR"));
         if (cx == x && cy == y) return;
         const char* key = cy == 5 ? "Up" : cx != x ? "Right" : "Down";
         ASSERT_TRUE(games.Press(key, 8));
@@ -59,17 +51,6 @@ void SaveIntoNewSlot(RoadGames& games, const std::string& folder) {
     ASSERT_TRUE(games.Press("Return", 20));
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Number("NOTICE") == 1; }, 1200)) << games.Tail();
     ASSERT_TRUE(games.Press("Return", 40));
-}
-
-// One cell a press toward `to` (Right+Down east, Left+Up west, Left+Down south, Right+Up north).
-void CursorTo(RoadGames& games, std::pair<int32_t, int32_t> to) {
-    for (int n = 0; n < 40; ++n) {
-        const auto [x, y] = Cell(games.Last().Field("CURSOR"));
-        if (x == to.first && y == to.second) return;
-        const char* key = x < to.first ? "Right+Down" : x > to.first ? "Left+Up" : y < to.second ? "Left+Down" : "Right+Up";
-        ASSERT_TRUE(games.Press(key, 8));
-    }
-    FAIL() << "the cursor did not reach " << to.first << "," << to.second << ": " << games.Last().line;
 }
 
 }  // namespace
@@ -164,8 +145,8 @@ void PlaySecondMap(RoadGames& games) {
     ASSERT_TRUE(games.Press("Return", 40));
     ASSERT_TRUE(games.WaitUntil(PlayerControl, 1200)) << games.Tail();
     EXPECT_EQ(games.Last().Field("SQUADS"), "3/2");
-    EXPECT_EQ(games.Last().Field("CELLS"), "4,14 4,15 3,12|16,5 19,8");
-    EXPECT_EQ(games.Last().Field("CURSOR"), "4,14");
+    EXPECT_EQ(games.Last().Field("CELLS"), "4,11 4,12 3,12|16,5 19,8");
+    EXPECT_EQ(games.Last().Field("CURSOR"), "4,11");
 }
 
 Probe QuickSave(RoadGames& games, const std::string& folder) {
@@ -214,15 +195,15 @@ void LoadAndPlayOn(RoadGames& games, const std::string& folder, const Probe& sav
 
     // Input after the load: the cursor onto the first player squad, its menu, Move one cell east and Wait.
     const std::string cells = saved.Field("CELLS");
-    const auto first = Cell(cells.substr(0, cells.find(' ')));
-    CursorTo(games, first);
+    const auto first = CellOf(cells.substr(0, cells.find(' ')));
+    CursorTo(games, first.x, first.y);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_TRUE(games.Last().Has(" UNIT [")) << games.Last().line;
     ASSERT_TRUE(games.Press("Return", 20));
     ASSERT_EQ(games.Last().Field("ITEMS").rfind("Move|", 0), 0u) << games.Last().line;
     Keys(games, {"Return", "Right+Down", "Return"}, 30);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    const std::string moved = std::to_string(first.first + 1) + "," + std::to_string(first.second);
+    const std::string moved = std::to_string(first.x + 1) + "," + std::to_string(first.y);
     EXPECT_EQ(games.Last().Field("CELLS").rfind(moved + " ", 0), 0u) << games.Last().line;
     ASSERT_TRUE(games.PressUntil("Down", [](const Probe& p) { return p.Field("AT") == "Wait"; }, 6, 10))
         << games.Last().line;

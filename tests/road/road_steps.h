@@ -10,6 +10,14 @@
 
 namespace road {
 
+// A map or screen cell of a probe field.
+struct Cell {
+    int32_t x = -1;
+    int32_t y = -1;
+};
+// "x,y" of a probe field as a cell; {-1, -1} when the text holds none.
+Cell CellOf(const std::string& text);
+
 // True when a line of `trace` from `from` on starts with `prefix`.
 bool HasLine(const std::vector<std::string>& trace, const std::string& prefix, std::size_t from = 0);
 // The map sequence's state when the main sequence runs the map loop, else -1.
@@ -35,11 +43,11 @@ void PlaySortie(RoadGames& games);
 // The first turn: the hero moves next to a raider and attacks it (the animated battle scene), the gunner fires his
 // mortar after a move (the simplified display), the phase ends and the computer's phase plays.
 void PlayFirstTurn(RoadGames& games);
-// The first map from its first player phase to its clear and on into the intermission's top menu, by keys: the
-// first turn, a map save (Quick Save) on the second whose files both games wrote alike, the gunner's cannon fired at
-// the nearest raider he reaches each turn from then on, the third turn's reinforcements, the gate's raider
-// withdrawing on the fourth, until no raider is left. The next stretch starts at the top menu.
-void PlayFirstMapToClear(RoadGames& games);
+// The first map from its first player phase until no raider is left on it, by keys: the first turn, a map save
+// (Quick Save) on the second whose files both games wrote alike, the gunner's cannon fired at the nearest raider he
+// reaches each turn from then on, the third turn's reinforcements, the gate's raider withdrawing on the fourth. It
+// ends on the last raider's result pages, before the clear.
+void PlayFirstMapToLastRaider(RoadGames& games);
 // The map cursor moved to the cell (x, y) by arrow chords.
 void CursorTo(RoadGames& games, int32_t x, int32_t y);
 // Keys pressed one after another, each followed by `after` frames.

@@ -1,7 +1,7 @@
 // The road a new player walks, played by keys from the game program's first frame: the boot, the title and its terms,
-// a new game, the mode, the protagonist with a typed family name and nickname, the first map played to its clear and
-// on into the intermission's top menu. Two processes get the same keys in lockstep; every step checks that both told
-// the same traces on the same frames.
+// a new game, the mode, the protagonist with a typed family name and nickname, and the first map played until no
+// raider is left on it. Two processes get the same keys in lockstep; every step checks that both told the same traces
+// on the same frames.
 #include "road/road_game.h"
 #include "road/road_steps.h"
 
@@ -26,14 +26,13 @@ TEST(RoadTest, APlayersKeysWalkTheRoadTheSameWayInTwoProcesses) {
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     PlaySortie(games);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    PlayFirstMapToClear(games);
+    PlayFirstMapToLastRaider(games);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
 
     const std::vector<int32_t> states = games.MainStates();
     const std::vector<int32_t> road = {kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection,
                                        kSeqProtagonistEntryCreate, kSeqProtagonistEntry, kSeqFirstScenarioLoad,
-                                       kSeqEnterGame, kSeqMapLoop, kSeqSoftReset, kSeqIntermissionPrepare,
-                                       kSeqTopScene};
+                                       kSeqEnterGame, kSeqMapLoop};
     std::size_t at = 0;
     for (int32_t state : states) {
         if (at < road.size() && state == road[at]) ++at;

@@ -30,6 +30,10 @@ bool FailToCreate() { return false; }
 
 class AiTurnTest : public testing::Test {
 protected:
+    // The cases count the AI's objects: none may be left by an earlier case's phase (the demo map's keep theirs).
+    void SetUp() override { AiDestroyAll(); }
+    void TearDown() override { AiDestroyAll(); }
+
     AiUnits units_;
 };
 

@@ -906,6 +906,8 @@ TEST_F(BattleWorldTest, TheStagedDemoAttackPansTheCameraMarksItsHitAndStopsItsMo
     input->actions[1].actors[0].weaponAnimation = contentkit::kDemoStagedWeaponEntry;
     CreateBattleAnimation();
     Telmar::ObjWorld& world = *GetBattleWorld();
+    // The stage keeps its hit nodes from battle to battle; this one's hit is told by its node leaving zero.
+    GetBtlSystem().stage.hitNodes = {};
     const BattleStage& stage = GetBtlSystem().stage;
     int32_t& movieState = GetSpriteLayer().movieState;
     std::vector<int32_t> movieStates{movieState};

@@ -148,11 +148,11 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.secondMapNumber, 1);
     EXPECT_EQ(road.secondTurn, 0) << "the turn counter starts at the first player phase's end";
     // The raiders are placed before the sortie; the sortie launches the hero's, the gunner's and the Shift's squads
-    // on the stage's first three start positions: (4, 14) twice, the second moved to the free cell below, and (3, 12)
+    // on the stage's first three start positions: (4, 11) twice, the second moved to the free cell below, and (3, 12)
     // (the bridge road).
     EXPECT_EQ(road.secondMapSquads,
-              (std::vector<std::string>{"kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8", "kind 1 side 0 at 4,14",
-                                        "kind 1 side 0 at 4,15", "kind 1 side 0 at 3,12"}));
+              (std::vector<std::string>{"kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8", "kind 1 side 0 at 4,11",
+                                        "kind 1 side 0 at 4,12", "kind 1 side 0 at 3,12"}));
     EXPECT_EQ(road.secondMapGroupRecordFaults, 0) << "a squad's unit holds a free record or another squad's";
     EXPECT_EQ(road.gunnerCrewOnSecondMap, crew) << "the gunner's squad launched without its crew";
 

@@ -3,6 +3,7 @@
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "base/text_utils.h"
+#include "platform/os/file_time.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/save_storage.h"
 #include "save/screens/map_save_dialog.h"
@@ -452,6 +453,7 @@ TEST_F(SaveScreensTest, BehindTheSavedNoticeTheSlotsRowShowsTheSaveJustWritten) 
         ASSERT_TRUE(UntilList());
         Press(kOk);  // slot 1
         Step();
+        const plat::os::FileTime savedFrom = plat::os::CurrentFileTime();
         Press(kOk);  // yes
         testsupport::StepUntil([] {
             if (Session().noticeShown) return true;
@@ -468,7 +470,9 @@ TEST_F(SaveScreensTest, BehindTheSavedNoticeTheSlotsRowShowsTheSaveJustWritten) 
         EXPECT_STREQ(texts.keys[0], "BTKW_DLC_HARD_PC") << "the row shows a save";
         EXPECT_EQ(texts.numbers[5], 17) << "total turns of the new save";
         EXPECT_EQ(texts.numbers[6], 4321) << "money of the new save";
-        // The same record and, to the second, the same time as the slot's description file.
+        // The same record as the slot's description file, and a time of the save's own span, as the file's is (the
+        // span read around the save by this case, which a loaded machine may stretch over seconds; a second is
+        // allowed for the file system's coarser stamp).
         const std::vector<uint8_t> file = testsupport::ReadSaveSlotFile("SLOT01", "DESC.BIN");
         ASSERT_GE(file.size(), kDescRecordOffset + kSlotDescriptionSize);
         EXPECT_EQ(row.description[0], c.kind);
@@ -477,9 +481,12 @@ TEST_F(SaveScreensTest, BehindTheSavedNoticeTheSlotsRowShowsTheSaveJustWritten) 
         plat::os::FileTime written{0};
         ASSERT_EQ(plat::store::ReadSaveFile(testsupport::SaveSlotFolder("SLOT01") + "/DESC.BIN", 0, byte, &written),
                   plat::store::SaveReadResult::kOk);
-        const uint64_t apart = row.time.ticks > written.ticks ? row.time.ticks - written.ticks
-                                                              : written.ticks - row.time.ticks;
-        EXPECT_LT(apart, uint64_t{20'000'000}) << "within two seconds of the file's time";
+        const plat::os::FileTime savedTo = plat::os::CurrentFileTime();
+        constexpr uint64_t kStampLag = 10'000'000;  // one second in file-time ticks
+        EXPECT_GE(row.time.ticks + kStampLag, savedFrom.ticks) << "the row's time is of this save";
+        EXPECT_LE(row.time.ticks, savedTo.ticks + kStampLag) << "the row's time is of this save";
+        EXPECT_GE(written.ticks + kStampLag, savedFrom.ticks) << "the file was written by this save";
+        EXPECT_LE(written.ticks, savedTo.ticks + kStampLag) << "the file was written by this save";
 
         Press(kOk);
         EXPECT_EQ(UntilEnd(), kSaveFlowSaved);

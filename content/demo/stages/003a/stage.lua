@@ -98,17 +98,17 @@ ENTRY_TBL = {"100", 0, 3, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "N_04", "RB_SHIFT_A", "PL_SHIFT"}
 
--- The start positions of the sortie, in the player's corner: (4, 14) twice (the second moves to the nearest free
--- cell), (3, 12) once the first stage's bridge road was taken (game flag 31), and (5, 13) on any road (flag 1200,
--- beyond the game flags, always holds). Per position: one unused value, game flag (-1 none) and its required
--- value, x, y, map mode. params: position count, placement value, layer mode, Will operation 1 (add) and value 10,
+-- The start positions of the sortie, on land in the player's corner above the sea (rows 13 on): (4, 11) twice (the
+-- second moves to the nearest free cell), (3, 12) once the first stage's bridge road was taken (game flag 31), and
+-- (5, 12) on any road (flag 1200, beyond the game flags, always holds). Per position: one unused value, game flag
+-- (-1 none) and its required value, x, y, map mode. params: position count, placement value, layer mode, Will operation 1 (add) and value 10,
 -- SP operation 3 (to the maximum) and value.
 SORTIE_TBL = {"100",
   pos_tbl = {4,
-    0, -1, -1, 4, 14, -1,
-    0, -1, -1, 4, 14, -1,
+    0, -1, -1, 4, 11, -1,
+    0, -1, -1, 4, 11, -1,
     0, 31, 1, 3, 12, -1,
-    0, 1200, 0, 5, 13, -1},
+    0, 1200, 0, 5, 12, -1},
   params = {4, 0, 0, 1, 10, 3, 0}}
 
 -- The stage's operation: its objective shown when the sortie's operation item asks.
