@@ -32,6 +32,7 @@
 #include "rules/squads/squad_tension.h"
 #include "script/event_view_record.h"
 #include "script/flow/event_flags.h"
+#include "script/flow/local_flags.h"
 #include "rules/providers/persuasion.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
@@ -718,6 +719,7 @@ TEST_F(ExtraOrderTest, TheTargetListPutsTheChosenSquadUnderTheOrder) {
 TEST_F(TargetCommandTest, PersuasionReadiesTheEntrysEventOnlyForACandidate) {
     const EventViewRecord savedView = GetEventViewRecord();
     const GameProgress savedProgress = GetGameProgress();
+    ClearLocalBlock();  // a stage's start: no event is ready (an earlier case may have readied this one)
     constexpr int32_t kEvent = 7;
     TagDun* acting = Mover(0, 5, 5);
     TagDun* target = Mover(1, 6, 5);
