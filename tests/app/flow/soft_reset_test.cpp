@@ -80,6 +80,8 @@ std::vector<std::string> g_resetCalls;
 class SoftResetTest : public testing::Test {
 protected:
     void SetUp() override {
+        // No master data an earlier case loaded: with its keywords the message layer would look for their texts.
+        testsupport::ResetMasterData();
         testsupport::ResetMainSequenceWorld();
         g_resetCalls.clear();
         Scripted().callLog = &g_resetCalls;
