@@ -34,7 +34,6 @@ constexpr uint32_t kTooExpensiveDim = 0xc0;
 constexpr uint32_t kUsedDim = 0xe0;
 constexpr uint16_t kRowDimBrightness = 128;
 constexpr int32_t kExActionPlateKind = 3;
-constexpr int kExGuideLineLimit = 8;
 constexpr int kUnitCommandMenuRow = 7;
 constexpr int kListCursorPulseTimer = 1;
 
@@ -108,16 +107,6 @@ void DrawExActionRows(SkinRecord record, DrawParam* param) {
     for (int32_t m = 1; m <= rows; ++m) skin->DrawImageSubPart(0, part, m, &all);
 }
 
-// The guide text of the row under the cursor: the one-line drawer for texts of one line, the other for two.
-void DrawListGuide(SkinRecord record, DrawParam* param, const char* key, bool twoLines) {
-    KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
-    if (part == nullptr || key == nullptr) return;
-    int lines = 0;
-    while (lines < kExGuideLineLimit && GetSysText(key, lines) != nullptr) ++lines;
-    if ((lines >= 2) != twoLines) return;
-    for (int i = 0; i < std::max(lines, 1); ++i) skin->DrawTextSubPart(TextOrBlank(key, i), part, i, param, 0);
-}
 const char* ExGuideKey(const DrawParam* param) {
     KZT_UIT_ListDialog* list = CommandPaneList(param);
     const int32_t row = list != nullptr ? list->Cursor() : -1;
@@ -128,10 +117,10 @@ const char* TacticGuideKey(const DrawParam* param) {
     const int32_t row = list != nullptr ? list->Cursor() : -1;
     return row >= 0 && row < kTacticCount ? kTactics[row].guideKey : nullptr;
 }
-void DrawExGuideOneLine(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, ExGuideKey(p), false); }
-void DrawExGuideTwoLines(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, ExGuideKey(p), true); }
-void DrawTacticGuideOneLine(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, TacticGuideKey(p), false); }
-void DrawTacticGuideTwoLines(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, TacticGuideKey(p), true); }
+void DrawExGuideOneLine(SkinRecord r, DrawParam* p) { DrawCommandGuide(r, p, ExGuideKey(p), false); }
+void DrawExGuideTwoLines(SkinRecord r, DrawParam* p) { DrawCommandGuide(r, p, ExGuideKey(p), true); }
+void DrawTacticGuideOneLine(SkinRecord r, DrawParam* p) { DrawCommandGuide(r, p, TacticGuideKey(p), false); }
+void DrawTacticGuideTwoLines(SkinRecord r, DrawParam* p) { DrawCommandGuide(r, p, TacticGuideKey(p), true); }
 
 // The small window: the squad's first unit, its pilot's name (text 0) and values, and the squad's label (text 1).
 void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {

@@ -11,6 +11,7 @@
 #include "draw2d/providers/map_loop.h"
 #include "map/targets/target_commands.h"
 #include "map/targets/target_list_request.h"
+#include "map/windows/command_list_panes.h"
 #include "ui/providers/mini_info_window.h"
 #include "rules/command_availability.h"
 #include "rules/squads/ex_commands.h"
@@ -30,19 +31,12 @@ using rask::mt::TagDun;
 constexpr int32_t kFirstOrderRule = kMapTargetDCommandKind0;
 constexpr int32_t kFirstOrderEffect = 83;
 constexpr uint16_t kDimmedAlpha = 128;
-constexpr int kGuideLineLimit = 8;
 constexpr const char* kGuideLayout = "KZFK_MapG_Dcom_1";
 constexpr const char* kTargetListKeyHelp = "KHKW_SPIRIT_TARGET_UNIT";
 
 int32_t g_unavailable[kExtraOrderCount] = {};
 
 bool IsOrder(int32_t order) { return order >= 0 && order < kExtraOrderCount; }
-
-// The order list of a skin callback's draw parameter.
-KZT_UIT_ListDialog* ListOf(const DrawParam* param) {
-    auto* window = param != nullptr ? static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
-    return dynamic_cast<KZT_UIT_ListDialog*>(window);
-}
 
 SkinRecord CallbackPart(KZT_Skin* skin, SkinRecord record) {
     if (skin == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
@@ -51,7 +45,7 @@ SkinRecord CallbackPart(KZT_Skin* skin, SkinRecord record) {
 
 void DrawOrderRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    KZT_UIT_ListDialog* list = ListOf(param);
+    KZT_UIT_ListDialog* list = CommandPaneList(param);
     SkinRecord part = CallbackPart(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam row = *param;
@@ -67,24 +61,17 @@ void DrawOrderRows(SkinRecord record, DrawParam* param) {
     skin->DrawImageSubPart(counter, part, 0, param);
 }
 
-// The guide text of the order under the cursor, line by line: the one-line drawer only for a text of at most one
-// line, the multi-line drawer only for two or more.
-void DrawOrderGuide(SkinRecord record, DrawParam* param, bool multiLine) {
-    KZT_Skin* skin = GetSystemSkin();
-    KZT_UIT_ListDialog* list = ListOf(param);
-    SkinRecord part = CallbackPart(skin, record);
-    if (part == nullptr || list == nullptr || !IsOrder(list->Cursor())) return;
-    const char* key = kExtraOrderTexts[list->Cursor()].guideKey;
-    int lines = 0;
-    while (lines < kGuideLineLimit && GetSysText(key, lines) != nullptr) ++lines;
-    if ((lines >= 2) != multiLine) return;
-    for (int i = 0; i < std::max(lines, 1); ++i) {
-        const char* text = GetSysText(key, i);
-        skin->DrawTextSubPart(text != nullptr ? text : "", part, i, param, 0);
-    }
+// The guide key of the order under the cursor; null for none.
+const char* OrderGuideKey(const DrawParam* param) {
+    KZT_UIT_ListDialog* list = CommandPaneList(param);
+    return list != nullptr && IsOrder(list->Cursor()) ? kExtraOrderTexts[list->Cursor()].guideKey : nullptr;
 }
-void DrawOrderGuideOneLine(SkinRecord record, DrawParam* param) { DrawOrderGuide(record, param, false); }
-void DrawOrderGuideLines(SkinRecord record, DrawParam* param) { DrawOrderGuide(record, param, true); }
+void DrawOrderGuideOneLine(SkinRecord record, DrawParam* param) {
+    DrawCommandGuide(record, param, OrderGuideKey(param), false);
+}
+void DrawOrderGuideLines(SkinRecord record, DrawParam* param) {
+    DrawCommandGuide(record, param, OrderGuideKey(param), true);
+}
 
 // The squad target window's definition and open block, rewritten for each order.
 MapTargetDefinition g_orderTargets = [] {

@@ -1,5 +1,8 @@
 #include "map/windows/command_list_panes.h"
 
+#include <algorithm>
+
+#include "data/providers/sys_text.h"
 #include "data/roster/servicers.h"
 #include "data/window_queries.h"
 
@@ -23,6 +26,20 @@ SkinRecord CommandPaneTarget(KZT_Skin* skin, SkinRecord subPart) {
 KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param) {
     auto* window = param != nullptr ? static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
     return dynamic_cast<KZT_UIT_ListDialog*>(window);
+}
+
+void DrawCommandGuide(SkinRecord record, DrawParam* param, const char* key, bool twoLines) {
+    constexpr int kGuideLineLimit = 8;
+    KZT_Skin* skin = GetSystemSkin();
+    SkinRecord part = CommandPaneTarget(skin, record);
+    if (part == nullptr || key == nullptr) return;
+    int lines = 0;
+    while (lines < kGuideLineLimit && GetSysText(key, lines) != nullptr) ++lines;
+    if ((lines >= 2) != twoLines) return;
+    for (int i = 0; i < std::max(lines, 1); ++i) {
+        const char* text = GetSysText(key, i);
+        skin->DrawTextSubPart(text != nullptr ? text : "", part, i, param, 0);
+    }
 }
 
 DrawParam CommandListRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list, int32_t row) {

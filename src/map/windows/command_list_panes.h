@@ -14,6 +14,9 @@ ListDialogDefinition CommandListDefinition(int32_t id, SkinCallbacks panes, int3
 SkinRecord CommandPaneTarget(KZT_Skin* skin, SkinRecord subPart);
 // The list dialog a pane is drawn for (the DrawParam's user data); null for another window.
 KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param);
+// The guide text of a key (up to eight lines) into the pane's text sub-parts, line by line: the one-line pane draws
+// only a text of at most one line, the two-line pane only a text of two or more. Nothing without part or key.
+void DrawCommandGuide(SkinRecord record, DrawParam* param, const char* key, bool twoLines);
 // The layout of a list row: moved down by the row pitch; a disabled row drawn at alpha 96, or at half the alpha when
 // the list is drawn dimmed already.
 DrawParam CommandListRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list, int32_t row);
