@@ -42,6 +42,13 @@ const char* Text(const char* key) {
 // The part a callback's sub-part names.
 SkinRecord Part(KZT_Skin& skin, SkinRecord record) { return record != nullptr ? skin.GetSubPartTarget(record) : nullptr; }
 
+// A cursor or frame: the part of the record at that layout, pulsing with the window's pulse timer.
+void RunPulsing(KZT_Skin& skin, SkinRecord record, DrawParam at) {
+    DrawParam::PushPulse(&at, kSpiritPulseTimer, false, false, false, 256, 0);
+    skin.RunPart(Part(skin, record), &at);
+    DrawParam::PopPulse(&at, false);
+}
+
 // The unit of the window (sub-part 21 #m with the unit).
 void UnitSubPart(KZT_Skin& skin, SkinRecord part, int m, KZT_UIT_Com_Spirit& window, DrawParam* param) {
     skin.DrawSubPart21WithData(GetSpiritEntryUnit(window.unitIndex), 0, part, m, param);
@@ -131,9 +138,7 @@ void SingleCursor(SkinRecord record, DrawParam* param, bool others) {
     DrawParam cursor = *param;
     cursor.y += static_cast<float>(window->row) * window->rowPitch;
     if (!others) cursor.x += static_cast<float>(window->unitIndex) * window->largeCell[0];
-    DrawParam::PushPulse(&cursor, kSpiritPulseTimer, false, false, false, 256, 0);
-    skin->RunPart(Part(*skin, record), &cursor);
-    DrawParam::PopPulse(&cursor, false);
+    RunPulsing(*skin, record, cursor);
 }
 void Single1(SkinRecord record, DrawParam* param) { SingleCursor(record, param, false); }
 void Single2(SkinRecord record, DrawParam* param) { SingleCursor(record, param, true); }
@@ -144,9 +149,7 @@ void SingleFrame(SkinRecord record, DrawParam* param, bool others) {
     if (window == nullptr || skin == nullptr || (window->focusArea == 1) != others) return;
     DrawParam frame = *param;
     if (!others) frame.x += static_cast<float>(window->unitIndex) * window->largeCell[0];
-    DrawParam::PushPulse(&frame, kSpiritPulseTimer, false, false, false, 256, 0);
-    skin->RunPart(Part(*skin, record), &frame);
-    DrawParam::PopPulse(&frame, false);
+    RunPulsing(*skin, record, frame);
 }
 void Single3(SkinRecord record, DrawParam* param) { SingleFrame(record, param, false); }
 void Single4(SkinRecord record, DrawParam* param) { SingleFrame(record, param, true); }
@@ -228,9 +231,7 @@ void Unit1(SkinRecord record, DrawParam* param) {
     DrawParam cursor = *param;
     AtCrewCell(*window, window->crewPage, cursor);
     cursor.y += static_cast<float>(window->row) * window->rowPitch;
-    DrawParam::PushPulse(&cursor, kSpiritPulseTimer, false, false, false, 256, 0);
-    skin->RunPart(Part(*skin, record), &cursor);
-    DrawParam::PopPulse(&cursor, false);
+    RunPulsing(*skin, record, cursor);
 }
 
 void Unit2(SkinRecord record, DrawParam* param) {
