@@ -28,14 +28,15 @@ namespace {
 
 constexpr int32_t kButtonStyle = 3;  // an OK and a cancel button
 
-KZT_UIT_Com_Spirit_OthersConfirm* ConfirmOf(const DrawParam* param) {
-    return param != nullptr ? static_cast<KZT_UIT_Com_Spirit_OthersConfirm*>(param->userData) : nullptr;
+// The spirit window behind the confirmation a pane is drawn for.
+KZT_UIT_Com_Spirit* SpiritWindowOf(const DrawParam* param) {
+    auto* confirm = param != nullptr ? static_cast<KZT_UIT_Com_Spirit_OthersConfirm*>(param->userData) : nullptr;
+    return confirm != nullptr ? confirm->SpiritWindow() : nullptr;
 }
 
 // Sub-part 21 #0 the caster (first unit of the spirit window's squad), #1 the receiving unit.
 void Units(SkinRecord record, DrawParam* param) {
-    KZT_UIT_Com_Spirit_OthersConfirm* confirm = ConfirmOf(param);
-    KZT_UIT_Com_Spirit* window = confirm != nullptr ? confirm->SpiritWindow() : nullptr;
+    KZT_UIT_Com_Spirit* window = SpiritWindowOf(param);
     KZT_Skin* skin = SpiritSkin();
     if (window == nullptr || skin == nullptr) return;
     SkinRecord part = skin->GetSubPartTarget(record);
@@ -46,8 +47,7 @@ void Units(SkinRecord record, DrawParam* param) {
 
 // The caster pilot: name, the cost of its slot with the command, SP, maximum SP and id.
 void CasterPilot(SkinRecord record, DrawParam* param) {
-    KZT_UIT_Com_Spirit_OthersConfirm* confirm = ConfirmOf(param);
-    KZT_UIT_Com_Spirit* window = confirm != nullptr ? confirm->SpiritWindow() : nullptr;
+    KZT_UIT_Com_Spirit* window = SpiritWindowOf(param);
     KZT_Skin* skin = SpiritSkin();
     if (window == nullptr || skin == nullptr) return;
     SkinRecord part = skin->GetSubPartTarget(record);
