@@ -84,6 +84,21 @@ void DrawLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks callbacks
     skin->DrawPartByName(key, &param, callbacks);
 }
 
+enum class PointerPick { kNone, kMoved, kClicked };
+
+// The pointer over a window's rows (rowAt: the row at a screen point, -1 for none): a click on a row makes it the
+// cursor and decides it; moving onto another row makes that the cursor, with the cursor cue.
+template <class RowAt>
+PointerPick PickRowByPointer(int32_t& cursor, RowAt rowAt) {
+    const Pointer pointer = ReadPointer();
+    const int32_t hit = pointer.moved || pointer.click ? rowAt(pointer.x, pointer.y) : -1;
+    if (hit < 0 || (!pointer.click && hit == cursor)) return PointerPick::kNone;
+    cursor = hit;
+    if (pointer.click) return PointerPick::kClicked;
+    PlayCue(kCueCursor);
+    return PointerPick::kMoved;
+}
+
 }  // namespace
 
 // ---- action menu ---------------------------------------------------------------------------------------------------
@@ -160,17 +175,9 @@ int KZT_UIT_BP_ActionMenu::Update(int) {
         } else if (Triggered(kActionOk)) {
             return Decide();
         } else {
-            const Pointer pointer = ReadPointer();
-            const int32_t hit = pointer.moved || pointer.click ? ItemAt(pointer.x, pointer.y) : -1;
-            if (hit >= 0 && pointer.click) {
-                cursor = hit;
-                return Decide();
-            }
-            if (hit >= 0 && hit != cursor) {
-                cursor = hit;
-                PlayCue(kCueCursor);
-                ResetPulseTimer(kMenuPulseTimer);
-            }
+            const PointerPick pick = PickRowByPointer(cursor, [this](float x, float y) { return ItemAt(x, y); });
+            if (pick == PointerPick::kClicked) return Decide();
+            if (pick == PointerPick::kMoved) ResetPulseTimer(kMenuPulseTimer);
         }
     }
     Draw();
@@ -434,16 +441,7 @@ int KZT_UIT_AssistSelect::Update(int) {
         return kTaskKeepRunning;
     }
     if (Triggered(kActionHelp)) return kTaskKeepRunning;
-    const Pointer pointer = ReadPointer();
-    const int32_t hit = pointer.moved || pointer.click ? RowAt(pointer.x, pointer.y) : -1;
-    if (hit >= 0 && pointer.click) {
-        row = hit;
-        return Decide();
-    }
-    if (hit >= 0 && hit != row) {
-        row = hit;
-        PlayCue(kCueCursor);
-    }
+    if (PickRowByPointer(row, [this](float x, float y) { return RowAt(x, y); }) == PointerPick::kClicked) return Decide();
     return kTaskKeepRunning;
 }
 

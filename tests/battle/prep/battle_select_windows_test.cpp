@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/random.h"
@@ -11,6 +12,8 @@
 #include "battle/display/easy_battle_state.h"
 #include "battle/prep/prepare_window_fixture.h"
 #include "data/squads/map_cursor.h"
+#include "support/scripted_services.h"
+#include "ui/dialogs/dialog_input.h"
 
 namespace {
 
@@ -24,6 +27,12 @@ protected:
     template <typename Window>
     static Window* Top(KZT_UI_TaskMng& manager, int kind) {
         return dynamic_cast<Window*>(manager.FindTaskByKind(kind));
+    }
+    // The defender's response menu, chosen on the preparation window's response button.
+    static KZT_UIT_BP_ActionMenu* OpenResponseMenu() {
+        Frame(GetBattleTaskMng(), Pressed(kActionUp));
+        Frame(GetBattleTaskMng(), Pressed(kActionOk));
+        return Top<KZT_UIT_BP_ActionMenu>(GetBattleTaskMng(), kActionMenuTask);
     }
 };
 
@@ -150,9 +159,7 @@ TEST_F(SelectWindowsTest, CancellingTheWeaponSelectionReturnsToTheActionMenu) {
     TagDun* mine = Fighter(0, 6, 5);
     KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
     ASSERT_NE(owner, nullptr);
-    Frame(GetBattleTaskMng(), Pressed(kActionUp));  // the response button
-    Frame(GetBattleTaskMng(), Pressed(kActionOk));
-    auto* menu = Top<KZT_UIT_BP_ActionMenu>(GetBattleTaskMng(), kActionMenuTask);
+    auto* menu = OpenResponseMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->record.definition, GetActionMenuDefinition(7));
     Frame(GetBattleTaskMng());
@@ -279,6 +286,67 @@ TEST_F(SelectWindowsTest, TheDefendersSupportIsChosenInTheList) {
     EXPECT_EQ(GetSelectedSupportDefender(), 0);
     EXPECT_EQ(owner->buttonCursor, 0);
     EXPECT_EQ(owner->stateFlags & kTaskInputOff, 0);
+}
+
+// The pointer on the action menu and the support list: moving onto another row makes it the cursor with the cursor
+// cue, staying on it or moving off the rows changes nothing, and a click decides the row under it. The menu's rows
+// in design pixels: x 1300 is skin 1300 / 960 = 1.354 (the rows span 1.26 to 1.57); row i spans 0.52 + 0.09 i to
+// 0.61 + 0.09 i of y / 540 - 1, so y 895 (0.657) is row 1, 940 (0.741) row 2 and 800 (0.481) above the rows. The
+// defender's support row 1 (the first candidate) starts at -0.49: y (-0.49 + 0.1 + 1) x 540 = 329.4 is inside it.
+TEST_F(SelectWindowsTest, ThePointerMovesTheCursorAndAClickDecidesTheRowUnderIt) {
+    const auto [enemy, mine, shield] = MakeDefenceScene();
+    KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
+    ASSERT_NE(owner, nullptr);
+    auto* menu = OpenResponseMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->record.definition, GetActionMenuDefinition(7));  // counter, guard, dodge
+    Frame(GetBattleTaskMng());
+    menu->cursor = 0;
+    testsupport::InstallScriptedServices();  // the cues the windows play are noted
+    using CueList = std::vector<std::pair<int, int>>;  // (bank, cue)
+    CueList& cues = testsupport::Scripted().soundEffects;
+    cues.clear();
+    MouseState& mouse = GetMouseState();
+    mouse.posX = 1300;
+    const struct {
+        int32_t y;
+        int32_t cursor;
+        bool cue;
+    } moves[] = {{940, 2, true}, {940, 2, false}, {800, 2, false}, {895, 1, true}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.y);
+        mouse.posY = m.y;
+        mouse.moved = 1;
+        Frame(GetBattleTaskMng());
+        EXPECT_EQ(menu->cursor, m.cursor);
+        const CueList expected = m.cue ? CueList{{0, dialoginput::kCueCursor}} : CueList{};
+        EXPECT_EQ(cues, expected);
+        cues.clear();
+    }
+    mouse.moved = 0;
+    mouse.posY = 940;
+    Frame(GetBattleTaskMng());
+    EXPECT_EQ(menu->cursor, 1) << "a pointer that stays still moves nothing";
+    mouse.buttonsPressed = 1;
+    Frame(GetBattleTaskMng());
+    mouse.buttonsPressed = 0;
+    EXPECT_FALSE(GetBattleTaskMng().IsListed(menu));
+    EXPECT_EQ(Data().defender.action, kActionEvade) << "the click decided the dodge under it";
+
+    for (int i = 0; i < 3; ++i) Frame(GetBattleTaskMng(), Pressed(kActionDown));
+    ASSERT_EQ(owner->buttonCursor, 3);
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    auto* list = Top<KZT_UIT_AssistSelect>(GetBattleTaskMng(), kAssistSelectTask);
+    ASSERT_NE(list, nullptr);
+    Frame(GetBattleTaskMng());
+    ASSERT_NE(list->row, 1);
+    mouse.posX = 960;
+    mouse.posY = 329;
+    mouse.buttonsPressed = 1;
+    Frame(GetBattleTaskMng());
+    mouse.buttonsPressed = 0;
+    EXPECT_FALSE(GetBattleTaskMng().IsListed(list));
+    EXPECT_EQ(GetSelectedSupportDefender(), 0);
 }
 
 TEST_F(SelectWindowsTest, TheFormationChoiceMakesAFormationBattle) {
