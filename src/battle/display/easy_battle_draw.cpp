@@ -452,22 +452,17 @@ void AnimateParticipantPanel(EasyBattleState& s, int32_t participant) {
         break;
     }
     case 6:
-        if (phase >= kHalfTurn) {
-            EndSlide(s, participant);
-            p.wait = 30;
-            finish(static_cast<uint8_t>(amplitude));
-            break;
-        }
-        s.supportAttackerColours[side] = s.memberColours[side][EasyEntrySlot(e)];
-        break;
     case 7:
+        // Both end at half a turn and hold 30 frames; until then 6 takes the member's colour and 7 slides.
         if (phase >= kHalfTurn) {
             EndSlide(s, participant);
             p.wait = 30;
             finish(static_cast<uint8_t>(amplitude));
-            break;
+        } else if (kind == 6) {
+            s.supportAttackerColours[side] = s.memberColours[side][EasyEntrySlot(e)];
+        } else {
+            StepSlide(s, participant, e, phase);
         }
-        StepSlide(s, participant, e, phase);
         break;
     case 8: {
         VirtualScreenPoint& panel = s.panels[side][EasyEntrySlot(e)];
