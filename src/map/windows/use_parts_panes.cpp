@@ -122,18 +122,9 @@ int ConfirmPartTargetTag(KZT_UIT_SelectMapTarget* window, void*, int32_t, int32_
         return kTaskKeepRunning;
     }
     if (row != nullptr && GetPartUseClass(row->code) == kPartUseCrew) {
-        static ListDialogOpenParams params;
-        params = ListDialogOpenParams{kPartPilotOtherListId, nullptr, -1, 0};
         KZT_TagCoordSet link = window->selection;
         link.slot = std::max(GetTagCrewSlot(link.tag, member), int32_t{0});
-        auto* pilots = window->owner != nullptr ? dynamic_cast<KZT_UIT_UnitPilotSelect*>(OpenUITask(
-                                                      *window->owner, kUnitPilotSelectTask, &params, &link))
-                                                : nullptr;
-        if (pilots == nullptr) return kTaskKeepRunning;
-        pilots->parent = window;
-        pilots->chosenCounter = 1;
-        KZT_UITask_Wnd::StartSlide(*pilots, 1, 0.0f, 0.1f, 0.0f, 0.0f, 1);
-        window->AddStateFlags(kTaskInputOff);
+        OpenPartPilotWindow(window, kPartPilotOtherListId, link, kTaskInputOff);
         return kTaskKeepRunning;
     }
     UsePart(window, parts->UserUnit(), member, row, nullptr);

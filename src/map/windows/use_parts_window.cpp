@@ -359,8 +359,15 @@ bool OpenPartMapWindow(KZT_UIT_Cmd_UseParts* window, const MapTargetDefinition& 
     return true;
 }
 
-// Opens the pilot selection of the definition for the unit of the link, over the caller.
-bool OpenPartPilotWindow(KZT_UITask* caller, int32_t definitionId, const KZT_TagCoordSet& link) {
+const PilotRingEntry* PilotRow(KZT_UIT_MultiLineSelectDlg* window, int32_t row) {
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+    if (list == nullptr || row < 0 || row >= std::min(list->itemCount, kListItemCapacity)) return nullptr;
+    return static_cast<const PilotRingEntry*>(list->items[row]);
+}
+
+}  // namespace
+
+bool OpenPartPilotWindow(KZT_UITask* caller, int32_t definitionId, const KZT_TagCoordSet& link, uint16_t callerFlags) {
     if (caller->owner == nullptr) return false;
     static ListDialogOpenParams params;
     params = ListDialogOpenParams{definitionId, nullptr, -1, 0};
@@ -370,17 +377,9 @@ bool OpenPartPilotWindow(KZT_UITask* caller, int32_t definitionId, const KZT_Tag
     pilots->parent = caller;
     pilots->chosenCounter = 1;
     KZT_UITask_Wnd::StartSlide(*pilots, 1, 0.0f, 0.1f, 0.0f, 0.0f, 1);
-    caller->AddStateFlags(kTaskSuspended);
+    caller->AddStateFlags(callerFlags);
     return true;
 }
-
-const PilotRingEntry* PilotRow(KZT_UIT_MultiLineSelectDlg* window, int32_t row) {
-    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
-    if (list == nullptr || row < 0 || row >= std::min(list->itemCount, kListItemCapacity)) return nullptr;
-    return static_cast<const PilotRingEntry*>(list->items[row]);
-}
-
-}  // namespace
 
 int ConfirmPartChoice(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) {
     KZT_UIT_Cmd_UseParts* dialog = UsePartsOf(window);
@@ -398,7 +397,7 @@ int ConfirmPartChoice(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) 
     case kPartUseCrew: {
         KZT_TagCoordSet link = dialog->link;
         link.slot = dialog->memberIndex;
-        OpenPartPilotWindow(dialog, kPartPilotOwnListId, link);
+        OpenPartPilotWindow(dialog, kPartPilotOwnListId, link, kTaskSuspended);
         break;
     }
     case kPartUseArea: OpenPartMapWindow(dialog, PartConfirmDefinition()); break;

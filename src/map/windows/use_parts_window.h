@@ -110,6 +110,9 @@ bool CountUsableParts(rask::mt::TagDun* tag, vela::mt::Coordinator* unit);
 // wait task could not open: the windows then stay as they were).
 bool UsePart(KZT_UITask* caller, vela::mt::Coordinator* user, vela::mt::Coordinator* target,
              const PartListRow* row, PilotObject* pilot);
+// Opens the crew pilot window of the list definition for the unit of the link over the caller, which takes the flags
+// while it is open (input off under the map window, suspended under the parts list). False when it did not open.
+bool OpenPartPilotWindow(KZT_UITask* caller, int32_t definitionId, const KZT_TagCoordSet& link, uint16_t callerFlags);
 // The end callbacks of the plate wait (kind 44) and of the area effect wait (kind 29).
 int FinishPartUse(KZT_UITask* wait, void* argument);
 int FinishAreaPartUse(KZT_UITask* wait);

@@ -387,6 +387,28 @@ TEST_F(UsePartsWindowTest, ACrewPartIsUsedOnThePilotChosenInThePilotWindow) {
     EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
 }
 
+// With the part-range skill a crew part goes to a squad on the map first: the squad confirmed there opens the pilot
+// window of its crew over the map window, which stays drawn with its input off.
+TEST_F(UsePartsWindowTest, ACrewPartWithTheRangeSkillOpensTheChosenSquadsPilotsOverTheMapWindow) {
+    TagDun* tag = Carrying(0, 3, 3, {{47, 0, 0, 0}});
+    tag->Unit()->pilot->data->sp = 0;
+    GiveSkill(tag->Unit(), 0, 8);
+    KZT_UIT_Cmd_UseParts* window = Open(tag);
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(dialoginput::kOk));
+    auto* target = dynamic_cast<KZT_UIT_SelectMapTarget*>(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask));
+    ASSERT_NE(target, nullptr);
+    KZT_TagCoordSet::SetUnit(target->selection, tag->Unit());  // the map cursor on the squad
+    EXPECT_EQ(ConfirmPartTargetTag(target, nullptr, 0, 0, 0), kTaskKeepRunning);
+    auto* pilots = dynamic_cast<KZT_UIT_UnitPilotSelect*>(GetMapTaskMng().FindTaskByKind(kUnitPilotSelectTask));
+    ASSERT_NE(pilots, nullptr);
+    EXPECT_EQ(pilots->definitionCopy.id, kPartPilotOtherListId);
+    EXPECT_EQ(pilots->parent, target);
+    EXPECT_EQ(pilots->chosenCounter, 1);
+    EXPECT_EQ(target->stateFlags & kTaskSuspended, kTaskInputOff) << "its input off, still drawn";
+    CloseAllUITasks();
+}
+
 TEST_F(UsePartsWindowTest, AUseThatMakesAMotionAvailableSendsTheSequenceToItsScan) {
     ResetEventStageRecord();
     SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
