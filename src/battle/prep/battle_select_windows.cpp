@@ -84,6 +84,13 @@ void DrawLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks callbacks
     skin->DrawPartByName(key, &param, callbacks);
 }
 
+// A cancel that closes the window: its parent shown and taking input again, with the cancel cue.
+int CloseOnCancel(KZT_UITask* window) {
+    KZT_UITask::NotifyParent(window, kTaskSuspended);
+    PlayCue(kCueCancel);
+    return kTaskFinished;
+}
+
 enum class PointerPick { kNone, kMoved, kClicked };
 
 // The pointer over a window's rows (rowAt: the row at a screen point, -1 for none): a click on a row makes it the
@@ -169,9 +176,7 @@ int KZT_UIT_BP_ActionMenu::Update(int) {
             PlayCue(kCueCursor);
             ResetPulseTimer(kMenuPulseTimer);
         } else if (Triggered(kActionCancel)) {
-            KZT_UITask::NotifyParent(this, kTaskSuspended);
-            PlayCue(kCueCancel);
-            return kTaskFinished;
+            return CloseOnCancel(this);
         } else if (Triggered(kActionOk)) {
             return Decide();
         } else {
@@ -401,11 +406,7 @@ int KZT_UIT_AssistSelect::Update(int) {
         PlayCue(kCueCursor);
         return kTaskKeepRunning;
     }
-    if (Triggered(kActionCancel)) {
-        KZT_UITask::NotifyParent(this, kTaskSuspended);
-        PlayCue(kCueCancel);
-        return kTaskFinished;
-    }
+    if (Triggered(kActionCancel)) return CloseOnCancel(this);
     if (Triggered(kActionOk)) return Decide();
     if (Triggered(kActionSpecial2) && row > 0) {
         Coordinator* unit = attackerList ? GetSupportAttacker(row - 1).unit
@@ -577,9 +578,7 @@ int KZT_UIT_BattleFormationSelect::Update(int) {
             choice = (choice + 1) % 2;
             PlayCue(kCueCursor);
         } else if (Triggered(kActionCancel)) {
-            KZT_UITask::NotifyParent(this, kTaskSuspended);
-            PlayCue(kCueCancel);
-            return kTaskFinished;
+            return CloseOnCancel(this);
         } else if (Triggered(kActionOk)) {
             record.prepare.formationChoice = choice;
             SetFormationGlobal(choice == 1 ? 1 : 0);
