@@ -330,6 +330,12 @@ bool StepFocus() {
     }
 }
 
+// The motion scans of the player's and of the computer's side: the motions of the kind start, then the side's wait.
+void StartMotions(int32_t kind, bool player) {
+    StartMotionExecution(kind);
+    GoToState(player ? kMapSeqAwaitMotions : kMapSeqComputerAwaitMotions);
+}
+
 // kMapSeqAwaitMotions and kMapSeqComputerAwaitMotions: wait for the motions; a scan that started one arms the
 // action-end check and scans again.
 void AwaitMotions(int32_t rescan) {
@@ -393,8 +399,7 @@ void MapSequence() {
         break;
     case kMapSeqPhaseStartMotions:
     case kMapSeqAllyPhaseMotions:
-        StartMotionExecution(kMotionExecutionPhaseStart);
-        GoToState(sequence.state == kMapSeqPhaseStartMotions ? kMapSeqAwaitMotions : kMapSeqComputerAwaitMotions);
+        StartMotions(kMotionExecutionPhaseStart, sequence.state == kMapSeqPhaseStartMotions);
         break;
     case kMapSeqCentreOnPlayer:
         ResetUITasks();
@@ -495,8 +500,7 @@ void MapSequence() {
         break;
     case kMapSeqMotionScan:
     case kMapSeqComputerMotionScan:
-        StartMotionExecution(kMotionExecutionAfterCommand);
-        GoToState(sequence.state == kMapSeqMotionScan ? kMapSeqAwaitMotions : kMapSeqComputerAwaitMotions);
+        StartMotions(kMotionExecutionAfterCommand, sequence.state == kMapSeqMotionScan);
         break;
     case kMapSeqAwaitMotions: AwaitMotions(kMapSeqRefreshFlags); break;
     case kMapSeqComputerAwaitMotions: AwaitMotions(kMapSeqComputerRefreshFlags); break;
