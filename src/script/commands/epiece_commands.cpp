@@ -1,17 +1,15 @@
 // The EPIECE commands over the enemy piece list (map/providers/enemy_pieces.h).
 #include "script/commands/epiece_commands.h"
 
-#include <algorithm>
-#include <new>
 #include <span>
 
-#include "base/memory.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"
 #include "map/providers/enemy_pieces.h"
 #include "script/enemy_placement.h"
 #include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
+#include "script/lua/lua_record_table.h"
 #include "script/map_position.h"
 #include "data/providers/placement_search.h"
 
@@ -39,36 +37,11 @@ EnemyPieceKey ReadPieceKey(lua_State* state, int position) {
     return key;
 }
 
-// The placement records of the table at argument 1, in a registered block released by ReleaseRecords; an empty span
-// when the table holds none.
-std::span<EnemyPlacementRecord> ReadRecords(lua_State* state) {
-    int32_t count = ReadEnemyPlacementTable(state, {});
-    // The count is the script's word: no table holds more records than its values allow.
-    const auto values = static_cast<int64_t>(lua_type(state, 1) == LUA_TTABLE ? lua_rawlen(state, 1) : 0);
-    count = static_cast<int32_t>(std::min<int64_t>(count, values / kEnemyPlacementValuesPerRecord));
-    if (count <= 0) return {};
-    void* block = AllocateZeroedBuffer(sizeof(EnemyPlacementRecord) * static_cast<size_t>(count));
-    if (block == nullptr) return {};
-    auto* records = static_cast<EnemyPlacementRecord*>(block);
-    for (int32_t i = 0; i < count; ++i) new (records + i) EnemyPlacementRecord{};
-    const int32_t read = ReadEnemyPlacementTable(state, {records, static_cast<size_t>(count)});
-    if (read <= 0) {
-        UnregisterAllocation(block);
-        AlignedFree(block);
-        return {};
-    }
-    return {records, static_cast<size_t>(read)};
-}
-
-void ReleaseRecords(std::span<EnemyPlacementRecord> records) {
-    UnregisterAllocation(records.data());
-    AlignedFree(records.data());
-}
-
 }  // namespace
 
 int ScEpieceScramble(lua_State* state) {
-    const std::span<EnemyPlacementRecord> records = ReadRecords(state);
+    const std::span<EnemyPlacementRecord> records =
+        ReadTableRecords<EnemyPlacementRecord>(state, kEnemyPlacementValuesPerRecord, ReadEnemyPlacementTable);
     int32_t appear = ScriptIntArgOr(state, 2, kDefaultAppear);
     // An option is read only when the ones before it are given.
     const int32_t offset = lua_isnoneornil(state, 2) ? 0 : ScriptIntArg(state, 3);
@@ -77,7 +50,7 @@ int ScEpieceScramble(lua_State* state) {
     if (IsEventSkipping()) appear = 0;
     const MapPosition shift = UnpackMapPosition(offset);
     const bool appearing = PlaceEnemyPieces(records, appear, shift.x, static_cast<int16_t>(shift.y));
-    ReleaseRecords(records);
+    ReleaseTableRecords(records);
     SetDeploymentBits(kDeployedEnemies);
     if (!appearing) return 0;
     return YieldWithContinuation(state, kPieceAppearWait);

@@ -1,13 +1,10 @@
 #include "script/entry/entry_commands.h"
 
-#include <algorithm>
 #include <cstring>
-#include <new>
 #include <span>
 
 #include <lua.hpp>
 
-#include "base/memory.h"
 #include "data/coordinator.h"
 #include "data/records/robot_data.h"
 #include "rules/robots/robot_values.h"
@@ -26,6 +23,7 @@
 #include "script/event_view_record.h"
 #include "data/lua/event_skip.h"
 #include "script/lua/lua_host.h"
+#include "script/lua/lua_record_table.h"
 #include "script/map_position.h"
 #include "rules/providers/operation_display.h"
 #include "data/providers/pending_effects.h"
@@ -41,33 +39,6 @@ constexpr int32_t kDeployedCarrier = 8;
 // The fewest values a record of each table takes: a table cannot hold more records than its values allow.
 constexpr int64_t kEntryValuesPerRecord = 19;
 constexpr int64_t kPlayerValuesPerRecord = 27;
-
-// The records of the table at argument 1 in a registered block; empty when it holds none.
-template <class Record, class Reader>
-std::span<Record> ReadRecords(lua_State* state, int64_t valuesPerRecord, Reader read) {
-    int32_t count = read(state, std::span<Record>{});
-    const auto values = static_cast<int64_t>(lua_type(state, 1) == LUA_TTABLE ? lua_rawlen(state, 1) : 0);
-    count = static_cast<int32_t>(std::min<int64_t>(count, values / valuesPerRecord));
-    if (count <= 0) return {};
-    void* block = AllocateZeroedBuffer(sizeof(Record) * static_cast<size_t>(count));
-    if (block == nullptr) return {};
-    auto* records = static_cast<Record*>(block);
-    for (int32_t i = 0; i < count; ++i) new (records + i) Record{};
-    const int32_t filled = read(state, std::span<Record>{records, static_cast<size_t>(count)});
-    if (filled <= 0) {
-        UnregisterAllocation(block);
-        AlignedFree(block);
-        return {};
-    }
-    return {records, static_cast<size_t>(filled)};
-}
-
-template <class Record>
-void ReleaseRecords(std::span<Record> records) {
-    if (records.empty()) return;
-    UnregisterAllocation(records.data());
-    AlignedFree(records.data());
-}
 
 struct ScrambleOptions {
     int32_t appear = kDefaultAppear;
@@ -111,13 +82,13 @@ int32_t ReadEnemies(lua_State* state, std::span<EnemyPlacementRecord> records) {
 template <class Record, class Read, class Place>
 int RunScramble(lua_State* state, int64_t valuesPerRecord, Read read, Place place, int32_t deployed) {
     PrepareRosterForEntries();
-    const std::span<Record> records = ReadRecords<Record>(state, valuesPerRecord, read);
+    const std::span<Record> records = ReadTableRecords<Record>(state, valuesPerRecord, read);
     ScrambleOptions options = ReadScrambleOptions(state);
     EndScriptArgs(state);
     if (records.empty()) return 0;
     if (IsEventSkipping()) options.appear = 0;
     const bool appearing = place(std::span<const Record>(records), options);
-    ReleaseRecords(records);
+    ReleaseTableRecords(records);
     SetDeploymentBits(deployed);
     return appearing ? YieldWithContinuation(state, kSquadAppearWait) : 0;
 }
@@ -144,12 +115,12 @@ int ScPlayerEntry(lua_State* state) {
     int32_t entrySet = -1;
     ReadUnitEntryTable(state, {}, &entrySet);
     const std::span<UnitEntryRecord> records =
-        ReadRecords<UnitEntryRecord>(state, kEntryValuesPerRecord, ReadEntries);
+        ReadTableRecords<UnitEntryRecord>(state, kEntryValuesPerRecord, ReadEntries);
     if (records.empty()) return 0;
     EndScriptArgs(state);
     const int32_t notify = records[0].notify;
     ExecuteUnitEntries(records.data(), static_cast<int>(records.size()), entrySet, 1);
-    ReleaseRecords(records);
+    ReleaseTableRecords(records);
     return PushScriptTruth(state, notify != 0);
 }
 
@@ -165,11 +136,11 @@ int ScConditionalPlayerEntry(lua_State* state) {
     }
     PrepareRosterForEntries();
     const std::span<UnitEntryRecord> records =
-        ReadRecords<UnitEntryRecord>(state, kEntryValuesPerRecord, ReadEntries);
+        ReadTableRecords<UnitEntryRecord>(state, kEntryValuesPerRecord, ReadEntries);
     EndScriptArgs(state);
     if (records.empty()) return 0;
     const bool placed = ExecuteUnitEntries(records.data(), static_cast<int>(records.size()), entrySet, 1);
-    ReleaseRecords(records);
+    ReleaseTableRecords(records);
     return PushScriptTruth(state, placed);
 }
 

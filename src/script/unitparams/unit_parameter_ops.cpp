@@ -54,9 +54,12 @@ void CollectKindUnits(Coordinator* unit, int32_t kind, CoordinatorListMng& out) 
     out.Append(unit);
 }
 
-// A 16-bit pilot counter + delta when the op held and the value is not 0.
-void AddToCounter(uint16_t& counter, const ParameterDelta& change, int32_t value) {
+// A 16-bit pilot counter's change under the op, up to the counters' maximum; stored when the op held and the value
+// is not 0.
+ParameterDelta ChangeCounter(uint16_t& counter, int32_t op, int32_t value) {
+    const ParameterDelta change = ComputeParameterDelta(op, value, counter, kCounterMaximum);
     if (change.ok && value != 0) counter = static_cast<uint16_t>(counter + change.delta);
+    return change;
 }
 
 int32_t ChangeHpOrEn(Coordinator* unit, bool hp, int32_t op, int32_t value) {
@@ -135,18 +138,12 @@ int32_t ChangePilotValue(Coordinator* unit, int32_t kind, int32_t op, int32_t va
             RecomputePilotKillRank(pilot);
         }
         break;
-    case kParamTotalKills:
-        change = ComputeParameterDelta(op, value, data->killCount2, kCounterMaximum);
-        AddToCounter(data->killCount2, change, value);
-        break;
+    case kParamTotalKills: change = ChangeCounter(data->killCount2, op, value); break;
     case kParamCounter6:
         // The pilot's fourth counter is not kept by the runtime record (it reads 0), so nothing is stored.
         change = ComputeParameterDelta(op, value, 0, kCounterMaximum);
         break;
-    case kParamThirdKills:
-        change = ComputeParameterDelta(op, value, data->killCount3, kCounterMaximum);
-        AddToCounter(data->killCount3, change, value);
-        break;
+    case kParamThirdKills: change = ChangeCounter(data->killCount3, op, value); break;
     case kParamWillShared:
     case kParamWill: change = ChangeWill(pilot, op, value); break;
     case kParamLevel: return ChangeLevel(unit, op, value);

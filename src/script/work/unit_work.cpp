@@ -15,6 +15,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "rules/commands/command_events.h"
 #include "script/commands/script_args.h"
+#include "script/selectors/unit_selectors.h"
 #include "script/unit_keys.h"
 #include "script/unit_parameters.h"
 
@@ -147,30 +148,14 @@ void SnapshotParameterIntoRputWork(int32_t kind, int32_t parameter) {
 }
 
 bool CompareByOperator(int32_t value, int32_t op, int32_t limit) {
-    switch (op) {
-    case 0: return value < limit;
-    case 1: return value <= limit;
-    case 2: return value == limit;
-    case 3: return value >= limit;
-    case 4: return value > limit;
-    default: return false;
-    }
+    return CompareByOperator(op, int64_t{value}, int64_t{limit});
 }
 
 bool IsUnitHpPercent(Coordinator* unit, int32_t op, int32_t percent) {
     const int64_t hp = unit != nullptr ? GetHp(unit) : 0;
     const int64_t maxHp = unit != nullptr ? GetMaxHp(unit) : 100;
     if (hp < 0) return false;
-    const int64_t left = hp * 100;
-    const int64_t right = static_cast<int64_t>(percent) * maxHp;
-    switch (op) {
-    case 0: return left < right;
-    case 1: return left <= right;
-    case 2: return left == right;
-    case 3: return left >= right;
-    case 4: return left > right;
-    default: return false;
-    }
+    return CompareByOperator(op, hp * 100, static_cast<int64_t>(percent) * maxHp);
 }
 
 int32_t GetUnitParameter(Coordinator* unit, int32_t number) {

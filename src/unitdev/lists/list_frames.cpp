@@ -81,6 +81,19 @@ bool ShowsKind4Labels(const vela::mt::Coordinator* unit) {
     return unit != nullptr && unit->pilot != nullptr && !IsGreyedPilot(unit) && IsUnitPilotKind4(unit);
 }
 
+// A pilot panel's stat lines: the kind-4 labels in texts `text` and `text` + 1, the six stats in numbers `number` on
+// (the second as 0 under the labels).
+void PilotPanelStats(KZT_Skin& skin, SkinRecord part, const vela::mt::Coordinator* unit, int text, int number,
+                     DrawParam* param) {
+    const std::array<int32_t, 6> stats = PanelStats(unit);
+    const bool kind4 = ShowsKind4Labels(unit);
+    Text(skin, part, text, kind4 ? GetSysText(kKind4LabelKeys[0], 0) : "", param);
+    Text(skin, part, text + 1, kind4 ? GetSysText(kKind4LabelKeys[1], 0) : "", param);
+    Number(skin, part, number, stats[0], param, false);
+    Number(skin, part, number + 1, kind4 ? 0 : stats[1], param, false);
+    for (int i = 2; i < 6; ++i) Number(skin, part, number + i, stats[static_cast<std::size_t>(i)], param, false);
+}
+
 }  // namespace
 
 void DrawListFrameWith(SkinRecord cell, DrawParam* param, std::initializer_list<SkinCallback> images) {
@@ -128,13 +141,7 @@ void DrawPilotPanel(SkinRecord cell, DrawParam* param) {
     Text(skin, part, 0, GetUnitRobotName(unit), param);
     UnitElement(skin, part, 0, unit, param);
     Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
-    const std::array<int32_t, 6> stats = PanelStats(unit);
-    const bool kind4 = ShowsKind4Labels(unit);
-    Text(skin, part, 1, kind4 ? GetSysText(kKind4LabelKeys[0], 0) : "", param);
-    Text(skin, part, 2, kind4 ? GetSysText(kKind4LabelKeys[1], 0) : "", param);
-    Number(skin, part, 1, stats[0], param, false);
-    Number(skin, part, 2, kind4 ? 0 : stats[1], param, false);
-    for (int i = 2; i < 6; ++i) Number(skin, part, i + 1, stats[static_cast<std::size_t>(i)], param, false);
+    PilotPanelStats(skin, part, unit, 1, 1, param);
     UnitElement(skin, part, 0, unit, param);
 }
 
@@ -146,13 +153,7 @@ void DrawTrainingPilotPanel(SkinRecord cell, DrawParam* param) {
     vela::mt::Coordinator* unit = window->GetCurrentUnit();
     Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
     Number(skin, part, 1, GetUnitPilotSp(unit), param, false);
-    const std::array<int32_t, 6> stats = PanelStats(unit);
-    const bool kind4 = ShowsKind4Labels(unit);
-    Text(skin, part, 0, kind4 ? GetSysText(kKind4LabelKeys[0], 0) : "", param);
-    Text(skin, part, 1, kind4 ? GetSysText(kKind4LabelKeys[1], 0) : "", param);
-    Number(skin, part, 2, stats[0], param, false);
-    Number(skin, part, 3, kind4 ? 0 : stats[1], param, false);
-    for (int i = 2; i < 6; ++i) Number(skin, part, i + 2, stats[static_cast<std::size_t>(i)], param, false);
+    PilotPanelStats(skin, part, unit, 0, 2, param);
     UnitElement(skin, part, 0, unit, param);
     UnitElement(skin, part, 1, unit, param);
 }

@@ -174,6 +174,14 @@ void DrawListGlyphs(SkinRecord element, DrawParam* param) {
     DrawActionGlyph(element, param, 1, kCancel);
 }
 
+// The cursor image at list row `row` and the glyphs, over a list of the plate's row pitch.
+void DrawListCursor(KZT_Skin& skin, SkinRecord part, SkinRecord element, DrawParam* param, int32_t row, float pitch) {
+    DrawParam cursor = *param;
+    cursor.y += static_cast<float>(row) * pitch;
+    skin.DrawImageSubPart(0, part, 0, &cursor);
+    DrawListGlyphs(element, param);
+}
+
 void DrawShortList(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     SkinRecord part = listdraw::ListCellPart(element);
@@ -184,10 +192,7 @@ void DrawShortList(SkinRecord element, DrawParam* param) {
         DrawFramedTitle(*skin, part, plate->titles[static_cast<std::size_t>(i)], &row);
         row.y += plate->rowPitch;
     }
-    DrawParam cursor = *param;
-    cursor.y += static_cast<float>(plate->cursors[0]) * plate->rowPitch;
-    skin->DrawImageSubPart(0, part, 0, &cursor);
-    DrawListGlyphs(element, param);
+    DrawListCursor(*skin, part, element, param, plate->cursors[0], plate->rowPitch);
 }
 
 void DrawPagedList(SkinRecord element, DrawParam* param) {
@@ -212,10 +217,7 @@ void DrawPagedList(SkinRecord element, DrawParam* param) {
         DrawFramedTitle(*skin, part, plate->titles[static_cast<std::size_t>(entry)], &shown);
         row.y += plate->rowPitch;
     }
-    DrawParam cursor = *param;
-    cursor.y += static_cast<float>(plate->cursors[0] % kLectureRowsPerPage) * plate->rowPitch;
-    skin->DrawImageSubPart(0, part, 0, &cursor);
-    DrawListGlyphs(element, param);
+    DrawListCursor(*skin, part, element, param, plate->cursors[0] % kLectureRowsPerPage, plate->rowPitch);
 }
 
 // The page: the entry's title in text 0, then up to eleven lines from the first visible one in text 1, one line

@@ -404,11 +404,23 @@ int ShapeChangeLayerEnd(uint64_t*, KZT_UITask* change) {
     return kTaskCloseToFocus;
 }
 
+namespace {
+
+// The preview's partner unit with the element's part; null when the part, the preview or the unit is missing.
+Coordinator* PreviewPartner(SkinRecord element, const DrawParam* param, SkinRecord& part,
+                            KZT_UIT_DispDialog*& preview) {
+    part = ElementPart(element);
+    preview = PreviewOf(param);
+    if (part == nullptr || preview == nullptr) return nullptr;
+    return PartnerUnit(preview);
+}
+
+}  // namespace
+
 void DrawChangeRobot(SkinRecord element, DrawParam* param) {
-    SkinRecord part = ElementPart(element);
-    KZT_UIT_DispDialog* preview = PreviewOf(param);
-    if (part == nullptr || preview == nullptr) return;
-    Coordinator* unit = PartnerUnit(preview);
+    SkinRecord part = nullptr;
+    KZT_UIT_DispDialog* preview = nullptr;
+    Coordinator* unit = PreviewPartner(element, param, part, preview);
     if (unit == nullptr) return;
     DrawWithData(part, 0, unit, *param, true);
     DrawWithData(part, 1, unit, *param, true);
@@ -416,10 +428,9 @@ void DrawChangeRobot(SkinRecord element, DrawParam* param) {
 }
 
 void DrawChangePilot(SkinRecord element, DrawParam* param) {
-    SkinRecord part = ElementPart(element);
-    KZT_UIT_DispDialog* preview = PreviewOf(param);
-    if (part == nullptr || preview == nullptr) return;
-    Coordinator* unit = PartnerUnit(preview);
+    SkinRecord part = nullptr;
+    KZT_UIT_DispDialog* preview = nullptr;
+    Coordinator* unit = PreviewPartner(element, param, part, preview);
     if (unit == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
     skin->DrawTextSubPart(GetUnitPilotName(unit), part, 0, param, 0);

@@ -425,12 +425,19 @@ int32_t ShopCautionInput() {
     return 0;
 }
 
-int32_t ShopBuyNoticesInput() {
+namespace {
+
+// Once the award notices have closed: back to the list `window` with the entries refreshed.
+int32_t ReturnAfterAwardNotices(int32_t window) {
     if (!StepAwardNotices()) return 0;
-    g_shopWindows.SetCurrent(kShopWinBuyList);
+    g_shopWindows.SetCurrent(window);
     RefreshShopEntries();
     return 0;
 }
+
+}  // namespace
+
+int32_t ShopBuyNoticesInput() { return ReturnAfterAwardNotices(kShopWinBuyList); }
 
 int32_t ShopPreviewListInput() {
     const int32_t count = g_shopPreview.Count();
@@ -703,12 +710,7 @@ int32_t ShopSellQuestionInput() {
     return 0;
 }
 
-int32_t ShopSellNoticesInput() {
-    if (!StepAwardNotices()) return 0;
-    g_shopWindows.SetCurrent(kShopWinSellList);
-    RefreshShopEntries();
-    return 0;
-}
+int32_t ShopSellNoticesInput() { return ReturnAfterAwardNotices(kShopWinSellList); }
 
 int32_t ShopEquipmentVisitInput() {
     if (StepPartsScene() != -1) return 0;
@@ -739,11 +741,22 @@ void CloseFactoryShop() {
 
 // ---- Pointer regions ----
 
+namespace {
+
+// The row of `rows` rows `pitch` high from `top` that y falls in; -1 for none.
+int32_t RowBandAt(float y, float top, float pitch, int32_t rows) {
+    for (int32_t i = 0; i < rows; ++i) {
+        if (Within(y, pitch * static_cast<float>(i) + top, pitch * static_cast<float>(i + 1) + top)) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int32_t ShopBuyRowAt(float x, float y) {
     if (!Within(x, 1.1f, 2.0f)) return -1;
-    for (int32_t i = 0; i < kShopProductRowsPerPage; ++i) {
-        if (Within(y, 0.088f * static_cast<float>(i) - 0.75f, 0.088f * static_cast<float>(i + 1) - 0.75f)) return i;
-    }
+    const int32_t product = RowBandAt(y, -0.75f, 0.088f, kShopProductRowsPerPage);
+    if (product >= 0) return product;
     for (int32_t i = kShopProductRowsPerPage; i < kShopBuyRows; ++i) {
         const float top = 0.088f * static_cast<float>(i - kShopProductRowsPerPage) + 0.56f;
         if (Within(y, top, top + 0.088f)) return i;
@@ -762,21 +775,15 @@ int32_t ProductListCellAt(float x, float y) {
         if (!Within(x, 1.0f + 0.72f * static_cast<float>(c) - 0.62f, 1.0f + 0.72f * static_cast<float>(c + 1) - 0.62f)) {
             continue;
         }
-        for (int32_t r = 0; r < kShopProductRowsPerPage; ++r) {
-            if (Within(y, 0.089f * static_cast<float>(r) - 0.69f, 0.089f * static_cast<float>(r + 1) - 0.69f)) {
-                return r + kShopProductRowsPerPage * c;
-            }
-        }
+        const int32_t r = RowBandAt(y, -0.69f, 0.089f, kShopProductRowsPerPage);
+        if (r >= 0) return r + kShopProductRowsPerPage * c;
     }
     return -1;
 }
 
 int32_t ShopSellRowAt(float x, float y) {
     if (!Within(x, 0.12f, 1.88f)) return -1;
-    for (int32_t i = 0; i < kShopSellRowsPerPage; ++i) {
-        if (Within(y, 0.09f * static_cast<float>(i) - 0.45f, 0.09f * static_cast<float>(i + 1) - 0.45f)) return i;
-    }
-    return -1;
+    return RowBandAt(y, -0.45f, 0.09f, kShopSellRowsPerPage);
 }
 
 int32_t ShopSellPageArrowAt(float x, float y) {

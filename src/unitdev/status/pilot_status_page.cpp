@@ -34,19 +34,10 @@ void PilotHelpCellText() {
 
 void PilotHelpBackText() { PilotHelpCellText(); }
 
-bool PilotHelpCellAt(const StatusPointer& pointer, int32_t& column, int32_t& row) {
-    for (int32_t c = 0; c < 2; ++c) {
-        if (!InOpenRange(pointer.x, kPilotHelpLeft[c], kPilotHelpLeft[c] + 0.6f)) continue;
-        for (int32_t r = 0; r <= kPilotHelpLastRow[c]; ++r) {
-            const float top = static_cast<float>(r) * kPilotHelpPitch[c] - 0.47f;
-            if (InOpenRange(pointer.y, top, top + kPilotHelpPitch[c])) {
-                column = c;
-                row = r;
-                return true;
-            }
-        }
-    }
-    return false;
+bool PilotHelpCellAt(const StatusPointer& pointer, int32_t& column, int32_t& row, int32_t& /*icon*/) {
+    constexpr float kWidth[2] = {0.6f, 0.6f};
+    constexpr int32_t kRows[2] = {kPilotHelpLastRow[0] + 1, kPilotHelpLastRow[1] + 1};
+    return StatusHelpGridCellAt({kPilotHelpLeft, kWidth, kRows, kPilotHelpPitch, -0.47f}, pointer, column, row);
 }
 
 }  // namespace
@@ -69,32 +60,16 @@ int32_t PilotStatusHelpInput() {
     }
     const bool up = Repeated(kActionUp), down = Repeated(kActionDown);
     if (!up && !down && !columnChanged) {
-        const StatusPointer pointer = ReadStatusPointer();
-        int32_t hitColumn = 0, hitRow = 0;
-        if ((pointer.moved || pointer.click) && PilotHelpCellAt(pointer, hitColumn, hitRow) &&
-            (hitColumn != column || hitRow != row)) {
-            PlaySe(kImSeMove);
-            cursor.SetCell(hitColumn, hitRow);
+        if (MoveStatusHelpToPointer(cursor, column, row, PilotHelpCellAt)) {
             PilotHelpCellText();
             return kStatusStayOpen;
         }
         if (Triggered(kActionSpecial2)) {
-            PlaySe(kImSeConfirm);
-            if (column != 0) cursor.SetCell(0, 0);
-            cursor.iconIndex = 0;
-            cursor.helpItem = nullptr;
-            SetStatusSkillHelpText(cursor.Row());
-            GetStatusWindows().Hide(statuswin::kHelpPilot);
-            GetStatusWindows().Open(statuswin::kHelpPilotBack);
+            SwitchStatusHelpWindow(statuswin::kHelpPilot, statuswin::kHelpPilotBack, PilotHelpBackText);
             return kStatusStayOpen;
         }
     }
-    if (up || down) {
-        PlaySe(kImSeMove);
-        const int32_t rows = kPilotHelpLastRow[column] + 1;
-        row = (row + (down ? 1 : rows - 1)) % rows;
-        cursor.SetCell(column, row);
-    }
+    if (up || down) StepStatusHelpRow(cursor, column, row, down, kPilotHelpLastRow[column] + 1);
     PilotHelpCellText();
     return kStatusStayOpen;
 }

@@ -20,17 +20,10 @@ pelk::scene::statusinfo::SIHelpCursor& RobotHelpCursor() { return GetStatusScree
 // The robot help's mouse grid; false when the pointer is on no cell.
 bool RobotHelpCellAt(const StatusPointer& pointer, int32_t& column, int32_t& row, int32_t& icon) {
     constexpr float kLeft[2] = {-0.75f, 0.1f};
-    for (int32_t c = 0; c < 2; ++c) {
-        if (!InOpenRange(pointer.x, kLeft[c], kLeft[c] + 0.6f)) continue;
-        for (int32_t r = 0; r < 4; ++r) {
-            const float top = static_cast<float>(r) * 0.14f - 0.49f;
-            if (InOpenRange(pointer.y, top, top + 0.14f)) {
-                column = c;
-                row = r;
-                return true;
-            }
-        }
-    }
+    constexpr float kWidth[2] = {0.6f, 0.6f};
+    constexpr int32_t kRows[2] = {4, 4};
+    constexpr float kPitch[2] = {0.14f, 0.14f};
+    if (StatusHelpGridCellAt({kLeft, kWidth, kRows, kPitch, -0.49f}, pointer, column, row)) return true;
     if (InOpenRange(pointer.x, -0.7f, -0.55f) && InOpenRange(pointer.y, 0.14f, 0.26f)) {
         column = 0;
         row = 4;
@@ -100,22 +93,10 @@ int32_t RobotStatusHelpInput() {
     cursor.SetCell(column, row);
     const bool up = Repeated(kActionUp), down = Repeated(kActionDown);
     if (!up && !down && !columnChanged) {
-        const StatusPointer pointer = ReadStatusPointer();
-        int32_t hitColumn = column, hitRow = row, hitIcon = cursor.iconIndex;
-        if ((pointer.moved || pointer.click) && RobotHelpCellAt(pointer, hitColumn, hitRow, hitIcon) &&
-            (hitColumn != column || hitRow != row || hitIcon != cursor.iconIndex)) {
-            PlaySe(kImSeMove);
-            cursor.SetCell(hitColumn, hitRow);
-            cursor.iconIndex = hitIcon;
-            RobotStatusHelpCellText();
-        }
+        if (MoveStatusHelpToPointer(cursor, column, row, RobotHelpCellAt)) RobotStatusHelpCellText();
         return kStatusStayOpen;
     }
-    if (up || down) {
-        PlaySe(kImSeMove);
-        row = (row + (down ? 1 : kRobotHelpLastRow)) % (kRobotHelpLastRow + 1);
-        cursor.SetCell(column, row);
-    }
+    if (up || down) StepStatusHelpRow(cursor, column, row, down, kRobotHelpLastRow + 1);
     RobotStatusHelpCellText();
     return kStatusStayOpen;
 }

@@ -18,6 +18,7 @@
 #include "unitdev/status/status_pages.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -288,6 +289,50 @@ bool HandleStatusHelpOkCancel(const char* keyHelpPage) {
     return false;
 }
 
+bool StatusHelpGridCellAt(const StatusHelpGrid& grid, const StatusPointer& pointer, int32_t& column, int32_t& row) {
+    for (std::size_t c = 0; c < grid.left.size(); ++c) {
+        if (!InOpenRange(pointer.x, grid.left[c], grid.left[c] + grid.width[c])) continue;
+        for (int32_t r = 0; r < grid.rows[c]; ++r) {
+            const float top = static_cast<float>(r) * grid.pitch[c] + grid.top;
+            if (InOpenRange(pointer.y, top, top + grid.pitch[c])) {
+                column = static_cast<int32_t>(c);
+                row = r;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool MoveStatusHelpToPointer(pelk::scene::statusinfo::SIHelpCursor& cursor, int32_t column, int32_t row,
+                             StatusHelpCellAt cellAt) {
+    const StatusPointer pointer = ReadStatusPointer();
+    int32_t hitColumn = column, hitRow = row, hitIcon = cursor.iconIndex;
+    if (!(pointer.moved || pointer.click) || !cellAt(pointer, hitColumn, hitRow, hitIcon)) return false;
+    if (hitColumn == column && hitRow == row && hitIcon == cursor.iconIndex) return false;
+    PlaySe(kImSeMove);
+    cursor.SetCell(hitColumn, hitRow);
+    cursor.iconIndex = hitIcon;
+    return true;
+}
+
+void StepStatusHelpRow(pelk::scene::statusinfo::SIHelpCursor& cursor, int32_t column, int32_t row, bool down,
+                       int32_t rows) {
+    PlaySe(kImSeMove);
+    cursor.SetCell(column, (row + (down ? 1 : rows - 1)) % rows);
+}
+
+void SwitchStatusHelpWindow(int32_t self, int32_t other, void (*text)()) {
+    pelk::scene::statusinfo::SIHelpCursor& cursor = State().helpCursor;
+    PlaySe(kImSeConfirm);
+    if (cursor.Column() != 0) cursor.SetCell(0, 0);
+    cursor.iconIndex = 0;
+    cursor.helpItem = nullptr;
+    text();
+    Windows().Hide(self);
+    Windows().Open(other);
+}
+
 void SetStatusHelpText(const char* text) { State().helpCursor.label.assign(text != nullptr ? text : ""); }
 
 void SetStatusHelpSceneText(const char* key) {
@@ -325,15 +370,7 @@ int32_t RunStatusSkillListInput(int32_t self, int32_t back, const char* keyHelpP
                 }
             }
         }
-        if (Triggered(kActionSpecial2)) {
-            PlaySe(kImSeConfirm);
-            if (cursor.Column() != 0) cursor.SetCell(0, 0);
-            cursor.iconIndex = 0;
-            cursor.helpItem = nullptr;
-            backText();
-            Windows().Hide(self);
-            Windows().Open(back);
-        }
+        if (Triggered(kActionSpecial2)) SwitchStatusHelpWindow(self, back, backText);
         return kStatusStayOpen;
     }
     PlaySe(kImSeMove);

@@ -5,6 +5,7 @@
 #include "unitdev/status/status_screen.h"
 
 #include <cstdint>
+#include <span>
 
 struct PilotObject;
 struct RobotObject;
@@ -59,6 +60,28 @@ bool HandleStatusHelpOkCancel(const char* keyHelpPage);
 void SetStatusHelpSceneText(const char* key);
 void SetStatusSkillHelpText(int32_t slot);
 void SetStatusHelpText(const char* text);
+// A help overlay's mouse grid: each column's left edge, width, row count and row pitch, its rows from `top` down.
+struct StatusHelpGrid {
+    std::span<const float> left;
+    std::span<const float> width;
+    std::span<const int32_t> rows;
+    std::span<const float> pitch;
+    float top = 0;
+};
+// The grid's cell under the pointer; false when it is on none.
+bool StatusHelpGridCellAt(const StatusHelpGrid& grid, const StatusPointer& pointer, int32_t& column, int32_t& row);
+// A help overlay's cell under the pointer: column and row, and on an icon row the icon; false when it is on none.
+using StatusHelpCellAt = bool (*)(const StatusPointer& pointer, int32_t& column, int32_t& row, int32_t& icon);
+// While no key moved the cursor from cell (column, row): a moved or clicked pointer on another cell takes the cursor
+// there with the cursor sound. True when it did.
+bool MoveStatusHelpToPointer(pelk::scene::statusinfo::SIHelpCursor& cursor, int32_t column, int32_t row,
+                             StatusHelpCellAt cellAt);
+// Up or down in column `column` of `rows` rows: the cursor sound and the row one on or back, wrapping.
+void StepStatusHelpRow(pelk::scene::statusinfo::SIHelpCursor& cursor, int32_t column, int32_t row, bool down,
+                       int32_t rows);
+// Special2 between a help window and its skill list: the confirm sound, the cursor to cell (0, 0) unless it is in
+// column 0, no icon and no item, `text` for the cell, and window `self` hidden for `other`.
+void SwitchStatusHelpWindow(int32_t self, int32_t other, void (*text)());
 // The shared skill-list grid of windows 19 and 21: 4 columns of 8 skill slots. `back` is the window Special2 returns
 // to; `backText` refreshes that window's text for cell (0, row).
 int32_t RunStatusSkillListInput(int32_t self, int32_t back, const char* keyHelpPage, void (*backText)());

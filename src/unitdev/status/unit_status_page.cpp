@@ -25,16 +25,9 @@ constexpr int32_t kIconsPerRow = 4;
 pelk::scene::statusinfo::SIHelpCursor& UnitHelpCursor() { return GetStatusScreenState().helpCursor; }
 
 bool UnitHelpCellAt(const StatusPointer& pointer, int32_t& column, int32_t& row, int32_t& icon) {
-    for (int32_t c = 0; c < 4; ++c) {
-        if (!InOpenRange(pointer.x, kUnitHelpLeft[c], kUnitHelpLeft[c] + kUnitHelpWidth[c])) continue;
-        for (int32_t r = 0; r < kUnitHelpMouseRows[c]; ++r) {
-            const float top = static_cast<float>(r) * kUnitHelpPitch[c] - 0.48f;
-            if (InOpenRange(pointer.y, top, top + kUnitHelpPitch[c])) {
-                column = c;
-                row = r;
-                return true;
-            }
-        }
+    if (StatusHelpGridCellAt({kUnitHelpLeft, kUnitHelpWidth, kUnitHelpMouseRows, kUnitHelpPitch, -0.48f}, pointer,
+                             column, row)) {
+        return true;
     }
     if (InOpenRange(pointer.x, -0.08f, 0.07f) && InOpenRange(pointer.y, -0.04f, 0.08f)) {
         column = 2;
@@ -116,31 +109,14 @@ int32_t UnitStatusHelpInput() {
     }
     const bool up = Repeated(kActionUp), down = Repeated(kActionDown);
     if (!up && !down && !columnChanged) {
-        const StatusPointer pointer = ReadStatusPointer();
-        int32_t hitColumn = column, hitRow = row, hitIcon = cursor.iconIndex;
-        if ((pointer.moved || pointer.click) && UnitHelpCellAt(pointer, hitColumn, hitRow, hitIcon) &&
-            (hitColumn != column || hitRow != row || hitIcon != cursor.iconIndex)) {
-            PlaySe(kImSeMove);
-            cursor.SetCell(hitColumn, hitRow);
-            cursor.iconIndex = hitIcon;
+        if (MoveStatusHelpToPointer(cursor, column, row, UnitHelpCellAt)) {
             UnitStatusHelpCellText();
         } else if (Triggered(kActionSpecial2)) {
-            PlaySe(kImSeConfirm);
-            if (column != 0) cursor.SetCell(0, 0);
-            cursor.iconIndex = 0;
-            cursor.helpItem = nullptr;
-            SetStatusSkillHelpText(cursor.Row());
-            GetStatusWindows().Hide(statuswin::kHelpUnit);
-            GetStatusWindows().Open(statuswin::kHelpUnitBack);
+            SwitchStatusHelpWindow(statuswin::kHelpUnit, statuswin::kHelpUnitBack, UnitStatusHelpCellText);
         }
         return kStatusStayOpen;
     }
-    if (up || down) {
-        PlaySe(kImSeMove);
-        const int32_t rows = kUnitHelpLastRow[column] + 1;
-        row = (row + (down ? 1 : rows - 1)) % rows;
-        cursor.SetCell(column, row);
-    }
+    if (up || down) StepStatusHelpRow(cursor, column, row, down, kUnitHelpLastRow[column] + 1);
     UnitStatusHelpCellText();
     return kStatusStayOpen;
 }

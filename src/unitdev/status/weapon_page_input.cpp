@@ -77,19 +77,10 @@ void WeaponArrowClick(const StatusPointer& pointer) {
 }
 
 // The help overlay's cell under the pointer; false for none.
-bool WeaponHelpCellAt(const StatusPointer& pointer, int32_t& column, int32_t& row) {
-    for (int32_t c = 0; c < 2; ++c) {
-        if (!InOpenRange(pointer.x, kWeaponHelpLeft[c], kWeaponHelpLeft[c] + kWeaponHelpWidth)) continue;
-        for (int32_t r = 0; r < kWeaponHelpRows[c]; ++r) {
-            const float top = kWeaponHelpPitch[c] * static_cast<float>(r) + kWeaponHelpTop;
-            if (InOpenRange(pointer.y, top, top + kWeaponHelpPitch[c])) {
-                column = c;
-                row = r;
-                return true;
-            }
-        }
-    }
-    return false;
+bool WeaponHelpCellAt(const StatusPointer& pointer, int32_t& column, int32_t& row, int32_t& /*icon*/) {
+    constexpr float kWidth[2] = {kWeaponHelpWidth, kWeaponHelpWidth};
+    return StatusHelpGridCellAt({kWeaponHelpLeft, kWidth, kWeaponHelpRows, kWeaponHelpPitch, kWeaponHelpTop}, pointer,
+                                column, row);
 }
 
 }  // namespace
@@ -161,22 +152,10 @@ int32_t WeaponStatusHelpInput() {
     }
     const bool up = Repeated(kActionUp), down = Repeated(kActionDown);
     if (!up && !down && !columnChanged) {
-        const StatusPointer pointer = ReadStatusPointer();
-        int32_t hitColumn = column, hitRow = row;
-        if ((pointer.moved || pointer.click) && WeaponHelpCellAt(pointer, hitColumn, hitRow) &&
-            (hitColumn != column || hitRow != row)) {
-            PlaySe(kImSeMove);
-            cursor.SetCell(hitColumn, hitRow);
-            UpdateWeaponHelpText();
-        }
+        if (MoveStatusHelpToPointer(cursor, column, row, WeaponHelpCellAt)) UpdateWeaponHelpText();
         return kStatusStayOpen;
     }
-    if (up || down) {
-        PlaySe(kImSeMove);
-        const int32_t rows = kWeaponHelpRows[column];
-        row = (row + (down ? 1 : rows - 1)) % rows;
-        cursor.SetCell(column, row);
-    }
+    if (up || down) StepStatusHelpRow(cursor, column, row, down, kWeaponHelpRows[column]);
     UpdateWeaponHelpText();
     return kStatusStayOpen;
 }

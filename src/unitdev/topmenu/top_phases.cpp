@@ -55,6 +55,26 @@ int32_t ListAction(int (*step)(int32_t*, bool, int32_t*), int32_t& index) {
     return result >= 0 ? kind : -1;
 }
 
+using ListStep = int (*)(int32_t*, bool, int32_t*);
+using ListChoice = void (*)(Coordinator* unit);
+
+// The frame of a unit list that leads on to a scene: -2 goes back, Ok goes to `ok` and Special1 to `special1` (when
+// given) with the entry's unit, Special2 opens status page `mode` over the list.
+int32_t UnitListFrame(int32_t phase, ListStep step, ListChoice ok, ListChoice special1, int32_t mode, uint32_t flags) {
+    int32_t index = 0;
+    const int32_t action = ListAction(step, index);
+    if (action == -2) {
+        Back();
+    } else if (action == kListChoiceOk) {
+        ok(List1At(index));
+    } else if (action == kListChoiceSpecial1 && special1 != nullptr) {
+        special1(List1At(index));
+    } else if (action == kListChoiceSpecial2) {
+        OpenStatusPhase(phase, kPhaseStatusFromList, false, List1At(index), mode, flags);
+    }
+    return 0;
+}
+
 // ---- 0 and 5: the pilot and robot lists ----
 
 void PilotListEnter() {
@@ -94,22 +114,15 @@ void TrainingListEnter() {
     OpenTrainingPilotList(&ImTopList1(), nullptr, false);
     GetSkillRouteWindow();
 }
-int32_t TrainingListFrame() {
-    int32_t index = 0;
-    const int32_t action = ListAction(StepTrainingPilotList, index);
-    if (action == -2) {
-        Back();
-    } else if (action == kListChoiceOk) {
-        Coordinator* unit = List1At(index);
-        SelectUnitInTrainingList(unit);
-        if (PushAndChange(kPhaseTrainingList, kPhaseSkillProgram, true)) {
-            OpenSkillProgramForUnit(unit, &ImTopList1(), kNoProgramRow);
-        }
-    } else if (action == kListChoiceSpecial2) {
-        OpenStatusPhase(kPhaseTrainingList, kPhaseStatusFromList, false, List1At(index), kStatusModePilot,
-                        kKeepChosen);
+void ChooseTrainingPilot(Coordinator* unit) {
+    SelectUnitInTrainingList(unit);
+    if (PushAndChange(kPhaseTrainingList, kPhaseSkillProgram, true)) {
+        OpenSkillProgramForUnit(unit, &ImTopList1(), kNoProgramRow);
     }
-    return 0;
+}
+int32_t TrainingListFrame() {
+    return UnitListFrame(kPhaseTrainingList, StepTrainingPilotList, ChooseTrainingPilot, nullptr, kStatusModePilot,
+                         kKeepChosen);
 }
 void TrainingListLeave() {
     ClosePilotListWindow();
@@ -213,19 +226,12 @@ void UpgradeListEnter() {
     FillCoordinatorListByMask(ImTopList1(), kUpgradeListMask);
     OpenUpgradeRobotList(&ImTopList1(), nullptr);
 }
+void ChooseUpgradeRobot(Coordinator* unit) {
+    SelectUnitInUpgradeList(unit);
+    if (PushAndChange(kPhaseUpgradeList, kPhaseUpgradeScene, true)) SetupUpgradeScene(unit, &ImTopList1(), false);
+}
 int32_t UpgradeListFrame() {
-    int32_t index = 0;
-    const int32_t action = ListAction(StepUpgradeRobotList, index);
-    if (action == -2) {
-        Back();
-    } else if (action == kListChoiceOk) {
-        Coordinator* unit = List1At(index);
-        SelectUnitInUpgradeList(unit);
-        if (PushAndChange(kPhaseUpgradeList, kPhaseUpgradeScene, true)) SetupUpgradeScene(unit, &ImTopList1(), false);
-    } else if (action == kListChoiceSpecial2) {
-        OpenStatusPhase(kPhaseUpgradeList, kPhaseStatusFromList, false, List1At(index), kStatusModeRobot, 0);
-    }
-    return 0;
+    return UnitListFrame(kPhaseUpgradeList, StepUpgradeRobotList, ChooseUpgradeRobot, nullptr, kStatusModeRobot, 0);
 }
 
 int32_t UpgradeSceneFrame() {
@@ -252,28 +258,24 @@ void PartsListEnter() {
     FillCoordinatorListByMask(ImTopList1(), kPartsListMask);
     OpenEnhanceRobotList(&ImTopList1(), nullptr);
 }
-int32_t PartsListFrame() {
-    int32_t index = 0;
-    const int32_t action = ListAction(StepEnhanceRobotList, index);
-    if (action == -2) {
-        Back();
-    } else if (action == kListChoiceOk) {
-        Coordinator* unit = List1At(index);
-        SelectUnitInEnhanceList(unit);
-        InitPartsUnitList();
-        SetupPartsScene(-1, 0, unit);
-        PushAndChange(kPhasePartsList, kPhasePartsScene, true);
-    } else if (action == kListChoiceSpecial1) {
-        SelectUnitInEnhanceList(List1At(index));
-        if (OpenPartHolderListMarking(0, 0) == 0) {
-            PlaySe(kImSeRefuse);
-        } else if (PushAndChange(kPhasePartsList, kPhasePartHolders, true)) {
-            PlaySe(kImSeConfirm);
-        }
-    } else if (action == kListChoiceSpecial2) {
-        OpenStatusPhase(kPhasePartsList, kPhaseStatusFromList, false, List1At(index), kStatusModeRobot, 0);
+void ChoosePartsRobot(Coordinator* unit) {
+    SelectUnitInEnhanceList(unit);
+    InitPartsUnitList();
+    SetupPartsScene(-1, 0, unit);
+    PushAndChange(kPhasePartsList, kPhasePartsScene, true);
+}
+// Special1: the holders of every part, from the robot at the cursor.
+void OpenPartHolders(Coordinator* unit) {
+    SelectUnitInEnhanceList(unit);
+    if (OpenPartHolderListMarking(0, 0) == 0) {
+        PlaySe(kImSeRefuse);
+    } else if (PushAndChange(kPhasePartsList, kPhasePartHolders, true)) {
+        PlaySe(kImSeConfirm);
     }
-    return 0;
+}
+int32_t PartsListFrame() {
+    return UnitListFrame(kPhasePartsList, StepEnhanceRobotList, ChoosePartsRobot, OpenPartHolders, kStatusModeRobot,
+                         0);
 }
 
 int32_t PartsSceneFrame() {
@@ -307,20 +309,13 @@ void EquipListEnter() {
     FillCoordinatorListByMask(ImTopList1(), kEquipListMask);
     OpenEquipRobotList(&ImTopList1(), nullptr);
 }
+void ChooseEquipRobot(Coordinator* unit) {
+    SelectUnitInEquipList(unit);
+    SetupEquipChangeScene(unit);
+    PushAndChange(kPhaseEquipList, kPhaseEquipScene, true);
+}
 int32_t EquipListFrame() {
-    int32_t index = 0;
-    const int32_t action = ListAction(StepEquipRobotList, index);
-    if (action == -2) {
-        Back();
-    } else if (action == kListChoiceOk) {
-        Coordinator* unit = List1At(index);
-        SelectUnitInEquipList(unit);
-        SetupEquipChangeScene(unit);
-        PushAndChange(kPhaseEquipList, kPhaseEquipScene, true);
-    } else if (action == kListChoiceSpecial2) {
-        OpenStatusPhase(kPhaseEquipList, kPhaseStatusFromList, false, List1At(index), kStatusModeRobot, 0);
-    }
-    return 0;
+    return UnitListFrame(kPhaseEquipList, StepEquipRobotList, ChooseEquipRobot, nullptr, kStatusModeRobot, 0);
 }
 
 int32_t EquipSceneFrame() {

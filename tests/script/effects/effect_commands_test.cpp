@@ -272,9 +272,10 @@ protected:
         UpdateEffectSlots(11);
         PumpFileLoadOnce();
     }
-    // Frames until the slot plays (its package loaded).
+    // Frames until the slot plays (its package loaded). The file layer's reader thread loads the package in its own
+    // time, a few hundred frames on a busy machine: the bound only keeps a package that never comes from hanging.
     static void UntilPlaying(int handle) {
-        for (int i = 0; i < 500 && GetEffectState(handle) != kEffectStatePlaying; ++i) Frame();
+        for (int i = 0; i < 5000 && GetEffectState(handle) != kEffectStatePlaying; ++i) Frame();
         ASSERT_EQ(GetEffectState(handle), kEffectStatePlaying);
     }
     // Skip mode 1 while "Skip" is held, 2 once "Cancel" has been held past the hold frames (the modes count only
@@ -510,7 +511,9 @@ TEST_F(ScriptEffectPlayerTest, TheSingularityLoopsUntilStoppedAndAStopWithoutOne
     EXPECT_FLOAT_EQ(slot.z, 3.0f);
 
     // It loops over frames 120 to 208 until stopped; a stop lets it play to its end, and under the skip flag fades
-    // it out at once. Either way the wait ends once the effect is gone.
+    // it out at once. Either way the wait ends once the effect is gone. Frames count from when its package is in:
+    // the file layer's reader thread takes as long as the machine lets it.
+    UntilPlaying(s.handle);
     for (int i = 0; i < 260; ++i) Frame();
     EXPECT_GE(GetEffectFrame(s.handle), 120);
     EXPECT_EQ(s.active, 1);
@@ -521,6 +524,7 @@ TEST_F(ScriptEffectPlayerTest, TheSingularityLoopsUntilStoppedAndAStopWithoutOne
     EXPECT_EQ(CountEffectsPlaying(kSingularityEffect), 0);
 
     Run("SC_ANIME_SINGULAR_START(" + Pos(4, 6) + ")");
+    UntilPlaying(s.handle);
     for (int i = 0; i < 130; ++i) Frame();
     StartEventSkip();
     const int faded = Run("SC_ANIME_SINGULAR_STOP_B()");

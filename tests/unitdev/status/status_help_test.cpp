@@ -180,6 +180,15 @@ TEST_F(StatusHelpTest, UnitHelpWalksFourColumnsAndTheTwoIconRows) {
     EXPECT_EQ(S().helpCursor.iconIndex, 3) << "the icon index wraps";
     Cues();
 
+    // The grid's columns have edges and widths of their own: column 3 spans 0.44 .. 0.9 with rows 0.095 high from
+    // -0.48; between column 0 (to -0.44) and column 1 (from -0.35) the mouse is on no cell.
+    Point((0.6f + 1.0f) * 960.0f, (-0.33f + 1.0f) * 540.0f, false);
+    EXPECT_EQ(Column(), 3);
+    EXPECT_EQ(Row(), 1);
+    Point((-0.4f + 1.0f) * 960.0f, (-0.33f + 1.0f) * 540.0f, false);
+    EXPECT_EQ(Column(), 3) << "between columns 0 and 1";
+    EXPECT_THAT(Cues(), ElementsAre(5));
+
     // The mouse on the parts icon, then Special2 from there opens the skill list at its first cell.
     Point((0.0f + 1.0f) * 960.0f, (0.02f + 1.0f) * 540.0f, false);
     EXPECT_EQ(Column(), 2);
