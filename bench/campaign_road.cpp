@@ -1,6 +1,6 @@
-// Main-thread cost of the campaign road's frames on the demo set, played as the road test plays it (the game in this
-// process, the test aids' scripted input, the 160 x 90 drawing context): new game, the opening dialogue read on, then
-// frames of the first player phase with the map idle under the free cursor, then the phase ended and the enemy's
+// Main-thread cost of the campaign road's frames on the demo set, played as the campaign tests play it (the game in
+// this process, the test aids' scripted input, the 160 x 90 drawing context): new game, the opening dialogue read on,
+// then frames of the first player phase with the map idle under the free cursor, then the phase ended and the enemy's
 // phase played (four raiders thinking, and on this first turn holding where they stand). Counters, each against the
 // 16.67 ms of a 60 Hz frame: "x_frame_budget_map" one map frame's CPU time; "x_frame_budget_enemy_phase" the enemy
 // phase's CPU time per frame; "heap_allocations_map" operator new calls per steady map frame (0 expected);
@@ -20,7 +20,7 @@
 
 namespace {
 
-// The road test's fixture driven by hand.
+// The campaign tests' fixture driven by hand.
 class RoadDriver : public campaign::CampaignFixture {
 public:
     void TestBody() override {}

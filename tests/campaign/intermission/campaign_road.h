@@ -1,5 +1,5 @@
-// The campaign road's two halves as a player plays them on the demo content set, for the tests that play one half
-// and the test that plays the whole road: the first map from the title to its stage clear (the player's and the
+// The campaign road's two halves as a player plays them on the demo content set, for the test that plays the
+// intermission's half after the first stage's clear event and the test that plays the whole road: the first map from the title to its stage clear (the player's and the
 // enemy's phases, the reinforcements, the clear), and the intermission from its top menu to the second map's first
 // player phase (an upgrade bought with the funds, the shop, a save to a slot, the soft reset to the title, the load
 // of that slot, the way out to the second scenario and its sortie).

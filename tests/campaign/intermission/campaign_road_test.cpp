@@ -3,8 +3,12 @@
 // (the stage-start dialogue and its choice, the player's and the enemy's phases, the reinforcements, the win), the
 // stage end into the intermission with what the map won, an upgrade bought with those funds, the shop, a save to a
 // slot, the soft reset to the title and the load of that slot, and the way out to the second map's first player
-// phase. The halves' own tests play each half twice; this one shows the seam between them: the army, funds and flags
-// that the played map leaves are what the intermission works on, saves and loads.
+// phase. It checks what the road of tests/road (the game program played by keys, two processes in lockstep) does not
+// read: the game's own records on the way (the enemy's phases, the spirit command's cost, the animated battle's
+// weapon animation, cut-in and speaker, the experience and army at the clear, the funds the intermission starts
+// with), and the seam between the halves: the army, funds and flags that the played map leaves are what the
+// intermission works on, saves and loads. (That the same keys play the same way is the road's: its two processes
+// must tell the same traces on the same frames.)
 #include "campaign/intermission/campaign_road.h"
 
 #include "app/flow/main_sequence.h"
@@ -24,6 +28,13 @@
 
 namespace campaign {
 namespace {
+
+// Map-sequence states of the enemy's phase: the shot-down sequences, the defence window of an enemy attack, the
+// computer's simplified battle display.
+constexpr int32_t kShotDown = 16;
+constexpr int32_t kDefenceWindow = 44;
+constexpr int32_t kComputerShotDown = 53;
+constexpr int32_t kComputerEasyBattle = 50;
 
 class CampaignRoadTest : public CampaignRoadFixture {};
 
@@ -64,7 +75,33 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     EXPECT_EQ(clearToTopScene, (std::vector<MainSeq>{kSeqSoftReset, kSeqBonusCheckReset, kSeqBonusCheck,
                                                      kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
 
-    // The first map as its own test pins it.
+    // The first map: the stage start's event runs from the map loop's first frame; the hero's attack of the first
+    // turn is handed to the battle scene on the frame after the map sequence hands it over. The enemy's phases: the
+    // computer's squads move and attack (the simplified display), the player answers in the defence window,
+    // shot-down sequences play. Three turns played to their enemy phases (the player phases of the second to the
+    // fourth turn start from them); the fourth turn's first action wins.
+    EXPECT_EQ(FirstFrameOf(map.marks, 'm', kMapSeqStageStart), FirstFrameOf(map.marks, 'M', kSeqMapLoop));
+    EXPECT_EQ(FirstFrameOf(map.marks, 'm', kMapSeqBattleHandOver) + 1,
+              FirstFrameOf(map.marks, 'M', kSeqBattleAnimRequest));
+    EXPECT_GT(CountOf(map.marks, 'm', kComputerEasyBattle), 0) << "the enemy's attacks";
+    EXPECT_GT(CountOf(map.marks, 'm', kShotDown) + CountOf(map.marks, 'm', kComputerShotDown), 0);
+    EXPECT_GT(CountOf(map.marks, 'm', kDefenceWindow), 0) << "the player answered an enemy attack";
+    EXPECT_GT(CountOf(map.marks, 'm', kMapSeqComputerMoveWait), 0) << "a computer squad moved";
+    EXPECT_EQ(map.turns, 4);
+    EXPECT_EQ(CountOf(map.marks, 'm', kMapSeqEnemyPhaseStart), 3);
+    EXPECT_EQ(CountOf(map.marks, 'm', kMapSeqPlayerPhaseStart), 3);
+    // The Shift can change its form; the gunner's spirit command on the hero cost its SP.
+    EXPECT_TRUE(map.transformOffered);
+    EXPECT_GT(map.spiritSpBefore, map.spiritSpAfter);
+    // The hero's attack played its weapon's animation and cut-in; the hero speaks first: the quote window names the
+    // chosen protagonist by her stored nickname, the default the name entry kept.
+    EXPECT_EQ(map.weaponAnimation, map.attackWeapon.battleAnimation);
+    EXPECT_EQ(map.cutIn, map.attackWeapon.battleCutIn - 2);
+    EXPECT_GE(map.cutIn, 0);
+    EXPECT_EQ(map.speaker, "Sora");
+    EXPECT_TRUE(map.targetGaugeStarted) << "the reaction's animation started no gauge on the target's panel";
+    // The bridge chosen, the raiders shot down and withdrawn, the mortar's damage and experience, the player's units
+    // and the army at the clear.
     ExpectFirstMapClear(map);
 
     // What the map left reaches the intermission: the choice's flag, the keyword its dialogue named, the funds (the
