@@ -58,8 +58,8 @@ void PlayIntermission(RoadGames& games, const std::string& saveFolder) {
     ASSERT_TRUE(games.WaitUntil(AtTopMenu, 1200)) << games.Tail();
     const int32_t money = games.Last().Number("MONEY");
     const int32_t chips = games.Last().Number("CHIPS");
-    // The menu itself current: the shop comes back to the menu's phase with the factory's sub-menu it was opened
-    // from still current, whose arrows move its entries and not the menu's cursor; Escape closes it.
+    // The menu itself current: the shop and the library come back to the menu's phase with the sub-menu they were
+    // opened from still current, whose arrows move its entries and not the menu's cursor; Escape closes it.
     const auto menuCurrent = [](const Probe& p) { return AtTopMenu(p) && p.Number("IMWINDOW") == 1; };
 
     // Unit development: the upgrade list (column 1, row 1), the hero's row (its first), his Vanguard's HP two
@@ -95,6 +95,25 @@ void PlayIntermission(RoadGames& games, const std::string& saveFolder) {
     EXPECT_EQ(games.Last().Field("BOUGHT"), "1") << games.Last().line;
     EXPECT_EQ(games.Last().Number("CHIPS"), chips - 800);
     ASSERT_TRUE(games.PressUntil("Escape", menuCurrent, 4, 40)) << games.Last().line;
+
+    // The encyclopedia: the system menu (column 2, row 1), its library entry, the library's robot encyclopedia on
+    // its index, the entry at the cursor (the hero's Vanguard) read; back out to the menu.
+    MenuTo(games, 2, 1);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    Keys(games, {"Return", "Down"}, 20);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(games.Press("Return", 60));
+    ASSERT_EQ(Phase(games.Last()), kPhaseSystemLibrary) << games.Last().line;
+    ASSERT_TRUE(games.Press("Return", 60));
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Number("LAYERS") == 1; }, 600)) << games.Tail();
+    EXPECT_EQ(games.Last().Field("ENCY"), "3") << "the intermission library's encyclopedia";
+    // The index takes keys once its switch fade is over, some frames after it shows: Return until the entry opens.
+    ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.Number("LAYERS") == 2; }, 10, 30))
+        << games.Tail();
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Number("READY") == 1; }, 600)) << games.Tail();
+    EXPECT_EQ(games.Last().Number("LAYERS"), 2);
+    EXPECT_EQ(games.Last().Field("DESC"), "Vanguard");
+    ASSERT_TRUE(games.PressUntil("Escape", menuCurrent, 6, 60)) << games.Last().line;
 
     // The save item (column 2, row 3): a new save into the slot.
     MenuTo(games, 2, 3);

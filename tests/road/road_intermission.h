@@ -10,8 +10,9 @@
 namespace road {
 
 // From the intermission's top menu, the cursor on any item: the hero's robot upgraded two HP levels (unit
-// development), the factory's first product bought with chips (the shop), a save into the slot `saveFolder`
-// ("SLOT02") as a new save; then "Next Scenario" into the second scenario's map loop.
+// development), the factory's first product bought with chips (the shop), the robot encyclopedia opened from the
+// system menu's library and the entry at its cursor read, a save into the slot `saveFolder` ("SLOT03") as a new save;
+// then "Next Scenario" into the second scenario's map loop.
 void PlayIntermission(RoadGames& games, const std::string& saveFolder);
 // The second scenario from its map loop: its opening talk read on, the sortie of its three squads, up to its first
 // player phase against the two raiders.

@@ -56,17 +56,17 @@ TEST(RoadTest, APlayersKeysWalkTheRoadTheSameWayInTwoProcesses) {
                                   {kSeqIntermissionWait, 17058},
                                   {kSeqTopScene, 17065}}));
 
-    // The intermission: unit development, the shop, the library, a new save into the second slot, then the next
-    // scenario; both games wrote the same files.
+    // The intermission: unit development, the shop, the library's encyclopedia, a new save into the second slot, then
+    // the next scenario; both games wrote the same files.
     const std::size_t intermissionFrom = games.Trace().size();
     PlayIntermission(games, "SLOT02");
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     const StateFrames next = games.MainStatesSince(intermissionFrom);
     PrintStates("next", next);
-    EXPECT_EQ(next, (StateFrames{{kSeqNextScenarioStart, 17901},
-                                 {kSeqNextScenarioLoad, 17902},
-                                 {kSeqEnterGame, 17914},
-                                 {kSeqMapLoop, 17915}}));
+    EXPECT_EQ(next, (StateFrames{{kSeqNextScenarioStart, 18491},
+                                 {kSeqNextScenarioLoad, 18492},
+                                 {kSeqEnterGame, 18504},
+                                 {kSeqMapLoop, 18505}}));
     std::vector<std::string> files;
     for (const auto& [name, digest] : games.SaveDigests()) files.push_back(name);
     EXPECT_NE(std::find(files.begin(), files.end(), "DUNA/Saves/SLOT02/STAGE.BIN"), files.end());
