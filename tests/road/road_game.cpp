@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,10 +202,20 @@ int64_t RoadGames::FrameOfMainState(int32_t state) const {
 
 std::vector<int32_t> RoadGames::MainStates() const {
     std::vector<int32_t> states;
+    for (const auto& [state, frame] : MainStatesSince(0)) states.push_back(state);
+    return states;
+}
+
+std::vector<std::pair<int32_t, int64_t>> RoadGames::MainStatesSince(std::size_t from) const {
+    std::vector<std::pair<int32_t, int64_t>> states;
     const std::string prefix = kMainStatePrefix;
-    for (const std::string& line : trace_) {
+    for (std::size_t i = from; i < trace_.size(); ++i) {
+        const std::string& line = trace_[i];
         if (line.rfind(prefix, 0) != 0) continue;
-        states.push_back(static_cast<int32_t>(std::strtol(line.c_str() + prefix.size(), nullptr, 10)));
+        char* end = nullptr;
+        const auto state = static_cast<int32_t>(std::strtol(line.c_str() + prefix.size(), &end, 10));
+        const int64_t frame = std::strtoll(end + std::strlen(" FRAME"), nullptr, 10);
+        states.emplace_back(state, frame);
     }
     return states;
 }

@@ -60,6 +60,8 @@ public:
     int64_t FrameOfMainState(int32_t state) const;
     // The main-sequence states in the order they were told.
     std::vector<int32_t> MainStates() const;
+    // The main-sequence states told from trace line `from` on, each with the frame it was told in.
+    std::vector<std::pair<int32_t, int64_t>> MainStatesSince(std::size_t from) const;
     // The last `count` trace lines, for a failure message.
     std::string Tail(std::size_t count = 30) const;
 

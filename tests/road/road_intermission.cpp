@@ -58,6 +58,9 @@ void PlayIntermission(RoadGames& games, const std::string& saveFolder) {
     ASSERT_TRUE(games.WaitUntil(AtTopMenu, 1200)) << games.Tail();
     const int32_t money = games.Last().Number("MONEY");
     const int32_t chips = games.Last().Number("CHIPS");
+    // The menu itself current: the shop and the library come back to the menu's phase with the sub-menu they were
+    // opened from still current, whose arrows move its entries and not the menu's cursor; Escape closes it.
+    const auto menuCurrent = [](const Probe& p) { return AtTopMenu(p) && p.Number("IMWINDOW") == 1; };
 
     // Unit development: the upgrade list (column 1, row 1), the hero's row (its first), his Vanguard's HP two
     // levels up, from 3000 to 3000 + 2 x 350 for 600 credits; back to the list and the menu.
@@ -77,7 +80,7 @@ void PlayIntermission(RoadGames& games, const std::string& saveFolder) {
     EXPECT_EQ(games.Last().Number("MONEY"), money - 600);
     ASSERT_TRUE(games.Press("Escape", 30));
     EXPECT_EQ(Phase(games.Last()), kPhaseUpgradeList) << games.Last().line;
-    ASSERT_TRUE(games.PressUntil("Escape", AtTopMenu, 3, 40)) << games.Last().line;
+    ASSERT_TRUE(games.PressUntil("Escape", menuCurrent, 3, 40)) << games.Last().line;
 
     // The shop: the factory (column 0, row 3), its buy entry; its opening events, then the buy list on the first
     // product the first map's clear made available, bought for 800 chips (the question, yes, the notice).
@@ -91,7 +94,7 @@ void PlayIntermission(RoadGames& games, const std::string& saveFolder) {
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(games.Last().Field("BOUGHT"), "1") << games.Last().line;
     EXPECT_EQ(games.Last().Number("CHIPS"), chips - 800);
-    ASSERT_TRUE(games.PressUntil("Escape", AtTopMenu, 3, 40)) << games.Last().line;
+    ASSERT_TRUE(games.PressUntil("Escape", menuCurrent, 4, 40)) << games.Last().line;
 
     // The encyclopedia: the system menu (column 2, row 1), its library entry, the library's robot encyclopedia on
     // its index, the entry at the cursor (the hero's Vanguard) read; back out to the menu.
@@ -104,11 +107,13 @@ void PlayIntermission(RoadGames& games, const std::string& saveFolder) {
     ASSERT_TRUE(games.Press("Return", 60));
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Number("LAYERS") == 1; }, 600)) << games.Tail();
     EXPECT_EQ(games.Last().Field("ENCY"), "3") << "the intermission library's encyclopedia";
-    ASSERT_TRUE(games.Press("Return", 60));
+    // The index takes keys once its switch fade is over, some frames after it shows: Return until the entry opens.
+    ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.Number("LAYERS") == 2; }, 10, 30))
+        << games.Tail();
     ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.Number("READY") == 1; }, 600)) << games.Tail();
     EXPECT_EQ(games.Last().Number("LAYERS"), 2);
     EXPECT_EQ(games.Last().Field("DESC"), "Vanguard");
-    ASSERT_TRUE(games.PressUntil("Escape", AtTopMenu, 4, 60)) << games.Last().line;
+    ASSERT_TRUE(games.PressUntil("Escape", menuCurrent, 6, 60)) << games.Last().line;
 
     // The save item (column 2, row 3): a new save into the slot.
     MenuTo(games, 2, 3);

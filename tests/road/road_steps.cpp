@@ -401,6 +401,13 @@ void QuickSave(RoadGames& games, int32_t x, int32_t y) {
     ASSERT_TRUE(games.PressUntil("Return", PlayerControl, 4, 60)) << games.Tail();
 }
 
+// From the last raider's result pages to the map loop's end; see road_steps.h.
+void PlayClearToIntermission(RoadGames& games) {
+    ASSERT_TRUE(games.PressUntil("Return", [](const Probe& p) { return p.main != kSeqMapLoop; }, 20, 40))
+        << games.Tail();
+    ASSERT_TRUE(games.WaitUntil([](const Probe& p) { return p.main == kSeqTopScene; }, 600)) << games.Tail();
+}
+
 // From the first player phase until no raider is left; see road_steps.h.
 void PlayFirstMapToLastRaider(RoadGames& games) {
     PlayFirstTurn(games);
@@ -467,9 +474,7 @@ void PlayFirstMapToLastRaider(RoadGames& games) {
         EndPhase(games, free.x, free.y);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
     }
-    // No raider is left: the map waits on the last one's result pages, before the clear. (The road stops here: past
-    // these pages the two games reach the intermission's preparation one frame apart in some runs, in the bonus check
-    // the clear runs first; the stretches after the clear wait for that to be found.)
+    // No raider is left: the map waits on the last one's result pages, before the clear.
     EXPECT_EQ(ReadCells(games.Last()).others.size(), 0u) << games.Last().line;
     EXPECT_EQ(games.Last().main, kSeqMapLoop) << games.Last().line;
     games.SaveDigests();

@@ -48,6 +48,9 @@ void PlayFirstTurn(RoadGames& games);
 // reaches each turn from then on, the third turn's reinforcements, the gate's raider withdrawing on the fourth. It
 // ends on the last raider's result pages, before the clear.
 void PlayFirstMapToLastRaider(RoadGames& games);
+// From the last raider's result pages: Return read on them until the map loop is left (the clear); the clear's
+// soft reset, the bonus check and the intermission's preparation follow without a key, up to its top scene.
+void PlayClearToIntermission(RoadGames& games);
 // The map cursor moved to the cell (x, y) by arrow chords.
 void CursorTo(RoadGames& games, int32_t x, int32_t y);
 // Keys pressed one after another, each followed by `after` frames.

@@ -7,11 +7,14 @@
 #include "app/boot/threads.h"
 #include "platform/os/clock.h"
 
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <new>
 
 namespace {
+
+std::atomic<bool> g_settledMounts{false};
 
 std::unique_ptr<AddonManager>& AddonManagerSlot() {
     static std::unique_ptr<AddonManager> manager;
@@ -242,6 +245,7 @@ int StepAddonMount() {
             mount.state = 1;
             break;
         case 1:
+            if (g_settledMounts) m->preThread.Wait();
             if (mount.preProcessDone.load() == 0) return kAddonMountBusy;
             mount.state = 2;
             break;
@@ -264,6 +268,7 @@ int StepAddonMount() {
             mount.state = 6;
             break;
         case 6:
+            if (g_settledMounts) m->postThread.Wait();
             if (mount.postProcessDone.load() == 0) return kAddonMountBusy;
             mount.state = 9;
             return kAddonMountDone;
@@ -276,6 +281,8 @@ int StepAddonMount() {
         }
     }
 }
+
+void SetSettledAddonMounts(bool on) { g_settledMounts = on; }
 
 void FreeAddonMountResult() {
     AddonManager* m = GetAddonManager();

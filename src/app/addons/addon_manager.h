@@ -127,6 +127,9 @@ int MountAddonRange(const char* kindName, const char* key, int32_t offset, int32
                     std::span<uint8_t> unpackDestination);
 // One step of the mount: -1 none requested, 0 in progress, 4 loaded (once), 1 done, 2 failed.
 int StepAddonMount();
+// On: a mount's step waits for its pre- and post-process threads to end before it reads their flags, so that the
+// frame a mount finishes on does not follow the threads' timing (lockstep runs of the game). Off by default.
+void SetSettledAddonMounts(bool on);
 // Frees the current mount's LoadResult.
 void FreeAddonMountResult();
 

@@ -9,6 +9,7 @@
 #include "app/files/data_key.h"
 #include "app/files/file_loader.h"
 #include "app/files/unpack_worker.h"
+#include "app/addons/addon_manager.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
 #include "app/progress/play_time.h"
@@ -293,6 +294,7 @@ void StartUpPlatform() {
     plat::input::SetScriptedDrawSwitch(SwitchDraws);
     plat::fs::SetSettledStatuses(plat::input::IsLockstepRun());
     SetSettledUnpackState(plat::input::IsLockstepRun());
+    SetSettledAddonMounts(plat::input::IsLockstepRun());
     InstallCoreMainSequenceServices();
 }
 

@@ -71,6 +71,14 @@ void AppendIntermission(std::string& line) {
     }
 }
 
+// The top scene's current window (1 its menu, 2 and 3 the system's and the factory's sub-menus): a scene left back to
+// the menu phase can leave the sub-menu it was opened from current, and the arrows move the menu's cursor only while
+// the menu itself is.
+void AppendIntermissionWindow(std::string& line) {
+    if (GetMainSequence() != kSeqTopScene) return;
+    line += " IMWINDOW " + std::to_string(ImTopScene::State().windows.Current());
+}
+
 // The encyclopedia's page: its kind of start, its open layers, the entry at its cursor and the description shown of it.
 void AppendEncyclopedia(std::string& line) {
     if (GetEncyclopediaOpenKind() == 0) return;  // the director is asked for only while the screen is open
@@ -90,5 +98,6 @@ void AppendScreenProbe(std::string& line) {
     AppendTitle(line);
     AppendSaveLoad(line);
     AppendIntermission(line);
+    AppendIntermissionWindow(line);
     AppendEncyclopedia(line);
 }

@@ -73,6 +73,7 @@ protected:
         CreateAddonManager(kAddonFolderName);
     }
     void TearDown() override {
+        SetSettledAddonMounts(false);
         DestroyAddonManager();
         GetSystemProgress().language = 0;
     }
@@ -375,6 +376,29 @@ TEST_F(AddonManagerTest, RangeMountsReadTheWholeFileAPartOrAPackedStream) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), kAddonMountLoaded), 1);
     EXPECT_EQ(unpacked.done, 1u);
     EXPECT_EQ(destination, data);
+}
+
+// Settled mounts (lockstep runs) finish on the same step however the mount's threads are scheduled: the first step
+// has the record's load queued past the pre-process thread, and the step after the load is done past the
+// post-process thread. Many mounts, so that a step that read a thread's flag before the thread ran would show.
+TEST_F(AddonManagerTest, SettledMountsWaitForTheirThreadsInTheStepThatStartsThem) {
+    WriteFile("DATA/DLC/plain.bin", Pattern(64, 1));
+    WriteIndex("EN", {ManagerDescriptor({"Pack", {{"bsbuiltin", "PLAIN", "DLC\\plain.bin"}}})});
+    EnumerateAddons();
+    SetSettledAddonMounts(true);
+    for (int mount = 0; mount < 40; ++mount) {
+        LoadResult result;
+        ASSERT_EQ(MountAddonRange("bsbuiltin", "PLAIN", 0, 0, &result, {}), 0);
+        ASSERT_EQ(StepAddonMount(), kAddonMountBusy);
+        EXPECT_EQ(IsFileLoadBusy(), 1) << "mount " << mount << ": the load waits for the pre-process thread";
+        std::vector<int> steps = RunMount();
+        ASSERT_GE(steps.size(), 2u);
+        EXPECT_EQ(steps.back(), kAddonMountDone) << mount;
+        EXPECT_EQ(steps[steps.size() - 2], kAddonMountLoaded)
+            << "mount " << mount << ": done on the step after the load";
+        FreeAddonMountResult();
+    }
+    SetSettledAddonMounts(false);
 }
 
 TEST_F(AddonManagerTest, AMountOfAnUnknownRecordChangesNothing) {
