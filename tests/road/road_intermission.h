@@ -6,6 +6,7 @@
 #include "road/road_game.h"
 
 #include <string>
+#include <vector>
 
 namespace road {
 
@@ -17,6 +18,9 @@ void PlayIntermission(RoadGames& games, const std::string& saveFolder);
 // The second scenario from its map loop: its opening talk read on, the sortie of its three squads, up to its first
 // player phase against the two raiders.
 void PlaySecondMap(RoadGames& games);
+// The second map from its first player phase to the title: the raiders fought until none is left, the closing talk,
+// the map's clear and the way back to the title.
+void PlaySecondMapToTitle(RoadGames& games);
 // From the map's player control, the cursor on a free cell: the map menu's Quick Save into the slot `folder` as a new
 // save, its notice closed, back to player control. The probe of the map as it was saved.
 Probe QuickSave(RoadGames& games, const std::string& folder);
@@ -27,5 +31,12 @@ void LoadFromTitle(RoadGames& games, const std::string& folder);
 // squads on their cells), and input working after it: the cursor moves onto the first player squad, its menu opens,
 // and it moves one cell and waits.
 void LoadAndPlayOn(RoadGames& games, const std::string& folder, const Probe& saved);
+// The map as the probe showed it when the player last had it before a save into the slot `folder` was written, out of
+// the road's trace; an empty probe when the trace holds no such save.
+Probe MapAtSave(const std::vector<std::string>& trace, const std::string& folder);
+// The road on from the second scenario's map loop: the second map played to its clear and the title
+// (PlaySecondMap, PlaySecondMapToTitle), then the title's load of the first map's save in the slot `firstMapSaveFolder`,
+// which `firstMapProbe` shows as it was saved (MapAtSave), played on.
+void PlaySecondMapToClearAndLoad(RoadGames& games, const std::string& firstMapSaveFolder, const Probe& firstMapProbe);
 
 }  // namespace road
