@@ -132,6 +132,9 @@ void MoveSquad(RoadGames& games, Cell from, Cell to) {
     ASSERT_NE(games.Last().Field("CELLS").find(moved), std::string::npos) << games.Last().line;
 }
 
+// The map waits for the player or has moved on: the player's command, a talk, or the map left.
+bool PlayerOrTalk(const Probe& p) { return PlayerControl(p) || p.Has(" TALK ") || p.main != kSeqMapLoop; }
+
 // The squad on `from` moves to `to` and fires its weapon `slot` at the raider on `target`, shown by the simplified
 // display; Return reads on what follows (a move after the attack is left for Wait) until the player has the map
 // again, or the map has no raider left.
@@ -155,20 +158,19 @@ void MoveAndAttack(RoadGames& games, Cell from, Cell to, Cell target, int32_t sl
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_EQ(games.Last().Field("PREPARE"), "EASY") << games.Last().line;
     ASSERT_TRUE(games.Press("space", 60));
-    const auto settled = [](const Probe& p) {
-        return PlayerControl(p) || p.main != kSeqMapLoop || p.Has(" TALK ") || p.Field("AT") == "Wait" ||
-               ReadSquads(p).raiders.empty();
+    // A squad that may still move after its attack has its menu open again (Move|Spirit|Wait): it waits.
+    const auto waitsOnMenu = [](const Probe& p) { return p.Field("ITEMS").ends_with("Wait"); };
+    const auto settled = [&waitsOnMenu](const Probe& p) {
+        return PlayerOrTalk(p) || waitsOnMenu(p) || ReadSquads(p).raiders.empty();
     };
     ASSERT_TRUE(games.PressUntil("Return", settled, 60, 40)) << games.Tail();
-    if (games.Last().Field("AT") == "Wait" || games.Last().Has("|Wait]")) {
+    if (waitsOnMenu(games.Last())) {
         MenuItem(games, "Wait");
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         ASSERT_TRUE(games.Press("Return", 30));
+        ASSERT_TRUE(games.PressUntil("Return", PlayerOrTalk, 20, 40)) << games.Tail();
     }
 }
-
-// The map waits for the player or has moved on: the player's command, a talk, or the map left.
-bool PlayerOrTalk(const Probe& p) { return PlayerControl(p) || p.Has(" TALK ") || p.main != kSeqMapLoop; }
 
 // The player's phase ended from the map menu on a free cell beside the gunner, its question answered yes; the
 // computer's phase plays (Return reads on what waits for the player) up to the next player phase or a talk.
