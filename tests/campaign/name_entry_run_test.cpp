@@ -259,8 +259,13 @@ TEST_F(NameEntryRunTest, ATypedFamilyNameIsCommittedIntoTheProgressRecordOnTheWa
     EXPECT_EQ(record.birthdayDay, 4);
     EXPECT_EQ(record.birthdayMonth, 2);
     EXPECT_EQ(record.profile, 3);
-    // The other protagonist's record is left empty.
-    EXPECT_EQ(FieldBytes(progress.protagonists[1].secondText), std::string(sizeof record.secondText, '\0'));
+    // The other protagonist's record keeps his defaults (Jace Corran, called Jace; born 13 December): both records
+    // whole, as a save must hold them.
+    const ProtagonistNameRecord& other = progress.protagonists[1];
+    EXPECT_EQ(FieldBytes(other.secondText), PaddedText(other.secondText, "Corran"));
+    EXPECT_EQ(FieldBytes(other.name), PaddedText(other.name, "Jace"));
+    EXPECT_EQ(other.birthdayDay, 13);
+    EXPECT_EQ(other.birthdayMonth, 12);
 
     // On into the map loop with her first stage; the records stay as committed.
     std::vector<uint8_t> committed(sizeof progress.protagonists);

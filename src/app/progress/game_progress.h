@@ -210,6 +210,10 @@ const PilotNameRecord* GetProtagonistNameRecord(int key);
 // Makes `key` the protagonist of `record` (null: the live record): key, variant, both name records cleared and the
 // key's filled from its name record and birthday, the default affiliation name of the language.
 void SelectProtagonist(int key, GameProgress* record);
+// As SelectProtagonist (key 0 or 1), with the other protagonist's record filled from its defaults too: both records
+// whole, as a new game commits them and a save must hold them (a save with a record not whole reads as an older
+// single-record save).
+void ResetProtagonistRecords(int key, GameProgress* record);
 // The robot id of the first unit flown by the key's pilot; -1 when none.
 int32_t FindProtagonistRobotId(int key);
 // The name of the stored protagonist's robot; failing that of the fallback robot, else of the other protagonist's.

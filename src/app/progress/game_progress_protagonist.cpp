@@ -105,6 +105,15 @@ void SelectProtagonist(int key, GameProgress* record) {
     CopyTextField(g.affiliationName, GetSysText(kDefaultAffiliationKey, 0));
 }
 
+void ResetProtagonistRecords(int key, GameProgress* record) {
+    GameProgress& g = record != nullptr ? *record : GetGameProgress();
+    const int other = key == 0 ? 1 : 0;
+    GameProgress defaults = g;
+    SelectProtagonist(other, &defaults);
+    SelectProtagonist(key, &g);
+    g.protagonists[other] = defaults.protagonists[other];
+}
+
 int32_t FindProtagonistRobotId(int key) {
     const ProtagonistRow* row = FindProtagonistRow(key);
     if (row == nullptr) return -1;

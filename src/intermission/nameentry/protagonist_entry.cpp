@@ -234,7 +234,8 @@ void CommitProtagonistNames(ProtagonistName& scene) {
     } else {
         GameFlagClear(67);
     }
-    SelectProtagonist(s, nullptr);
+    // Both records back to their defaults; the chosen one then takes what was entered, the other keeps them.
+    ResetProtagonistRecords(s, nullptr);
     GameProgress& progress = GetGameProgress();
     ProtagonistNameRecord& record = progress.protagonists[s];
     const bool defaults = p.familyName == record.secondText && p.givenName == record.thirdText &&

@@ -83,12 +83,8 @@ void CopyGameProgress(std::span<const uint8_t, kGameProgressSize> source,
     GameProgress to = from;
     if (!IsNameRecordValid(from.protagonists[0]) || !IsNameRecordValid(from.protagonists[1])) {
         const int key = from.protagonistKey <= 1 ? from.protagonistKey : 0;
-        // Both records get their protagonist's defaults (SelectProtagonist fills only the key's); the platoon name
-        // it would reset stays as loaded.
-        GameProgress other = from;
-        SelectProtagonist(1 - key, &other);
-        SelectProtagonist(key, &to);
-        to.protagonists[1 - key] = other.protagonists[1 - key];
+        // Both records get their protagonist's defaults; the platoon name it would reset stays as loaded.
+        ResetProtagonistRecords(key, &to);
         std::memcpy(to.affiliationName, from.affiliationName, sizeof to.affiliationName);
         ProtagonistNameRecord single;
         std::memcpy(&single, source.data() + kProgressSingleNameRecord, sizeof single);

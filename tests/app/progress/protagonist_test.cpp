@@ -129,6 +129,25 @@ TEST_F(ProtagonistTest, SelectFillsTheKeysRecordAndClearsTheOther) {
     EXPECT_EQ(ProtagonistProfileIndex(female), 9 * 24 + 18);
 }
 
+TEST_F(ProtagonistTest, ResetFillsBothRecordsWithTheKeySelected) {
+    LoadPilotNames({{kMalePilot, {"Kaito", "Second", "Third"}, 1}, {kFemalePilot, {"Sora", "Lind", "Sora"}, 0}});
+    InitProtagonistRecords();
+    GameProgress& live = GetGameProgress();
+    std::memset(live.protagonists, 0x55, sizeof live.protagonists);
+    ResetProtagonistRecords(0, nullptr);
+    EXPECT_EQ(live.protagonistKey, 0);
+    EXPECT_EQ(live.protagonistVariant, 1);
+    EXPECT_STREQ(live.protagonists[0].name, "Sora");
+    EXPECT_STREQ(live.protagonists[0].secondText, "Lind");
+    EXPECT_EQ(live.protagonists[0].birthdayMonth, 2);
+    // The other protagonist's record holds his defaults as well, birthday included.
+    EXPECT_STREQ(live.protagonists[1].name, "Kaito");
+    EXPECT_STREQ(live.protagonists[1].thirdText, "Third");
+    EXPECT_EQ(live.protagonists[1].flag, 1);
+    EXPECT_EQ(live.protagonists[1].birthdayMonth, 12);
+    EXPECT_EQ(live.protagonists[1].birthdayDay, 13);
+}
+
 TEST_F(ProtagonistTest, CutNeverSplitsACharacter) {
     const std::string accented = std::string(79, 'a') + "\xC3\xA9";
     LoadPilotNames({{kMalePilot, {accented.c_str(), nullptr, nullptr}, 0}});

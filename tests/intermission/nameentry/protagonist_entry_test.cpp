@@ -213,6 +213,10 @@ TEST_F(ProtagonistEntryTest, BackingOutAndChoosingTheOtherCommitsOnlyThatOne) {
     EXPECT_EQ(GameFlagGet(67), 1);
     EXPECT_STREQ(Record(1).name, "Kai");
     EXPECT_STRNE(Record(0).name, "Edited");
+    // The protagonist not chosen keeps a whole record of her defaults, birthday included.
+    EXPECT_STREQ(Record(0).thirdText, "Rina");
+    EXPECT_EQ(Record(0).birthdayMonth, 2);
+    EXPECT_EQ(Record(0).birthdayDay, 4);
 }
 
 TEST_F(ProtagonistEntryTest, TheFemaleProtagonistClearsFlag67) {
