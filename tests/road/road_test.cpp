@@ -1,7 +1,8 @@
 // The road a new player walks, played by keys from the game program's first frame: the boot, the title and its terms,
 // a new game, the mode, the protagonist with a typed family name and nickname, the first map played until no raider
-// is left on it, its clear, and the intermission up to the second scenario's map. Two processes get the same keys in
-// lockstep; every step checks that both told the same traces on the same frames.
+// is left on it, its clear, the intermission, the second map to its clear and back to the title, and the load of the
+// map save made on the way. Two processes get the same keys in lockstep; every step checks that both told the same
+// traces on the same frames.
 #include "road/road_game.h"
 #include "road/road_intermission.h"
 #include "road/road_steps.h"
@@ -70,6 +71,11 @@ TEST(RoadTest, APlayersKeysWalkTheRoadTheSameWayInTwoProcesses) {
     std::vector<std::string> files;
     for (const auto& [name, digest] : games.SaveDigests()) files.push_back(name);
     EXPECT_NE(std::find(files.begin(), files.end(), "DUNA/Saves/SLOT02/STAGE.BIN"), files.end());
+
+    // The second map to its clear and back to the title, then the title's load of the map save made on the first
+    // map's second turn, played on.
+    PlaySecondMapToClearAndLoad(games, "SLOT01", MapAtSave(games.Trace(), "SLOT01"));
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
 
     const std::vector<int32_t> states = games.MainStates();
     const std::vector<int32_t> road = {kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection,
