@@ -9,6 +9,7 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
 #include "data/window_queries.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 #include "ui/providers/map_window_services.h"
 #include "map/plates/tag_animation_sets.h"
@@ -78,7 +79,7 @@ int32_t RowUnderExPointer(const KZT_UIT_MultiLineSelectDlg* window, const Pointe
 void DrawExActionRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam all = *param;
     all.alpha = kExListAlpha;
@@ -111,7 +112,7 @@ void DrawExActionRows(SkinRecord record, DrawParam* param) {
 // The guide text of the row under the cursor: the one-line drawer for texts of one line, the other for two.
 void DrawListGuide(SkinRecord record, DrawParam* param, const char* key, bool twoLines) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || key == nullptr) return;
     int lines = 0;
     while (lines < kExGuideLineLimit && GetSysText(key, lines) != nullptr) ++lines;
@@ -137,7 +138,7 @@ void DrawTacticGuideTwoLines(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, T
 void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     TagDun* tag = list != nullptr ? list->link.tag : nullptr;
     vela::mt::Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;
     if (part == nullptr || unit == nullptr) return;
@@ -154,7 +155,7 @@ void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {
 void DrawTacticRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam row = *param;
     vela::mt::Coordinator* unit = GetTagSetUnit(&list->link);

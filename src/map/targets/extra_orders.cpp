@@ -9,6 +9,7 @@
 #include "map/plates/tag_animation_builders.h"
 #include "map/sequence/map_sequence.h"
 #include "draw2d/providers/map_loop.h"
+#include "draw2d/skin/image_part.h"
 #include "map/targets/target_commands.h"
 #include "map/targets/target_list_request.h"
 #include "ui/providers/mini_info_window.h"
@@ -44,15 +45,10 @@ KZT_UIT_ListDialog* ListOf(const DrawParam* param) {
     return dynamic_cast<KZT_UIT_ListDialog*>(window);
 }
 
-SkinRecord CallbackPart(KZT_Skin* skin, SkinRecord record) {
-    if (skin == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(record);
-}
-
 void DrawOrderRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = ListOf(param);
-    SkinRecord part = CallbackPart(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam row = *param;
     for (int32_t i = 0; i < std::min(list->itemCount, kExtraOrderCount); ++i) {
@@ -72,7 +68,7 @@ void DrawOrderRows(SkinRecord record, DrawParam* param) {
 void DrawOrderGuide(SkinRecord record, DrawParam* param, bool multiLine) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = ListOf(param);
-    SkinRecord part = CallbackPart(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr || !IsOrder(list->Cursor())) return;
     const char* key = kExtraOrderTexts[list->Cursor()].guideKey;
     int lines = 0;

@@ -15,11 +15,6 @@ ListDialogDefinition CommandListDefinition(int32_t id, SkinCallbacks panes, int3
     return d;
 }
 
-SkinRecord CommandPaneTarget(KZT_Skin* skin, SkinRecord subPart) {
-    if (skin == nullptr || subPart == nullptr || subPart[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(subPart);
-}
-
 KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param) {
     auto* window = param != nullptr ? static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
     return dynamic_cast<KZT_UIT_ListDialog*>(window);

@@ -9,6 +9,7 @@
 #include "base/pulse_timers.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "ui/window_layout.h"
@@ -176,7 +177,7 @@ void DrawListGlyphs(SkinRecord element, DrawParam* param) {
 
 void DrawShortList(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_LecturePlate* plate = PlateOf(param);
     if (part == nullptr || plate == nullptr) return;
     DrawParam row = *param;
@@ -192,7 +193,7 @@ void DrawShortList(SkinRecord element, DrawParam* param) {
 
 void DrawPagedList(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_LecturePlate* plate = PlateOf(param);
     if (part == nullptr || plate == nullptr) return;
     const int32_t page = plate->cursors[0] / kLectureRowsPerPage;
@@ -222,7 +223,7 @@ void DrawPagedList(SkinRecord element, DrawParam* param) {
 // pitch apart.
 void DrawPage(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_LecturePlate* plate = PlateOf(param);
     if (part == nullptr || plate == nullptr) return;
     if (plate->shownEntry >= 0 && plate->shownEntry < plate->entryCount) {
@@ -244,7 +245,7 @@ void DrawPage(SkinRecord element, DrawParam* param) {
 // The scroll arrows: (1, 3) at the top with more below, (2, 3) between, (3, 3) at the end, (1, 1) when all fits.
 void DrawScrollArrows(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_LecturePlate* plate = PlateOf(param);
     if (part == nullptr || plate == nullptr) return;
     int up = 1, down = 1;
