@@ -24,6 +24,7 @@
 #include "data/windows/unit_states.h"
 #include "data/windows/window_lists.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_programs.h"
 #include "draw2d/providers/map_loop.h"
@@ -62,11 +63,6 @@ constexpr int kRightStateIcon = 5;
 
 const KZT_UIT_BattlePrepare* WindowOf(const DrawParam* param) {
     return param != nullptr ? static_cast<const KZT_UIT_BattlePrepare*>(param->userData) : nullptr;
-}
-
-SkinRecord CallbackPart(KZT_Skin& skin, SkinRecord record) {
-    if (record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin.GetSubPartTarget(record);
 }
 
 int32_t ClampPercent(int32_t value) { return std::clamp(value, 0, 100); }
@@ -160,7 +156,7 @@ void DrawHeader(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const KZT_UIT_BattlePrepare* window = WindowOf(param);
     if (skin == nullptr || window == nullptr) return;
-    SkinRecord bar = CallbackPart(*skin, record);
+    SkinRecord bar = ImagePartOf(skin, record);
     if (bar == nullptr) return;
     skin->DrawImageSubPart(BattlePrepareStateIcon(SideSquad(*window, RecordSideOfScreenSide(*window, 0))), bar,
                            kLeftStateIcon, param);
@@ -185,14 +181,14 @@ void DrawLeftPane(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const KZT_UIT_BattlePrepare* window = WindowOf(param);
     if (skin == nullptr || window == nullptr) return;
-    if (SkinRecord part = CallbackPart(*skin, record)) DrawSidePane(*skin, part, param, *window, 0);
+    if (SkinRecord part = ImagePartOf(skin, record)) DrawSidePane(*skin, part, param, *window, 0);
 }
 
 void DrawRightPane(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const KZT_UIT_BattlePrepare* window = WindowOf(param);
     if (skin == nullptr || window == nullptr) return;
-    if (SkinRecord part = CallbackPart(*skin, record)) DrawSidePane(*skin, part, param, *window, 1);
+    if (SkinRecord part = ImagePartOf(skin, record)) DrawSidePane(*skin, part, param, *window, 1);
 }
 
 // What the two support panes share: robot and pilot in the side's colour, the unit, level and Will, and the value
@@ -215,7 +211,7 @@ void DrawOverlay(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const KZT_UIT_BattlePrepare* window = WindowOf(param);
     if (skin == nullptr || window == nullptr) return;
-    SkinRecord part = CallbackPart(*skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     const BattlePrepData& d = GetCurrentBattlePrepState().Data();
     if (d.selectedSupportAttacker >= 0 && d.selectedSupportAttacker < kBattleSupportSlots) {
@@ -249,7 +245,7 @@ void DrawOverlay(SkinRecord record, DrawParam* param) {
 void DrawCombo(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;
-    SkinRecord part = CallbackPart(*skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     const int32_t count = GetGameStateFlagByte();
     if (part == nullptr || count <= 0) return;
     skin->DrawSubPart21(count, part, 0, param);

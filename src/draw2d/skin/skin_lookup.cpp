@@ -1,3 +1,4 @@
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 
 #include <cmath>
@@ -278,6 +279,11 @@ void GetTextFontSize(SkinRecord text, bool pair1, int32_t& width, int32_t& heigh
     if (font == nullptr) return;
     width = Read<int16_t>(font, pair1 ? 4 : 0);
     height = Read<int16_t>(font, pair1 ? 6 : 2);
+}
+
+SkinRecord ImagePartOf(const KZT_Skin* skin, SkinRecord subPart) {
+    if (skin == nullptr || subPart == nullptr || subPart[14] != skinfmt::kTablePartGroup) return nullptr;
+    return skin->GetSubPartTarget(subPart);
 }
 
 void AddPartOffset(const KZT_Skin*, SkinRecord subPart, DrawParam* param) {

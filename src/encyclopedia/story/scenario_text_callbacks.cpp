@@ -1,6 +1,7 @@
 #include "encyclopedia/story/scenario_text_callbacks.h"
 
 #include "draw2d/renderer2d.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 
@@ -17,13 +18,6 @@ const TalkWindowRecord* TalkRecord(const DrawParam* param) {
     return param != nullptr ? static_cast<const TalkWindowRecord*>(param->userData) : nullptr;
 }
 
-// The image part a scenario cell refers to; null for any other cell or without a skin.
-SkinRecord ScenarioCellPart(SkinRecord cell) {
-    const KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || cell == nullptr || cell[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(cell);
-}
-
 // Program row n of the part with the parameter record {1, 1, program, value}.
 void ProgramRecord(KZT_Skin& skin, SkinRecord part, int n, int32_t program, int32_t value, DrawParam* param) {
     std::array<int32_t, 4> record = {1, 1, program, value};
@@ -37,7 +31,7 @@ void ProgramRecord(KZT_Skin& skin, SkinRecord part, int n, int32_t program, int3
 }  // namespace
 
 void DrawTalkNames(SkinRecord cell, DrawParam* param) {
-    SkinRecord part = ScenarioCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     const TalkWindowRecord* record = TalkRecord(param);
     if (part == nullptr || record == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
@@ -48,7 +42,7 @@ void DrawTalkNames(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawTalkGauge(SkinRecord cell, DrawParam* param) {
-    SkinRecord part = ScenarioCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (part == nullptr || param == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     const TalkWindowRecord* record = TalkRecord(param);
@@ -64,7 +58,7 @@ void DrawTalkGauge(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawTalkMarks(SkinRecord cell, DrawParam* param) {
-    SkinRecord part = ScenarioCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (part == nullptr || param == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     const TalkWindowRecord* record = TalkRecord(param);
@@ -77,7 +71,7 @@ void DrawTalkMarks(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawBacklogText(SkinRecord cell, DrawParam* param) {
-    SkinRecord part = ScenarioCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     const TalkWindowRecord* record = TalkRecord(param);
     if (part == nullptr || record == nullptr) return;
     const DrawParam saved = *param;
@@ -108,7 +102,7 @@ void DrawBacklogState(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawMonitorPiece(SkinRecord cell, DrawParam* param) {
-    SkinRecord part = ScenarioCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     const int bit = cell[15] & 63;

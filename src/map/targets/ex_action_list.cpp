@@ -9,6 +9,7 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
 #include "data/window_queries.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 #include "ui/providers/map_window_services.h"
 #include "map/plates/tag_animation_sets.h"
@@ -77,7 +78,7 @@ int32_t RowUnderExPointer(const KZT_UIT_MultiLineSelectDlg* window, const Pointe
 void DrawExActionRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam all = *param;
     all.alpha = kExListAlpha;
@@ -126,7 +127,7 @@ void DrawTacticGuideTwoLines(SkinRecord r, DrawParam* p) { DrawCommandGuide(r, p
 void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     TagDun* tag = list != nullptr ? list->link.tag : nullptr;
     vela::mt::Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;
     if (part == nullptr || unit == nullptr) return;
@@ -143,7 +144,7 @@ void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {
 void DrawTacticRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam row = *param;
     vela::mt::Coordinator* unit = GetTagSetUnit(&list->link);

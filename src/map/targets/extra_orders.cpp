@@ -9,6 +9,7 @@
 #include "map/plates/tag_animation_builders.h"
 #include "map/sequence/map_sequence.h"
 #include "draw2d/providers/map_loop.h"
+#include "draw2d/skin/image_part.h"
 #include "map/targets/target_commands.h"
 #include "map/targets/target_list_request.h"
 #include "map/windows/command_list_panes.h"
@@ -38,15 +39,10 @@ int32_t g_unavailable[kExtraOrderCount] = {};
 
 bool IsOrder(int32_t order) { return order >= 0 && order < kExtraOrderCount; }
 
-SkinRecord CallbackPart(KZT_Skin* skin, SkinRecord record) {
-    if (skin == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(record);
-}
-
 void DrawOrderRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CallbackPart(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam row = *param;
     for (int32_t i = 0; i < std::min(list->itemCount, kExtraOrderCount); ++i) {

@@ -5,6 +5,7 @@
 #include "data/providers/sys_text.h"
 #include "data/roster/servicers.h"
 #include "data/window_queries.h"
+#include "draw2d/skin/image_part.h"
 
 ListDialogDefinition CommandListDefinition(int32_t id, SkinCallbacks panes, int32_t rows, ListFillCallback fill,
                                            ListItemCallback decide) {
@@ -18,11 +19,6 @@ ListDialogDefinition CommandListDefinition(int32_t id, SkinCallbacks panes, int3
     return d;
 }
 
-SkinRecord CommandPaneTarget(KZT_Skin* skin, SkinRecord subPart) {
-    if (skin == nullptr || subPart == nullptr || subPart[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(subPart);
-}
-
 KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param) {
     auto* window = param != nullptr ? static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
     return dynamic_cast<KZT_UIT_ListDialog*>(window);
@@ -31,7 +27,7 @@ KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param) {
 void DrawCommandGuide(SkinRecord record, DrawParam* param, const char* key, bool twoLines) {
     constexpr int kGuideLineLimit = 8;
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || key == nullptr) return;
     int lines = 0;
     while (lines < kGuideLineLimit && GetSysText(key, lines) != nullptr) ++lines;

@@ -1,5 +1,5 @@
-// What the list windows of the unit commands share: their definitions' common fields, the pane callbacks' target
-// part and list, and the pilot row record.
+// What the list windows of the unit commands share: their definitions' common fields, the pane callbacks' list, and
+// the pilot row record.
 #pragma once
 #include "draw2d/skin/skin.h"
 #include "ui/dialogs/list_dialogs.h"
@@ -10,8 +10,6 @@
 // limit, fill, panes and decide; a definition of the ID alone when the family has none.
 ListDialogDefinition CommandListDefinition(int32_t id, SkinCallbacks panes, int32_t rows, ListFillCallback fill,
                                            ListItemCallback decide);
-// The part an image sub-part of a pane table refers to; null without skin or for another sub-part kind.
-SkinRecord CommandPaneTarget(KZT_Skin* skin, SkinRecord subPart);
 // The list dialog a pane is drawn for (the DrawParam's user data); null for another window.
 KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param);
 // The guide text of a key (up to eight lines) into the pane's text sub-parts, line by line: the one-line pane draws

@@ -6,6 +6,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 #include "map/command_targets.h"
 #include "ui/providers/map_window_services.h"
@@ -93,7 +94,7 @@ int CarryOutElementChange(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32
 void DrawElementRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr) return;
     for (int32_t i = 0; i < std::min(list->itemCount, kElementCount); ++i) {
         vela::mt::Coordinator* unit = ListItemUnit(list, i);
@@ -107,7 +108,7 @@ void DrawElementRows(SkinRecord record, DrawParam* param) {
 void DrawCandidateRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || list == nullptr) return;
     for (int32_t i = 0; i < std::min(list->itemCount, kListItemCapacity); ++i) {
         const PilotRingEntry* entry = CandidateRow(*list, i);
@@ -125,7 +126,7 @@ void DrawCandidateRows(SkinRecord record, DrawParam* param) {
 void DrawCandidatePanel(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const KZT_UIT_ListDialog* list = CommandPaneList(param);
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     const PilotRingEntry* entry = list != nullptr ? CandidateRow(*list, list->cursors[list->cursorSelector & 1]) : nullptr;
     if (part == nullptr || entry == nullptr || entry->pilot == nullptr) return;
     skin->DrawSubPart21WithData(entry->pilot, 0, part, 0, param);
@@ -136,7 +137,7 @@ const SkinCallback kCandidatePanes[4] = {nullptr, ListCursorPane, DrawCandidateR
 
 void DrawElementGuideText(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     const char* text = GetSysText("BTKW_MAPGUIDE_COMMENT_ELEMENTCHANGE", 0);
     skin->DrawTextSubPart(text != nullptr ? text : "", part, 0, param, 0);

@@ -1,6 +1,7 @@
 #include "map/windows/intermission_panes.h"
 
 #include "base/utf8.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
 #include "map/windows/command_list_panes.h"
@@ -60,7 +61,7 @@ std::size_t JoinSkillDescription(const char* const (&lines)[3], std::span<char> 
 
 void SkillRoute_DrawTopPulse(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     const SkillRouteView* view = ViewOf(param);
     if (part == nullptr || view == nullptr || view->topMode == 0) return;
     DrawParam::PushPulse(param, kRoutePulseTimer, false, false, false, 256, 0);
@@ -71,7 +72,7 @@ void SkillRoute_DrawTopPulse(SkinRecord record, DrawParam* param) {
 
 void SkillRoute_DrawRouteDescription(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     const SkillRouteView* view = ViewOf(param);
     if (part == nullptr || view == nullptr || view->topMode == 0) return;
     const char* key = SkillRouteDescriptionKey(view->route);
@@ -84,7 +85,7 @@ void SkillRoute_DrawRouteDescription(SkinRecord record, DrawParam* param) {
 void SkillRoute_DrawSkillDescription(SkinRecord record, DrawParam* param) {
     static std::array<char, kSkillDescriptionBytes> description{};
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     const SkillRouteView* view = ViewOf(param);
     if (part == nullptr || view == nullptr || view->topMode != 0) return;
     if (view->selectedKind != kNoSkillProgram && view->selectedOpen) {
@@ -103,7 +104,7 @@ SkinCallbacks SkillRouteParts() {
 
 void HeroSetUp_DrawStartKeyGlyph(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || param == nullptr) return;
     const ScopedKeyItem key(*param, ActionKeyItem(kStartAction));
     skin->RunPart(part, param);
@@ -112,7 +113,7 @@ void HeroSetUp_DrawStartKeyGlyph(SkinRecord record, DrawParam* param) {
 void HeroSetUp_DrawPageKeyGlyphs(SkinRecord record, DrawParam* param) {
     SaveTextStyleExtras();
     KZT_Skin* skin = GetSystemSkin();
-    if (SkinRecord part = CommandPaneTarget(skin, record); part != nullptr && param != nullptr) {
+    if (SkinRecord part = ImagePartOf(skin, record); part != nullptr && param != nullptr) {
         DrawKeyGlyph(*skin, part, 0, kPreviousAction, param);
         DrawKeyGlyph(*skin, part, 1, kNextAction, param);
     }

@@ -9,6 +9,7 @@
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "ui/providers/map_window_services.h"
@@ -45,12 +46,6 @@ struct TagInfoCache {
     uint8_t icons[3] = {};
 };
 TagInfoCache g_tagInfoCache;
-
-// The part a callback draws into (the target of its image sub-part).
-SkinRecord MiniInfoCallbackPart(KZT_Skin& skin, SkinRecord record) {
-    if (record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin.GetSubPartTarget(record);
-}
 
 const MiniInfoUnitRecord* UnitRecordOf(const DrawParam* param) {
     return param != nullptr ? static_cast<const MiniInfoUnitRecord*>(param->userData) : nullptr;
@@ -289,7 +284,7 @@ std::array<int32_t, 3> ShownForecastValues(const std::array<int32_t, 4>& forecas
 void MiniInfoLand_DrawValues(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || param == nullptr || param->userData == nullptr) return;
-    SkinRecord part = MiniInfoCallbackPart(*skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     const auto* land = static_cast<const MiniInfoLandRecord*>(param->userData);
     skin->DrawNumberSubPart(land->defenceBonus, part, 0, param);
@@ -303,7 +298,7 @@ void MiniInfoUnit_DrawHeader(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const MiniInfoUnitRecord* unitRecord = UnitRecordOf(param);
     if (skin == nullptr || RecordUnit(unitRecord, 0) == nullptr) return;
-    SkinRecord part = MiniInfoCallbackPart(*skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     rask::mt::TagDun* tag = unitRecord->link.tag;
     // The three robot marks of the squad's first unit, each held by the robot or granted by a part.
@@ -322,7 +317,7 @@ void MiniInfoUnit_DrawCrew(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const MiniInfoUnitRecord* unitRecord = UnitRecordOf(param);
     if (skin == nullptr || RecordUnit(unitRecord, 0) == nullptr) return;
-    SkinRecord part = MiniInfoCallbackPart(*skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     AtImageSubPart(*skin, part, 0, param, [&](SkinRecord pane) { DrawPilotPane(pane, unitRecord, param, 0); });
     AtImageSubPart(*skin, part, 1, param, [&](SkinRecord pane) { DrawRobotPane(pane, unitRecord, param, 0); });
@@ -375,7 +370,7 @@ void MiniInfoUnit_DrawStatus(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const MiniInfoUnitRecord* unitRecord = UnitRecordOf(param);
     if (skin == nullptr || unitRecord == nullptr || unitRecord->link.tag == nullptr) return;
-    SkinRecord part = MiniInfoCallbackPart(*skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     rask::mt::TagDun* tag = unitRecord->link.tag;
     if (tag->State().side == 0) {

@@ -9,6 +9,7 @@
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 #include "map/command_targets.h"
 #include "draw2d/providers/map_loop.h"
@@ -96,7 +97,7 @@ int32_t FillForms(KZT_UIT_MultiLineSelectDlg* window, void**, void*) {
 void DrawFormRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     auto* window = dynamic_cast<KZT_UIT_Cmd_TransForm*>(CommandPaneList(param));
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || window == nullptr) return;
     for (int32_t i = 0; i < std::min(window->itemCount, kListItemCapacity); ++i) {
         TransformCandidate& row = window->candidates[static_cast<std::size_t>(i)];
@@ -111,7 +112,7 @@ void DrawFormRows(SkinRecord record, DrawParam* param) {
 void DrawFormPanel(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     auto* window = dynamic_cast<KZT_UIT_Cmd_TransForm*>(CommandPaneList(param));
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr || window == nullptr) return;
     const int32_t cursor = window->Cursor();
     if (cursor < 0 || cursor >= std::min(window->candidateCount, kTransformCandidateCapacity)) return;

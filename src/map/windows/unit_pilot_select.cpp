@@ -4,6 +4,7 @@
 #include "data/squads/carriers.h"
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 #include "map/command_targets.h"
 #include "map/spirit_window.h"
@@ -27,7 +28,7 @@ constexpr uint16_t kDimmedBrightness = 96;
 void DrawSelectPilotRows(SkinRecord subPart, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || subPart == nullptr || param == nullptr) return;
-    SkinRecord part = CommandPaneTarget(skin, subPart);
+    SkinRecord part = ImagePartOf(skin, subPart);
     const KZT_UIT_ListDialog* list = CommandPaneList(param);
     if (part == nullptr || list == nullptr) return;
     const int count = std::clamp(list->itemCount, 0, kListItemCapacity);

@@ -4,6 +4,7 @@
 #include "data/squads/carriers.h"
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
 #include "map/map_camera.h"
@@ -70,7 +71,7 @@ PartLines SplitPartText(const PartListRow* row) {
 
 void DrawGuide(SkinRecord record, DrawParam* param, const char* key) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     const std::string text = GuideTextWithName(key, PartRowName(MapWindowRow(param)));
     skin->DrawTextSubPart(text.c_str(), part, 0, param, 0);
@@ -155,7 +156,7 @@ int UsePartOnSelectedTag(KZT_UIT_SelectMapTarget* window, int32_t, int32_t) {
 
 void DrawPartTextOneLine(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     const PartLines lines = SplitPartText(PanelRow(param));
     if (lines.count == 1) skin->DrawTextSubPart(lines.first.data(), part, 0, param, 0);
@@ -163,7 +164,7 @@ void DrawPartTextOneLine(SkinRecord record, DrawParam* param) {
 
 void DrawPartTextTwoLines(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     const PartLines lines = SplitPartText(PanelRow(param));
     if (lines.count < 2) return;
@@ -173,7 +174,7 @@ void DrawPartTextTwoLines(SkinRecord record, DrawParam* param) {
 
 void DrawPartPlain(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    if (SkinRecord part = CommandPaneTarget(skin, record)) skin->RunPart(part, param);
+    if (SkinRecord part = ImagePartOf(skin, record)) skin->RunPart(part, param);
 }
 
 void DrawGuideFriend(SkinRecord record, DrawParam* param) { DrawGuide(record, param, "BTKW_SPTARGET_MAPGUIDE_FRIEND"); }
@@ -181,7 +182,7 @@ void DrawGuideAction(SkinRecord record, DrawParam* param) { DrawGuide(record, pa
 
 void DrawPartFixedStyle(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     if (part == nullptr) return;
     SaveTextStyleExtras();
     skin->RunPartElement(part, 0, param);
@@ -190,7 +191,7 @@ void DrawPartFixedStyle(SkinRecord record, DrawParam* param) {
 
 void DrawPartRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = CommandPaneTarget(skin, record);
+    SkinRecord part = ImagePartOf(skin, record);
     auto* window = dynamic_cast<KZT_UIT_Cmd_UseParts*>(CommandPaneList(param));
     if (part == nullptr || window == nullptr) return;
     Coordinator* user = window->UserUnit();

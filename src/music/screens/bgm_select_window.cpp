@@ -5,6 +5,7 @@
 #include "data/records/unit_objects.h"
 #include "data/windows/bgm_numbers.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_format.h"
 #include "music/slots/bgm_display.h"
@@ -70,12 +71,6 @@ const KZT_UIT_BGMSelectWindow* DrawnWindow(const DrawParam* param) {
     return static_cast<const KZT_UIT_BGMSelectWindow*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData));
 }
 
-// The part a callback's part-group sub-part refers to; null for another kind of sub-part.
-SkinRecord CallbackPart(const KZT_Skin& skin, SkinRecord subPart) {
-    if (subPart == nullptr || subPart[kSubPartTypeOffset] != skinfmt::kTablePartGroup) return nullptr;
-    return skin.GetSubPartTarget(subPart);
-}
-
 // The target's group caption (a long one in text 1), its title in text 2 (coloured when a replaced built-in) and,
 // for a unit, the robot's picture.
 void DrawCurrentSetting(const KZT_UIT_BGMSelectWindow& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
@@ -135,7 +130,7 @@ void DrawPanes(SkinRecord subPart, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const KZT_UIT_BGMSelectWindow* w = DrawnWindow(param);
     if (skin == nullptr || w == nullptr) return;
-    SkinRecord part = CallbackPart(*skin, subPart);
+    SkinRecord part = ImagePartOf(skin, subPart);
     if (part == nullptr) return;
     for (int m = 0; m < 2; ++m) {
         SkinRecord pane = skin->FindSubPart(part, skinfmt::kTablePartGroup, m);

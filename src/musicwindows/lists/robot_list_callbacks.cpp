@@ -1,6 +1,7 @@
 // The robot lists' row and column-page drawing (the list window walks the page and hands each unit over).
 #include "music/screens/robot_list_callbacks.h"
 
+#include "draw2d/skin/image_part.h"
 #include "app/input/input_actions.h"
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
@@ -29,7 +30,7 @@ const vela::mt::Coordinator* UnitOf(const DrawParam* param) {
 // The row's part and unit, the draw parameters without the unit flag; false when either is missing.
 bool RowOf(SkinRecord cell, const DrawParam* param, SkinRecord& part, const vela::mt::Coordinator*& unit,
            DrawParam& local) {
-    part = ListCellPart(cell);
+    part = ImagePartOf(GetSystemSkin(), cell);
     unit = UnitOf(param);
     if (part == nullptr || unit == nullptr) return false;
     local = *param;
@@ -84,7 +85,7 @@ void DrawRobotListRow(SkinRecord cell, DrawParam* param) { DrawRobotRow(cell, pa
 void DrawTransferRobotListRow(SkinRecord cell, DrawParam* param) { DrawRobotRow(cell, param, 0, true); }
 
 void DrawRobotListFrame(SkinRecord cell, DrawParam* param) {
-    bgmwindows::RunElementWithKey(ListCellPart(cell), 0, kActionSpecial1, param);
+    bgmwindows::RunElementWithKey(ImagePartOf(GetSystemSkin(), cell), 0, kActionSpecial1, param);
 }
 
 void DrawRobotPageRow(int page, SkinRecord cell, DrawParam* param) {
@@ -133,7 +134,7 @@ void DrawRobotPageRow(int page, SkinRecord cell, DrawParam* param) {
 
 void DrawTransferListPilotPage(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
@@ -149,7 +150,7 @@ namespace {
 
 void DrawTransferUnitPane(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     vela::mt::Coordinator* unit = window->GetCurrentUnit();

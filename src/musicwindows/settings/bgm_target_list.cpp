@@ -27,6 +27,7 @@
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "music/screens/bgm_title_draw.h"
 #include "unitdev/lists/list_row_draw.h"
@@ -99,7 +100,7 @@ void DrawUnitRow(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit, D
 void DrawTargetRows(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     L* list = DrawnList(param);
-    SkinRecord part = listdraw::ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (skin == nullptr || list == nullptr || part == nullptr) return;
     listdraw::TakeTextRowPitch(*skin, part, list);
     const int32_t first = list->cursor.page * kListRowsPerPage;
@@ -124,7 +125,7 @@ void DrawTargetRows(SkinRecord cell, DrawParam* param) {
 void DrawTargetDetail(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     L* list = DrawnList(param);
-    SkinRecord part = listdraw::ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (skin == nullptr || list == nullptr || part == nullptr) return;
     const int32_t index = list->cursor.Index();
     if (vela::mt::Coordinator* unit = list->UnitAtRow(index)) {

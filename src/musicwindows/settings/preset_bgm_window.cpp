@@ -6,6 +6,7 @@
 #include "data/windows/bgm_numbers.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/skin/image_part.h"
 #include "data/providers/im_resources.h"
 #include "music/screens/bgm_title_draw.h"
 #include "unitdev/lists/list_row_draw.h"
@@ -103,7 +104,7 @@ void DrawPresetRow(KZT_Skin& skin, SkinRecord part, const PresetBgmRow& row, Dra
 void DrawPresetRows(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ReplacePresetBGM* w = DrawnTask<KZT_UIT_ReplacePresetBGM>(param);
-    SkinRecord part = listdraw::ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (skin == nullptr || w == nullptr || part == nullptr) return;
     const int32_t first = w->cursor.page * kPresetRowsPerPage;
     DrawParam row = *param;
@@ -117,7 +118,7 @@ void DrawPresetRows(SkinRecord cell, DrawParam* param) {
 void DrawPresetPanes(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_ReplacePresetBGM* w = DrawnTask<KZT_UIT_ReplacePresetBGM>(param);
-    SkinRecord part = listdraw::ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (skin == nullptr || w == nullptr || part == nullptr) return;
     const int32_t index = w->cursor.Index();
     const PresetBgmRow* row =

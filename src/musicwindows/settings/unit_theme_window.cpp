@@ -11,6 +11,7 @@
 #include "data/windows/bgm_numbers.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "data/providers/im_resources.h"
 #include "music/screens/bgm_title_draw.h"
@@ -103,7 +104,7 @@ void DrawWeaponRow(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit,
 void DrawThemeRows(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_RobotBGMSelect* w = DrawnTask<KZT_UIT_RobotBGMSelect>(param);
-    SkinRecord part = listdraw::ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (skin == nullptr || w == nullptr || part == nullptr || w->unit == nullptr) return;
     const int32_t first = w->cursor.page * kUnitThemeRowsPerPage;
     DrawParam row = *param;
@@ -122,7 +123,7 @@ void DrawThemeRows(SkinRecord cell, DrawParam* param) {
 void DrawThemeHeader(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     KZT_UIT_RobotBGMSelect* w = DrawnTask<KZT_UIT_RobotBGMSelect>(param);
-    SkinRecord part = listdraw::ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (skin == nullptr || w == nullptr || part == nullptr || w->unit == nullptr) return;
     if (SkinRecord header = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 0))) {
         listdraw::UnitElement(*skin, header, 0, w->unit, param);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/dialog_panes.h"
 
+#include "draw2d/skin/image_part.h"
 #include "ui/providers/battle_reward.h"
 #include "data/window_queries.h"
 #include "rules/unit_container.h"
@@ -37,13 +38,6 @@ namespace {
 
 using skinfmt::Read;
 
-// The image part a pane draws into, or null when the sub-part is not an image sub-part or no skin is bound.
-SkinRecord PaneImagePart(SkinRecord subPart) {
-    const KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || subPart == nullptr || subPart[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(subPart);
-}
-
 int PaneParameter(SkinRecord subPart) { return subPart[15]; }
 
 const DialogTextBlock* PaneText(const DrawParam* param) {
@@ -66,7 +60,7 @@ void DrawLines(SkinRecord part, const DialogTextBlock& block, int first, int cou
 
 // Report lines: only the group made for the block's line count draws.
 void ReportLinesPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const DialogTextBlock* block = PaneText(param);
     if (part == nullptr || block == nullptr || PaneParameter(subPart) != block->lineCount) return;
     DrawLines(part, *block, 0, block->lineCount, param);
@@ -74,7 +68,7 @@ void ReportLinesPane(SkinRecord subPart, DrawParam* param) {
 
 // Line groups of the clear reports: group k holds lines 3k - 3 .. 3k - 1.
 void LineGroupPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const DialogTextBlock* block = PaneText(param);
     if (part == nullptr || block == nullptr) return;
     DrawLines(part, *block, 3 * PaneParameter(subPart) - 3, 3, param);
@@ -82,7 +76,7 @@ void LineGroupPane(SkinRecord subPart, DrawParam* param) {
 
 // The yes / no cursor: pattern 1 on "no".
 void QuestionCursorPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const DialogTextBlock* block = PaneText(param);
     if (part == nullptr || block == nullptr) return;
     DrawImagePattern(part, 0, block->choice == 1 ? 1 : 0, param);
@@ -90,7 +84,7 @@ void QuestionCursorPane(SkinRecord subPart, DrawParam* param) {
 
 // The text entry: content is a caller text of at least two 256-byte lines.
 void TextEntryPane(SkinRecord subPart, DrawParam* param, int line) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     if (part == nullptr) return;
     const auto* lines = param != nullptr ? static_cast<const char(*)[kDialogLineBytes]>(param->userData) : nullptr;
     const char* text = lines != nullptr ? lines[line] : (line == 0 ? "" : kMissingTextMark);
@@ -102,7 +96,7 @@ void EmptyPane(SkinRecord, DrawParam*) {}
 
 // A button of the OK button window: its parameter is 2 x slot + 1.
 void OkButtonPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* button = param != nullptr ? static_cast<const KZT_UIT_OkButton*>(param->userData) : nullptr;
     if (part == nullptr || button == nullptr) return;
     const int parameter = PaneParameter(subPart);
@@ -149,7 +143,7 @@ void OneLineCursorPane(SkinRecord subPart, DrawParam* param) {
 
 // Its description lines, then the item text below them.
 void OneLineTextsPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* dialog =
         param != nullptr ? static_cast<const KZT_UIT_SelectDialog_1LineItem*>(param->userData) : nullptr;
     if (part == nullptr || dialog == nullptr) return;
@@ -176,7 +170,7 @@ const char* SysTextOrEmpty(const char* key) {
 // The battle result: the subject's name, money (at most 99,999,999) and points (at most 99,999), and its rank,
 // pulsing when it went up.
 void BattleResultPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* record = static_cast<const BattleRewardRecord*>(CurrentNoticeItem(param));
     if (part == nullptr || record == nullptr || record->subjectId < 0) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -212,7 +206,7 @@ void MaybePulsing(bool on, DrawParam* param, int timer, Draw draw) {
 
 // The battle result's unit card: only the sub-part with parameter 2 draws.
 void BattleUnitCardPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* record = static_cast<const BattleRewardRecord*>(CurrentNoticeItem(param));
     if (part == nullptr || record == nullptr || PaneParameter(subPart) != 2) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -229,7 +223,7 @@ void BattleUnitCardPane(SkinRecord subPart, DrawParam* param) {
 
 // The names of the parts taken, one text element each.
 void PartsTakenListPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* record = static_cast<const BattleRewardRecord*>(CurrentNoticeItem(param));
     if (part == nullptr || record == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -246,7 +240,7 @@ float TextPitch(SkinRecord part, int m);
 
 // A pilot's level-up: what it learned, its spirit slots and its values, the new ones pulsing.
 void LevelUpPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* entry = static_cast<const LevelUpEntry*>(CurrentNoticeItem(param));
     if (part == nullptr || entry == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -297,7 +291,7 @@ void LevelUpPane(SkinRecord subPart, DrawParam* param) {
 
 // Ace and great-ace bonuses: the title, and the entry's bonus text or the great ace's description.
 void AceBonusPane(SkinRecord subPart, DrawParam* param, bool great) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* entry = static_cast<const AceBonusEntry*>(CurrentNoticeItem(param));
     if (part == nullptr || entry == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -310,7 +304,7 @@ void GreatAcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, 
 
 // A skill program: its name between the two brackets, then its three description lines.
 void SkillProgramPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* lines = param != nullptr ? static_cast<const char(*)[kDialogLineBytes]>(param->userData) : nullptr;
     if (part == nullptr || lines == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -325,7 +319,7 @@ void SkillProgramPane(SkinRecord subPart, DrawParam* param) {
 }
 
 void PointsGainedPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     if (part == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
     skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GETDNPOINT_TITLE"), part, 0, param, 0);
@@ -354,7 +348,7 @@ DrawParam RowParam(const DrawParam& param, int rows, float pitch) {
 int ListCount(uint8_t count) { return std::min<int>(count, kStageClearListCount); }
 
 void ClearBonusPartsPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const StageClearRecord* record = PaneRecord(param);
     if (part == nullptr || record == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -372,7 +366,7 @@ void ClearBonusPartsPane(SkinRecord subPart, DrawParam* param) {
 }
 
 void ClearBonusRobotsPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const StageClearRecord* record = PaneRecord(param);
     if (part == nullptr || record == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -387,7 +381,7 @@ void ClearBonusRobotsPane(SkinRecord subPart, DrawParam* param) {
 }
 
 void ClearBonusRewardPartsPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const StageClearRecord* record = PaneRecord(param);
     if (part == nullptr || record == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -407,7 +401,7 @@ const KZT_UIT_TacSituation* PaneSituation(const DrawParam* param) {
 }
 
 void TacSituationPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const KZT_UIT_TacSituation* window = PaneSituation(param);
     if (part == nullptr || window == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -443,7 +437,7 @@ void TacSituationPane(SkinRecord subPart, DrawParam* param) {
 
 // The selected list's image pulsing; the other list's image blank while both lists have units.
 void TacSituationSelectorPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const KZT_UIT_TacSituation* window = PaneSituation(param);
     if (part == nullptr || window == nullptr || window->selectedList < 0) return;
     MaybePulsing(true, param, 6, [&] { DrawImagePattern(part, window->selectedList, 0, param); });
@@ -470,7 +464,7 @@ namespace {
 
 // The target-unit list's note, a text its opener sets.
 void ListNotePane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
     if (part == nullptr || list == nullptr || list->note == nullptr) return;
     GetSystemSkin()->DrawTextSubPart(list->note, part, 0, param, 0);
@@ -498,7 +492,7 @@ void DrawUnitRows(SkinRecord part, const KZT_UIT_ListDialog& list, float pitch, 
 }
 
 void TargetUnitRowsPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
     if (part == nullptr || list == nullptr) return;
     DrawUnitRows(part, *list, list->rowPitch, param);
@@ -506,7 +500,7 @@ void TargetUnitRowsPane(SkinRecord subPart, DrawParam* param) {
 
 // The cursor item's unit: its pilot's name, its picture, level and Will.
 void TargetUnitCardPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
     if (part == nullptr || list == nullptr) return;
     const int32_t cursor = list->cursors[list->cursorSelector & 1];
@@ -533,7 +527,7 @@ KZT_UIT_ListDialog* RowsPaneList(SkinRecord part, DrawParam* param) {
 
 // The pilot ring's rows: each pilot's name and SP, one text-0 line pitch apart.
 void PilotRowsPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     KZT_UIT_ListDialog* list = RowsPaneList(part, param);
     if (list == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
@@ -549,7 +543,7 @@ void PilotRowsPane(SkinRecord subPart, DrawParam* param) {
 
 // Robot rows take their pitch from text 0's style at each draw.
 void RobotRowsPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     if (KZT_UIT_ListDialog* list = RowsPaneList(part, param)) DrawUnitRows(part, *list, list->rowPitch, param);
 }
 
@@ -561,7 +555,7 @@ constexpr const char* kSortieOptionsB[] = {"BTKW_SORTIE_CONFIRM_MOTHER", "BTKW_S
 
 // The sortie question's options at text sub-parts 0, 1, ...; option 0 dimmed while nobody is chosen.
 void SortieOptionsPane(SkinRecord subPart, DrawParam* param, std::span<const char* const> keys) {
-    SkinRecord part = PaneImagePart(subPart);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), subPart);
     if (part == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
     for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "ui/providers/preparation_availability.h"
 #include "map/map_camera.h"
 #include "draw2d/providers/map_loop.h"
+#include "draw2d/skin/image_part.h"
 #include "ui/providers/map_window_services.h"
 #include "rules/squad_queries.h"
 #include "rules/commands/command_events.h"
@@ -67,13 +68,6 @@ KZT_CommandMenuMng* MenuOf(const DrawParam* param) {
     return param != nullptr ? static_cast<KZT_CommandMenuMng*>(param->userData) : nullptr;
 }
 
-// The image part a callback draws into (the target of its image sub-part).
-SkinRecord CallbackPart(SkinRecord record) {
-    const KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(record);
-}
-
 // The shown items in order.
 template <typename Visit>
 void ForEachShownItem(const KZT_CommandMenuMng& menu, Visit visit) {
@@ -124,7 +118,7 @@ void MoveCursor(KZT_CommandMenuMng& menu, int32_t row) {
 
 void DrawPanel(SkinRecord record, DrawParam* param, bool sortie) {
     KZT_CommandMenuMng* menu = MenuOf(param);
-    SkinRecord part = CallbackPart(record);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), record);
     KZT_Skin* skin = GetSystemSkin();
     if (menu == nullptr || part == nullptr) return;
     int chip = 0;
@@ -536,7 +530,7 @@ void EndUnitActionForTask(KZT_UITask* task) {
 
 void DrawCommandMenuRows(SkinRecord record, DrawParam* param) {
     KZT_CommandMenuMng* menu = MenuOf(param);
-    SkinRecord part = CallbackPart(record);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), record);
     KZT_Skin* skin = GetSystemSkin();
     if (menu == nullptr || part == nullptr) return;
     const CommandMenuKind& kind = menu->Kind();
@@ -565,7 +559,7 @@ void DrawCommandMenuRows(SkinRecord record, DrawParam* param) {
 
 void DrawCommandMenuCursor(SkinRecord record, DrawParam* param) {
     KZT_CommandMenuMng* menu = MenuOf(param);
-    SkinRecord part = CallbackPart(record);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), record);
     KZT_Skin* skin = GetSystemSkin();
     if (menu == nullptr || part == nullptr) return;
     const DrawParam saved = *param;
@@ -601,7 +595,7 @@ void DrawCommandMenuCursor(SkinRecord record, DrawParam* param) {
 
 void DrawCommandMenuMarks(SkinRecord record, DrawParam* param) {
     KZT_CommandMenuMng* menu = MenuOf(param);
-    SkinRecord part = CallbackPart(record);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), record);
     if (menu == nullptr || part == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
     if (HasUnitMarks(menu->menuRow)) {
@@ -613,7 +607,7 @@ void DrawCommandMenuMarks(SkinRecord record, DrawParam* param) {
 
 void DrawCommandMenuExtraMarks(SkinRecord record, DrawParam* param) {
     KZT_CommandMenuMng* menu = MenuOf(param);
-    SkinRecord part = CallbackPart(record);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), record);
     if (menu == nullptr || part == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
     if (HasUnitMarks(menu->menuRow)) {

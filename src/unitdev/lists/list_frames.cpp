@@ -4,6 +4,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "data/providers/sys_text.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_programs.h"
 #include "map/spirits/spirit_target_draw.h"
 #include "unitdev/lists/compare_panels.h"
@@ -35,7 +36,7 @@ void SquadEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(c
 // Image 2 of the equipment-change list: the variant-parts text of the unit at the cursor and its two elements.
 void EquipEntryPane(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     vela::mt::Coordinator* unit = window->GetCurrentUnit();
@@ -46,7 +47,7 @@ void EquipEntryPane(SkinRecord cell, DrawParam* param) {
 
 // Image 3 of the map's target list panes: the title the opener gave, in its text 0.
 void TargetListTitle(SkinRecord cell, DrawParam* param) {
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     const char* title = GetTargetListTitle(ListOf(param));
     if (part == nullptr || title == nullptr) return;
     Text(*GetSystemSkin(), part, 0, title, param);
@@ -57,7 +58,7 @@ void SpiritCasterImage(SkinRecord cell, DrawParam* param) {
     auto* window = dynamic_cast<KZT_UIT_SPTargetList*>(ListOf(param));
     KZT_Skin* skin = GetSystemSkin();
     if (window == nullptr || skin == nullptr) return;
-    DrawSpiritCasterPane(*skin, ListCellPart(cell), window->caster, window->spiritCode, param);
+    DrawSpiritCasterPane(*skin, ImagePartOf(GetSystemSkin(), cell), window->caster, window->spiritCode, param);
 }
 
 // Image 3 of the team list frames: the part drawn with the window's side group as value.
@@ -98,7 +99,7 @@ void PilotPanelStats(KZT_Skin& skin, SkinRecord part, const vela::mt::Coordinato
 
 void DrawListFrameWith(SkinRecord cell, DrawParam* param, std::initializer_list<SkinCallback> images) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     std::array<int32_t, 2> pages = {window->cursor.page + 1, window->cursor.pageCount};
@@ -109,7 +110,7 @@ void DrawListFrameWith(SkinRecord cell, DrawParam* param, std::initializer_list<
 
 void DrawSelectedEntryPane(SkinRecord cell, DrawParam* param, bool squad) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     vela::mt::Coordinator* unit = window->GetCurrentUnit();
@@ -134,7 +135,7 @@ void DrawSelectedEntryPane(SkinRecord cell, DrawParam* param, bool squad) {
 
 void DrawPilotPanel(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     vela::mt::Coordinator* unit = window->GetCurrentUnit();
@@ -147,7 +148,7 @@ void DrawPilotPanel(SkinRecord cell, DrawParam* param) {
 
 void DrawTrainingPilotPanel(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     vela::mt::Coordinator* unit = window->GetCurrentUnit();
@@ -160,7 +161,7 @@ void DrawTrainingPilotPanel(SkinRecord cell, DrawParam* param) {
 
 void DrawUpgradePanel(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     vela::mt::Coordinator* unit = window->GetCurrentUnit();
@@ -184,7 +185,7 @@ void DrawUpgradePanel(SkinRecord cell, DrawParam* param) {
 
 void DrawTransferPilotPanel(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     vela::mt::Coordinator* unit = window->GetCurrentUnit();
@@ -247,7 +248,7 @@ bool AnyUnitHasParts(KZT_UIT_SF_ListWindow* window) {
 // Image 2 of the enhancement list frame: the name of the part in each filled slot of the unit at the cursor.
 void EnhancePartNames(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     const vela::mt::Coordinator* unit = window->GetCurrentUnit();
@@ -273,7 +274,7 @@ void EnhancePartsNotice(SkinRecord cell, DrawParam* param) {
 
 void DrawTransferRobotPanel(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     Image(skin, part, 0, 0, param);

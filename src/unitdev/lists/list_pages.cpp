@@ -1,5 +1,6 @@
 // The column drawers of the list windows' column pages: one row callback over the current page's entries.
 #include "data/unit_marks.h"
+#include "draw2d/skin/image_part.h"
 #include "data/windows/unit_states.h"
 #include "data/windows/weapon_reads.h"
 #include "music/screens/robot_list_callbacks.h"
@@ -17,7 +18,7 @@ using namespace listdraw;
 template <typename Draw>
 void DrawColumn(SkinRecord cell, DrawParam* param, Draw draw) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
@@ -114,7 +115,7 @@ SkinRecord ImageCell(KZT_Skin& skin, SkinRecord part, int n) {
 template <typename Draw>
 void DrawSquadColumn(SkinRecord cell, DrawParam* param, Draw draw) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     ForPageEntries(window, param, [&](vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
@@ -241,7 +242,7 @@ void DrawSquadPageP5(SkinRecord cell, DrawParam* param) {
         SquadElement(skin, part, 0, tag, param);
     });
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     ForPageEntries(window, param, [&](vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {

@@ -1,5 +1,5 @@
-// What the list row, frame and page callbacks share: the cell's part, the window behind the draw parameters, the
-// sub-part draws by kind with the draw parameters put back, and the walk over the current page's entries.
+// What the list row, frame and page callbacks share: the window behind the draw parameters, the sub-part draws by
+// kind with the draw parameters put back, and the walk over the current page's entries.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,13 +15,6 @@
 namespace listdraw {
 
 inline constexpr uint32_t kDimFlags = drawflag::kBrightness;
-
-// The part a list cell refers to when it is an image part (kind 20); null otherwise or without a skin.
-inline SkinRecord ListCellPart(SkinRecord cell) {
-    const KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || cell == nullptr || cell[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(cell);
-}
 
 inline KZT_UIT_SF_ListWindow* ListOf(const DrawParam* param) {
     return param != nullptr ? static_cast<KZT_UIT_SF_ListWindow*>(param->userData) : nullptr;

@@ -6,6 +6,7 @@
 #include "data/tag_crew.h"
 #include "data/windows/unit_states.h"
 #include "data/window_queries.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "data/squads/carriers.h"
@@ -32,7 +33,7 @@ using namespace listdraw;
 
 void DrawImageRowsSelected(SkinRecord cell, DrawParam* param, int32_t selected) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     if (part == nullptr || param == nullptr) return;
     for (int i = 0; skin->FindSubPart(part, skinfmt::kTablePartGroup, i) != nullptr; ++i) {
         Image(*skin, part, i, i == selected ? 1 : 0, param);
@@ -216,7 +217,7 @@ struct RowFrame {
 };
 bool StartRows(SkinRecord cell, DrawParam* param, RowFrame& frame) {
     frame.window = ListOf(param);
-    frame.part = ListCellPart(cell);
+    frame.part = ImagePartOf(GetSystemSkin(), cell);
     if (frame.window == nullptr || frame.part == nullptr) return false;
     frame.skin = GetSystemSkin();
     TakeTextRowPitch(*frame.skin, frame.part, frame.window);
@@ -418,7 +419,7 @@ void PartSlotValues(const vela::mt::Coordinator* unit, std::array<int32_t, 4>& s
 }
 
 void DrawPilotSelectRows(SkinRecord cell, DrawParam* param) {
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     auto* dialog = param != nullptr
                        ? dynamic_cast<KZT_UIT_ListDialog*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
                        : nullptr;
@@ -469,7 +470,7 @@ void RobotPageRow(SkinRecord cell, DrawParam* param) {
 template <int Page>
 void DrawRobotColumn(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    if (window == nullptr || ListCellPart(cell) == nullptr) return;
+    if (window == nullptr || ImagePartOf(GetSystemSkin(), cell) == nullptr) return;
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
         DrawParam local = *param;
         if (IsGroupDimmedListRow(unit, window)) Dim(&local, listrow::kDimBrightness);

@@ -3,6 +3,7 @@
 #include "data/roster/robot_servicer.h"
 #include "data/roster/servicers.h"
 #include "data/window_queries.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
 #include "unitdev/lists/compare_panels.h"
@@ -28,11 +29,6 @@ struct RankChip {
     uint8_t ranks[4];
     uint8_t mask;
 };
-
-SkinRecord TargetPart(KZT_Skin* skin, SkinRecord record) {
-    if (skin == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(record);
-}
 
 const UnitStatSnapshot* Records(const DrawParam* param) {
     return param != nullptr ? static_cast<const UnitStatSnapshot*>(param->userData) : nullptr;
@@ -137,7 +133,7 @@ void DrawEmptySeat(KZT_Skin& skin, SkinRecord part, const UnitStatSnapshot& reco
 
 void DrawUnitPane(SkinRecord subPart, DrawParam* param, int own) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = TargetPart(skin, subPart);
+    SkinRecord part = ImagePartOf(skin, subPart);
     const UnitStatSnapshot* records = Records(param);
     if (part == nullptr || records == nullptr) return;
     const UnitStatSnapshot& record = records[own];
@@ -165,7 +161,7 @@ RankMasks CompareRanks(const uint8_t (&ranks)[4], const uint8_t (&other)[4]) {
 
 void PilotTransferConfirm_DrawPictures(SkinRecord subPart, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = TargetPart(skin, subPart);
+    SkinRecord part = ImagePartOf(skin, subPart);
     const UnitStatSnapshot* records = Records(param);
     if (part == nullptr || records == nullptr) return;
     DrawPictures(*skin, part, records[0], 0, 0, param);
@@ -178,7 +174,7 @@ void PilotTransferConfirm_DrawUnitPane1(SkinRecord subPart, DrawParam* param) { 
 void PilotTransferConfirm_DrawChip(SkinRecord subPart, DrawParam* param) {
     SaveTextStyleExtras();
     KZT_Skin* skin = GetSystemSkin();
-    if (SkinRecord part = TargetPart(skin, subPart); part != nullptr && param != nullptr) {
+    if (SkinRecord part = ImagePartOf(skin, subPart); part != nullptr && param != nullptr) {
         DrawKeyGlyph(*skin, part, 0, kOkAction, param);
     }
     RestoreTextStyleBackup();

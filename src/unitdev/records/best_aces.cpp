@@ -6,6 +6,7 @@
 #include "data/windows/sort_rows.h"
 #include "data/window_queries.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "rules/roster/unit_lists.h"
 #include "ui/dialogs/dialog_input.h"
@@ -40,7 +41,7 @@ const KZT_UIT_AcePilotBest5* Best5Of(const DrawParam* param) {
 // Element 1: the seven criterion tabs, then a row for each of the first five units.
 void DrawAceRows(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_AcePilotBest5* window = Best5Of(param);
     if (part == nullptr || window == nullptr) return;
     for (int32_t i = 0; i < kAceCriterionCount; ++i) {

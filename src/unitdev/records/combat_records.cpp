@@ -7,6 +7,7 @@
 #include "app/progress/game_progress.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "data/providers/im_resources.h"
 #include "draw2d/providers/map_loop.h"
@@ -57,7 +58,7 @@ void DrawCounter(KZT_Skin& skin, SkinRecord part, int n, int32_t value, bool ava
 // Element 1: the summary, the emblems met, and the text of the item under the cursor.
 void DrawSummary(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_CombatRecordTop* window = WindowOf(param);
     if (part == nullptr || window == nullptr) return;
     const CombatRecordSummary& s = window->summary;
@@ -101,7 +102,7 @@ int32_t FocusElement(int32_t row, int32_t column) { return row == 0 ? 2 + column
 // Elements 2 to 10: the element's group, drawn only while it frames the item under the cursor.
 void DrawFocusGroup(SkinRecord element, DrawParam* param) {
     const KZT_UIT_CombatRecordTop* window = WindowOf(param);
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     if (window == nullptr || part == nullptr || element[15] != FocusElement(window->row, window->column)) return;
     GetSystemSkin()->RunPart(part, param);
 }

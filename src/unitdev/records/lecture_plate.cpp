@@ -9,6 +9,7 @@
 #include "base/pulse_timers.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "ui/window_layout.h"
@@ -184,7 +185,7 @@ void DrawListCursor(KZT_Skin& skin, SkinRecord part, SkinRecord element, DrawPar
 
 void DrawShortList(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_LecturePlate* plate = PlateOf(param);
     if (part == nullptr || plate == nullptr) return;
     DrawParam row = *param;
@@ -197,7 +198,7 @@ void DrawShortList(SkinRecord element, DrawParam* param) {
 
 void DrawPagedList(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_LecturePlate* plate = PlateOf(param);
     if (part == nullptr || plate == nullptr) return;
     const int32_t page = plate->cursors[0] / kLectureRowsPerPage;
@@ -224,7 +225,7 @@ void DrawPagedList(SkinRecord element, DrawParam* param) {
 // pitch apart.
 void DrawPage(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_LecturePlate* plate = PlateOf(param);
     if (part == nullptr || plate == nullptr) return;
     if (plate->shownEntry >= 0 && plate->shownEntry < plate->entryCount) {
@@ -246,7 +247,7 @@ void DrawPage(SkinRecord element, DrawParam* param) {
 // The scroll arrows: (1, 3) at the top with more below, (2, 3) between, (3, 3) at the end, (1, 1) when all fits.
 void DrawScrollArrows(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     const KZT_UIT_LecturePlate* plate = PlateOf(param);
     if (part == nullptr || plate == nullptr) return;
     int up = 1, down = 1;

@@ -12,6 +12,7 @@
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "map/command_targets.h"
@@ -233,15 +234,6 @@ KZT_UIT_DispDialog* PreviewOf(const DrawParam* param) {
     return param != nullptr ? static_cast<KZT_UIT_DispDialog*>(param->userData) : nullptr;
 }
 
-// The image part of an element with a part, and the skin; null when either is missing.
-SkinRecord ElementPart(SkinRecord element) {
-    KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || !skin->IsBound() || element == nullptr || element[14] != skinfmt::kTablePartGroup) {
-        return nullptr;
-    }
-    return skin->GetSubPartTarget(element);
-}
-
 // The first unit of the game whose robot is the preview's first partner.
 Coordinator* PartnerUnit(const KZT_UIT_DispDialog* preview) {
     const int32_t robotId = ChangePreviewPartner(preview, 0);
@@ -409,7 +401,7 @@ namespace {
 // The preview's partner unit with the element's part; null when the part, the preview or the unit is missing.
 Coordinator* PreviewPartner(SkinRecord element, const DrawParam* param, SkinRecord& part,
                             KZT_UIT_DispDialog*& preview) {
-    part = ElementPart(element);
+    part = ImagePartOf(GetSystemSkin(), element);
     preview = PreviewOf(param);
     if (part == nullptr || preview == nullptr) return nullptr;
     return PartnerUnit(preview);
@@ -445,7 +437,7 @@ void DrawChangePilot(SkinRecord element, DrawParam* param) {
 }
 
 void DrawChangeTitle(SkinRecord element, DrawParam* param) {
-    SkinRecord part = ElementPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     KZT_UIT_DispDialog* preview = PreviewOf(param);
     if (part == nullptr || preview == nullptr || preview->row == nullptr || preview->row->titleKey == nullptr) return;
     if (const char* title = GetSysText(preview->row->titleKey, 0)) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_format.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "ui/window_layout.h"
@@ -66,7 +67,7 @@ void RegisterTacticsDialog() { AddListDialogDefinition(&Definition32()); }
 
 void MeasureTacticsRow(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     if (part == nullptr || param == nullptr) return;
     if (SkinRecord text = skin->FindSubPart(part, skinfmt::kTableText, 0)) {
         if (KZT_UIT_MultiLineSelectDlg* dialog = DialogOf(param)) dialog->rowPitch = GetLayoutLinePitch(text);
@@ -78,7 +79,7 @@ void MeasureTacticsRow(SkinRecord element, DrawParam* param) {
 
 void DrawTacticsGuide(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), element);
     KZT_UIT_MultiLineSelectDlg* dialog = DialogOf(param);
     if (part == nullptr || dialog == nullptr) return;
     const int32_t row = dialog->Cursor();

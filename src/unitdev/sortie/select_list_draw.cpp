@@ -5,6 +5,7 @@
 #include "data/units/container_of_coordinator.h"
 #include "data/windows/unit_states.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/text/text_style.h"
 #include "data/providers/im_resources.h"
 #include "map/spirits/spirit_window_draw.h"
@@ -133,7 +134,7 @@ void DrawSortieListHeader(SkinRecord cell, DrawParam* param) {
 
 void DrawSortieListRows(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     KZT_Skin* skin = GetSystemSkin();
     if (window == nullptr || part == nullptr || skin == nullptr) return;
     TakeTextRowPitch(*skin, part, window);
@@ -142,7 +143,7 @@ void DrawSortieListRows(SkinRecord cell, DrawParam* param) {
 
 void DrawMothershipListRows(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SortieSelectList* list = SortieListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     KZT_Skin* skin = GetSystemSkin();
     if (list == nullptr || part == nullptr || skin == nullptr || list->tags == nullptr) return;
     TakeTextRowPitch(*skin, part, list);
@@ -170,7 +171,7 @@ void DrawMothershipListRows(SkinRecord cell, DrawParam* param) {
 
 void DrawMothershipListPane(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SortieSelectList* list = SortieListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     KZT_Skin* skin = GetSystemSkin();
     if (list == nullptr || part == nullptr || skin == nullptr) return;
     TagDun* squad = list->GetCurrentTag();
@@ -185,7 +186,7 @@ void DrawMothershipListPane(SkinRecord cell, DrawParam* param) {
 
 void DrawShipSelectHelp(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SortieSelectList* list = SortieListOf(param);
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     KZT_Skin* skin = GetSystemSkin();
     if (list == nullptr || part == nullptr || skin == nullptr) return;
     Text(*skin, part, 0, GetSysText(kShipSelectHelp, 0), param);
@@ -194,7 +195,7 @@ void DrawShipSelectHelp(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawShipSelectKeys(SkinRecord cell, DrawParam* param) {
-    SkinRecord part = ListCellPart(cell);
+    SkinRecord part = ImagePartOf(GetSystemSkin(), cell);
     KZT_Skin* skin = GetSystemSkin();
     if (part == nullptr || skin == nullptr) return;
     SaveTextStyleExtras();

@@ -7,6 +7,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_list_ops.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/image_part.h"
 #include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/topmenu/top_scene.h"
@@ -38,12 +39,6 @@ constexpr uint16_t kAllStateFlags = 0xFFFF;
 void DrawHeaderHelp(SkinRecord cell, DrawParam* param) { DrawSortieMenuHelpPane(cell, param); }
 void DrawHeaderOkHint(SkinRecord cell, DrawParam* param) { RunSortieMenuOkHint(cell, param); }
 constexpr SkinCallback kSortieHeaderPanes[] = {nullptr, DrawHeaderHelp, DrawHeaderOkHint};
-
-// The image part a pane cell refers to; null for another kind of cell.
-SkinRecord PaneTarget(const KZT_Skin* skin, SkinRecord cell) {
-    if (skin == nullptr || cell == nullptr || cell[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(cell);
-}
 
 // The row's layout and geometry, the masks and the visible rows (a menu freshly reset).
 void LayOutSortieMenu(KZT_CommandMenuMng& menu, int32_t row) {
@@ -294,7 +289,7 @@ void DrawSortieSubMenu() {
 
 void DrawSortieMenuHelpPane(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = PaneTarget(skin, cell);
+    SkinRecord part = ImagePartOf(skin, cell);
     if (part == nullptr || param == nullptr) return;
     skin->DrawTextSubPart(GetSysText(kSortieHelpKey, 0), part, 0, param, 0);
     const auto* menu = static_cast<const KZT_SortieCommandMenu*>(param->userData);
@@ -308,7 +303,7 @@ void DrawSortieMenuHelpPane(SkinRecord cell, DrawParam* param) {
 void RunSortieMenuOkHint(SkinRecord cell, DrawParam* param) {
     SaveTextStyleExtras();
     KZT_Skin* skin = GetSystemSkin();
-    if (SkinRecord part = PaneTarget(skin, cell); part != nullptr && param != nullptr) {
+    if (SkinRecord part = ImagePartOf(skin, cell); part != nullptr && param != nullptr) {
         const ScopedKeyItem key(*param, ActionKeyItem(kSortieOkAction));
         skin->RunPartElement(part, 0, param);
     }

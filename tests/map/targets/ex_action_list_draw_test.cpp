@@ -4,6 +4,7 @@
 #include "map/targets/ex_action_list.h"
 #include "map/targets/extra_orders.h"
 #include "map/windows/command_window_world.h"
+#include "map/windows/drawn_window_world.h"
 #include "rules/squads/squad_tension.h"
 #include "support/demo_draw_fixture.h"
 #include "ui/dialogs/dialog_input.h"
@@ -21,22 +22,11 @@ namespace {
 
 using mapwindowtest::Bit;
 
-// The map windows' world (squads, the task system, scripted input) beside the drawing fixture. Its own set-up gives
-// the 2D layer an empty shader set; the frames here draw, so the drawing fixture's set comes back.
-class ListWorld : public mapwindowtest::CommandWindowWorld {
+// The map windows' world (squads, the task system, scripted input) beside the drawing fixture.
+class ListWorld : public mapwindowtest::DrawnWindowWorld<mapwindowtest::CommandWindowWorld> {
 public:
-    void Start() {
-        ShaderSet* drawing = GetGLib()->shaders;
-        SetUp();
-        GetGLib()->shaders = drawing;
-    }
-    void Stop() { TearDown(); }
-    rask::mt::TagDun* Squad() { return Mover(0, 3, 3); }
     using CommandWindowWorld::Frame;
     using CommandWindowWorld::OpenSquadList;
-
-private:
-    void TestBody() override {}
 };
 
 class ExActionListDrawTest : public testsupport::DemoSkinDrawTest {

@@ -14,6 +14,8 @@ namespace {
 
 // Byte 44 of a text record: the proportional flag read while the skin shows its English column (column 1).
 constexpr uint8_t kEnglishColumnProportional = 0x80;
+// Byte 21 of a number record: its digits advance by their own widths.
+constexpr uint8_t kNumberProportional = 0x80;
 
 struct SkinPointParams {
     float x = 0, y = 0;
@@ -240,7 +242,9 @@ bool Parser::Records(bool number, const std::vector<std::string>& w, std::size_t
     params.font = static_cast<uint8_t>(font);
     params.palette = static_cast<uint8_t>(palette);
     params.digits = static_cast<uint8_t>(digits);
-    params.signBits = static_cast<uint8_t>(sign & 3);
+    // Digits are half-width glyphs in every column: the fixed pitch, one atlas cell (a full-width glyph) a digit,
+    // spreads a number's digits apart, so they advance by their own widths.
+    params.signBits = static_cast<uint8_t>((sign & 3) | kNumberProportional);
     if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x10 | (outline & 0xf));
     if (o.count("right") != 0) params.outlineBits |= 0x20;
     if (o.count("static") != 0) params.outlineBits |= 0x40;

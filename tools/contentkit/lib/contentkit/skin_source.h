@@ -10,6 +10,7 @@
 //                                         percent of the glyph width) instead of one fixed pitch; the English
 //                                         column ("EN") always advances by the glyphs' own widths
 //   number NAME x y font=0 digits=3 color=FFFFFFFF palette=0 sign=0 right static=12
+//                                         (digits advance by their own widths, in every column)
 //                                         (text and number: color=C0,C1,... adds one record per colour, the
 //                                         state variants of one slot; NAME is the first)
 //   group NAME | program NAME id=11 param=4 | named NAME frame=FRAME     opens a part ("-" for no name)
