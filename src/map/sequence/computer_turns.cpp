@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/boot/debug_trace.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "battle/calc/battle_calc.h"
@@ -196,6 +197,9 @@ void StartMapAttack(int32_t animation, const BattleOverrides* overrides) {
     } else {
         GetBattleCalc().ResolveExchange(overrides, 0, 1);
     }
+    // The debug log counts the battles (tools/play-footprint.sh): who attacks and which display shows it.
+    DebugTraceF("MAP BATTLE %s %s", sequence.actingSide == kActingPlayer ? "PLAYER" : "COMPUTER",
+                mapWeapon ? "MAP WEAPON" : animation == 1 ? "ANIMATED" : "SIMPLIFIED");
     if (sequence.actingSide == kActingPlayer) {
         sequence.continueTo = animation == 1 ? kMapSeqBattleHandOver : kMapSeqEasyBattle;
         if (mapWeapon) {
