@@ -97,6 +97,11 @@ function(dun_test_support)
   add_library(dun_test_support STATIC ${support_sources})
   target_include_directories(dun_test_support PUBLIC ${DUN_TESTS_DIR})
   target_link_libraries(dun_test_support PUBLIC dun_contentkit GTest::gtest GTest::gmock)
+  # Compiled in unity batches: each file alone would load the precompiled headers and parse the engine's again.
+  # The demo game world stays a member of its own: it calls the drawing context that only the programs which draw
+  # define, and a batch holding it would pull that call into every program.
+  set_target_properties(dun_test_support PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 10)
+  set_source_files_properties(${DUN_TESTS_DIR}/support/demo_game_world.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   # On the one file that reads it: a definition of the whole library would differ from the test programs' and keep
   # them from using its precompiled headers.
   set_source_files_properties(${DUN_TESTS_DIR}/support/main.cpp PROPERTIES
