@@ -147,7 +147,7 @@ TEST_F(GunnerCrewRunTest, AMapSaveOnTheFirstMapLoadsBackWithTheCrew) {
 // unit, so it holds the Bulwark once, by the gunner's unit.
 TEST_F(GunnerCrewRunTest, TheIntermissionsPilotListShowsBothPilotsAndItsRobotListTheBulwarkOnce) {
     ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
-    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(nullptr, nullptr, true));
+    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(true));
     ASSERT_NO_FATAL_FAILURE(SettleAtMenu());
     Coordinator* gunner = CrewContainerUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoPairPilotId);
     Coordinator* loader = CrewContainerUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoLoaderPilotId);

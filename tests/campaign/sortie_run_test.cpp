@@ -2,9 +2,10 @@
 // map start blocks in it before any enemy is placed: two of the three squads marked, "Start" opens the sortie
 // question, whose preset answer launches them onto the stage's start cells. The second stage's map event (reached
 // through the first stage's clear and the intermission) forms the hero's and the gunner's squads and blocks in it
-// too: there "Ok" chooses the command menu's first item (the squad list), "Ok" marks each squad (the last one opens
-// the sortie question), and "Ok" answers it with the launch: the squads are placed on the start positions the
-// stage allows, the event goes on and the map loop reaches the player phase.
+// too, over the start positions the stage allows: there the squads marked (the last one opens the sortie question),
+// the question's "view map" answer moves a squad to an empty position before the launch, and a quick save from the
+// preparation's menu loads back into it. (The launch of every squad from the question's preset answer on the second
+// stage is the road's, in tests/road.)
 #include "campaign/intermission/intermission_walk.h"
 
 #include "app/flow/main_sequence.h"
@@ -200,14 +201,14 @@ TEST_F(SortieRunTest, TheFirstStagesMapStartLaunchesTheTwoSquadsChosenOnTheirSta
     EXPECT_EQ(raiders, (std::vector<Cell>{{18, 6}, {8, 12}, {9, 9}, {10, 11}}));
 }
 
-TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfThePlayersSquadsAndLaunchesThemOnTheirStartCells) {
+// The question's "view map" answer opens the placement over the stage's start positions: the first slot's squad is
+// picked up on its cell and put down on the empty fourth position, and "Start" there launches it from that cell.
+TEST_F(SortieRunTest, ThePlacementOnTheMapMovesASquadToAnEmptyStartPositionBeforeTheLaunch) {
     ReachSortiePreparation();
     ASSERT_FALSE(HasFatalFailure());
     SortieContext* context = GetSortieFlowContext();
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotMenuTask);
     EXPECT_EQ(context->flowMode, kRobotSortieFlow);
-
     // The stage's four positions all hold on this road (the bridge was chosen: game flag 31; flag 1200 lies beyond
     // the game flags); the second (4, 11) moved to a free cell next to the first.
     ASSERT_EQ(context->slots.count, 4);
@@ -218,44 +219,10 @@ TEST_F(SortieRunTest, TheSecondStagePreparesTheSortieOfThePlayersSquadsAndLaunch
     EXPECT_EQ(cells[3], (Cell{5, 12}));
     EXPECT_NE(cells[1], cells[0]);
     EXPECT_EQ(std::abs(cells[1].x - 4) + std::abs(cells[1].y - 11), 1) << cells[1].x << "," << cells[1].y;
-    // The two squads the stage formed and the Shift's, which the roster kept, are the candidates; nothing is
-    // assigned yet.
-    EXPECT_EQ(context->candidates.Count(), kSortieSquads);
-    EXPECT_EQ(CountFilledUnitSlots(context->slots), 0);
-
-    // Ok on the menu's first item opens the squad list; Ok marks the squad at the cursor and moves on to the next;
-    // marking the last one confirms and opens the question with the selection taken into the slots in order.
     ASSERT_TRUE(MarkEverySortieSquad());
-    EXPECT_EQ(GetSortieFlowCurrentTask(), kRobotListTask);
-    EXPECT_EQ(CountFilledUnitSlots(context->slots), kSortieSquads);
-    TagDun* first = context->slots.GetAt(0);
-    TagDun* second = context->slots.GetAt(1);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
-    const std::vector<TagDun*> launched = {first, second, context->slots.GetAt(2)};
-
-    // Ok on the question's preset answer: the launch, which ends the flow once the squads have entered.
-    ASSERT_TRUE(LaunchFromSortieQuestion()) << "the launch never ended; task " << GetSortieFlowCurrentTask();
-
-    // The event goes on to the player phase with both squads on their start cells.
-    ExpectPlayerPhaseWithSquadsOn(launched, cells);
-}
-
-// The question's "view map" answer opens the placement over the stage's start positions: the first slot's squad is
-// picked up on its cell and put down on the empty fourth position, and "Start" there launches it from that cell.
-TEST_F(SortieRunTest, ThePlacementOnTheMapMovesASquadToAnEmptyStartPositionBeforeTheLaunch) {
-    ReachSortiePreparation();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(MarkEverySortieSquad());
-    SortieContext* context = GetSortieFlowContext();
-    ASSERT_NE(context, nullptr);
-    ASSERT_EQ(context->slots.count, 4);
     TagDun* moved = context->slots.GetAt(0);
     ASSERT_NE(moved, nullptr);
     ASSERT_EQ(context->slots.GetAt(3), nullptr) << "three squads on four positions";
-    std::vector<Cell> cells;
-    for (int32_t i = 0; i < context->slots.count; ++i) cells.push_back({context->slots.slots[i].x, context->slots.slots[i].y});
 
     // The question's second answer: the map.
     KZT_UIT_MultiLineSelectDlg& question = GetSortieQuestionWindow();

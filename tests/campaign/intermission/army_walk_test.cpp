@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ArmyWalkTest, TheArmysUnitGoesThroughTheListsScenesAndSearchAndBackToTheMenu) {
     ASSERT_NO_FATAL_FAILURE(ReachFirstPlayerPhase());
-    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(nullptr, nullptr, true));
+    ASSERT_NO_FATAL_FAILURE(ClearFirstStageToTopScene(true));
     ASSERT_NO_FATAL_FAILURE(SettleAtMenu());
     Coordinator* operatorUnit = OperatorsUnit();
     ASSERT_NE(operatorUnit, nullptr) << "the army has no operator's unit";

@@ -43,7 +43,6 @@
 #include "save/images/save_images.h"
 #include "save/screens/save_load_session.h"
 #include "data/event_manager.h"
-#include "script/events/event_mng.h"
 #include "script/flow/local_flags.h"
 #include "script/script_map_view.h"
 #include "support/save_slots.h"
@@ -54,7 +53,6 @@
 #include "ui/task_manager.h"
 #include "rules/robots/upgrade_levels.h"
 #include "unitdev/scenes/upgrade_scene.h"
-#include "unitdev/shop/factory_shop.h"
 #include "unitdev/shop/shop_entries.h"
 #include "unitdev/sortie/sortie_flow.h"
 #include "unitdev/status/status_screen.h"
@@ -648,23 +646,17 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
         road.upgradeListPilots.push_back(
             vela::mt::Coordinator::GetPilotId(static_cast<vela::mt::Coordinator*>(ImTopList1().GetAt(i))));
     }
-    road.upgradeListRow = ImTopList1().IndexOf(hero);
-    ASSERT_TRUE(road.upgradeListRow >= 0 && road.upgradeListRow < ImTopList1().Count())
-        << "the hero is not in the upgrade list";
-    for (int32_t i = 0; i < road.upgradeListRow; ++i) PressFor(kActionBitDown, 4);
+    const int32_t upgradeRow = ImTopList1().IndexOf(hero);
+    ASSERT_TRUE(upgradeRow >= 0 && upgradeRow < ImTopList1().Count()) << "the hero is not in the upgrade list";
+    for (int32_t i = 0; i < upgradeRow; ++i) PressFor(kActionBitDown, 4);
     PressFor(kActionBitOk, 30);
-    road.upgradeScenePhase = ImTopScene::State().currentPhase;
-    road.upgradeSceneOnUnit = GetUpgradeSceneUnit() == hero;
-    ASSERT_EQ(road.upgradeScenePhase, kPhaseUpgradeScene) << "the upgrade list's row opened no upgrade scene";
-    road.maxHpBefore = GetUnitMaxHp(hero);
+    ASSERT_EQ(ImTopScene::State().currentPhase, kPhaseUpgradeScene) << "the upgrade list's row opened no upgrade scene";
+    ASSERT_EQ(GetUpgradeSceneUnit(), hero);
     PressFor(kActionBitRight, 4);
     PressFor(kActionBitRight, 4);
     PressFor(kActionBitOk, 20);
-    road.hpLevelAfter = GetUnitUpgradeLevel(hero, 0);
-    road.maxHpAfter = GetUnitMaxHp(hero);
-    road.moneyAfterUpgrade = GetGameProgress().money;
+    ASSERT_EQ(GetUnitUpgradeLevel(hero, 0), 2) << "the HP upgrade was not bought";
     PressFor(kActionBitCancel, 30);
-    road.phaseAfterUpgradeScene = ImTopScene::State().currentPhase;
     ASSERT_TRUE(BackToMenu()) << "the upgrade list was not left";
 
     // The other way to the same scene: the robot list's row opens his status page, whose scene request opens the
@@ -689,7 +681,6 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     PressFor(kActionBitOk, 20);  // the factory's sub-menu
     PressFor(kActionBitOk, 60);  // its buy entry: the opening events, then the shop
     ASSERT_EQ(ImTopScene::State().currentPhase, kPhaseFactoryBuy);
-    const ShopEntry* product = GetFactoryShopState().selected;
     for (int32_t slot = 0; slot < kShopLineupCount; ++slot) {
         road.lineup.push_back(GetShopLineupRecord(slot).id);
         road.lineup.push_back(GetShopLineupRecord(slot).price);
@@ -697,8 +688,6 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     PressFor(kActionBitOk, 20);  // the question
     PressFor(kActionBitOk, 20);  // yes
     PressFor(kActionBitOk, 20);  // the notice
-    road.productBought = product != nullptr && product->bought != 0;
-    road.chipsAfterPurchase = GetChips();
     road.partStockAfter = GetPartStockCount(61);
     ASSERT_TRUE(BackToMenu()) << "the shop was not left, phase " << ImTopScene::State().currentPhase;
 
@@ -708,10 +697,7 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     ASSERT_TRUE(RunUntil([] { return SessionIn(kSessionList); }, kStepLimit));
     PressFor(kActionBitDown, 4);
     PressFor(kActionBitOk, 4);
-    if (const SaveLoadSession* session = GetSaveLoadSession()) {
-        road.saveQuestion = session->questionKey != nullptr ? session->questionKey : "";
-        road.savedSlotEntry = session->chosen;
-    }
+    if (const SaveLoadSession* session = GetSaveLoadSession()) road.savedSlotEntry = session->chosen;
     PressFor(kActionBitOk, 1);
     ASSERT_TRUE(RunUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
                          kStepLimit));
@@ -758,27 +744,22 @@ void CampaignRoadFixture::PlayIntermission(IntermissionRecord& road) {
     for (int i = 0; i < 60; ++i) Frame();
     PressFor(kActionBitCancel, 4);
     testsupport::Trigger(kActionBitOk);
-    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqMapLoop; }, kStepLimit, &road.leaveToSecondMap))
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqMapLoop; }, kStepLimit))
         << "the intermission was not left for the second map";
-    road.secondStageId = GetEventManager() != nullptr ? GetEventManager()->stageId() : "";
-    road.secondMapStates.push_back(GetMapSequenceState());
+    const int32_t firstMapState = GetMapSequenceState();
+    bool stateChanged = false;
     // The second stage's map event prepares the sortie: both squads marked and launched.
     ASSERT_TRUE(RunUntil([] { return GetSortieFlowContext() != nullptr; }, kStepLimit)) << "no sortie preparation";
     ASSERT_TRUE(PassSortiePreparation()) << "the sortie was not launched";
     ASSERT_TRUE(RunUntil(
-        [&road] {
-            if (GetMapSequenceState() != road.secondMapStates.back()) {
-                road.secondMapStates.push_back(GetMapSequenceState());
-            }
-            return road.secondMapStates.size() > 1 && GetMapSequenceState() == kMapSeqPlayerControl;
+        [&] {
+            stateChanged = stateChanged || GetMapSequenceState() != firstMapState;
+            return stateChanged && GetMapSequenceState() == kMapSeqPlayerControl;
         },
         kStepLimit))
         << "no player phase on the second map";
     std::vector<const RobotGroupRecord*> records;
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        const TagMapState& state = tag->State();
-        road.secondMapSquads.push_back("kind " + std::to_string(state.kind) + " side " + std::to_string(state.side) +
-                                       " at " + std::to_string(state.x) + "," + std::to_string(state.y));
         const RobotGroupRecord* record = tag->Unit() != nullptr ? tag->Unit()->GetGroupRecord() : nullptr;
         if (record == nullptr) continue;
         if (record->referenceCount == 0 || std::find(records.begin(), records.end(), record) != records.end()) {

@@ -1,5 +1,5 @@
-// The campaign road's two halves as a player plays them on the demo content set, for the test that plays the
-// intermission's half after the first stage's clear event and the test that plays the whole road: the first map from the title to its stage clear (the player's and the
+// The campaign road's two halves as a player plays them on the demo content set, for the test that plays the whole
+// road: the first map from the title to its stage clear (the player's and the
 // enemy's phases, the reinforcements, the clear), and the intermission from its top menu to the second map's first
 // player phase (an upgrade bought with the funds, the shop, a save to a slot, the soft reset to the title, the load
 // of that slot, the way out to the second scenario and its sortie).
@@ -104,27 +104,15 @@ struct IntermissionRecord {
     std::vector<int32_t> armyAtTopScene;  // the pilots of the army's units
     int32_t upgradeListPhase = -1;
     std::vector<int32_t> upgradeListPilots;  // the pilots of the upgrade list's units
-    // The hero's upgrade goes through the upgrade list: his row, the scene it opens, where Cancel leads after it.
-    int32_t upgradeListRow = -1;
-    int32_t upgradeScenePhase = -1;
-    bool upgradeSceneOnUnit = false;  // the upgrade scene opened on the hero's unit
-    int32_t phaseAfterUpgradeScene = -1;
-    // The second way to the scene: the robot list, his status page, its scene request (left without buying).
+    // After the hero's upgrade through the upgrade list, the second way to the scene: the robot list, his status page, its scene request (left without buying).
     int32_t robotListPhase = -1;
     int32_t statusPhase = -1;
     bool statusOnHero = false;
     int32_t statusUpgradeScenePhase = -1;
     bool statusUpgradeSceneOnHero = false;
     int32_t moneyAfterStatusScene = 0;
-    int32_t maxHpBefore = 0;
-    int32_t maxHpAfter = 0;
-    int32_t hpLevelAfter = -1;
-    int32_t moneyAfterUpgrade = 0;
-    int32_t chipsAfterPurchase = 0;
     int32_t partStockAfter = 0;
-    bool productBought = false;
     std::vector<int32_t> lineup;  // {part kind, price} of the three line-up slots
-    std::string saveQuestion;
     int32_t savedSlotEntry = -1;
     std::size_t savedSize = 0;
     uint64_t savedDigest = 0;
@@ -139,10 +127,6 @@ struct IntermissionRecord {
     int32_t maxHpAfterLoad = 0;
     bool keywordSeenAfterLoad = false;
     std::vector<int32_t> armyAfterLoad;
-    std::vector<MainSeq> leaveToSecondMap;
-    std::string secondStageId;
-    std::vector<int32_t> secondMapStates;
-    std::vector<std::string> secondMapSquads;
     // Squads in play on the second map whose unit holds a free group record or another squad's unit's.
     int secondMapGroupRecordFaults = 0;
     int32_t secondMapNumber = -1;

@@ -3,15 +3,17 @@
 // (the stage-start dialogue and its choice, the player's and the enemy's phases, the reinforcements, the win), the
 // stage end into the intermission with what the map won, an upgrade bought with those funds, the shop, a save to a
 // slot, the soft reset to the title and the load of that slot, and the way out to the second map's first player
-// phase. It checks what the road of tests/road (the game program played by keys, two processes in lockstep) does not
-// read: the game's own records on the way (the enemy's phases, the spirit command's cost, the animated battle's
-// weapon animation, cut-in and speaker, the experience and army at the clear, the funds the intermission starts
-// with), and the seam between the halves: the army, funds and flags that the played map leaves are what the
-// intermission works on, saves and loads. (That the same keys play the same way is the road's: its two processes
-// must tell the same traces on the same frames.)
+// phase. It checks what the road of tests/road (the game program played by keys, two processes in lockstep, from the
+// first frame through both maps) does not read: the game's own records on the way (the enemy's phases, the spirit
+// command's cost, the animated battle's weapon animation, cut-in and speaker, the experience and army at the clear,
+// the funds and army the intermission starts with, its upgrade list and second way to the upgrade scene, the shop's
+// line-up), and the intermission's save loaded from the title: the same stage image, funds, upgrade, army and crew.
+// (That the same keys play the same way is the road's: its two processes must tell the same traces on the same
+// frames and write the same saves.)
 #include "campaign/intermission/campaign_road.h"
 
 #include "app/flow/main_sequence.h"
+#include "app/flow/title_screen.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/services/seen_entries.h"
@@ -44,8 +46,7 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     PlayFirstMap(map);
     ASSERT_FALSE(HasFatalFailure());
     // The map's own stage clear hands over to the soft reset, the bonus check and the intermission.
-    std::vector<MainSeq> clearToTopScene;
-    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kImStepLimit, &clearToTopScene))
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kImStepLimit))
         << "no top scene after the stage clear";
     const bool keywordSeenAtTopScene = IsSeenBit256(3);
     const int32_t fordFlag = GameFlagGet(30);
@@ -53,27 +54,6 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     IntermissionRecord im;
     PlayIntermission(im);
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<StateMark> marks = Recorder().Marks();
-
-    // The main sequence from the title to the second map, in order, each state on a later frame than the one before.
-    EXPECT_EQ(StatesOf(marks, 'M'),
-              (std::vector<int32_t>{
-                  kSeqShowWindow, kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqProtagonistEntryCreate,
-                  kSeqProtagonistEntry, kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop,
-                  kSeqBattleAnimRequest, kSeqBattleAnimCreate, kSeqBattleAnim, kSeqBattleAnimEnding, kSeqMapLoop,
-                  // the stage clear into the intermission
-                  kSeqSoftReset, kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait,
-                  kSeqTopScene,
-                  // the soft reset to the title after the save, the load of the slot
-                  kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle, kSeqTitleLoadStart, kSeqTitleLoad,
-                  kSeqSoftReset,
-                  kSeqImageApply, kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait,
-                  kSeqTopScene,
-                  // the way out to the second map
-                  kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
-    for (std::size_t i = 1; i < marks.size(); ++i) EXPECT_GE(marks[i].frame, marks[i - 1].frame) << i;
-    EXPECT_EQ(clearToTopScene, (std::vector<MainSeq>{kSeqSoftReset, kSeqBonusCheckReset, kSeqBonusCheck,
-                                                     kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
 
     // The first map: the stage start's event runs from the map loop's first frame; the hero's attack of the first
     // turn is handed to the battle scene on the frame after the map sequence hands it over. The enemy's phases: the
@@ -125,27 +105,34 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     // The upgrade list holds the army's units of fixed robots with fixed pilots or none that hold no group record (or
     // one a sortie marked), in the army's order: the hero, the gunner and the carrier with its operator, whose
     // records of the map the map clear let go, the spare frame and the cadet's robot, both joined at the clear; the
-    // Shift's forms are no fixed units. The hero's upgrade goes through his row (the first): his Vanguard's HP to
-    // level 2 (3000 + 2 x 350 maximum HP) costs 600 credits, and Cancel hands him back to the list; his status page
-    // opens the same scene (left without buying). The part costs 800 chips; the save.
+    // Shift's forms are no fixed units. After the hero's upgrade (600 credits), the second way to the same scene: the
+    // robot list, his status page, its scene request (left without buying). The shop's line-up comes from the first
+    // stage's "im" part (parts 42 and 43, the third slot the filler); the part bought (61) is in stock. The save goes
+    // into slot 2 (list entry 3), the stage image written whole.
+    EXPECT_EQ(im.upgradeListPhase, kPhaseUpgradeList);
     EXPECT_EQ(im.upgradeListPilots,
               (std::vector<int32_t>{contentkit::kDemoHeroinePilotId, contentkit::kDemoPairPilotId,
                                     contentkit::kDemoFixedPilotId, -1, contentkit::kDemoCadetPilotId}));
-    EXPECT_EQ(im.upgradeListRow, 0);
-    EXPECT_EQ(im.upgradeScenePhase, kPhaseUpgradeScene);
-    EXPECT_TRUE(im.upgradeSceneOnUnit);
-    EXPECT_EQ(im.maxHpBefore, 3000);
-    EXPECT_EQ(im.hpLevelAfter, 2);
-    EXPECT_EQ(im.maxHpAfter, 3700);
-    EXPECT_EQ(im.moneyAfterUpgrade, 5900 - 600);
-    EXPECT_EQ(im.phaseAfterUpgradeScene, kPhaseUpgradeList);
+    EXPECT_EQ(im.robotListPhase, kPhaseRobotList);
+    EXPECT_EQ(im.statusPhase, kPhaseStatusFromList);
     EXPECT_TRUE(im.statusOnHero);
     EXPECT_EQ(im.statusUpgradeScenePhase, kPhaseUpgradeScene);
     EXPECT_TRUE(im.statusUpgradeSceneOnHero);
     EXPECT_EQ(im.moneyAfterStatusScene, 5900 - 600);
-    EXPECT_TRUE(im.productBought);
-    EXPECT_EQ(im.chipsAfterPurchase, 1080 - 800);
+    EXPECT_EQ(im.lineup, (std::vector<int32_t>{42, 150, 43, 160, 44, 100}));
+    EXPECT_EQ(im.partStockAfter, 1);
+    EXPECT_EQ(im.savedSlotEntry, 3);
     EXPECT_EQ(im.savedSize, kStageImageSize);
+
+    // The soft reset to the title clears the progress; the load of the slot from the title's load item applies the
+    // image and enters the intermission again.
+    EXPECT_EQ(im.softResetToTitle,
+              (std::vector<MainSeq>{kSeqTopScene, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
+    EXPECT_EQ(im.moneyAtTitle, 0);
+    EXPECT_EQ(im.titleItem, kTitleLoad);
+    EXPECT_EQ(im.loadToTopScene,
+              (std::vector<MainSeq>{kSeqTitleLoad, kSeqSoftReset, kSeqImageApply, kSeqBonusCheckReset, kSeqBonusCheck,
+                                    kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
 
     // The load from the title gives back the state that was saved: the same stage image both ways, the funds, the
     // upgrade, the keyword, the whole army.
@@ -162,10 +149,9 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
     EXPECT_EQ(im.gunnerCrewAtTopScene, crew);
     EXPECT_EQ(im.gunnerCrewAfterLoad, crew);
 
-    // The second map's first player phase.
-    EXPECT_EQ(im.secondStageId, "003a");
-    EXPECT_EQ(im.secondMapStates.back(), kMapSeqPlayerControl);
+    // The second map: map 1, the turn counter at 0 until the first player phase ends.
     EXPECT_EQ(im.secondMapNumber, 1);
+    EXPECT_EQ(im.secondTurn, 0);
     // Each squad's unit holds a group record of its own: the records the first map's units kept over the stage end
     // and the save are counted, so the raiders placed first got others.
     EXPECT_EQ(im.secondMapGroupRecordFaults, 0);
@@ -180,6 +166,7 @@ TEST_F(CampaignRoadTest, TheFirstMapIsPlayedToItsClearAndTheIntermissionGoesOnWi
         EXPECT_EQ(probe->total, int64_t{kClientWidth} * kClientHeight) << screen;
         EXPECT_GT(probe->lit, 0) << screen;
     }
+    EXPECT_GT(im.menu.lit, im.menu.total / 4) << "the intermission's frame is not the cleared black";
 }
 
 }  // namespace

@@ -86,14 +86,11 @@ void IntermissionFixture::ReachFirstPlayerPhase() {
     ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map";
 }
 
-void IntermissionFixture::ClearFirstStageToTopScene(std::vector<MainSeq>* states, std::vector<int32_t>* at,
-                                                    bool withArmy) {
+void IntermissionFixture::ClearFirstStageToTopScene(bool withArmy) {
     lua_State* lua = GetEventLuaState();
     ASSERT_NE(lua, nullptr);
     ASSERT_EQ(luaL_dostring(lua, withArmy ? "event_010()" : kFirstStageClear), 0) << "the stage clear did not run: " << lua_tostring(lua, -1);
-    const int64_t clearFrame = FrameCount();
-    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kImStepLimit, states, at, clearFrame))
-        << "no top scene";
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kImStepLimit)) << "no top scene";
 }
 
 void IntermissionFixture::SettleAtMenu() {

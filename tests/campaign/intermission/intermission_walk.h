@@ -23,18 +23,14 @@ protected:
     void TearDown() override;
 
     // Frames until `done`, "Ok" pressed every fourth frame while a map dialogue waits; every main state met is
-    // appended to `states` (when given) and its first frame, counted from `from`, to `at`. False after `limit` frames.
+    // appended to `states` (when given). False after `limit` frames.
     template <typename Done>
-    bool RunUntil(Done done, int64_t limit, std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr,
-                  int64_t from = 0) {
+    bool RunUntil(Done done, int64_t limit, std::vector<MainSeq>* states = nullptr) {
         if (states != nullptr && states->empty()) states->push_back(GetMainSequence());
         int n = 0;
         return FramesUntil(
             [&] {
-                if (states != nullptr && GetMainSequence() != states->back()) {
-                    states->push_back(GetMainSequence());
-                    if (at != nullptr) at->push_back(static_cast<int32_t>(FrameCount() - from));
-                }
+                if (states != nullptr && GetMainSequence() != states->back()) states->push_back(GetMainSequence());
                 if (done()) return true;
                 if (n++ % 4 == 3 && IsMapScriptRunning()) TriggerOk();
                 return false;
@@ -56,12 +52,10 @@ protected:
     void ReachFirstPlayerPhase();
     // The first stage cleared the way its script clears it (3000 credits and 1000 chips won, the factory's first
     // product, part 61 for 800 chips, made available, the map clear, stage 003a next, the plain stage clear), up to
-    // the top scene: the main states from the clear on into `states` (when given), each one's first frame after the
-    // clear into `at`. With `withArmy`, the stage's own clear event runs, which forms the army first (the hero's unit
+    // the top scene. With `withArmy`, the stage's own clear event runs, which forms the army first (the hero's unit
     // and the carrier with its pilot into squads G_01 and G_02); without, the same clear's lines alone leave the army
     // empty.
-    void ClearFirstStageToTopScene(std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr,
-                                   bool withArmy = false);
+    void ClearFirstStageToTopScene(bool withArmy = false);
     // From the top scene's entry: frames until the backdrop is ready and no change is pending, then 60 more (the
     // menu's fade), and the menu takes the input.
     void SettleAtMenu();
