@@ -25,14 +25,20 @@ using vela::mt::Coordinator;
 
 class MapWeaponThinkingTest : public testing::Test {
 protected:
+    // Each case starts from AI objects made anew: an earlier case's influence map and kept candidates would answer
+    // for this one.
     void SetUp() override {
+        AiDestroyAll();
         ResetMapCellGrid(12, 12);
         ASSERT_TRUE(AiBeginPhase(0));
         record_.bytes[rask::mt::AiThinkData::kTurnGate] = 1;
         record_.bytes[rask::mt::AiThinkData::kClassRule] = 125;
         CAiSrcDataManager::Instance()->SelectRecord(&record_);
     }
-    void TearDown() override { rask::mt::ResetGlobalTagListsKeepingNodes(); }
+    void TearDown() override {
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        AiDestroyAll();
+    }
 
     // A unit in a squad of its own, in play.
     Coordinator* InPlay(int16_t x, int16_t y, uint8_t side) {

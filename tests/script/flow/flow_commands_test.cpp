@@ -266,6 +266,8 @@ TEST_F(FlowCommandsTest, GameControlRunsTheMapTasksAndKeepsAPadMaskForOneFrameDr
     DrawEventOverlays();
     EXPECT_EQ(GetGameControlState().pendingPad, 0u);
 
+    // The map as a stage's soft reset leaves it (an earlier case may have released a map view and its highlights).
+    ResetMapPhaseContext();
     InitUnitListNodePool();
     rask::mt::ResetGlobalTagListsKeepingNodes();
     rask::mt::TagDun squad;
