@@ -124,7 +124,9 @@ void TearDownForSoftReset() {
     // The parts scene's unit list gives its nodes back while the node pool is still the one they came from: the
     // next data model makes the pool anew, and a list still holding them would share them with its free list.
     ResetPartsScene();
-    // So does the unit list of a shot-down sequence the reset cut short (a game over posted while it ran).
+    // So do the factory shop's preview list (filled while its buy mode is open) and the unit list of a shot-down
+    // sequence the reset cut short (a game over posted while it ran).
+    ResetFactoryShop();
     AbandonShotDownSequence();
     InitStatusRelatedList();  // the status screen's related-unit list made anew
     ResumeUnlockTracking();

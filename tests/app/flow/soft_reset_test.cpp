@@ -58,6 +58,7 @@
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
 #include "unitdev/scenes/parts_scene.h"
+#include "unitdev/shop/factory_shop.h"
 #include "contentkit/demo_master_data.h"
 #include "map/providers/shot_down_sequence.h"
 #include "rules/robots/robot_values.h"
@@ -309,17 +310,20 @@ TEST_F(SoftResetTest, ARunningSimplifiedBattleDisplayIsReleased) {
     EXPECT_LT(CountRegisteredAllocations(), registered);
 }
 
-// The parts scene keeps its unit list between visits; the reset empties it while the node pool is still the one its
-// nodes came from, so the pool made anew for the next game shares no node with it.
-TEST_F(SoftResetTest, ThePartsScenesUnitListIsEmptiedBeforeThePoolsAreMadeAnew) {
+// The parts scene keeps its unit list between visits, the factory shop its preview list while its buy mode is open;
+// the reset empties both while the node pool is still the one their nodes came from, so the pool made anew for the
+// next game shares no node with them.
+TEST_F(SoftResetTest, TheScenesUnitListsAreEmptiedBeforeThePoolsAreMadeAnew) {
     // A new node pool: the squad lists, whose nodes it held, start empty (the map frame before the reset walks them).
     InitUnitListNodePool();
     rask::mt::ResetGlobalTagListsKeepingNodes();
     int placeholder = 0;
     ASSERT_TRUE(GetPartsUnitList().Append(reinterpret_cast<vela::mt::Coordinator*>(&placeholder)));
+    ASSERT_TRUE(GetShopPreviewList().Append(reinterpret_cast<vela::mt::Coordinator*>(&placeholder)));
     PostSoftResetReason(kResetToTitle);
     ASSERT_GT(RunReset(), 0);
     EXPECT_EQ(GetPartsUnitList().Count(), 0);
+    EXPECT_EQ(GetShopPreviewList().Count(), 0);
 }
 
 // A game over posted while a shot-down sequence runs (the hero's squad shot down) leaves the map sequence where it
