@@ -35,6 +35,8 @@
 #include "map/overlays/operation_counter.h"
 #include "map/plates/map_plates.h"
 #include "map/map_phase_context.h"
+#include "map/windows/use_parts_window.h"
+#include "map/providers/shot_down_sequence.h"
 #include "music/screens/sound_select.h"
 #include "musicwindows/settings/bgm_target_list.h"
 #include "musicwindows/chooser/custom_bgm_select.h"
@@ -123,6 +125,11 @@ void TearDownForSoftReset() {
     // The parts scene's unit list gives its nodes back while the node pool is still the one they came from: the
     // next data model makes the pool anew, and a list still holding them would share them with its free list.
     ResetPartsScene();
+    // So do the factory shop's preview list (filled while its buy mode is open), the unit list of a shot-down
+    // sequence the reset cut short (a game over posted while it ran) and the units an area part's use reached.
+    ResetFactoryShop();
+    AbandonShotDownSequence();
+    AbandonPartUse();
     InitStatusRelatedList();  // the status screen's related-unit list made anew
     ResumeUnlockTracking();
     RestoreTextStyleBackup();

@@ -74,6 +74,9 @@ int32_t StartShotDownSequence();
 // One frame of the running sequence: 1 while it runs; 0 once it has ended (then it is dropped) or when none runs.
 // The skip latch is released whenever 0 is answered.
 int32_t StepShotDownSequence();
+// A running sequence ends where it stands, dropped with its list of units while the node pool is still the one its
+// nodes came from: the soft reset runs it before the data model (and with it the pool) is made anew.
+void AbandonShotDownSequence();
 // The running sequence's state, -1 when none runs; its entries (the end marker included), empty when none runs.
 int32_t GetShotDownState();
 std::span<const ShotDownEntry> GetShotDownEntries();

@@ -560,6 +560,12 @@ int FinishPartUse(KZT_UITask* wait, void*) {
     return kTaskFinished;
 }
 
+void AbandonPartUse() {
+    g_job = PartUseJob{};
+    g_areaUnits.Clear();
+    g_plateSquads.Clear();
+}
+
 int FinishAreaPartUse(KZT_UITask* wait) {
     rask::mt::SetAllTagsModeBits(0);
     UpdateUnitSelectableFlags();

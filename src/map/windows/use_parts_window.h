@@ -116,6 +116,9 @@ bool OpenPartPilotWindow(KZT_UITask* caller, int32_t definitionId, const KZT_Tag
 // The end callbacks of the plate wait (kind 44) and of the area effect wait (kind 29).
 int FinishPartUse(KZT_UITask* wait, void* argument);
 int FinishAreaPartUse(KZT_UITask* wait);
+// A part use cut short (the soft reset while its effect plays) ends without its effect: the job is dropped and the
+// units an area part reached are let go while the node pool is still the one the list's nodes came from.
+void AbandonPartUse();
 
 // The open use-parts window of the manager (the first of kind 21); null when none.
 KZT_UIT_Cmd_UseParts* FindUsePartsWindow(KZT_UI_TaskMng& manager);

@@ -483,6 +483,8 @@ int32_t StepShotDownSequence() {
     return 0;
 }
 
+void AbandonShotDownSequence() { g_sequence.reset(); }
+
 int32_t GetShotDownState() { return g_sequence != nullptr ? g_sequence->state() : -1; }
 std::span<const ShotDownEntry> GetShotDownEntries() {
     return g_sequence != nullptr ? g_sequence->entries() : std::span<const ShotDownEntry>{};

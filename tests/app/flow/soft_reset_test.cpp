@@ -58,6 +58,10 @@
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
 #include "unitdev/scenes/parts_scene.h"
+#include "unitdev/shop/factory_shop.h"
+#include "contentkit/demo_master_data.h"
+#include "map/providers/shot_down_sequence.h"
+#include "rules/robots/robot_values.h"
 #include "data/lists/unit_list_mng.h"
 
 #include <gtest/gtest.h>
@@ -306,17 +310,66 @@ TEST_F(SoftResetTest, ARunningSimplifiedBattleDisplayIsReleased) {
     EXPECT_LT(CountRegisteredAllocations(), registered);
 }
 
-// The parts scene keeps its unit list between visits; the reset empties it while the node pool is still the one its
-// nodes came from, so the pool made anew for the next game shares no node with it.
-TEST_F(SoftResetTest, ThePartsScenesUnitListIsEmptiedBeforeThePoolsAreMadeAnew) {
+// The parts scene keeps its unit list between visits, the factory shop its preview list while its buy mode is open;
+// the reset empties both while the node pool is still the one their nodes came from, so the pool made anew for the
+// next game shares no node with them.
+TEST_F(SoftResetTest, TheScenesUnitListsAreEmptiedBeforeThePoolsAreMadeAnew) {
     // A new node pool: the squad lists, whose nodes it held, start empty (the map frame before the reset walks them).
     InitUnitListNodePool();
     rask::mt::ResetGlobalTagListsKeepingNodes();
     int placeholder = 0;
     ASSERT_TRUE(GetPartsUnitList().Append(reinterpret_cast<vela::mt::Coordinator*>(&placeholder)));
+    ASSERT_TRUE(GetShopPreviewList().Append(reinterpret_cast<vela::mt::Coordinator*>(&placeholder)));
     PostSoftResetReason(kResetToTitle);
     ASSERT_GT(RunReset(), 0);
     EXPECT_EQ(GetPartsUnitList().Count(), 0);
+    EXPECT_EQ(GetShopPreviewList().Count(), 0);
+}
+
+// A game over posted while a shot-down sequence runs (the hero's squad shot down) leaves the map sequence where it
+// stood. The reset ends the sequence while the node pool is still the one its unit list came from: the same
+// scenario's start makes the data model and the pool anew, and the next shot-down starts a sequence of its own.
+TEST_F(SoftResetTest, AShotDownSequenceCutShortByTheGameOverEndsWithTheReset) {
+    testsupport::World world;
+    // No repeat point was taken: the game over's restores do nothing.
+    ProgressionServices progression = GetProgressionServices();
+    progression.restoreProgressSnapshot = [] {};
+    progression.restoreFlaggedUnits = [] {};
+    SetProgressionServices(progression);
+    const auto shootDownSquad = [&world](int32_t number) -> rask::mt::TagDun* {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        rask::mt::TagDun* squad = unit != nullptr ? world.PutInSquad(unit, 1, number) : nullptr;
+        if (squad != nullptr) SubtractHp(unit, GetMaxHp(unit));
+        return squad;
+    };
+    ASSERT_NE(shootDownSquad(1), nullptr);
+    ASSERT_EQ(StartShotDownSequence(), 1);
+    // Past its start into the focus on the squad, where the game over finds it.
+    for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(StepShotDownSequence(), 1);
+    ASSERT_EQ(GetShotDownState(), kShotDownDestroy);
+
+    PostSoftResetReason(kResetGameOver);
+    ASSERT_GT(RunReset(), 0);
+    ASSERT_EQ(GetMainSequence(), kSeqNextScenarioStart);
+    const int32_t leftOver = GetShotDownState();
+    EXPECT_EQ(leftOver, -1) << "the shot-down sequence outlived the reset";
+    if (leftOver != -1) {
+        // Dropped here, while its nodes still belong to the pool: once the pool is made anew, dropping it (the next
+        // shot-down's start) would walk nodes of the new pool's free list and never end.
+        AbandonShotDownSequence();
+        return;
+    }
+
+    // The scenario's start makes the data model, and with it the node pool, anew.
+    RemakeDataModelAfterSoftReset();
+    rask::mt::TagDun* squad = shootDownSquad(2);
+    ASSERT_NE(squad, nullptr);
+    ASSERT_EQ(StartShotDownSequence(), 1);
+    ASSERT_EQ(GetShotDownEntries().size(), 2u);
+    EXPECT_EQ(GetShotDownEntries()[0].squad, squad);
+    EXPECT_EQ(GetShotDownState(), kShotDownBegin);
+    AbandonShotDownSequence();
+    EXPECT_EQ(GetShotDownState(), -1);
 }
 
 // A window that counts its closes and deletes.

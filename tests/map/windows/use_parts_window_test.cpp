@@ -312,6 +312,23 @@ TEST_F(UsePartsWindowTest, AnAreaPartPlaysAtTheTargetAndAppliesToTheUnitsItsMark
     EXPECT_EQ(g_partEffects, (std::vector<int>{68}));
 }
 
+// The soft reset while the area part's effect plays: the units it reached are let go with the job (their list would
+// otherwise keep nodes of a pool the next data model makes anew), and nothing is used.
+TEST_F(UsePartsWindowTest, AnAreaPartsUseCutShortLetsItsUnitsGo) {
+    TagDun* tag = Carrying(0, 3, 3, {{52, 0, 0, 0}});
+    TagDun* enemy = Carrying(4, 8, 8, {});
+    KZT_UIT_Cmd_UseParts* window = Open(tag, CommandMenu(tag));
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(dialoginput::kOk));
+    auto* wait = dynamic_cast<KZT_UIT_AnimExec_EndWait*>(GetMapTaskMng().FindTaskByKind(kAnimEndWaitTask));
+    ASSERT_NE(wait, nullptr);
+    ASSERT_NE(wait->params.units, nullptr);
+    ASSERT_EQ(wait->params.units->First(), enemy->Unit());
+    AbandonPartUse();
+    EXPECT_EQ(wait->params.units->Count(), 0);
+    EXPECT_FALSE(IsPartSlotUsed(tag->Unit(), 0));
+}
+
 TEST_F(UsePartsWindowTest, AWaitTaskThatCannotOpenUsesNothingAndLeavesTheWindowsShown) {
     TagDun* tag = Carrying(0, 3, 3, {{44, 0, 0, 0}});
     KZT_UITask* menu = CommandMenu(tag);
