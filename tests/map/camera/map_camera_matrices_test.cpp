@@ -17,7 +17,10 @@ protected:
         camera_ = &projection.camera;
         SetProjectionScreen(1920, 1080);
     }
-    void TearDown() override { ReleaseMapProjection(); }
+    void TearDown() override {
+        ReleaseMapProjection();
+        SetProjectionScreen(1920, 1080);  // a case may have turned to the effect layer's screen
+    }
 
     void LookAt(float x, float y, float z) {
         camera_->pose.lookAtX = x;

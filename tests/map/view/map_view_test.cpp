@@ -234,6 +234,7 @@ TEST_F(MapViewTest, EffectBillboardsUseTheViewsTransform) {
     // A billboard's local origin lands where the map's own projection puts its world point, on the 960 x 544
     // reference screen the effects use.
     ClearFrameMatrixCache();
+    SetMapSpriteReferenceSize(1920.0f, 1080.0f);  // the full screen, whatever an earlier case left
     const ScreenPoint full = WorldToScreen(1.0f, 0.5f, 0.75f);
     SetMapSpriteReferenceSize(960.0f, 544.0f);
     BuildMapBillboard(1.0f, 0.5f, 0.75f, 0.005f, 0.0f);
