@@ -163,6 +163,10 @@ TEST_F(DrawMergeTest, ShortStripsJoinAndDrawWhatTheStripDraws) {
 }
 
 TEST_F(DrawMergeTest, AFrameWritingPastTheBufferStorageKeepsEveryQuadAndTheNextFrameHasRoom) {
+    // The graphics driver's first draw of the program allocates for itself (it builds its shaders): done here, before
+    // the span whose allocations are counted, whichever case ran first.
+    DrawQuad(0, 0);
+    draw2d::FlushDraws();
     KZT_GLib* glib = GetGLib();
     VertexBatch& batch = glib->batches[static_cast<std::size_t>(glib->currentBatch)];
     EXPECT_EQ(glib->batches[1 - static_cast<std::size_t>(glib->currentBatch)].buffer, nullptr)
