@@ -6,7 +6,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "data/squads/tag_dun.h"
 #include "rules/providers/attack_marks.h"
@@ -130,35 +132,99 @@ constexpr auto kWholeRingOffsets = [] {
     return offsets;
 }();
 
-// The bounds of an area's cells on the map.
-struct AreaBox {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
+// The offset from the origin of a shape's cell turned one way: turns 0..3 as the directional areas turn, an area
+// around the user is turn 1.
+template <int32_t kTurn>
+std::pair<int32_t, int32_t> TurnedBy(const AreaOffset& cell) {
+    static_assert(kTurn >= 0 && kTurn < 4);
+    if constexpr (kTurn == 0) return {-cell.f, -cell.l};
+    if constexpr (kTurn == 1) return {-cell.l, cell.f};
+    if constexpr (kTurn == 2) return {cell.f, cell.l};
+    if constexpr (kTurn == 3) return {cell.l, -cell.f};
+}
+std::pair<int32_t, int32_t> Turned(int32_t turn, const AreaOffset& cell) {
+    switch (turn) {
+        case 0: return TurnedBy<0>(cell);
+        case 1: return TurnedBy<1>(cell);
+        case 2: return TurnedBy<2>(cell);
+        default: return TurnedBy<3>(cell);
+    }
+}
+
+// Lists the cells of a shape turned by kTurn around (x, y) that lie on the width x height map at `out`, in order;
+// their count. Every cell is written, each just past those taken before it, so a cell off the map is written over
+// by the next: no branch. A loop of its own, so that the count and the centre stay in registers (the stores could
+// alias them).
+template <int32_t kTurn>
+size_t WriteShapeCells(std::span<const AreaOffset> cells, int32_t x, int32_t y, uint32_t width, uint32_t height,
+                       MapHighlightCell* out) {
+    size_t taken = 0;
+    for (const AreaOffset& cell : cells) {
+        const auto [dx, dy] = TurnedBy<kTurn>(cell);
+        const int32_t cx = x + dx;
+        const int32_t cy = y + dy;
+        StoreCellWord(out + taken, static_cast<uint16_t>((cx & 0xFF) | (cy & 0xFF) << 8));
+        taken += static_cast<size_t>((static_cast<uint32_t>(cx) < width) & (static_cast<uint32_t>(cy) < height));
+    }
+    return taken;
+}
+
+// A shape turned one way as a word of bits for each row it covers: bit i of row j is the cell (left + i, top + j)
+// from the origin. Marking a shape is then a shift a row, wherever it lies and however much of it is off the map.
+struct ShapeRows {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t count = 0;               // rows
+    const uint64_t* rows = nullptr;  // null when the shape is wider than a word (none is)
 };
 
-// The lateral and forward bounds of each shape's cells (the long line last), found once.
-struct ShapeBounds {
-    int32_t minL;
-    int32_t maxL;
-    int32_t minF;
-    int32_t maxF;
-};
-const ShapeBounds& BoundsOfShape(int32_t index, bool longLine) {
-    static const auto bounds = [] {
-        std::array<ShapeBounds, kAreaShapeCount + 1> all{};
+// The rows of each shape (the long line last) in each turn, found once.
+const ShapeRows& RowsOfShape(int32_t index, bool longLine, int32_t turn) {
+    struct Table {
+        std::vector<uint64_t> bits;
+        std::array<std::array<ShapeRows, 4>, kAreaShapeCount + 1> shapes{};
+    };
+    static const Table table = [] {
+        Table t;
+        std::array<std::array<size_t, 4>, kAreaShapeCount + 1> firsts{};
         for (int32_t n = 0; n <= kAreaShapeCount; ++n) {
-            ShapeBounds b{127, -128, 127, -128};
-            for (const AreaOffset& cell : n < kAreaShapeCount ? GetAreaShapeCells(n) : GetLongLineCells()) {
-                b = {std::min<int32_t>(b.minL, cell.l), std::max<int32_t>(b.maxL, cell.l),
-                     std::min<int32_t>(b.minF, cell.f), std::max<int32_t>(b.maxF, cell.f)};
+            const std::span<const AreaOffset> cells = n < kAreaShapeCount ? GetAreaShapeCells(n) : GetLongLineCells();
+            for (int32_t r = 0; r < 4; ++r) {
+                int32_t left = 127;
+                int32_t right = -128;
+                int32_t top = 127;
+                int32_t bottom = -128;
+                for (const AreaOffset& cell : cells) {
+                    const auto [dx, dy] = Turned(r, cell);
+                    left = std::min(left, dx);
+                    right = std::max(right, dx);
+                    top = std::min(top, dy);
+                    bottom = std::max(bottom, dy);
+                }
+                ShapeRows& rows = t.shapes[static_cast<size_t>(n)][static_cast<size_t>(r)];
+                if (cells.empty() || right - left >= 64) continue;
+                rows.left = left;
+                rows.top = top;
+                rows.count = bottom - top + 1;
+                firsts[static_cast<size_t>(n)][static_cast<size_t>(r)] = t.bits.size();
+                t.bits.resize(t.bits.size() + static_cast<size_t>(rows.count));
+                uint64_t* const bits = t.bits.data() + firsts[static_cast<size_t>(n)][static_cast<size_t>(r)];
+                for (const AreaOffset& cell : cells) {
+                    const auto [dx, dy] = Turned(r, cell);
+                    bits[dy - top] |= uint64_t{1} << (dx - left);
+                }
             }
-            all[static_cast<size_t>(n)] = b;
         }
-        return all;
+        // The vector no longer grows: the rows can point into it.
+        for (int32_t n = 0; n <= kAreaShapeCount; ++n) {
+            for (int32_t r = 0; r < 4; ++r) {
+                ShapeRows& rows = t.shapes[static_cast<size_t>(n)][static_cast<size_t>(r)];
+                if (rows.count > 0) rows.rows = t.bits.data() + firsts[static_cast<size_t>(n)][static_cast<size_t>(r)];
+            }
+        }
+        return t;
     }();
-    return bounds[static_cast<size_t>(longLine ? kAreaShapeCount : index)];
+    return table.shapes[static_cast<size_t>(longLine ? kAreaShapeCount : index)][static_cast<size_t>(turn & 3)];
 }
 
 class CellWriter {
@@ -289,28 +355,39 @@ public:
     }
     // The highlight's cells while it takes any; else null.
     HighlightRuns* Highlight() { return shown_.Taking() ? &shown_ : nullptr; }
-    // The cells of a shape, `place(cell)` giving each one's (x, y) in order, when every one lies in `box` (the
-    // cells' bounds) on the map and the list has room for them all: the same marks and highlight as Put cell by cell,
-    // without the tests. False (nothing done) otherwise.
-    template <class Place>
-    bool PutShape(std::span<const AreaOffset> cells, const AreaBox& box, Place&& place) {
-        if (box.left < 0 || box.top < 0 || box.right >= width_ || box.bottom >= height_ ||
-            count_ + static_cast<int32_t>(cells.size()) > kAreaCellCapacity ||
+    // The cells of a shape turned by kTurn around (x, y), `shape` its rows, when the list has room for them all: the
+    // same marks and highlight as Put cell by cell. Most shapes lie partly off the map (near an edge, or a long one
+    // from most cells), and a shape turned sideways changes row at every cell, so the marks are set a row at a time
+    // from the shape's rows, clipped to the map, and the highlight takes the cells by WriteShapeCells. The count
+    // takes every cell, those off the map too: the walk puts nothing after a shape, so it is only ever tested
+    // against the room before one. False (nothing done) when the list or the highlight's slack is too small, or the
+    // shape has no rows.
+    template <int32_t kTurn>
+    bool PutShape(std::span<const AreaOffset> cells, const ShapeRows& shape, int32_t x, int32_t y) {
+        if (shape.rows == nullptr || count_ + static_cast<int32_t>(cells.size()) > kAreaCellCapacity ||
             cells.size() > MapAreaHighlight::kWriteSlack) {
             return false;
         }
         count_ += static_cast<int32_t>(cells.size());
-        MapHighlightCell* shown = shown_.Taking() ? shown_.Reserve() : nullptr;
-        for (const AreaOffset& cell : cells) {
-            const auto [x, y] = place(cell);
-            if (y != row_) {
-                MarkRow();
-                row_ = y;
+        const int32_t shift = x + shape.left;  // where bit 0 of a row lands
+        const uint64_t onMap = width_ >= 64 ? ~uint64_t{0} : (uint64_t{1} << width_) - 1;
+        const int32_t top = y + shape.top;
+        for (int32_t i = std::max(0, -top); i < std::min(shape.count, height_ - top); ++i) {
+            uint64_t bits = shape.rows[i];
+            if (shift >= 0) {
+                bits = shift < 64 ? bits << shift : 0;
+            } else {
+                bits = shift > -64 ? bits >> -shift : 0;
             }
-            rowBits_ |= uint64_t{1} << x;
-            if (shown != nullptr) *shown++ = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+            bits &= onMap;
+            if (bits == 0) continue;
+            marked_.NoteRows(top + i, top + i);
+            marked_.MarkBits(top + i, bits);
         }
-        if (shown != nullptr) shown_.Commit(cells.size());
+        if (shown_.Taking()) {
+            shown_.Commit(WriteShapeCells<kTurn>(cells, x, y, static_cast<uint32_t>(width_),
+                                                 static_cast<uint32_t>(height_), shown_.Reserve()));
+        }
         return true;
     }
     // Marks every cell at a city-block distance of inner + 1..outer from (x, y), row by row: the cells of the
@@ -397,26 +474,18 @@ void WalkArea(Sink& writer, int32_t x, int32_t y, int32_t minRange, int32_t maxR
         const std::span<const AreaOffset> cells =
             maxRange == kLongLineRange ? GetLongLineCells() : GetAreaShapeCells(index);
         if constexpr (Sink::kMarksBands) {
-            const ShapeBounds& b = BoundsOfShape(index, maxRange == kLongLineRange);
-            using Cell = std::pair<int32_t, int32_t>;
-            const int32_t turn = areaKind == kAreaDirectional ? direction : 1;
-            const bool put = [&] {
-                switch (turn) {
-                    case 0:
-                        return writer.PutShape(cells, {x - b.maxF, y - b.maxL, x - b.minF, y - b.minL},
-                                               [&](const AreaOffset& c) { return Cell{x - c.f, y - c.l}; });
-                    case 1:
-                        return writer.PutShape(cells, {x - b.maxL, y + b.minF, x - b.minL, y + b.maxF},
-                                               [&](const AreaOffset& c) { return Cell{x - c.l, y + c.f}; });
-                    case 2:
-                        return writer.PutShape(cells, {x + b.minF, y + b.minL, x + b.maxF, y + b.maxL},
-                                               [&](const AreaOffset& c) { return Cell{x + c.f, y + c.l}; });
-                    case 3:
-                        return writer.PutShape(cells, {x + b.minL, y - b.maxF, x + b.maxL, y - b.minF},
-                                               [&](const AreaOffset& c) { return Cell{x + c.l, y - c.f}; });
-                    default: return false;
-                }
-            }();
+            const bool longLine = maxRange == kLongLineRange;
+            const auto putTurned = [&]<int32_t kTurn>(std::integral_constant<int32_t, kTurn>) {
+                return writer.template PutShape<kTurn>(cells, RowsOfShape(index, longLine, kTurn), x, y);
+            };
+            bool put = false;
+            switch (areaKind == kAreaDirectional ? direction : 1) {
+                case 0: put = putTurned(std::integral_constant<int32_t, 0>{}); break;
+                case 1: put = putTurned(std::integral_constant<int32_t, 1>{}); break;
+                case 2: put = putTurned(std::integral_constant<int32_t, 2>{}); break;
+                case 3: put = putTurned(std::integral_constant<int32_t, 3>{}); break;
+                default: break;
+            }
             if (put) return;
         }
         for (const AreaOffset& cell : cells) {

@@ -72,7 +72,9 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const Weapon
         // same direction every time, the walk would find none of them still there, so every other walk goes from
         // the end of the list (the lines the walk before read last come first), filling the picks from the back.
         // A squad's side shares the first line with its flags; its cell lies in the second, read only for the
-        // sides wanted.
+        // sides wanted. Nothing is fetched ahead: the loads of the next squads do not wait on this one's, so they
+        // are under way already, and fetching every squad's second line ahead would bring in the lines of the sides
+        // not wanted as well (a walk with such fetches ran a tenth slower on a busy machine).
         const auto marks = AttackMarkRows();
         const auto picked = [&marks, sides](const TagDun* squad) {
             const TagMapState& state = squad->State();
@@ -82,18 +84,9 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const Weapon
         const std::span<TagDun* const> inPlay = rask::mt::InPlaySquadTags();
         static bool s_fromTheEnd = false;
         s_fromTheEnd = !s_fromTheEnd;
-        // The squad a few places ahead is asked for early: its lines come in while this one is tested.
-        constexpr size_t kAhead = 6;
-        const auto fetch = [&inPlay](size_t i) {
-            if (i >= inPlay.size()) return;
-            const TagMapState& state = inPlay[i]->State();
-            __builtin_prefetch(&state.stateFlags, 1);
-            __builtin_prefetch(&state.x);
-        };
         if (s_fromTheEnd) {
             size_t at = squads.size();
             for (size_t i = inPlay.size(); i-- > 0;) {
-                fetch(i - kAhead);
                 TagDun* squad = inPlay[i];
                 Unmark(squad);
                 if (picked(squad)) squads[--at] = squad;
@@ -102,7 +95,6 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, const Weapon
             n = squads.size() - at;
         } else {
             for (size_t i = 0; i < inPlay.size(); ++i) {
-                fetch(i + kAhead);
                 TagDun* squad = inPlay[i];
                 Unmark(squad);
                 if (picked(squad)) squads[n++] = squad;
