@@ -4,11 +4,13 @@
 # finds no further key waits for one and tells the screens' probe line), frames paced as in play, and plays the first
 # map as a player would, reading the probe before each key: the title's consent, New Game, the opening's talks and
 # the sortie by Ok; on the map, each player phase the lead squad moves beside the nearest raider and attacks it, then
-# the phase ends from the map menu and the computer's squads attack (their defence windows started by Start). Every
-# second battle is switched to the animated battle scene in its preparation window (the scene button, two rows down),
-# the others to the simplified display, as a player switches them; the scene plays to its end. A cleared map goes on
-# to the intermission; a soft reset there leads back to the title and another new game. The resident set is read
-# once the first map is reached and then every SAMPLE_SECONDS for PLAY_SECONDS.
+# the phase ends from the map menu and the computer's squads attack (a defence window seen is started by Start). The
+# battles the player prepares alternate between the simplified display and the animated battle scene, switched with
+# the preparation window's scene button (two rows down) as a player switches them; the setting carries over to the
+# computer's attacks that follow, and the scene plays to its end. The lead squad shot down is the game over, and the
+# stage starts again from its sortie; a cleared map goes on to the intermission, where a soft reset (F10) leads back
+# to the title and another new game. The resident set is read once the first map is reached and then every
+# SAMPLE_SECONDS for PLAY_SECONDS.
 #
 #   tools/play-footprint.sh GAME DATA_DIR [PLAY_SECONDS] [SAMPLE_SECONDS]
 #
@@ -19,7 +21,8 @@
 #   battles=.. player_battles=.. animated_battles=.. simplified_battles=.. first_half_battles=.. second_half_battles=..
 # map_rss is the resident set on the first map's first frame pass after its load, end_rss the last sample, growth their
 # difference, second_half_growth the last sample against the one at half time (a leak grows both; a cache that fills
-# once grows only the first); maps_entered counts the map loop's entries, title_visits the title's. MB are 10^6 bytes.
+# once grows only the first); maps_entered counts the map loop's entries from a stage's load (not its returns from the
+# battle scene), title_visits the title's. MB are 10^6 bytes.
 # battles counts the battles started on the map (the debug log's MAP BATTLE lines), player_battles those of the
 # player's attacks, animated_battles and simplified_battles those by display (a map weapon's counts in neither), the
 # halves those started before and after half time. The first map is waited for at most 600 s; the program ending
@@ -35,9 +38,18 @@ sample=${4:-60}
 work=$(mktemp -d)
 log=${FOOTPRINT_LOG:-$work/log}
 keys="$work/keys"
+# The game is asked to quit with frames to run on (a lockstep frame that waits for a key reads no quit request);
+# one that is still there after ten seconds is killed.
 cleanup() {
+  local n
   if [[ -n "${pid:-}" ]] && kill -0 "$pid" 2>/dev/null; then
+    printf 'wait 1200\n' >> "$keys"
     kill "$pid" 2>/dev/null || true
+    for ((n = 0; n < 100; ++n)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
   rm -rf "$work"
@@ -62,6 +74,10 @@ fail() {
 kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
 mb() { echo "$1 * 1.024 / 1000" | bc -l; }
 count() { grep -c "$1" "$log" || true; }
+# The map loop's entries that do not come back from the battle scene's end (state 75).
+maps_entered() {
+  awk '/^MAIN SEQUENCE STATE / { if ($4 == 58 && previous != 75) ++n; previous = $4 } END { print n + 0 }' "$log"
+}
 
 # The game's trace read on to its next wait for a key: probe is the screens' line of that wait, main its
 # main-sequence state.
@@ -322,6 +338,6 @@ peak=$(kb VmHWM)
 battles=$(count '^MAP BATTLE ')
 printf 'map_rss_mb=%.1f end_rss_mb=%.1f peak_rss_mb=%.1f growth_mb=%.1f second_half_growth_mb=%.1f maps_entered=%d title_visits=%d battles=%d player_battles=%d animated_battles=%d simplified_battles=%d first_half_battles=%d second_half_battles=%d\n' \
   "$(mb "$map_rss")" "$(mb "$last_rss")" "$(mb "$peak")" "$(mb $((last_rss - map_rss)))" \
-  "$(mb $((last_rss - half_rss)))" "$(count '^MAIN SEQUENCE STATE 58 ')" "$(count '^MAIN SEQUENCE STATE 37 ')" \
+  "$(mb $((last_rss - half_rss)))" "$(maps_entered)" "$(count '^MAIN SEQUENCE STATE 37 ')" \
   "$battles" "$(count '^MAP BATTLE PLAYER ')" "$(count '^MAP BATTLE .* ANIMATED$')" \
   "$(count '^MAP BATTLE .* SIMPLIFIED$')" "$half_battles" "$((battles - half_battles))"
