@@ -1,6 +1,7 @@
 // The records a stage data table at argument 1 describes, read into a registered block: the commands that take the
 // entry and placement tables count the records first, then fill the block.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -27,7 +28,8 @@ std::span<Record> ReadTableRecords(lua_State* state, int64_t valuesPerRecord, Re
     if (block == nullptr) return {};
     auto* records = static_cast<Record*>(block);
     for (int32_t i = 0; i < count; ++i) new (records + i) Record{};
-    const int32_t filled = read(state, std::span<Record>{records, static_cast<size_t>(count)});
+    // A reader gives at most the records it had room for; the span never reaches past the block.
+    const int32_t filled = std::min(read(state, std::span<Record>{records, static_cast<size_t>(count)}), count);
     if (filled <= 0) {
         FreeTableRecordBlock(block);
         return {};

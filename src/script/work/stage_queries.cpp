@@ -18,6 +18,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"
 #include "script/map_position.h"
+#include "script/selectors/unit_selectors.h"
 #include "script/unit_keys.h"
 #include "script/unit_parameters.h"
 #include "script/work/local_work.h"
@@ -58,7 +59,7 @@ uint64_t ParameterMask(int32_t parameter) {
     }
 }
 
-bool WorkPasses(int32_t& work, int32_t op, int32_t limit) { return CompareByOperator(work, op, limit); }
+bool WorkPasses(int32_t& work, int32_t op, int32_t limit) { return CompareByOperator(op, work, limit); }
 
 int PushText(lua_State* state, const char* text) {
     lua_pushstring(state, text != nullptr ? text : kNoPilotKey);
@@ -154,7 +155,7 @@ int ScStableGetTagNumDistance(lua_State* state) {
     for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         if (!KeyKeepsTag(key, tag)) continue;
         const int32_t d = std::abs(cell.x - tag->State().x) + std::abs(static_cast<int16_t>(cell.y) - tag->State().y);
-        if (CompareByOperator(d, op, distance)) ++count;
+        if (CompareByOperator(op, d, distance)) ++count;
     }
     return PushScriptInt(state, count);
 }
@@ -208,7 +209,7 @@ int ScStableGetCorrespondPlayerNum(lua_State* state) {
     int32_t count = 0;
     kept.ForEachInPlace([&](Coordinator* unit) {
         const int32_t value = GetUnitParameter(unit, parameter);
-        if (value >= 0 && CompareByOperator(value, op, limit)) ++count;
+        if (value >= 0 && CompareByOperator(op, value, limit)) ++count;
         return false;
     });
     return PushScriptInt(state, count);

@@ -147,10 +147,6 @@ void SnapshotParameterIntoRputWork(int32_t kind, int32_t parameter) {
     }
 }
 
-bool CompareByOperator(int32_t value, int32_t op, int32_t limit) {
-    return CompareByOperator(op, int64_t{value}, int64_t{limit});
-}
-
 bool IsUnitHpPercent(Coordinator* unit, int32_t op, int32_t percent) {
     const int64_t hp = unit != nullptr ? GetHp(unit) : 0;
     const int64_t maxHp = unit != nullptr ? GetMaxHp(unit) : 100;

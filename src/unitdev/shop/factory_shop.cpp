@@ -757,10 +757,8 @@ int32_t ShopBuyRowAt(float x, float y) {
     if (!Within(x, 1.1f, 2.0f)) return -1;
     const int32_t product = RowBandAt(y, -0.75f, 0.088f, kShopProductRowsPerPage);
     if (product >= 0) return product;
-    for (int32_t i = kShopProductRowsPerPage; i < kShopBuyRows; ++i) {
-        const float top = 0.088f * static_cast<float>(i - kShopProductRowsPerPage) + 0.56f;
-        if (Within(y, top, top + 0.088f)) return i;
-    }
+    const int32_t below = RowBandAt(y, 0.56f, 0.088f, kShopBuyRows - kShopProductRowsPerPage);
+    if (below >= 0) return below + kShopProductRowsPerPage;
     return -1;
 }
 
