@@ -58,6 +58,8 @@ Bytes Events(std::size_t count, std::vector<int32_t> texts = {}, std::vector<int
 class ScenarioDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A keyword builder an earlier case made read its room from the table before this one: made anew here.
+        KeywordDataBuilder::DestroyInstance();
         // Room for eight wanted keyword ids.
         const Bytes constants = Words({0, 0, 8, 0});
         rask::mt::DataOfRuntimeBuild::Instance()->SetEncyclopediaTable(19, constants.data(), 4);
