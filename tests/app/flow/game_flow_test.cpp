@@ -245,6 +245,8 @@ TEST_F(GameFlowTest, PlayTimeSplitsIntoHoursMinutesAndSeconds) {
 
 TEST_F(GameFlowTest, ThePlayTimeClockRunsPausesAndAccumulates) {
     int32_t h = -1, m = -1, s = -1;
+    // The progress of a program just started: an earlier case's game may have stored play time.
+    GetGameProgress() = GameProgress{};
     ResetPlayTimeClock();
     EXPECT_FALSE(GetPlayTime(h, m, s));
     EXPECT_EQ(h + m + s, 0);

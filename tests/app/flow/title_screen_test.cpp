@@ -3,6 +3,7 @@
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
+#include "data/resources/resource_tables.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/title_screen.h"
 #include "draw2d/effect/effect_slots.h"
@@ -171,6 +172,9 @@ TEST_F(TitleScreenTest, TheCursorStartsWhereTheNewestSaveSuggests) {
         // The slot table as the boot leaves it, with a save of that kind made last (the live flags follow it).
         testsupport::UseEmptySaveStorage();
         if (kind != 0) {
+            // The save is built from the unit slots, which an earlier case's soft reset may have left pointing
+            // into the master data it freed: from their program-start state.
+            ResetResourceTables();
             ASSERT_TRUE(testsupport::PrepareSaveSlot(3, static_cast<uint8_t>(kind)));
         }
         TitleEnter();
