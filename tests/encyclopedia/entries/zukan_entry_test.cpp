@@ -44,11 +44,13 @@ void SetClearCount(uint8_t count) { GetSystemProgress().playthroughData[0] = cou
 
 class ZukanEntryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { ClearProgress(); }
+    // Not SetUp(): a derived fixture's SetUp would load its master data again after its TearDown released it.
+    void TearDown() override { ClearProgress(); }
+    static void ClearProgress() {
         std::memset(&GetSystemProgress(), 0, sizeof(SystemProgress));
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
     }
-    void TearDown() override { SetUp(); }
 };
 
 TEST_F(ZukanEntryTest, ACharacterEntryFillsEveryTextAndTheFirstOfTwoReadings) {

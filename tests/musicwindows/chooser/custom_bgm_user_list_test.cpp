@@ -216,7 +216,8 @@ TEST_F(UserListTest, AnOpenChooserAllocatesNothingFromFrameToFrame) {
     KZT_UIT_CustomBGMSelect* w = OpenOn("a.ogg", 2);
     ASSERT_NE(w, nullptr);
     Frame(w);
-    testsupport::Scripted().soundEffects.reserve(64);  // the test's own record of the cues
+    testsupport::Scripted().soundEffects.reserve(64);  // the test's own records of the cues and the parent's messages
+    uitasktest::Events().reserve(64);
     const uint64_t before = CountHeapAllocations();
     for (int frame = 0; frame < 10; ++frame) {
         Press(frame % 2 == 0 ? kDown : kUp);
