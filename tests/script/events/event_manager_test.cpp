@@ -6,6 +6,7 @@
 #include "contentkit/master_data_set.h"
 #include "data/ai/ai_data.h"
 #include "data/records/robot_data.h"
+#include "data/lists/unit_list_mng.h"
 #include "data/resources/resource_tables.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
@@ -404,6 +405,9 @@ TEST_F(EventManagerTest, FrameCallbacksHoldTheLayerUntilTheCameraAndTagsRestThen
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_FALSE(IsEventLayerBusy());  // the callback is gone
 
+    // The squad lists on a node pool of their own, not one an earlier case left.
+    InitUnitListNodePool();
+    rask::mt::ResetGlobalTagListsKeepingNodes();
     rask::mt::TagDun squad;
     ASSERT_TRUE(rask::mt::AllTagList().Append(&squad));
     SetMapEffectStep(&squad, 1);

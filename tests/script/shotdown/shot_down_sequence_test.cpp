@@ -27,6 +27,7 @@
 #include "map/camera/map_camera_matrices.h"
 #include "data/onmap/map_grid.h"
 #include "map/plates/map_plates.h"
+#include "map/sequence/map_effect_layer.h"
 #include "map/plates/tag_animations.h"
 #include "map/view/map_view.h"
 #include "rules/robots/robot_values.h"
@@ -66,6 +67,16 @@ constexpr PlateEffectLayer kShotPlateLayer{ShotPlateStart,     ShotPlateSetPosit
                                            ShotPlateFrameStep, ShotPlateInUse,       ShotPlateLoaderIdle,
                                            ShotPlateLoaderIdle};
 
+// The map's effects end as they start: the cases step the sequence without the effect player, and whether the real
+// player could start one would hang on what effect data and loader state an earlier case left.
+int NoEffectStart(int, float, float, float, bool) { return -1; }
+int NoEffectSlot(int) { return 0; }
+void NoEffectStep(int, int) {}
+void NoEffectMute(int) {}
+int NoEffectFrame(int) { return -1; }
+constexpr MapEffectLayer kNoMapEffects{NoEffectStart, NoEffectSlot, NoEffectStep, NoEffectSlot,
+                                       NoEffectSlot,  NoEffectMute, NoEffectFrame};
+
 constexpr uint32_t kGroupStaysBit = 1u << 9;
 constexpr uint32_t kGroupDestroyedBit = 1u << 0;
 
@@ -74,12 +85,14 @@ protected:
     void SetUp() override {
         ClearEventSkip();
         SetPlateEffectLayer(&kShotPlateLayer);
+        SetMapEffectLayer(&kNoMapEffects);
         ResetMapCellGrid(20, 20);
     }
     void TearDown() override {
         Trace();
         ReleaseUnitEffect();
         SetPlateEffectLayer(nullptr);
+        SetMapEffectLayer(nullptr);
         mapview::ReleaseMapView();
         // A case's camera stands without a map view (which would take it along): released on its own.
         ReleaseMapCamera();
