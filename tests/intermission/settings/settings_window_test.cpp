@@ -4,6 +4,7 @@
 // items through a fake display layer.
 #include "intermission/settings/settings_window.h"
 
+#include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "app/progress/option_settings.h"
 #include "app/settings/display_modes.h"
@@ -78,7 +79,9 @@ protected:
         window.pageSelect = 0;
         window.rows[page] = row;
     }
+    // A click with the game's input on (an earlier case may have left it either way).
     static void Click(float x, float y) {
+        GetInputManager().enabled = 1;
         MouseState& mouse = GetMouseState();
         mouse.enabled = 1;
         mouse.posX = static_cast<int32_t>(x);
