@@ -1,4 +1,5 @@
 #include "support/scripted_services.h"
+#include "save/images/image_apply.h"
 #include "save/screens/save_screens.h"
 #include "support/fake_picture_files.h"
 #include "support/save_slots.h"
@@ -163,6 +164,8 @@ void ResetMainSequenceWorld() {
     // The manager registers store callbacks; it must not outlive the store at exit.
     DestroyTrophyManager();
     ResetSoftResetForStart();
+    // A loaded image an earlier case left pending would make the next reset rebuild the data model from files.
+    DiscardPendingImageApply();
     StoreSoftResetLock(0);
     InitSystemProgress();
     GetSystemProgress().consentGiven = 0;

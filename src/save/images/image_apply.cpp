@@ -319,6 +319,8 @@ bool RunPendingImageApply() {
 
 int GetPendingImageApplyState() { return g_pending.state; }
 
+void DiscardPendingImageApply() { FreePendingImage(); }
+
 void ApplySettingsPart(const uint8_t* buffer, uint32_t size) {
     if (buffer == nullptr || size < kSettingsPartRecord + sizeof(SystemProgress)) return;
     const uint8_t before = GetSystemProgress().language;

@@ -19,6 +19,8 @@ void ApplySystemImageLater(const uint8_t* buffer, uint32_t size);
 bool RunPendingImageApply();
 // The pending apply's state (0 none, 1 stepping, 2 done, 3 failed).
 int GetPendingImageApplyState();
+// Frees a pending apply's copy unapplied: the state of a program just started.
+void DiscardPendingImageApply();
 // The 1024-byte settings part of "SYSTEM.BIN" (operation 5): merged into the live settings as a load.
 void ApplySettingsPart(const uint8_t* buffer, uint32_t size);
 // A "BGMDATA.BIN" image (operation 12): the BGM settings, the assignment slots and the kept header value, each

@@ -84,7 +84,7 @@ constexpr uint32_t kActionsLeft = 0x18;
 constexpr int kTurnLimit = 10;
 // The stage's raider event (run by its shot-down check) sets this local flag; the raider's death message line.
 constexpr int32_t kRaiderEventFlag = 22;
-constexpr const char* kRaiderLastWords = "Farewell line 1";
+constexpr const char* kRaiderLastWords = "Tch... the boss won't like this!";
 // The gunner's mortar: weapon slot 1 of its robot, aimed at a cell at most 6 cells from the gunner, striking every
 // squad within 2 cells of that cell.
 constexpr int32_t kMortarSlot = 1;

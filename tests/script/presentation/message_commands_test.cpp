@@ -365,7 +365,7 @@ TEST_F(DirectDialogueTest, ThePilotsRecordSpeaksTheFirstLineAndTheEndHidesTheCur
     EXPECT_EQ(camera.cursorShown, 0) << "hidden although flags bit 1 asks to keep it";
     const vela::mt::ScriptCommandRecord* line = FindFirstDlgEvMessage(999);
     ASSERT_NE(line, nullptr);
-    EXPECT_STREQ(line->text, "Mira Holt\nFarewell line 0");
+    EXPECT_STREQ(line->text, "Mira Holt\nNo... not here! I'm not done yet!");
     EXPECT_EQ(vela::mt::CommandValueInt(*line, 2), 7) << "the record's value is the face";
     EXPECT_STREQ(vela::mt::CommandValueText(*line, 4), "PL_FIXED");
     EXPECT_EQ(line->value6, -123) << "left out of the recent lines";
@@ -388,7 +388,7 @@ TEST_F(DirectDialogueTest, WithoutARecordOrUnderTheSkipNothingStarts) {
     EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
     const vela::mt::ScriptCommandRecord* first = FindFirstDlgEvMessage(999);
     ASSERT_NE(first, nullptr);
-    EXPECT_STREQ(first->text, "Mira Holt\nFarewell line 0");
+    EXPECT_STREQ(first->text, "Mira Holt\nNo... not here! I'm not done yet!");
 }
 
 // The presence fix-up over rosters of units: each of the two pilots sets one dialogue flag and clears the other

@@ -2,6 +2,7 @@
 // obtained, the initial skill-program kinds available), a scenario table of four records, the tracking's context,
 // the emblem walk and the achievement store started on a folder of the test's own.
 #pragma once
+#include "rules/providers/text_table.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,6 +65,7 @@ protected:
         ClearInput();
         GetGameProgress() = GameProgress{};
         GetSystemProgress().routeCleared[0] = GetSystemProgress().routeCleared[1] = 0;
+        TextTable::Clear();  // the scene texts a case set
     }
 
     static void NewGame() {

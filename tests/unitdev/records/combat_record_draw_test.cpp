@@ -2,6 +2,7 @@
 // pair 2 and 3 while counter 3 is 0 or less, every one of an invalid summary) are drawn as 0 in the dashes style;
 // only the focus group of the item under the cursor is drawn.
 #include "unitdev/records/combat_records.h"
+#include "rules/providers/text_table.h"
 
 #include "contentkit/skin_source.h"
 #include "draw2d/skin/skin.h"
@@ -103,6 +104,8 @@ protected:
         const std::vector<uint8_t> style = builder.BuildStyle();
         ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
                                                      style.data(), static_cast<uint32_t>(style.size())));
+        // No scene texts (an earlier case's would draw their letters in the emblem's help line).
+        TextTable::Clear();
         KZT_UIT_CombatRecordTop& window = GetCombatRecordTop();
         window.KZT_UITask::Open(nullptr, nullptr);
         window.Open(nullptr, nullptr);

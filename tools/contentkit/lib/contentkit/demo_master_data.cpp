@@ -39,6 +39,9 @@ constexpr uint64_t kDemoPlayerPilotFlag = 0x80000;
 constexpr uint64_t kNameEditablePilotFlag = 0x20000;
 // The numbers (FillPilotStats' row) of the hero, whichever pilot flies as the hero.
 constexpr int kHeroStatsRow = 0;
+// The last words said when a pilot is shot down: the fixed pilot's, then the first map's raiders'.
+constexpr std::array<const char*, 2> kDemoLastWords = {"No... not here! I'm not done yet!",
+                                                      "Tch... the boss won't like this!"};
 
 // The roster's pilots with a pilot id proper (bit 31): the player's; the crew's two are not.
 bool IsDemoPlayerRosterPilot(int32_t id) {
@@ -631,7 +634,8 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         }
         set.skPri.push_back(row);
         DeadMessageRow message{};
-        message.text = set.Text("Farewell line " + std::to_string(i));
+        message.text = set.Text(i < static_cast<int>(kDemoLastWords.size()) ? std::string(kDemoLastWords[i])
+                                                                           : "Farewell line " + std::to_string(i));
         // The first record is the fixed pilot's (face 7), the second the raider's (the last words of the first map's
         // raiders when they are shot down); the others name pilots the demo does not have.
         message.key = i == 0 ? kDemoFixedPilotId : i == 1 ? kDemoRaiderPilotId : 100 + i;
