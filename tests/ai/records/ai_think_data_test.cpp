@@ -44,7 +44,10 @@ std::string RuntimeDataSet(bool useLua, int switchFlag) {
 
 class AiThinkDataTest : public testing::Test {
 protected:
-    void TearDown() override {
+    // From managers made anew: an earlier case's AI turn may have left a record chosen.
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
         CAiSrcDataManager::DestroyInstance();
         CAiSaveDataManager::DestroyInstance();
         rask::mt::AI_ByLua::DestroyInstance();
