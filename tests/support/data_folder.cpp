@@ -3,6 +3,7 @@
 #include "base/exe_paths.h"
 #include "app/files/file_loader.h"
 #include "base/memory.h"
+#include "map/providers/easy_battle.h"
 #include "ui/task_manager.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ DataFolder::~DataFolder() {
     // Tasks are registered allocations: closed and unlisted first, so that no manager keeps a freed task.
     CloseAllUITasks();
     GetBattleTaskMng().CloseAll();
+    // So is a simplified battle display's state, which a map case's attack may have left: let go of first.
+    ReleaseEasyBattle();
     FreeAllRegisteredAllocations();
     env_.reset();
     GetExeDirectory();  // back to the folder the environment names

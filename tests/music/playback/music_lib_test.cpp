@@ -68,7 +68,8 @@ TEST_F(MusicLibTest, TheWrapperIsMadeByTheCheckAndItsExecutorAnswersTrue) {
     rask::mt::MusicWrap::DestroyInstance();
     EXPECT_NE(rask::mt::MusicWrap::Instance(), nullptr) << "made again on the next use";
 
-    static int calls = 0;
+    static int calls;
+    calls = 0;
     rask::mt::TypeCallback<bool (*)()> counting([] { return ++calls > 0; });
     counting.Execute();
     counting.Execute();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/resources/resource_tables.h"
 #include "app/progress/game_progress.h"
 #include "script/bonus/bonus_slots.h"
 #include "draw2d/screen_fade.h"
@@ -244,6 +245,9 @@ TEST_F(FlowCommandsTest, TheScriptFunctionTableHasFourEntries) {
         int number;
         bool partsTaken;
     } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, false}, {-1, false}};
+    // No units: the lap change walks the pilot slots, which an earlier case's data model may have left pointing into
+    // master data it released.
+    ResetResourceTables();
     for (const auto& c : cases) {
         GameFlagClear(649);
         GameFlagClear(662);
