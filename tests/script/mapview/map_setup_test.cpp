@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/resources/resource_tables.h"
 #include "app/input/input_manager.h"
 #include "app/settings/display_loaders.h"
 #include "contentkit/demo_master_data.h"
@@ -190,6 +191,8 @@ TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt
         ~DataModel() {
             rask::mt::ResetGlobalTagListsKeepingNodes();
             DestroyGameManager();
+            // The unit slots point into the master data just released: back to their program-start state.
+            ResetResourceTables();
             SetMapEffectLayer(nullptr);
         }
     } dataModel;
