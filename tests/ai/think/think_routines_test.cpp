@@ -46,6 +46,9 @@ protected:
     Coordinator* Thinking(int16_t x, int16_t y) {
         Coordinator* unit = units_.Unit(x, y);
         GetAiWork().currentUnit = unit;
+        // As a unit's thinking starts: the simulation record cleared (an earlier case's AI turn may have left its
+        // target), then the acting unit set.
+        GetCBattleRes()->Reset();
         GetCBattleRes()->SetAttacker(unit);
         return unit;
     }

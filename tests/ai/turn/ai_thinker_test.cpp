@@ -49,6 +49,7 @@ protected:
     Coordinator* Thinking(int16_t x, int16_t y) {
         Coordinator* unit = units_.Unit(x, y);
         GetAiWork().currentUnit = unit;
+        GetCBattleRes()->Reset();  // an earlier case may have left a target
         GetCBattleRes()->SetAttacker(unit);
         return unit;
     }
