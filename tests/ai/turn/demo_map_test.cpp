@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/turn/ai_turn.h"
 #include "app/progress/game_progress.h"
 #include "battle/prep/battle_prep.h"
 #include "data/ai/ai_bridge.h"
@@ -57,6 +58,8 @@ protected:
         vela::mt::MarkUnitListsDirty();
     }
     void TearDown() override {
+        // The AI's objects go as at a phase's end, before the world whose units they point at.
+        AiDestroyAll();
         ResetBattlePrep();
         ResetMapPhaseContext();
     }
