@@ -453,6 +453,8 @@ TEST_F(AnimLayerObjectTest, AStageLayerDrivingTheStageShowsHidesAndSwitchesTheZo
 TEST(ApplyShakeTest, ASeededGeneratorGivesAFixedShake) {
     plat::os::CrtRandom saved = plat::os::GameRandom();
     plat::os::GameRandom().Seed(1);  // draws 41, 18467, 6334: j = 0, 9, 3
+    const uint8_t frozen = GetBtlSystem().presentationFrozen;
+    GetBtlSystem().presentationFrozen = 0;  // the scene runs (an earlier case may have left it frozen)
     Telmar::ObjRobot robot;
     robot.shakeTotal = 30;
     robot.shakeRamp = 14;
@@ -473,6 +475,7 @@ TEST(ApplyShakeTest, ASeededGeneratorGivesAFixedShake) {
     }
     EXPECT_EQ(robot.shakeCounter, 12);
     plat::os::GameRandom() = saved;
+    GetBtlSystem().presentationFrozen = frozen;
 }
 
 }  // namespace

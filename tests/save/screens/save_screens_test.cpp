@@ -680,6 +680,13 @@ TEST_F(SlotListTest, ThePointerPicksRowsAndPagesAndTheWheelTurnsPagesWithoutWrap
 }
 
 TEST_F(SlotListTest, TheSelectorWrapsAndKeepsItsCursorAcrossResets) {
+    // From the first choice, as a program starts (a reset keeps the choice an earlier case left).
+    for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) {
+        Press(kDown);
+        TargetSelectScreen(kSlotScreenInput);
+        ClearInput();
+    }
+    ASSERT_EQ(GetSlotListState().selector, 0);
     ResetSlotListState(0);
     Press(kUp);
     EXPECT_EQ(TargetSelectScreen(kSlotScreenInput), kSlotChoiceNone);
