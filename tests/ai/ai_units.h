@@ -5,6 +5,7 @@
 #include "ai/ai_facade.h"
 #include "data/ai/ai_services.h"
 #include "ai/turn/ai_work.h"
+#include "ai/weapons/battle_res.h"
 #include "ai/paths/path_finding.h"
 #include "data/coordinator.h"
 #include "data/onmap/unit_list_on_map.h"
@@ -63,6 +64,13 @@ public:
         squad.State().stateFlags = 0x4;
         vela::mt::UnitListOnMap::Instance()->GetList().Append(unit);
         return unit;
+    }
+    // The unit's thinking starts as a turn starts it: the acting unit, and the attack simulation record cleared (an
+    // earlier case may have left a target in it) with the unit as its attacker.
+    static void StartThinking(vela::mt::Coordinator* unit) {
+        GetAiWork().currentUnit = unit;
+        GetCBattleRes()->Reset();
+        GetCBattleRes()->SetAttacker(unit);
     }
     // Plain land on a cell or every cell of the map.
     static void Pave(int32_t x, int32_t y) {

@@ -7,8 +7,6 @@
 #include "app/settings/main_graphics.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_manager.h"
-#include "data/resources/resource_tables.h"
-#include "data/squads/tag_registry.h"
 #include "data/spirit_info_helper.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/effect/effect_slots.h"
@@ -27,6 +25,7 @@
 #include "data/providers/preloaded_scripts.h"
 #include "script/script_map_view.h"
 #include "app/files/stage_package.h"
+#include "support/master_data_fixture.h"
 #include "support/scripted_services.h"
 #include "ui/task_manager.h"
 
@@ -106,12 +105,9 @@ DemoGameWorld::~DemoGameWorld() {
     SetPersuadeEntries({});
     ResetMapPhaseContext();
     ResetMainSequenceWorld();
-    // The stage's entries made the data model and the roster squads: both go, as at a soft reset.
-    rask::mt::ResetGlobalTagListsKeepingNodes();
-    DestroyGameManager();
-    // The unit slots point into the database just destroyed: back to their program-start state, as the next test's
-    // stage start (which takes a repeat point over them) expects.
-    ResetResourceTables();
+    // The stage's entries made the data model and the roster squads: both go, and the unit slots are as the next
+    // test's stage start (which takes a repeat point over them) expects.
+    ReleaseDataModel();
     // The spirit windows' list cache and spirit table helper live in registered blocks, which the data folder's
     // registry frees.
     ReleaseMapListCache();

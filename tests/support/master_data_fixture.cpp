@@ -5,10 +5,12 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "data/master/chunk_file.h"
+#include "data/game_manager.h"
 #include "data/master/data_from_file.h"
 #include "data/master/runtime_build.h"
 #include "data/pilot_names.h"
 #include "data/resources/resource_tables.h"
+#include "data/squads/tag_registry.h"
 
 #include <cstring>
 #include <memory>
@@ -38,6 +40,12 @@ void ResetMasterData() {
     rask::mt::DataFromFile::Destroy();
     ResetResourceTables();
     ClearEventIdTables();
+}
+
+void ReleaseDataModel() {
+    rask::mt::ResetGlobalTagListsKeepingNodes();
+    DestroyGameManager();
+    ResetResourceTables();
 }
 
 bool LoadChunkFileInMemory(const std::vector<uint8_t>& image, bool languageTextFile) {

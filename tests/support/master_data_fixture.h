@@ -13,6 +13,9 @@ namespace testsupport {
 
 // Deletes the database and the entry fetcher and clears the resource tables.
 void ResetMasterData();
+// The data model (which a stage's entries make) and the squad lists go, as at a soft reset, and the unit slots, which
+// point into its master data, go back to their program-start state.
+void ReleaseDataModel();
 // Walks one chunk-file image (from an exact-size copy) into the database and runs the load's passes (the
 // editable-name pass unless it is the language text file); the result of the passes as the file load reports it.
 bool LoadChunkFileInMemory(const std::vector<uint8_t>& file, bool languageTextFile);

@@ -45,11 +45,7 @@ protected:
 
     Coordinator* Thinking(int16_t x, int16_t y) {
         Coordinator* unit = units_.Unit(x, y);
-        GetAiWork().currentUnit = unit;
-        // As a unit's thinking starts: the simulation record cleared (an earlier case's AI turn may have left its
-        // target), then the acting unit set.
-        GetCBattleRes()->Reset();
-        GetCBattleRes()->SetAttacker(unit);
+        AiUnits::StartThinking(unit);
         return unit;
     }
     // The unit reaches these cells this turn (two or more: it may move): they and its own cell are the only land

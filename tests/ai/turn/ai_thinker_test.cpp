@@ -48,9 +48,7 @@ protected:
     // A unit that thinks, and its one target.
     Coordinator* Thinking(int16_t x, int16_t y) {
         Coordinator* unit = units_.Unit(x, y);
-        GetAiWork().currentUnit = unit;
-        GetCBattleRes()->Reset();  // an earlier case may have left a target
-        GetCBattleRes()->SetAttacker(unit);
+        AiUnits::StartThinking(unit);
         return unit;
     }
 

@@ -32,9 +32,7 @@ protected:
         CAiSrcDataManager::Instance()->SelectRecord(&record_);
         unit_ = units_.Unit(2, 2);
         target_ = units_.Unit(4, 2, aitest::kTargetSide, 1000, 1000);
-        GetAiWork().currentUnit = unit_;
-        GetCBattleRes()->Reset();  // an earlier case may have left a target
-        GetCBattleRes()->SetAttacker(unit_);
+        AiUnits::StartThinking(unit_);
         list_ = CListWeapon::Instance();
     }
 

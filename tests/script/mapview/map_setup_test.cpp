@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "data/resources/resource_tables.h"
 #include "app/input/input_manager.h"
 #include "app/settings/display_loaders.h"
 #include "contentkit/demo_master_data.h"
@@ -18,7 +17,6 @@
 #include "draw2d/screen_fade.h"
 #include "draw2d/state2d.h"
 #include "data/event_manager.h"
-#include "data/game_manager.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_camera.h"
 #include "data/onmap/map_grid.h"
@@ -34,6 +32,7 @@
 #include "script/work/local_work.h"
 #include "app/files/stage_package.h"
 #include "support/data_folder.h"
+#include "support/master_data_fixture.h"
 #include "support/opening_input.h"
 #include "support/stage_archive_fixture.h"
 
@@ -189,10 +188,7 @@ TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt
     ASSERT_TRUE(contentkit::WriteDemoMasterData(contentkit::DemoOptions{"", data_.Path()}, error)) << error;
     struct DataModel {
         ~DataModel() {
-            rask::mt::ResetGlobalTagListsKeepingNodes();
-            DestroyGameManager();
-            // The unit slots point into the master data just released: back to their program-start state.
-            ResetResourceTables();
+            testsupport::ReleaseDataModel();
             SetMapEffectLayer(nullptr);
         }
     } dataModel;
