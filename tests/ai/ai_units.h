@@ -36,6 +36,9 @@ public:
         vela::mt::UnitListOnMap::Instance()->GetList().Clear();
         ResetMapCellGrid(16, 16);
         ResetAiWork();
+        // A phase's end keeps the last search's pending cells; a fixture starts from none, as a new map does.
+        ResetPathSearchOrdering();
+        GetPendingPathSearch() = PendingPathSearch{};
     }
     ~AiUnits() {
         AiShutdown();
