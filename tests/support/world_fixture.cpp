@@ -6,6 +6,7 @@
 #include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/director/group_records.h"
+#include "data/forms/shape_change.h"
 #include "data/game_manager.h"
 #include "data/records/data_model_state.h"
 #include "data/spirit_info_helper.h"
@@ -21,6 +22,8 @@ namespace testsupport {
 
 World::World() {
     DestroyGameManager();
+    // Cases without a game manager may have left entries in the shape-change holder that only its teardown clears.
+    vela::mt::ShapeChangeStateHolder::DestroyInstance();
     ResetMasterData();
     ResetDataModelState();
     rask::mt::ResetGlobalTagListsKeepingNodes();

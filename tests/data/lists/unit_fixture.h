@@ -2,6 +2,7 @@
 // the given ids (-1: no part). The list-node pool is rebuilt for every test.
 #pragma once
 #include "data/coordinator.h"
+#include "data/forms/shape_change.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@ namespace unittest {
 class UnitWorld {
 public:
     UnitWorld() { InitUnitListNodePool(); }
+    // The shape-change holder names units by id; these units go with the world, so its entries go too.
+    ~UnitWorld() { vela::mt::ShapeChangeStateHolder::DestroyInstance(); }
+    UnitWorld(const UnitWorld&) = delete;
+    UnitWorld& operator=(const UnitWorld&) = delete;
 
     vela::mt::Coordinator* Make(int32_t robotId, int32_t pilotId) {
         vela::mt::Coordinator& unit = units_.emplace_back();
