@@ -33,10 +33,6 @@ int32_t ForEachRputWork(int32_t kind, RputWorkFn fn, int32_t a, int32_t b);
 // 10, 15, 16, 19 and 20 copy, others 0; groups and squads unchanged).
 void SnapshotParameterIntoRputWork(int32_t kind, int32_t parameter);
 
-// The unit's HP percentage (HP x 100 against percent x maximum HP) under the operator; no unit counts as 0 of 100,
-// a negative HP is false.
-bool IsUnitHpPercent(vela::mt::Coordinator* unit, int32_t op, int32_t percent);
-
 // The squad whose action has just ended, and the squad of the open unit command menu.
 rask::mt::TagDun* GetActionEndTag();
 void SetActionEndTag(rask::mt::TagDun* tag);

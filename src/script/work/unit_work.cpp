@@ -147,13 +147,6 @@ void SnapshotParameterIntoRputWork(int32_t kind, int32_t parameter) {
     }
 }
 
-bool IsUnitHpPercent(Coordinator* unit, int32_t op, int32_t percent) {
-    const int64_t hp = unit != nullptr ? GetHp(unit) : 0;
-    const int64_t maxHp = unit != nullptr ? GetMaxHp(unit) : 100;
-    if (hp < 0) return false;
-    return CompareByOperator(op, hp * 100, static_cast<int64_t>(percent) * maxHp);
-}
-
 int32_t GetUnitParameter(Coordinator* unit, int32_t number) {
     switch (number) {
     case 0: return GetHp(unit);
