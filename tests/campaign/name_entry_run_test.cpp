@@ -183,6 +183,8 @@ TEST_F(NameEntryRunTest, TheProtagonistPicturesStandInTheirScreensFrames) {
         return NameEntry::GetProtagonistEntry() != nullptr && NameEntry::GetEntryStage() == 0 &&
                NameEntry::screens::PicturesLoaded();
     })) << "the selection screen with its pictures loaded";  // the pictures load on the file layer's thread
+    // The screen draws its skin parts from the frame its pictures are ready, and their opening takes a few frames.
+    for (int n = 0; n < 10; ++n) InputFrame();
     ASSERT_EQ(NameEntry::GetProtagonistEntry()->select.cursor.x, 1);
     EXPECT_TRUE(NearRect(PictureBounds(1, false), PixelRect{15, 5, 65, 70}, 1)) << "the male protagonist";
     InputFrame(kActionBitRight);

@@ -9,9 +9,12 @@
 // is running and the stack of the thread running it on standard error, and aborts, where CTest would end the program
 // without a word. The entry's limit reaches the program as DUN_TEST_TIMEOUT, set by the test registration from the
 // same number as the entry's TIMEOUT (cmake/Engine.cmake); a program run by hand without it has no watchdog.
+#include "app/addons/addon_manager.h"
+#include "app/files/unpack_worker.h"
 #include "app/flow/ui_task_classes.h"
 #include "draw2d/glib.h"
 #include "intermission/seams/unit_skin_programs.h"
+#include "platform/fs/file_system.h"
 #include "support/scripted_face_images.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +120,12 @@ int main(int argc, char** argv) {
     RegisterUITaskClasses();
     // The persons and portraits of scenes find their faces ready unless a test scripts the face pictures.
     testsupport::UseReadyFaceImages();
+    // What a frame sees of the file reader's, the unpacker's and the add-on mounts' work does not follow the
+    // machine's speed, as in a lockstep run of the game: a case that counts frames gets the same frames on a
+    // loaded machine. Cases about that work as it runs alongside switch it off in their fixtures.
+    plat::fs::SetSettledStatuses(true);
+    SetSettledUnpackState(true);
+    SetSettledAddonMounts(true);
     testing::InitGoogleTest(&argc, argv);
     // Death tests re-run the test program instead of forking a process that may hold other threads' locks.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -70,10 +70,12 @@ protected:
     void SetUp() override {
         GetSystemProgress().language = 1;
         g_script = HandlerScript{};
+        // These cases see the mounts' threads run alongside the steps (the test programs settle them otherwise).
+        SetSettledAddonMounts(false);
         CreateAddonManager(kAddonFolderName);
     }
     void TearDown() override {
-        SetSettledAddonMounts(false);
+        SetSettledAddonMounts(true);
         DestroyAddonManager();
         GetSystemProgress().language = 0;
     }
