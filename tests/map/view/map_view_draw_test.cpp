@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
+#include "app/progress/language_index.h"
 #include "app/settings/display_loaders.h"
 #include "base/memory.h"
 #include "app/settings/game_options.h"
@@ -14,6 +16,8 @@
 #include "contentkit/model_content.h"
 #include "contentkit/shader_archive.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/providers/boot_logo.h"
+#include "draw2d/texture_group.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
@@ -26,6 +30,7 @@
 #include "draw2d/providers/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
+#include "map/overlays/status_icon_draw.h"
 #include "map/view/map_view.h"
 #include "support/data_folder.h"
 
@@ -56,6 +61,8 @@ protected:
         const contentkit::DemoOptions options{"", data_.Path()};
         ASSERT_TRUE(contentkit::WriteDemoShaderArchive(options, error)) << error;
         ASSERT_TRUE(contentkit::WriteDemoModelArchive(options, error)) << error;
+        // The view loads the status-icon sheets from the language's texture pack, beside the archives just written.
+        ASSERT_TRUE(CopyDemoFile(GetLanguageTexturePackPath(GetLanguageIndex())));
         testsupport::DataFolder::RestartFileLayer();
         GameOptions& game = GetGameOptions();
         game.clientWidth = kDrawWidth;
@@ -77,8 +84,22 @@ protected:
         ASSERT_TRUE(HasMapView());
         GetMapProjection()->aspect = static_cast<float>(kDrawWidth) / kDrawHeight;
     }
+    // A file of the demo set ("data/..." as the game names it) into the data folder's DATA folder, where the
+    // content kit writes.
+    bool CopyDemoFile(std::string gamePath) const {
+        namespace fs = std::filesystem;
+        std::replace(gamePath.begin(), gamePath.end(), '\\', '/');
+        const std::string inData = gamePath.substr(gamePath.find('/') + 1);
+        const fs::path to = fs::path(data_.Path()) / "DATA" / inData;
+        std::error_code error;
+        fs::create_directories(to.parent_path(), error);
+        return !error && fs::copy_file(fs::path(DUN_DEMO_DATA_DIR) / "DATA" / inData, to,
+                                       fs::copy_options::overwrite_existing, error);
+    }
     void TearDown() override {
         ReleaseMapView();
+        ReleaseTextureGroup(GetStatusIconSheet(0));
+        ReleaseTextureGroup(GetStatusIconSheet(1));
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
         ResetState2D();
