@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 
 #include "app/progress/language_index.h"
@@ -62,7 +61,8 @@ protected:
         ASSERT_TRUE(contentkit::WriteDemoShaderArchive(options, error)) << error;
         ASSERT_TRUE(contentkit::WriteDemoModelArchive(options, error)) << error;
         // The view loads the status-icon sheets from the language's texture pack, beside the archives just written.
-        ASSERT_TRUE(CopyDemoFile(GetLanguageTexturePackPath(GetLanguageIndex())));
+        ASSERT_TRUE(data_.CopyFromDemoSetBesideKitArchives(DUN_DEMO_DATA_DIR,
+                                                           GetLanguageTexturePackPath(GetLanguageIndex())));
         testsupport::DataFolder::RestartFileLayer();
         GameOptions& game = GetGameOptions();
         game.clientWidth = kDrawWidth;
@@ -83,18 +83,6 @@ protected:
         CreateMapView(contentkit::kDemoStageMapNumber);
         ASSERT_TRUE(HasMapView());
         GetMapProjection()->aspect = static_cast<float>(kDrawWidth) / kDrawHeight;
-    }
-    // A file of the demo set ("data/..." as the game names it) into the data folder's DATA folder, where the
-    // content kit writes.
-    bool CopyDemoFile(std::string gamePath) const {
-        namespace fs = std::filesystem;
-        std::replace(gamePath.begin(), gamePath.end(), '\\', '/');
-        const std::string inData = gamePath.substr(gamePath.find('/') + 1);
-        const fs::path to = fs::path(data_.Path()) / "DATA" / inData;
-        std::error_code error;
-        fs::create_directories(to.parent_path(), error);
-        return !error && fs::copy_file(fs::path(DUN_DEMO_DATA_DIR) / "DATA" / inData, to,
-                                       fs::copy_options::overwrite_existing, error);
     }
     void TearDown() override {
         ReleaseMapView();
