@@ -2,9 +2,14 @@
 #pragma once
 #include <cstddef>
 
-// Start-up: loads images 5 and 6 of the language texture pack into the map layer's two language texture groups.
+// The map layer's two language texture groups, images 5 and 6 of the language texture pack (the status-icon sheets),
+// are held from the first map view's creation on, not from start-up: the title never draws them.
+// Loads them now for the current language (again when held).
 void LoadLanguageImages();
-// Releases the map layer's two language images and loads them again for the current language.
+// Loads them when they are not held: the map view's creation, before the map's first frame.
+void LoadMissingLanguageImages();
+// Releases the map layer's language images; those held load again for the current language, those not held yet wait
+// for the first map view.
 void ReloadLanguageImages();
 void ClearMapUnitListCache();
 void ClearMapUnitListCacheAlt();

@@ -35,17 +35,29 @@ DataFolder::~DataFolder() {
     GetExeDirectory();  // back to the folder the environment names
 }
 
-bool DataFolder::CopyFromDemoSet(const std::string& demoDir, std::string gamePath) const {
+namespace {
+
+bool CopyDemoFile(const std::string& demoDir, std::string gamePath, const std::string& folder, bool kitSpelling) {
     namespace fs = std::filesystem;
     std::replace(gamePath.begin(), gamePath.end(), '\\', '/');
     constexpr std::string_view kDataFolder = "data/";
     if (gamePath.rfind(kDataFolder, 0) != 0) return false;
     const std::string inData = gamePath.substr(kDataFolder.size());
-    const fs::path to = fs::path(path_) / gamePath;
+    const fs::path to = kitSpelling ? fs::path(folder) / "DATA" / inData : fs::path(folder) / gamePath;
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
     return !error &&
            fs::copy_file(fs::path(demoDir) / "DATA" / inData, to, fs::copy_options::overwrite_existing, error);
+}
+
+}  // namespace
+
+bool DataFolder::CopyFromDemoSet(const std::string& demoDir, std::string gamePath) const {
+    return CopyDemoFile(demoDir, std::move(gamePath), path_, false);
+}
+
+bool DataFolder::CopyFromDemoSetBesideKitArchives(const std::string& demoDir, std::string gamePath) const {
+    return CopyDemoFile(demoDir, std::move(gamePath), path_, true);
 }
 
 void DataFolder::RestartFileLayer() {

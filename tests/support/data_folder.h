@@ -25,6 +25,9 @@ public:
     // Copies into this folder the file the game names `gamePath` (its own spelling, "data\\quenby\\..."), taken from
     // the demo content set at `demoDir`, which stores the game's "data" folder as "DATA". False when it cannot.
     bool CopyFromDemoSet(const std::string& demoDir, std::string gamePath) const;
+    // The same into this folder's "DATA" folder, where the content kit's writers put their archives: a "data" folder
+    // beside theirs would be the one the file layer reads, and their archives would go unseen.
+    bool CopyFromDemoSetBesideKitArchives(const std::string& demoDir, std::string gamePath) const;
     // A fresh file layer, so that a rewritten archive is read anew rather than through its old binding.
     static void RestartFileLayer();
 

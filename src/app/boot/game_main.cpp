@@ -219,7 +219,9 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"LoadDefaultSeBankAndWait", LoadDefaultSeBank},
     {"ResetBgmSettings", ResetBgmSettings},
     {"SetupGlyphAtlases", [] { SetupGlyphAtlases(-1); }},
-    {"LoadLanguageImages", LoadLanguageImages},
+    // The map layer's language images load with the first map view (the title never draws them); the step keeps
+    // its place in the start-up order.
+    {"LoadLanguageImages", [] {}},
     {"SetDisplayScale", SetDisplayScale},
     {"StartClock",
      [] {

@@ -46,6 +46,8 @@ void LoadSheets() {
     LoadUnregistered(kSheetBImage, g_sheetB);
 }
 
+bool SheetsHeld() { return g_sheetA.textures != nullptr && g_sheetB.textures != nullptr; }
+
 void DrawSheetIcon(TextureGroup& sheet, int image, int32_t alpha, bool grey, int32_t row) {
     SetTexture2D(&sheet, image);
     DrawStatusIcon(alpha, grey, row);
@@ -55,13 +57,18 @@ void DrawSheetIcon(TextureGroup& sheet, int image, int32_t alpha, bool grey, int
 
 void LoadLanguageImages() { LoadSheets(); }
 
+void LoadMissingLanguageImages() {
+    if (!SheetsHeld()) LoadSheets();
+}
+
 void ReloadLanguageImages() {
-    // Noted so the language switch's steps stay visible to its tests.
+    const bool held = SheetsHeld();
     ReleaseTextureGroup(&g_sheetA);
     ReleaseTextureGroup(&g_sheetB);
     // The marks follow the language the next time the map asks for them.
     ReleaseTextureGroup(&g_marks);
-    LoadSheets();
+    // Sheets not held yet load in the new language with the first map view.
+    if (held) LoadSheets();
 }
 
 TextureGroup* GetStatusIconSheet(int32_t sheet) {

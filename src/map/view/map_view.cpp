@@ -146,6 +146,8 @@ void CreateMapView(int32_t mapNumber) {
     LoadMapModels(view.models, mapNumber);
     LoadCursorModels(view.cursor, mapNumber);
     LoadCompassModels(view.compass, mapNumber);
+    // The status-icon sheets, first needed here: loaded with the view so the map's first frame finds them.
+    LoadMissingLanguageImages();
     CreateMapProjection(mapNumber);
     MapPhaseContext& context = GetMapPhaseContext();
     context.cursorMarker = CursorMarker{};

@@ -13,6 +13,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/texture_group.h"
 #include "map/effects/mark_fade.h"
+#include "map/map_resources.h"
 #include "draw2d/providers/map_loop.h"
 #include "map/overlays/status_icon_draw.h"
 #include "data/providers/unit_map_effects.h"
@@ -133,6 +134,40 @@ TEST_F(StatusIconDrawTest, TheEndOfActionStepDrawsTheMarkAfterTheSquadsIcons) {
         EXPECT_EQ(Grey(mark[0].color), 255u);
     }
     ResetMapEffects();
+}
+
+// The sheets are not start-up's: the map view loads the missing ones, a second view keeps those it finds, and a
+// language switch loads again only sheets already held.
+TEST_F(StatusIconDrawTest, MissingSheetsLoadOnceAndALanguageSwitchReloadsOnlyHeldOnes) {
+    ASSERT_TRUE(data_.CopyFromDemoSet(DUN_DEMO_DATA_DIR, GetLanguageTexturePackPath(GetLanguageIndex())));
+    struct SheetsReleased {
+        ~SheetsReleased() {
+            ReleaseTextureGroup(GetStatusIconSheet(0));
+            ReleaseTextureGroup(GetStatusIconSheet(1));
+            ReleaseTextureGroup(GetMarkTextureGroup());
+        }
+    } sheetsReleased;
+    auto held = [] { return GetStatusIconSheet(0)->textures != nullptr && GetStatusIconSheet(1)->textures != nullptr; };
+    ReleaseTextureGroup(GetStatusIconSheet(0));
+    ReleaseTextureGroup(GetStatusIconSheet(1));
+
+    ReloadLanguageImages();
+    EXPECT_EQ(GetStatusIconSheet(0)->textures, nullptr) << "a switch before any map view loads nothing";
+    EXPECT_EQ(GetStatusIconSheet(1)->textures, nullptr);
+
+    LoadMissingLanguageImages();
+    ASSERT_TRUE(held());
+    const auto* first = GetStatusIconSheet(0)->textures[0];
+    LoadMissingLanguageImages();
+    EXPECT_EQ(GetStatusIconSheet(0)->textures[0], first) << "held sheets are not loaded again";
+
+    ReloadLanguageImages();
+    EXPECT_TRUE(held()) << "held sheets follow the language at once";
+
+    // One sheet lost (a failed load) is loaded with the other.
+    ReleaseTextureGroup(GetStatusIconSheet(1));
+    LoadMissingLanguageImages();
+    EXPECT_TRUE(held());
 }
 
 }  // namespace

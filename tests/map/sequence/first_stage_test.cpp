@@ -225,6 +225,7 @@ protected:
 };
 
 TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLeadsToTheNextTurn) {
+    ASSERT_EQ(GetStatusIconSheet(0)->textures, nullptr) << "the title holds no status-icon sheet";
     EXPECT_EQ(StartNewGame(), (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection,
                                                      kSeqProtagonistEntryCreate, kSeqProtagonistEntry,
                                                      kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame,
@@ -257,6 +258,8 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(mapview::GetMapViewObjects().models.instanceCount, 3);
     EXPECT_EQ(GetMapGrid().width, 24);
     EXPECT_EQ(GetMapGrid().height, 20);
+    EXPECT_NE(GetStatusIconSheet(0)->textures, nullptr) << "the view loaded the status-icon sheets";
+    EXPECT_NE(GetStatusIconSheet(1)->textures, nullptr);
     const MapCameraCtrl* camera = GetMapCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->zoomTarget, 20480 + 3 * 45056 / 11);

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "app/progress/language_index.h"
 #include "app/settings/display_loaders.h"
 #include "base/memory.h"
 #include "app/settings/game_options.h"
@@ -14,6 +15,8 @@
 #include "contentkit/model_content.h"
 #include "contentkit/shader_archive.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/providers/boot_logo.h"
+#include "draw2d/texture_group.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
@@ -26,6 +29,7 @@
 #include "draw2d/providers/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
+#include "map/overlays/status_icon_draw.h"
 #include "map/view/map_view.h"
 #include "support/data_folder.h"
 
@@ -56,6 +60,9 @@ protected:
         const contentkit::DemoOptions options{"", data_.Path()};
         ASSERT_TRUE(contentkit::WriteDemoShaderArchive(options, error)) << error;
         ASSERT_TRUE(contentkit::WriteDemoModelArchive(options, error)) << error;
+        // The view loads the status-icon sheets from the language's texture pack, beside the archives just written.
+        ASSERT_TRUE(data_.CopyFromDemoSetBesideKitArchives(DUN_DEMO_DATA_DIR,
+                                                           GetLanguageTexturePackPath(GetLanguageIndex())));
         testsupport::DataFolder::RestartFileLayer();
         GameOptions& game = GetGameOptions();
         game.clientWidth = kDrawWidth;
@@ -79,6 +86,8 @@ protected:
     }
     void TearDown() override {
         ReleaseMapView();
+        ReleaseTextureGroup(GetStatusIconSheet(0));
+        ReleaseTextureGroup(GetStatusIconSheet(1));
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
         ResetState2D();

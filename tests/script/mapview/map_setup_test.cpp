@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/input/input_manager.h"
+#include "app/progress/language_index.h"
 #include "app/settings/display_loaders.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/map_cell_writer.h"
@@ -13,9 +14,11 @@
 #include "contentkit/shader_archive.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/glib.h"
+#include "draw2d/providers/boot_logo.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/state2d.h"
+#include "draw2d/texture_group.h"
 #include "data/event_manager.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_camera.h"
@@ -23,6 +26,7 @@
 #include "draw2d/providers/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
+#include "map/overlays/status_icon_draw.h"
 #include "map/sequence/map_effect_layer.h"
 #include "data/providers/unit_map_effects.h"
 #include "map/view/map_view.h"
@@ -79,6 +83,9 @@ protected:
                     contentkit::WriteDemoArchive(options, contentkit::kMapArchivePath, archive, error))
             << error;
         ASSERT_TRUE(testsupport::WriteDemoStageScripts(data_.Path()));
+        // The view loads the status-icon sheets from the language's texture pack.
+        ASSERT_TRUE(data_.CopyFromDemoSetBesideKitArchives(DUN_DEMO_DATA_DIR,
+                                                           GetLanguageTexturePackPath(GetLanguageIndex())));
         testsupport::DataFolder::RestartFileLayer();
         KZT_GLib& glib = CreateGLibInstance();
         glib.ReleaseOffScreenTargets();
@@ -94,6 +101,8 @@ protected:
     void TearDown() override {
         script_.host.Close();
         mapview::ReleaseMapView();
+        ReleaseTextureGroup(GetStatusIconSheet(0));
+        ReleaseTextureGroup(GetStatusIconSheet(1));
         HideMapView();  // the set-up brings the map up
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
