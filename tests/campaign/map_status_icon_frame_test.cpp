@@ -20,6 +20,7 @@
 #include "map/overlays/status_icon_draw.h"
 #include "map/pieces/map_piece_data.h"
 #include "rules/squads/squad_tension.h"
+#include "support/map_language_images.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +58,7 @@ protected:
     }
     void TearDown() override {
         if (imagesLoaded_) {
-            ReleaseTextureGroup(GetStatusIconSheet(0));
-            ReleaseTextureGroup(GetStatusIconSheet(1));
-            ReleaseTextureGroup(GetMarkTextureGroup());
+            testsupport::ReleaseMapLanguageImages();
             ReleaseCommonTextures();
         }
         CampaignFixture::TearDown();

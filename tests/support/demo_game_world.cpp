@@ -13,11 +13,9 @@
 #include "draw2d/frame2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/state2d.h"
-#include "draw2d/texture_group.h"
 #include "encyclopedia/entries/seen_bits.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
-#include "map/overlays/status_icon_draw.h"
 #include "map/spirits/map_list_cache.h"
 #include "map/view/map_view.h"
 #include "ui/providers/bgm_requests.h"
@@ -29,6 +27,7 @@
 #include "app/files/stage_package.h"
 #include "support/master_data_fixture.h"
 #include "support/scripted_services.h"
+#include "support/map_language_images.h"
 #include "ui/task_manager.h"
 
 #include <algorithm>
@@ -94,9 +93,7 @@ DemoGameWorld::~DemoGameWorld() {
     mapview::ReleaseMapView();
     // The map view's first creation loaded the status-icon sheets (and a mark drawn, the mark group): they go with
     // the world rather than outlive it into the next test.
-    ReleaseTextureGroup(GetStatusIconSheet(0));
-    ReleaseTextureGroup(GetStatusIconSheet(1));
-    ReleaseTextureGroup(GetMarkTextureGroup());
+    ReleaseMapLanguageImages();
     mapview::GetMapViewObjects().hidden = savedHidden_;
     SetAspectBarFlags(savedBarFlags_);
     FreeMapViewBuffer(gridBlock_);

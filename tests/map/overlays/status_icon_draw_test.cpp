@@ -18,6 +18,7 @@
 #include "map/overlays/status_icon_draw.h"
 #include "data/providers/unit_map_effects.h"
 #include "support/recording_context_2d.h"
+#include "support/map_language_images.h"
 
 namespace {
 
@@ -141,11 +142,7 @@ TEST_F(StatusIconDrawTest, TheEndOfActionStepDrawsTheMarkAfterTheSquadsIcons) {
 TEST_F(StatusIconDrawTest, MissingSheetsLoadOnceAndALanguageSwitchReloadsOnlyHeldOnes) {
     ASSERT_TRUE(data_.CopyFromDemoSet(DUN_DEMO_DATA_DIR, GetLanguageTexturePackPath(GetLanguageIndex())));
     struct SheetsReleased {
-        ~SheetsReleased() {
-            ReleaseTextureGroup(GetStatusIconSheet(0));
-            ReleaseTextureGroup(GetStatusIconSheet(1));
-            ReleaseTextureGroup(GetMarkTextureGroup());
-        }
+        ~SheetsReleased() { testsupport::ReleaseMapLanguageImages(); }
     } sheetsReleased;
     auto held = [] { return GetStatusIconSheet(0)->textures != nullptr && GetStatusIconSheet(1)->textures != nullptr; };
     ReleaseTextureGroup(GetStatusIconSheet(0));

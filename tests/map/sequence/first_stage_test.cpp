@@ -81,6 +81,7 @@
 #include "support/scripted_services.h"
 #include "support/opening_input.h"
 #include "support/temp_dir.h"
+#include "support/map_language_images.h"
 #include "data/providers/command_menu_row.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
@@ -782,15 +783,11 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
         }
         EXPECT_EQ(c.lighter, 0) << "squad " << n;
     }
-    // The status icons, from the language pack's sheets as start-up loads them: a battle counter of 2 puts the
+    // The status icons, from the language pack's sheets as the map view loads them: a battle counter of 2 puts the
     // battle-count icon at the hero's foot, beside his piece (the piece's colour all seen).
     LoadLanguageImages();
     struct LanguageImagesLoaded {
-        ~LanguageImagesLoaded() {
-            ReleaseTextureGroup(GetStatusIconSheet(0));
-            ReleaseTextureGroup(GetStatusIconSheet(1));
-            ReleaseTextureGroup(GetMarkTextureGroup());
-        }
+        ~LanguageImagesLoaded() { testsupport::ReleaseMapLanguageImages(); }
     } languageImages;
     const TagMapState heroState = squads[0]->State();
     AddTagTension(squads[0], 2);

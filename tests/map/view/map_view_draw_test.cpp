@@ -32,6 +32,7 @@
 #include "map/overlays/status_icon_draw.h"
 #include "map/view/map_view.h"
 #include "support/data_folder.h"
+#include "support/map_language_images.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ protected:
     }
     void TearDown() override {
         ReleaseMapView();
-        ReleaseTextureGroup(GetStatusIconSheet(0));
-        ReleaseTextureGroup(GetStatusIconSheet(1));
+        testsupport::ReleaseMapLanguageImages();
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
         ResetState2D();
