@@ -4,10 +4,8 @@
 
 // The map layer's two language texture groups, images 5 and 6 of the language texture pack (the status-icon sheets),
 // are held from the first map view's creation on, not from start-up: the title never draws them.
-// Loads them now for the current language (again when held).
+// Loads them for the current language unless both are held: the map view's creation, before the map's first frame.
 void LoadLanguageImages();
-// Loads them when they are not held: the map view's creation, before the map's first frame.
-void LoadMissingLanguageImages();
 // Releases the map layer's language images; those held load again for the current language, those not held yet wait
 // for the first map view.
 void ReloadLanguageImages();

@@ -55,9 +55,7 @@ void DrawSheetIcon(TextureGroup& sheet, int image, int32_t alpha, bool grey, int
 
 }  // namespace
 
-void LoadLanguageImages() { LoadSheets(); }
-
-void LoadMissingLanguageImages() {
+void LoadLanguageImages() {
     if (!SheetsHeld()) LoadSheets();
 }
 

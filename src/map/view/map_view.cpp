@@ -147,7 +147,7 @@ void CreateMapView(int32_t mapNumber) {
     LoadCursorModels(view.cursor, mapNumber);
     LoadCompassModels(view.compass, mapNumber);
     // The status-icon sheets, first needed here: loaded with the view so the map's first frame finds them.
-    LoadMissingLanguageImages();
+    LoadLanguageImages();
     CreateMapProjection(mapNumber);
     MapPhaseContext& context = GetMapPhaseContext();
     context.cursorMarker = CursorMarker{};

@@ -24,10 +24,7 @@ protected:
         sub1 = world.Make(0x0dd00112, 0x1ba00212);
         sub2 = world.Make(0x0dd00112, 0x1ba00312);
     }
-    void TearDown() override {
-        PilotRelationInfo::DestroyInstance();
-        vela::mt::ShapeChangeStateHolder::DestroyInstance();
-    }
+    void TearDown() override { PilotRelationInfo::DestroyInstance(); }
 
     void BuildCrew() {
         ASSERT_NE(table->AddEntry(main), nullptr);

@@ -152,10 +152,10 @@ TEST_F(StatusIconDrawTest, MissingSheetsLoadOnceAndALanguageSwitchReloadsOnlyHel
     EXPECT_EQ(GetStatusIconSheet(0)->textures, nullptr) << "a switch before any map view loads nothing";
     EXPECT_EQ(GetStatusIconSheet(1)->textures, nullptr);
 
-    LoadMissingLanguageImages();
+    LoadLanguageImages();
     ASSERT_TRUE(held());
     const auto* first = GetStatusIconSheet(0)->textures[0];
-    LoadMissingLanguageImages();
+    LoadLanguageImages();
     EXPECT_EQ(GetStatusIconSheet(0)->textures[0], first) << "held sheets are not loaded again";
 
     ReloadLanguageImages();
@@ -163,7 +163,7 @@ TEST_F(StatusIconDrawTest, MissingSheetsLoadOnceAndALanguageSwitchReloadsOnlyHel
 
     // One sheet lost (a failed load) is loaded with the other.
     ReleaseTextureGroup(GetStatusIconSheet(1));
-    LoadMissingLanguageImages();
+    LoadLanguageImages();
     EXPECT_TRUE(held());
 }
 
