@@ -59,10 +59,11 @@ function(dun_test name)
   set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   target_precompile_headers(test_${name} REUSE_FROM dun_test_support)
   target_compile_options(test_${name} PRIVATE ${DUN_TEST_COMPILE_OPTIONS})
-  # CTest runs as many programs at once as there are cores: a software rasterizer that starts a thread for every
-  # core in each of them (and in each game the end-to-end tests start) spends the time switching between them.
-  # Drivers that rasterize in hardware do not read the setting.
-  set(environment "DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};LP_NUM_THREADS=2;DUN_TEST_TIMEOUT=${DUN_TEST_TIMEOUT}")
+  # CTest runs as many programs at once as there are cores, and the frames the tests draw are small: a software
+  # rasterizer rasterizes on the drawing thread itself (0), where threads of its own would only hand each small
+  # frame back and forth (the road's games took two fifths longer with two). Drivers that rasterize in hardware do
+  # not read the setting.
+  set(environment "DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};LP_NUM_THREADS=0;DUN_TEST_TIMEOUT=${DUN_TEST_TIMEOUT}")
   set(rest "")
   if(A_ALONE)
     string(JOIN ":" alone_filter ${A_ALONE})

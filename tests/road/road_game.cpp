@@ -66,8 +66,8 @@ bool RoadGames::Start(const std::vector<std::filesystem::path>& slots) {
         // A small frame buffer: the screens draw the same, in less time (the probes read the game's state).
         const std::string options = folder / kGameOptionsFileName;
         if (!WriteProfileValue(options, "SCREEN", "type", "1") ||
-            !WriteProfileValue(options, "WINDOW", "windowW", "480") ||
-            !WriteProfileValue(options, "WINDOW", "windowH", "270")) {
+            !WriteProfileValue(options, "WINDOW", "windowW", "160") ||
+            !WriteProfileValue(options, "WINDOW", "windowH", "90")) {
             ADD_FAILURE() << "the settings file could not be written";
             return false;
         }

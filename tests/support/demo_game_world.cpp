@@ -68,7 +68,9 @@ bool DemoGameWorld::Start(const std::string& folder, int32_t clientWidth, int32_
     gridBlock_ = AllocMapViewBuffer();
     ResetMapPhaseContext();
     ResetScriptMapViewState();
-    InitSound();
+    // As in the game's lockstep runs, the sound follows the frames, not the machine's clock: a playback's end, a fade
+    // or a stopped BGM that a screen waits for comes on the same frame in every run.
+    InitSoundMixedPerUpdate();
     LoadBgmBank();
     LoadBgmTable();
     ResetBgmSettings();

@@ -28,6 +28,7 @@
 #include "support/map_display_options.h"
 #include "app/files/stage_package.h"
 #include "app/files/file_loader.h"
+#include "app/sound/sound_update.h"
 #include "ui/dialogs/general_dialog.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,12 @@ void ScriptedResetSound() {
     Log("ResetSound");
 }
 
+// The game's frame steps the file layer without waiting: the pause of a blocking wait (PumpFileLoadOnce) would only
+// slow every frame of a test by a millisecond.
 void ScriptedPump() {
-    if (g_scripted.pumpFileLayer) PumpFileLoadOnce();
+    if (!g_scripted.pumpFileLayer) return;
+    UpdateSound();
+    PumpFileLoads();
 }
 bool ScriptedLoadBusy() { return g_scripted.loadLayerBusy; }
 

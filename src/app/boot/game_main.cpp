@@ -103,11 +103,7 @@ constexpr int kFrameVirtualScreen = 4;  // 1920 x 1080
 // decodes, so that playbacks start, fade and end on the same frames in every run.
 void StartSound() {
     if (plat::input::IsLockstepRun()) {
-        plat::audio::InitConfig config;
-        config.openDevice = false;
-        config.decodeThread = false;
-        InitSound(config);
-        SetSoundMixedPerUpdate(true);
+        InitSoundMixedPerUpdate();
     } else {
         InitSound();
     }

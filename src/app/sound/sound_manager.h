@@ -300,6 +300,10 @@ SoundManager& GetSoundManager();
 // configuration file, then SoundManager::Init. The second form takes the kit's settings (tests run without a device).
 void InitSound();
 void InitSound(const plat::audio::InitConfig& config);
+// InitSound for a run whose frames follow no clock (a lockstep run, a test's game world): no device and no decoding
+// thread, and every UpdateSound mixes one frame's samples on the calling thread (SetSoundMixedPerUpdate), so that
+// playbacks start, fade and end on the same frames in every run.
+void InitSoundMixedPerUpdate();
 // Tears the manager and the kit down. Tests only: the game never does.
 void ShutdownSound();
 // Reads the voice count from entry 0 of the voice archive (a blocking class-2 load).

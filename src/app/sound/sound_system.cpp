@@ -200,6 +200,14 @@ void InitSound(const InitConfig& config) {
     GetSoundManager().Init();
 }
 
+void InitSoundMixedPerUpdate() {
+    InitConfig config;
+    config.openDevice = false;
+    config.decodeThread = false;
+    InitSound(config);
+    g_mixedPerUpdate = true;
+}
+
 void ShutdownSound() {
     g_mixedPerUpdate = false;
     GetSoundManager().Shutdown();
