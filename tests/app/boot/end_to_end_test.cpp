@@ -78,13 +78,13 @@ protected:
 
     // The headless display lists no mode the game can use, so the client size of a borderless window, and with it
     // the frame buffer and every off-screen target, keeps the size the settings give (with none, the window's
-    // smallest, 800 x 600). The boot draws about a thousand frames in software: at 480 x 270 they show the same
+    // smallest, 800 x 600). The boot draws about a thousand frames in software: at 160 x 90 they show the same
     // logos and effects (the probes read points placed relative to the target) in much less time.
     static bool WriteSmallScreenOptions() {
         const std::string options = *folder_ / kGameOptionsFileName;
         return WriteProfileValue(options, "SCREEN", "type", "1") &&
-               WriteProfileValue(options, "WINDOW", "windowW", "480") &&
-               WriteProfileValue(options, "WINDOW", "windowH", "270");
+               WriteProfileValue(options, "WINDOW", "windowW", "160") &&
+               WriteProfileValue(options, "WINDOW", "windowH", "90");
     }
 
     // The demo content set, made by the build.
