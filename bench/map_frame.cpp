@@ -23,6 +23,7 @@
 #include "contentkit/map_piece_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/shader_archive.h"
+#include "contentkit/startup_content.h"
 #include "app/settings/main_graphics.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
@@ -41,10 +42,12 @@
 
 #include "support/offscreen_2d.h"
 #include "support/paired.h"
+#include "support/source_dir.h"
 #include "support/thread_cpu.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -63,15 +66,20 @@ bool SetUpMapView() {
         const char* data = std::getenv("DUN_DATA_DIR");
         if (data == nullptr) return false;
         // The demo set's archives, written beside the 2D-only pack and moved into its folder (the demo pack holds
-        // the 2D programs too and replaces it).
+        // the 2D programs too and replaces it), and the language pack whose status-icon sheets the map view loads.
         namespace fs = std::filesystem;
         const fs::path folder(data);
         std::string error;
-        const contentkit::DemoOptions options{"", (folder / "demo").string()};
-        if (!contentkit::WriteDemoModelArchive(options, error) || !contentkit::WriteDemoShaderArchive(options, error)) {
+        const contentkit::DemoOptions options{bench::SourceDir() + "/content/demo", (folder / "demo").string()};
+        if (!contentkit::WriteDemoModelArchive(options, error) || !contentkit::WriteDemoShaderArchive(options, error) ||
+            !contentkit::WriteDemoStartUpContent(options, error)) {
+            std::fprintf(stderr, "the demo stage's content: %s\n", error.c_str());
             return false;
         }
         fs::create_directories(folder / "data/mapetc");
+        fs::create_directories(folder / "data/quenby/JP");
+        fs::copy_file(folder / "demo/data/quenby/JP/QPACKWIN_JP.CPK", folder / "data/quenby/JP/QPACKWIN_JP.CPK",
+                      fs::copy_options::overwrite_existing);
         fs::copy_file(folder / "demo" / contentkit::kMapArchivePath, folder / "data/mapetc/MapDataNox001Win.cpk",
                       fs::copy_options::overwrite_existing);
         fs::copy_file(folder / "demo" / contentkit::kShaderArchivePath, folder / "data/shaders/shaders.cpk",
