@@ -24,8 +24,6 @@ struct FatalLoad {};
 
 void LeaveOnFatal(const char*) { throw FatalLoad{}; }
 
-bool EndsInside(const char* field, std::size_t size) { return std::memchr(field, '\0', size) != nullptr; }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,11 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const AddonRecord& record : GetAddonManager()->records) {
         if (record.path[0] == '\0') continue;
-        if (!EndsInside(record.path, sizeof record.path) || !EndsInside(record.packName, sizeof record.packName) ||
-            !EndsInside(record.descriptorName, sizeof record.descriptorName) ||
-            !EndsInside(record.data.kindName, sizeof record.data.kindName) ||
-            !EndsInside(record.data.fields.key, sizeof record.data.fields.key) ||
-            !EndsInside(record.data.fields.fileName, sizeof record.data.fields.fileName)) {
+        if (!fuzzsupport::EndsInside(record.path, sizeof record.path) ||
+            !fuzzsupport::EndsInside(record.packName, sizeof record.packName) ||
+            !fuzzsupport::EndsInside(record.descriptorName, sizeof record.descriptorName) ||
+            !fuzzsupport::EndsInside(record.data.kindName, sizeof record.data.kindName) ||
+            !fuzzsupport::EndsInside(record.data.fields.key, sizeof record.data.fields.key) ||
+            !fuzzsupport::EndsInside(record.data.fields.fileName, sizeof record.data.fields.fileName)) {
             __builtin_trap();
         }
         if (record.data.kindName[0] == '\0' || !IsSafeAddonFileName(record.data.fields.fileName)) __builtin_trap();

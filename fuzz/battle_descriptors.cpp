@@ -3,28 +3,23 @@
 #include "battleanim/resources/battle_attribute_tables.h"
 #include "battleanim/resources/battle_descriptor_file.h"
 #include "battle/providers/playback_input.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace {
-
-volatile std::size_t g_sink = 0;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BattleDescriptorTables tables;
     std::string why;
     if (!ReadBattleDescriptorFile({data, size}, tables, why)) {
-        g_sink = g_sink + why.size();
+        fuzzsupport::Sink(why.size());
         return 0;
     }
     if (!ApplyBattleDescriptorFile({data, size})) __builtin_trap();
     for (int n = -1; n <= 8; ++n) {
-        g_sink = g_sink + RobotAttributes(n).bits[0] + WeaponAttributes(n).bits[1] + BackgroundAttributes(n).bits[2];
-        if (const BarrierRow* row = FindBarrierRow(n)) g_sink = g_sink + static_cast<std::size_t>(row->sound);
+        fuzzsupport::Sink(RobotAttributes(n).bits[0] + WeaponAttributes(n).bits[1] + BackgroundAttributes(n).bits[2]);
+        if (const BarrierRow* row = FindBarrierRow(n)) fuzzsupport::Sink(static_cast<std::size_t>(row->sound));
     }
     static BattlePlaybackInput input;
     ResetPlaybackInput(input, 0);

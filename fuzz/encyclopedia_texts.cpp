@@ -2,6 +2,7 @@
 // hand out afterwards is read to its end.
 #include "data/master/chunk_file.h"
 #include "data/master/runtime_build.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,19 +10,18 @@
 
 namespace {
 
-volatile std::size_t g_sink = 0;
 
 template <class Table>
 void TouchTexts(const Table& table) {
     for (std::size_t i = 0; i < table.Size(); ++i) {
         const char* text = table.begin()[i].Text();
-        if (text != nullptr) g_sink = g_sink + std::strlen(text);
+        if (text != nullptr) fuzzsupport::Sink(std::strlen(text));
     }
 }
 
 template <class Table>
 void TouchValues(const Table& table) {
-    for (std::size_t i = 0; i < table.Size(); ++i) g_sink = g_sink + static_cast<std::size_t>(table.begin()[i]);
+    for (std::size_t i = 0; i < table.Size(); ++i) fuzzsupport::Sink(static_cast<std::size_t>(table.begin()[i]));
 }
 
 }  // namespace

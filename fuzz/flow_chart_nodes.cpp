@@ -2,16 +2,11 @@
 // the chart's queries.
 #include "script/flowchart/flow_chart_nodes.h"
 #include "script/flowchart/flow_chart_view.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-namespace {
-
-volatile std::size_t g_sink = 0;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<FlowChartNode> nodes;
@@ -21,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FlowLinkGrid grid;
     grid.Build(nullptr, nullptr);
     for (int n = 0; n < static_cast<int>(GetFlowChartNodes().size()); ++n) {
-        g_sink = g_sink + static_cast<std::size_t>(GetNodeColumn(n)) + (grid.IsShown(n) ? 1u : 0u);
+        fuzzsupport::Sink(static_cast<std::size_t>(GetNodeColumn(n)) + (grid.IsShown(n) ? 1u : 0u));
         const FlowChartNode& node = GetFlowChartNodes()[static_cast<std::size_t>(n)];
-        g_sink = g_sink + static_cast<std::size_t>(FindFlowNode(node.id) + 1);
+        fuzzsupport::Sink(static_cast<std::size_t>(FindFlowNode(node.id) + 1));
     }
     SetFlowChartNodes({});
     return 0;

@@ -1,16 +1,11 @@
 // Fuzzes the flow chart's synopsis chain: the input is the synopsis data; every lookup must end, and a record found
 // must lie inside the data with its text terminated there.
 #include "script/flowchart/flow_chart_synopsis.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-namespace {
-
-volatile std::size_t g_sink = 0;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
@@ -20,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (found.offset >= size || found.text < reinterpret_cast<const char*>(data) + found.offset) __builtin_trap();
         const std::size_t room = size - (static_cast<std::size_t>(found.text - reinterpret_cast<const char*>(data)));
         if (std::memchr(found.text, 0, room) == nullptr) __builtin_trap();
-        g_sink = g_sink + std::strlen(found.text) + std::strlen(found.code);
+        fuzzsupport::Sink(std::strlen(found.text) + std::strlen(found.code));
     }
     return 0;
 }

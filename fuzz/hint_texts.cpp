@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "data/hints/hint_table.h"
+#include "support/fuzz_support.h"
 
 namespace {
-volatile std::size_t g_sink = 0;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyHintTexts({data, size});
-    for (int32_t n = 0; n < kHintCount; ++n) g_sink = g_sink + std::strlen(GetHintRecord(n)->title);
+    for (int32_t n = 0; n < kHintCount; ++n) fuzzsupport::Sink(std::strlen(GetHintRecord(n)->title));
     return 0;
 }

@@ -1,6 +1,7 @@
 // Fuzzes the reading keys of the index pages: the first four bytes choose the character id (little-endian; a
 // protagonist's id takes the protagonist rules), the rest is the name, terminated where the input ends.
 #include "encyclopedia/pages/index_pages.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <vector>
 
 namespace {
-volatile std::size_t g_sink = 0;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> name(data + 4, data + size);
     name.push_back('\0');
     const char* key = NormalizeKanaKey(name.data(), static_cast<int32_t>(id));
-    if (key != nullptr) g_sink = g_sink + std::strlen(key);
+    if (key != nullptr) fuzzsupport::Sink(std::strlen(key));
     return 0;
 }

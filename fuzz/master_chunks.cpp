@@ -4,6 +4,7 @@
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,9 @@
 
 namespace {
 
-volatile std::size_t g_sink = 0;
 
 void Touch(const char* text) {
-    if (text != nullptr) g_sink = g_sink + std::strlen(text);
+    if (text != nullptr) fuzzsupport::Sink(std::strlen(text));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fuzzes the robot ability text reader: the record walk over the file, then every text it hands out is read to its
 // end.
 #include "rules/robots/robot_ability_texts.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <vector>
 
 namespace {
-volatile std::size_t g_sink = 0;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RobotAbilityTextTables tables{};
     ParseRobotAbilityTexts({file.data(), size}, tables);
     for (int32_t i = 0; i < kRobotAbilityTextRecords; ++i) {
-        g_sink = g_sink + std::strlen(tables.names[i]) + std::strlen(tables.descriptions[i]);
+        fuzzsupport::Sink(std::strlen(tables.names[i]) + std::strlen(tables.descriptions[i]));
     }
     return 0;
 }

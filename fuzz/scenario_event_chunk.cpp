@@ -17,7 +17,6 @@
 
 namespace {
 
-volatile std::size_t g_sink = 0;
 
 // The data folder holds the demo's utility file, read from the source folder when the replay names it.
 void PrepareDataFolder() {
@@ -55,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t set = 1; set <= 3; ++set) {
         if (!setup->Run("fuzz", set, set == 3 ? 2 : 1)) continue;
         const vela::mt::ScriptCommandRecord* commands = setup->GetCommands();
-        g_sink = g_sink + static_cast<std::size_t>(vela::mt::CountMessageCommands(commands));
+        fuzzsupport::Sink(static_cast<std::size_t>(vela::mt::CountMessageCommands(commands)));
         for (const vela::mt::ScriptCommandRecord* c = commands; c != nullptr; ++c) {
-            if (c->text != nullptr) g_sink = g_sink + std::strlen(c->text);
-            g_sink = g_sink + setup->GetKeywordIds(c->keywords).size();
+            if (c->text != nullptr) fuzzsupport::Sink(std::strlen(c->text));
+            fuzzsupport::Sink(setup->GetKeywordIds(c->keywords).size());
             if (c->kind == vela::mt::kScriptCommandEnd) break;
         }
     }

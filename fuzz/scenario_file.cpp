@@ -6,6 +6,7 @@
 #include "data/scenario/keyword_data_builder.h"
 #include "data/scenario/scenario_bin_data.h"
 #include "data/scenario/scenario_data.h"
+#include "support/fuzz_support.h"
 
 #include <cstring>
 
@@ -14,14 +15,13 @@
 
 namespace {
 
-volatile std::size_t g_sink = 0;
 
 void Touch(const vela::mt::scenario::def::BaseOfRequestDataContain& c) {
-    for (uint8_t b : c.Data()) g_sink = g_sink + b;
+    for (uint8_t b : c.Data()) fuzzsupport::Sink(b);
 }
 
 void Touch(const char* text) {
-    if (text != nullptr) g_sink = g_sink + std::strlen(text);
+    if (text != nullptr) fuzzsupport::Sink(std::strlen(text));
 }
 
 void LoadAsData(const uint8_t* data, size_t size) {
@@ -32,17 +32,17 @@ void LoadAsData(const uint8_t* data, size_t size) {
         for (const ScenarioEvent& e : scenario.Events()) {
             Touch(e.text);
             if (e.group != nullptr) {
-                for (int32_t i = 0; i < e.group->count; ++i) g_sink = g_sink + static_cast<uint32_t>(e.group->ids[i]);
+                for (int32_t i = 0; i < e.group->count; ++i) fuzzsupport::Sink(static_cast<uint32_t>(e.group->ids[i]));
             }
         }
         for (auto table : {scenario.DemoEventTable(), scenario.DialogueEventTable()}) {
             for (const EventTableEntry& entry : table) {
-                if (entry.event != nullptr) g_sink = g_sink + entry.event->bytes[0];
+                if (entry.event != nullptr) fuzzsupport::Sink(entry.event->bytes[0]);
             }
         }
         for (const AiGroup* group : scenario.AiGlobal()) {
             if (group != nullptr && group->oneElement != nullptr && *group->oneElement != nullptr) {
-                g_sink = g_sink + (*group->oneElement)->bytes[0];
+                fuzzsupport::Sink((*group->oneElement)->bytes[0]);
             }
         }
     }

@@ -1,28 +1,23 @@
 // Fuzzes the scenario table: the input is one stage-data entry 6; afterwards every record's texts are read and the
 // queries run over every id.
 #include "data/scenario/scenario_table.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-volatile std::size_t g_sink = 0;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetScenarioTableFromImage({data, size});
     char buffer[96];
     for (const ScenarioRecord& r : GetScenarioTable()) {
-        g_sink = g_sink + std::strlen(r.id) + std::strlen(r.title) + std::strlen(r.second) + std::strlen(r.rule);
-        g_sink = g_sink + static_cast<std::size_t>(GetScenarioNumber(r.id) + GetScenarioBonusCount(r.id));
-        g_sink = g_sink + std::strlen(GetPrologueTitle(r.id));
+        fuzzsupport::Sink(std::strlen(r.id) + std::strlen(r.title) + std::strlen(r.second) + std::strlen(r.rule));
+        fuzzsupport::Sink(static_cast<std::size_t>(GetScenarioNumber(r.id) + GetScenarioBonusCount(r.id)));
+        fuzzsupport::Sink(std::strlen(GetPrologueTitle(r.id)));
         FormatScenarioTitle(r.id, buffer, sizeof buffer);
-        g_sink = g_sink + std::strlen(buffer) + (IsBonusScenarioCode(r.id) ? 1 : 0);
+        fuzzsupport::Sink(std::strlen(buffer) + (IsBonusScenarioCode(r.id) ? 1 : 0));
     }
-    for (int i = 0; i < 8; ++i) g_sink = g_sink + (IsScenarioGroupStart(i, i) ? 1 : 0);
+    for (int i = 0; i < 8; ++i) fuzzsupport::Sink((IsScenarioGroupStart(i, i) ? 1 : 0));
     ResetScenarioTable();
     return 0;
 }

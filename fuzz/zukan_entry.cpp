@@ -2,6 +2,7 @@
 // on the bytes as they came), every text they give read to its end.
 #include "dialogue/files/zukan_scramble.h"
 #include "encyclopedia/entries/zukan_entry.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +11,9 @@
 
 namespace {
 
-volatile std::size_t g_sink = 0;
 
 void Touch(const OwnedText& text) {
-    if (!text.empty()) g_sink = g_sink + std::strlen(text.c_str());
+    if (!text.empty()) fuzzsupport::Sink(std::strlen(text.c_str()));
 }
 
 void ReadAll(std::span<const uint8_t> entry) {

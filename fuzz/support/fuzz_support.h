@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,15 @@
 #include <unistd.h>
 
 namespace fuzzsupport {
+
+// Adds up what a target read, so that the reads are not optimised away.
+inline void Sink(std::size_t value) {
+    static volatile std::size_t sink = 0;
+    sink = sink + value;
+}
+
+// Whether a fixed-size text field holds its terminator.
+inline bool EndsInside(const char* field, std::size_t size) { return std::memchr(field, '\0', size) != nullptr; }
 
 // Drops the readers' diagnostic lines: at fuzzing speed they would fill the disk.
 inline void SilenceDiagnostics() { plat::os::SetLogSink(plat::os::DiscardLog); }
