@@ -74,6 +74,10 @@ bool IntermissionFixture::AtMenu() {
 bool IntermissionFixture::BackToMenu() {
     for (int i = 0; i < 10 && !AtMenu(); ++i) {
         if (!FramesUntil([] { return GetSoundManager().IsBgmPlayIdle() != 0; }, kImMusicStartLimit)) return false;
+        const auto slotsRead = [] {
+            return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->state != kSessionReading;
+        };
+        if (!FramesUntil(slotsRead, kImStepLimit)) return false;
         PressFor(kActionBitCancel, 20);
     }
     for (int i = 0; i < 20; ++i) Frame();  // a sub-menu's window pops out

@@ -43,8 +43,9 @@ protected:
     // The item chosen from the menu (its cursor moved there, Ok held for `frames` frames); the phase it reached.
     int32_t ChooseTopItem(int32_t item, int frames = 30);
     // Cancel pressed until the top menu and its window take the input again (at most ten times); false when they
-    // did not. A screen refuses Cancel while its music's start is pending (the audio thread starts it in real
-    // time): the press waits for it, as a player presses again.
+    // did not. A screen refuses Cancel while its music's start is pending, and the save and load items while their
+    // worker still reads the slots' descriptions (in real time, longer on a busy machine): the press waits for
+    // both, as a player presses again.
     bool BackToMenu();
     static bool AtMenu();
 
