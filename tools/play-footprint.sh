@@ -38,12 +38,11 @@ sample=${4:-60}
 work=$(mktemp -d)
 log=${FOOTPRINT_LOG:-$work/log}
 keys="$work/keys"
-# The game is asked to quit with frames to run on (a lockstep frame that waits for a key reads no quit request);
-# one that is still there after ten seconds is killed.
+# The game is asked to quit (a lockstep frame that waits for a key takes the request too); one that is still there
+# after ten seconds is killed.
 cleanup() {
   local n
   if [[ -n "${pid:-}" ]] && kill -0 "$pid" 2>/dev/null; then
-    printf 'wait 1200\n' >> "$keys"
     kill "$pid" 2>/dev/null || true
     for ((n = 0; n < 100; ++n)); do
       kill -0 "$pid" 2>/dev/null || break

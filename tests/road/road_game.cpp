@@ -6,17 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+
 namespace road {
 namespace {
 
 // A limit for a game that hangs, not for a slow one: one step is a few hundred frames at most.
 constexpr int kStepTimeoutMs = 240'000;
+// A quit request ends a game in its next frame or two.
+constexpr int kQuitTimeoutMs = 60'000;
 constexpr const char* kWaitPrefix = "INPUT WAIT FRAME ";
 constexpr const char* kMainStatePrefix = "MAIN SEQUENCE STATE ";
 
@@ -107,6 +112,25 @@ bool RoadGames::Start(const std::vector<std::filesystem::path>& slots) {
         }
     }
     return true;
+}
+
+bool RoadGames::Quit() {
+    bool ended = true;
+    for (Run& run : runs_) {
+        run.game.Signal(SIGTERM);
+        std::vector<std::string> lines;
+        if (!run.game.ReadToEnd(lines, kQuitTimeoutMs)) {
+            ADD_FAILURE() << "the game did not end on the quit request";
+            ended = false;
+            continue;
+        }
+        const int status = run.game.Wait();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ADD_FAILURE() << "the game ended on the quit request with status " << status;
+            ended = false;
+        }
+    }
+    return ended;
 }
 
 bool RoadGames::ReadToWait(Run& run) {

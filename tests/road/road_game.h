@@ -46,6 +46,9 @@ public:
     // `key` pressed (each press followed by `after` frames) until `done` holds for the probe; false after `presses`.
     bool PressUntil(const std::string& key, const std::function<bool(const Probe&)>& done, int presses = 20,
                     int after = 20);
+    // The desktop's quit request (SIGTERM) sent to both games; true when both end with exit code 0 within a step's
+    // time (a test failure otherwise).
+    bool Quit();
     // Every file the games wrote under their data homes, by path inside the home, with a digest of its bytes; a
     // test failure when the two runs' files differ in names or bytes.
     std::vector<std::pair<std::string, uint64_t>> SaveDigests() const;

@@ -91,5 +91,14 @@ TEST(RoadTest, APlayersKeysWalkTheRoadTheSameWayInTwoProcesses) {
     }
 }
 
+// A game whose frame waits for its next key still takes the desktop's quit request (a closed window, SIGTERM): it
+// ends cleanly instead of waiting on.
+TEST(RoadQuitTest, AGameWaitingForItsNextKeyEndsOnTheDesktopsQuitRequest) {
+    RoadGames games;
+    ASSERT_TRUE(games.Start());
+    ASSERT_TRUE(games.Send({"wait 30"}));
+    EXPECT_TRUE(games.Quit());
+}
+
 }  // namespace
 }  // namespace road

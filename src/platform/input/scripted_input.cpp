@@ -31,6 +31,7 @@ struct ScriptedInput {
     char line[128] = {};
     std::size_t used = 0;
     int waitFrames = 0;  // frames of a "wait" line still to pass
+    bool quitting = false;  // the desktop asked the game to quit: lockstep frames wait no more
 };
 
 // Polling interval of a lockstep frame waiting for its next line.
@@ -47,6 +48,13 @@ void PushKey(SDL_Scancode scancode, bool down) {
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = scancode;
     SDL_PushEvent(&e);
+}
+
+// Whether the desktop's quit request (a closed window, SIGTERM) is queued, for the game's event pump to read.
+bool QuitQueued() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
 // The next whole line of the file, without its newline; false until one has arrived.
@@ -112,9 +120,16 @@ void PumpScriptedInput() {
         return;
     }
     if (!NextLine()) {
-        if (!IsLockstepRun()) return;
+        if (!IsLockstepRun() || gScripted.quitting) return;
         if (gWaitNotice != nullptr) gWaitNotice();
-        while (!NextLine()) std::this_thread::sleep_for(kLockstepPoll);
+        while (!NextLine()) {
+            // A quit request does not wait for a key: the frame goes on without one, and so do the frames after it.
+            if (QuitQueued()) {
+                gScripted.quitting = true;
+                return;
+            }
+            std::this_thread::sleep_for(kLockstepPoll);
+        }
     }
     int frames = 0;
     char tail = '\0';

@@ -6,8 +6,8 @@
 // variable nothing is read.
 //
 // DUN_LOCKSTEP=1 makes a run's frames independent of the machine's speed and of the process writing the file: a
-// frame that finds no further line waits for one (telling the wait notice first), and the frame loop waits for the
-// file layer's thread before each frame.
+// frame that finds no further line waits for one (telling the wait notice first), unless the desktop has asked the
+// game to quit, and the frame loop waits for the file layer's thread before each frame.
 #pragma once
 
 namespace plat::input {
