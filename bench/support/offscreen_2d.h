@@ -21,7 +21,11 @@ inline sce::SampleUtil::Graphics::Impl::GraphicsContextImpl* StartOffscreen2D() 
     namespace gfx = sce::SampleUtil::Graphics;
     static gfx::Impl::GraphicsContextImpl* const context = []() -> gfx::Impl::GraphicsContextImpl* {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "dun_bench_draw2d";
+        // A folder of this process: two benchmark programs run at once write their packs apart.
+        char pattern[] = "/tmp/dun_bench_draw2d_XXXXXX";
+        const char* folder = mkdtemp(pattern);
+        if (folder == nullptr) return nullptr;
+        const std::filesystem::path dir(folder);
         std::filesystem::create_directories(dir / "data/shaders");
         contentkit::ArchiveWriter pack;
         contentkit::AddShader2dEntries(pack);
