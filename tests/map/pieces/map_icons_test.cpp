@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,16 +241,29 @@ TEST_F(MapIconTest, AGameSizeSheetIsUnpackedAsideAndEachIconMadeFromItsCellAFewA
         return Drawn();
     };
     EXPECT_TRUE(drawFrame().empty()) << "the first frame only starts the unpack";
+    // The pass cuts the cells asked for by the time it reaches their row. Mostly the frame has asked for all six by
+    // then, and the icons come four in the first frame and two in the next; on a busy machine the pass can go by the
+    // row before the frame asked for all of them, and a later pass cuts the rest. Either way no frame makes more
+    // than four.
     std::vector<testsupport::RecordedDraw2D> draws;
-    for (int frame = 0; frame < 5000 && draws.empty(); ++frame) {
+    std::vector<size_t> newInFrame;  // of the frames that made any
+    for (int frame = 0; frame < 5000 && draws.size() < 6; ++frame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const size_t before = draws.size();
         draws = drawFrame();
+        ASSERT_GE(draws.size(), before);
+        if (draws.size() > before) newInFrame.push_back(draws.size() - before);
     }
-    ASSERT_EQ(draws.size(), 4u) << "four new icons a frame";
+    ASSERT_EQ(draws.size(), 6u);
+    for (const size_t made : newInFrame) EXPECT_LE(made, 4u) << "four new icons a frame at most";
+    if (newInFrame.front() < 4) {
+        std::printf("the first pass went by the cells' row before all six were asked for: %zu of them came first\n",
+                    newInFrame.front());
+    } else {
+        EXPECT_EQ(newInFrame, (std::vector<size_t>{4, 2})) << "four new icons a frame";
+    }
     EXPECT_TRUE(IsMapIconSheetMade(0));
     EXPECT_FALSE(IsMapIconSheetMade(1));
-    draws = drawFrame();
-    ASSERT_EQ(draws.size(), 6u);
     // The last drawn, row 14: frame 0 of cell column 6 in its cell's own texture.
     EXPECT_EQ(testsupport::IconBoxOf(draws[5].vertices), (testsupport::IconBox{500, 400, 628, 528, 0, 0, 128, 128}));
     EXPECT_EQ(GetGLib()->boundTextureIndex, 14);
