@@ -13,42 +13,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
-// The demo's configuration files, from the source folder when the replay names it, else their gist.
-std::string DemoPoolFile(const char* name, const char* fallback) {
-    if (const char* source = std::getenv("DUN_TEST_SOURCE_DIR"); source != nullptr) {
-        std::ifstream in(std::string(source) + "/content/demo/lua_pool/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!text.str().empty()) return text.str();
-    }
-    return fallback;
-}
-
-void WritePoolFile(const char* name, const std::string& text) {
-    fuzzsupport::WriteScratchFile(std::string("CommonData/MtData/lua_pool/") + name,
-                                  reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
 // The configuration files once; the data folder named again on every run, since other targets of the replay
 // program point it elsewhere.
-void PrepareDataFolder() {
+void PrepareAiDataFolder() {
     setenv("DUN_DATA_DIR", fuzzsupport::ScratchFolder().c_str(), 1);
     GetExeDirectory();
     static bool done = false;
     if (done) return;
     done = true;
-    WritePoolFile("ai_configuration.lua",
-                  DemoPoolFile("ai_configuration.lua",
-                               "function make_ai_behavior_file_name(key) return 'ai_behavior_' .. key .. '.lua' end\n"));
-    WritePoolFile("mt_configuration.lua",
-                  DemoPoolFile("mt_configuration.lua", "PathOf_AI_Lua_Pool = 'CommonData\\\\MtData\\\\lua_pool'\n"
-                                                       "function expand_path(base, pool) return base .. pool end\n"));
+    constexpr const char* kAiConfiguration =
+        "function make_ai_behavior_file_name(key) return 'ai_behavior_' .. key .. '.lua' end\n";
+    constexpr const char* kMtConfiguration = "PathOf_AI_Lua_Pool = 'CommonData\\\\MtData\\\\lua_pool'\n"
+                                             "function expand_path(base, pool) return base .. pool end\n";
+    for (const auto& [name, fallback] : {std::pair{"ai_configuration.lua", kAiConfiguration},
+                                         std::pair{"mt_configuration.lua", kMtConfiguration}}) {
+        fuzzsupport::WritePoolFile(name, fuzzsupport::DemoPoolFile(name, fallback));
+    }
 }
 
 void CheckLoaded(rask::mt::AI_ByLua& loader) {
@@ -68,8 +53,8 @@ void CheckLoaded(rask::mt::AI_ByLua& loader) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::SilenceDiagnostics();
-    PrepareDataFolder();
-    WritePoolFile("rask1_AI_RuntimeDataSet.lua", std::string(reinterpret_cast<const char*>(data), size));
+    PrepareAiDataFolder();
+    fuzzsupport::WritePoolFile("rask1_AI_RuntimeDataSet.lua", std::string(reinterpret_cast<const char*>(data), size));
     rask::mt::AI_ByLua loader;
     vela::mt::LuaMisc misc;
     lua_State* state = misc.NewState();

@@ -10,12 +10,11 @@
 
 namespace {
 
-
 template <class Table>
 void TouchTexts(const Table& table) {
     for (std::size_t i = 0; i < table.Size(); ++i) {
         const char* text = table.begin()[i].Text();
-        if (text != nullptr) fuzzsupport::Sink(std::strlen(text));
+        fuzzsupport::SinkText(text);
     }
 }
 

@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> name(data + 4, data + size);
     name.push_back('\0');
     const char* key = NormalizeKanaKey(name.data(), static_cast<int32_t>(id));
-    if (key != nullptr) fuzzsupport::Sink(std::strlen(key));
+    fuzzsupport::SinkText(key);
     return 0;
 }

@@ -10,15 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-
-void Touch(const char* text) {
-    if (text != nullptr) fuzzsupport::Sink(std::strlen(text));
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rask::mt::DataOfRuntimeBuild;
     if (size < rask::mt::kChunkFileHeaderSize) return 0;
@@ -36,20 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PilotNameRecord* namesEnd;
     if (db->GetPilotNameTable(names, namesEnd)) {
         for (PilotNameRecord* r = names; r != namesEnd; ++r) {
-            for (const char* text : r->texts) Touch(text);
+            for (const char* text : r->texts) fuzzsupport::SinkText(text);
         }
     }
     RobotDefinition* robots;
     RobotDefinition* robotsEnd;
     if (db->GetRobotTable(robots, robotsEnd)) {
-        for (RobotDefinition* r = robots; r != robotsEnd; ++r) Touch(MasterText(r->name));
+        for (RobotDefinition* r = robots; r != robotsEnd; ++r) fuzzsupport::SinkText(MasterText(r->name));
     }
     BoostPartRow* parts;
     BoostPartRow* partsEnd;
     if (db->GetBoostPartTable(parts, partsEnd)) {
-        for (BoostPartRow* r = parts; r != partsEnd; ++r) Touch(MasterText(r->texts[7]));
+        for (BoostPartRow* r = parts; r != partsEnd; ++r) fuzzsupport::SinkText(MasterText(r->texts[7]));
     }
-    Touch(FindKeyedText(0));
+    fuzzsupport::SinkText(FindKeyedText(0));
     GetPilotIdByCode("code");
     GetRobotIdByCode("code");
 
@@ -61,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetWeaponTables(tables, tablesEnd);
     for (WeaponTable* t = tables; t != tablesEnd; ++t) {
         for (WeaponRecord* w : t->weapons) {
-            if (w != nullptr) Touch(MasterText(w->displayName));
+            if (w != nullptr) fuzzsupport::SinkText(MasterText(w->displayName));
         }
     }
     PilotObject* pilots;
     PilotObject* pilotsEnd;
     GetPilotSlots(pilots, pilotsEnd);
     for (PilotObject* p = pilots; p != pilotsEnd; ++p) {
-        if (p->data != nullptr && p->data->nameRecord != nullptr) Touch(p->data->nameRecord->texts[0]);
+        if (p->data != nullptr && p->data->nameRecord != nullptr) fuzzsupport::SinkText(p->data->nameRecord->texts[0]);
     }
     DataOfRuntimeBuild::Destroy();
     ResetResourceTables();

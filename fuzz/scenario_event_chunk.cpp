@@ -11,27 +11,16 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-
 // The data folder holds the demo's utility file, read from the source folder when the replay names it.
-void PrepareDataFolder() {
+void PrepareUtilityFolder() {
     static bool done = false;
     if (done) return;
     done = true;
-    std::string utility;
-    if (const char* source = std::getenv("DUN_TEST_SOURCE_DIR"); source != nullptr) {
-        std::ifstream in(std::string(source) + "/content/demo/lua_pool/Rask1_Utility.lua");
-        std::stringstream text;
-        text << in.rdbuf();
-        utility = text.str();
-    }
-    fuzzsupport::WriteScratchFile("CommonData/MtData/lua_pool/Rask1_Utility.lua",
-                                  reinterpret_cast<const uint8_t*>(utility.data()), utility.size());
+    fuzzsupport::WritePoolFile("Rask1_Utility.lua", fuzzsupport::DemoPoolFile("Rask1_Utility.lua", ""));
     setenv("DUN_DATA_DIR", fuzzsupport::ScratchFolder().c_str(), 1);
 }
 
@@ -39,7 +28,7 @@ void PrepareDataFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::SilenceDiagnostics();
-    PrepareDataFolder();
+    PrepareUtilityFolder();
     using vela::mt::DataSetupByLuaCsFile;
     DataSetupByLuaCsFile::DestroyInstance();
     DataSetupByLuaCsFile* setup = DataSetupByLuaCsFile::Instance();
@@ -56,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const vela::mt::ScriptCommandRecord* commands = setup->GetCommands();
         fuzzsupport::Sink(static_cast<std::size_t>(vela::mt::CountMessageCommands(commands)));
         for (const vela::mt::ScriptCommandRecord* c = commands; c != nullptr; ++c) {
-            if (c->text != nullptr) fuzzsupport::Sink(std::strlen(c->text));
+            fuzzsupport::SinkText(c->text);
             fuzzsupport::Sink(setup->GetKeywordIds(c->keywords).size());
             if (c->kind == vela::mt::kScriptCommandEnd) break;
         }

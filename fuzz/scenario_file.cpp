@@ -8,20 +8,13 @@
 #include "data/scenario/scenario_data.h"
 #include "support/fuzz_support.h"
 
-#include <cstring>
-
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-
 void Touch(const vela::mt::scenario::def::BaseOfRequestDataContain& c) {
     for (uint8_t b : c.Data()) fuzzsupport::Sink(b);
-}
-
-void Touch(const char* text) {
-    if (text != nullptr) fuzzsupport::Sink(std::strlen(text));
 }
 
 void LoadAsData(const uint8_t* data, size_t size) {
@@ -30,7 +23,7 @@ void LoadAsData(const uint8_t* data, size_t size) {
         ScenarioData scenario;
         if (scenario.Load(data, size, kind) != kScenarioDone) continue;
         for (const ScenarioEvent& e : scenario.Events()) {
-            Touch(e.text);
+            fuzzsupport::SinkText(e.text);
             if (e.group != nullptr) {
                 for (int32_t i = 0; i < e.group->count; ++i) fuzzsupport::Sink(static_cast<uint32_t>(e.group->ids[i]));
             }
@@ -58,7 +51,7 @@ void LoadAsData(const uint8_t* data, size_t size) {
     builder->Build(data, size);
     if (builder->GetKeywordData() != nullptr) {
         for (const KeywordRecord& r : builder->GetKeywordData()->Records()) {
-            for (const char* text : r.texts) Touch(text);
+            for (const char* text : r.texts) fuzzsupport::SinkText(text);
         }
     }
     KeywordDataBuilder::DestroyInstance();

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 void Touch(const OwnedText& text) {
     if (!text.empty()) fuzzsupport::Sink(std::strlen(text.c_str()));
 }

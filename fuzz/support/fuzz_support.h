@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sys/mman.h>
@@ -18,6 +20,11 @@ namespace fuzzsupport {
 inline void Sink(std::size_t value) {
     static volatile std::size_t sink = 0;
     sink = sink + value;
+}
+
+// Adds up a text's length, when there is a text.
+inline void SinkText(const char* text) {
+    if (text != nullptr) Sink(std::strlen(text));
 }
 
 // Whether a fixed-size text field holds its terminator.
@@ -83,6 +90,24 @@ inline bool WriteScratchFile(const std::string& relative, const uint8_t* data, s
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return static_cast<bool>(out);
+}
+
+// A file of the demo's Lua pool read from the source folder when the replay names it (DUN_TEST_SOURCE_DIR), else
+// `fallback`.
+inline std::string DemoPoolFile(const char* name, const char* fallback) {
+    if (const char* source = std::getenv("DUN_TEST_SOURCE_DIR"); source != nullptr) {
+        std::ifstream in(std::string(source) + "/content/demo/lua_pool/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!text.str().empty()) return text.str();
+    }
+    return fallback;
+}
+
+// `text` written as the Lua pool's file `name` in the scratch folder.
+inline bool WritePoolFile(const char* name, const std::string& text) {
+    return WriteScratchFile(std::string("CommonData/MtData/lua_pool/") + name,
+                            reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace fuzzsupport
